@@ -1,0 +1,32 @@
+# Warnings are errors in our code; sanitizers in Debug builds.
+function(vq_our_code target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  if(VQ_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    target_link_options(${target} PRIVATE -fsanitize=address,undefined)
+  endif()
+endfunction()
+
+# One library per top-level folder, made of every .cpp below it (a folder's main.cpp is its
+# executable's, not the library's). A folder that does not exist yet gives an empty interface
+# library so later layers can name it.
+function(vq_add_layer name dir)
+  set(deps ${ARGN})
+  file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
+  list(FILTER sources EXCLUDE REGEX "/${dir}/main\\.cpp$")
+  if(sources)
+    add_library(${name} STATIC ${sources})
+    target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${deps})
+    target_compile_definitions(${name} PUBLIC ZX_USE_UTF8 VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+    vq_our_code(${name})
+    if(VQ_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
+      target_link_options(${name} INTERFACE -fsanitize=address,undefined)
+    endif()
+  else()
+    add_library(${name} INTERFACE)
+    target_include_directories(${name} INTERFACE ${CMAKE_SOURCE_DIR})
+    target_link_libraries(${name} INTERFACE ${deps})
+    target_compile_definitions(${name} INTERFACE ZX_USE_UTF8 VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
+  endif()
+endfunction()

@@ -1,0 +1,227 @@
+#include "platform/foundation/RunLoop.h"
+
+#include "platform/foundation/Clock.h"
+
+#include <chrono>
+
+namespace platform {
+
+namespace {
+std::atomic<long> g_pendingWork{0};
+}
+
+RunLoop& RunLoop::main()
+{
+    // Never destroyed: background threads may still post to it while the process exits.
+    static RunLoop* loop = new RunLoop();
+    return *loop;
+}
+
+void RunLoop::post(Task task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_queue.push_back(std::move(task));
+    }
+    wakeUp();
+}
+
+RunLoop::TimerId RunLoop::schedule(double delaySeconds, Task task)
+{
+    const double due = Clock::shared().now() + (delaySeconds > 0 ? delaySeconds : 0);
+    TimerId id;
+    {
+        std::lock_guard lock(m_mutex);
+        id = m_nextId++;
+        m_delayed.emplace(due, Delayed{id, std::move(task)});
+        m_dueById[id] = due;
+    }
+    wakeUp();
+    return id;
+}
+
+void RunLoop::cancel(TimerId id)
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_dueById.find(id);
+    if (found == m_dueById.end())
+        return;
+    auto range = m_delayed.equal_range(found->second);
+    for (auto it = range.first; it != range.second; ++it) {
+        if (it->second.id == id) {
+            m_delayed.erase(it);
+            break;
+        }
+    }
+    m_dueById.erase(found);
+}
+
+void RunLoop::wakeUp()
+{
+    m_wake.notify_all();
+}
+
+void RunLoop::ensureBound()
+{
+    if (!m_bound.exchange(true))
+        m_thread = std::this_thread::get_id();
+}
+
+void RunLoop::bindToCurrentThread()
+{
+    m_thread = std::this_thread::get_id();
+    m_bound = true;
+}
+
+bool RunLoop::isCurrentThread() const
+{
+    return m_bound && m_thread == std::this_thread::get_id();
+}
+
+bool RunLoop::takeNext(Task& task, double now)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_delayed.empty() && m_delayed.begin()->first <= now) {
+        auto it = m_delayed.begin();
+        task = std::move(it->second.task);
+        m_dueById.erase(it->second.id);
+        m_delayed.erase(it);
+        return true;
+    }
+    if (!m_queue.empty()) {
+        task = std::move(m_queue.front());
+        m_queue.pop_front();
+        return true;
+    }
+    return false;
+}
+
+std::size_t RunLoop::runDue(double time)
+{
+    ensureBound();
+    std::size_t ran = 0;
+    Task task;
+    while (takeNext(task, time)) {
+        task();
+        task = nullptr;
+        ++ran;
+    }
+    return ran;
+}
+
+std::size_t RunLoop::pump()
+{
+    return runDue(Clock::shared().now());
+}
+
+bool RunLoop::nextDueTime(double& due) const
+{
+    std::lock_guard lock(m_mutex);
+    if (m_delayed.empty())
+        return false;
+    due = m_delayed.begin()->first;
+    return true;
+}
+
+bool RunLoop::hasQueuedTasks() const
+{
+    std::lock_guard lock(m_mutex);
+    return !m_queue.empty();
+}
+
+void RunLoop::run()
+{
+    ensureBound();
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopRequested = false;
+    }
+    for (;;) {
+        pump();
+        std::unique_lock lock(m_mutex);
+        if (m_stopRequested) {
+            m_stopRequested = false;
+            return;
+        }
+        if (!m_queue.empty())
+            continue;
+        // Under a virtual clock delayed calls wait for advance(); otherwise sleep until the next one.
+        auto& clock = Clock::shared();
+        if (!m_delayed.empty() && !clock.isVirtual()) {
+            const double wait = m_delayed.begin()->first - clock.now();
+            if (wait <= 0)
+                continue;
+            m_wake.wait_for(lock, std::chrono::duration<double>(wait));
+        } else {
+            m_wake.wait(lock);
+        }
+    }
+}
+
+void RunLoop::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopRequested = true;
+    }
+    wakeUp();
+}
+
+bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSeconds)
+{
+    ensureBound();
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    for (;;) {
+        pump();
+        if (predicate())
+            return true;
+        if (std::chrono::steady_clock::now() >= deadline)
+            return false;
+        std::unique_lock lock(m_mutex);
+        if (!m_queue.empty())
+            continue;
+        auto until = deadline;
+        auto& clock = Clock::shared();
+        if (!m_delayed.empty() && !clock.isVirtual()) {
+            auto next = std::chrono::steady_clock::now()
+                + std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                    std::chrono::duration<double>(m_delayed.begin()->first - clock.now()));
+            if (next < until)
+                until = next;
+        }
+        m_wake.wait_until(lock, until);
+    }
+}
+
+bool RunLoop::runUntilIdle(double timeoutSeconds)
+{
+    return runUntil([this] { return !hasQueuedTasks() && PendingWork::count() == 0; }, timeoutSeconds);
+}
+
+void RunLoop::reset()
+{
+    std::lock_guard lock(m_mutex);
+    m_queue.clear();
+    m_delayed.clear();
+    m_dueById.clear();
+    m_stopRequested = false;
+}
+
+void PendingWork::begin()
+{
+    ++g_pendingWork;
+}
+
+void PendingWork::end()
+{
+    --g_pendingWork;
+    // Wake a main loop that waits for idle.
+    RunLoop::main().post([] {});
+}
+
+long PendingWork::count()
+{
+    return g_pendingWork.load();
+}
+
+}

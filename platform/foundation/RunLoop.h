@@ -1,0 +1,93 @@
+#pragma once
+
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <deque>
+#include <thread>
+
+namespace platform {
+
+// The main run loop: the one thread where screens, request completions and notification
+// observers run. Other threads hand it work with post() / schedule().
+class RunLoop {
+public:
+    using Task = std::function<void()>;
+    using TimerId = std::uint64_t;
+
+    static RunLoop& main();
+
+    // Thread-safe.
+    void post(Task);
+    // Runs the task when the shared clock reaches now + delay. Thread-safe.
+    TimerId schedule(double delaySeconds, Task);
+    void cancel(TimerId);
+
+    // Runs until stop().
+    void run();
+    void stop();
+    // Runs until the predicate holds or timeoutSeconds of real time pass; returns the predicate.
+    bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = 10.0);
+    // Runs until nothing is queued and no background work (PendingWork) is outstanding, or the
+    // real-time limit passes. Delayed calls not yet due do not count. Returns true when idle.
+    bool runUntilIdle(double timeoutSeconds = 10.0);
+    // Runs what is ready now (queued tasks, due delayed calls); returns how many ran.
+    std::size_t pump();
+
+    // The thread that drives this loop: the first to call run/pump/runUntil, or bound explicitly.
+    void bindToCurrentThread();
+    bool isCurrentThread() const;
+
+    // Drops every queued task and delayed call (test isolation).
+    void reset();
+
+    // For VirtualClock::advance: the earliest due time of a delayed call, if any.
+    bool nextDueTime(double& due) const;
+    // Runs the delayed calls due at or before `time` (in due order) and the queued tasks.
+    std::size_t runDue(double time);
+
+    bool hasQueuedTasks() const;
+
+private:
+    RunLoop() = default;
+    bool takeNext(Task& task, double now);
+    void wakeUp();
+    void ensureBound();
+
+    struct Delayed {
+        TimerId id;
+        Task task;
+    };
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_wake;
+    std::deque<Task> m_queue;
+    std::multimap<double, Delayed> m_delayed;  // due time -> call
+    std::map<TimerId, double> m_dueById;
+    TimerId m_nextId = 1;
+    bool m_stopRequested = false;
+    std::atomic<bool> m_bound{false};
+    std::thread::id m_thread;
+};
+
+// Counts work in flight off the main thread (global and serial queue tasks, HTTP requests),
+// so a test can wait for "idle" without sleeping.
+class PendingWork {
+public:
+    static void begin();
+    static void end();
+    static long count();
+
+    // RAII form.
+    struct Scope {
+        Scope() { begin(); }
+        ~Scope() { end(); }
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+    };
+};
+
+}

@@ -1,0 +1,99 @@
+#include "platform/foundation/Dispatch.h"
+#include "tests/support/MainLoopFixture.h"
+
+#include <atomic>
+#include <mutex>
+#include <vector>
+
+using namespace platform;
+using namespace platform::dispatch;
+
+class DispatchTest : public vqtest::MainLoopTest {};
+
+TEST_F(DispatchTest, SerialQueueKeepsOrder)
+{
+    SerialQueue queue("db");
+    std::vector<int> seen;
+    for (int i = 0; i < 200; ++i)
+        queue.async([&seen, i] { seen.push_back(i); });
+    queue.sync([] {});
+    ASSERT_EQ(seen.size(), 200u);
+    for (int i = 0; i < 200; ++i)
+        EXPECT_EQ(seen[i], i);
+}
+
+TEST_F(DispatchTest, GroupNotifiesOnceOnTheMainQueueAfterAllLeave)
+{
+    Group group;
+    std::atomic<int> done{0};
+    int notified = 0;
+    for (int i = 0; i < 8; ++i)
+        group.async(globalQueue(), [&done] { ++done; });
+    group.notify(mainQueue(), [&] {
+        EXPECT_TRUE(RunLoop::main().isCurrentThread());
+        EXPECT_EQ(done.load(), 8);
+        ++notified;
+    });
+    EXPECT_TRUE(loop().runUntil([&] { return notified > 0; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(notified, 1);
+}
+
+TEST_F(DispatchTest, GroupWithNothingInItNotifiesAtOnce)
+{
+    Group group;
+    bool notified = false;
+    group.notify(mainQueue(), [&] { notified = true; });
+    loop().pump();
+    EXPECT_TRUE(notified);
+}
+
+TEST_F(DispatchTest, DelayedCallsAndTimersFireInDueOrderUnderTheVirtualClock)
+{
+    std::vector<std::string> fired;
+    after(3, [&] { fired.push_back("after3@" + std::to_string(int(clock->now() - VirtualClock::kDefaultStart))); });
+    after(1, [&] { fired.push_back("after1"); });
+    auto timer = Timer::scheduled(1.5, true, [&](Timer&) {
+        fired.push_back("tick@" + std::to_string(int((clock->now() - VirtualClock::kDefaultStart) * 10)));
+    });
+
+    loop().pump();
+    EXPECT_TRUE(fired.empty()) << "nothing is due before time moves";
+
+    clock->advance(3.5);  // equal due times keep the order they were scheduled in
+    EXPECT_EQ(fired, (std::vector<std::string>{"after1", "tick@15", "after3@3", "tick@30"}));
+
+    timer->invalidate();
+    clock->advance(10);
+    EXPECT_EQ(fired.size(), 4u);
+}
+
+TEST_F(DispatchTest, OneShotTimerFiresOnceAndCanInvalidateItselfWhileFiring)
+{
+    int count = 0;
+    auto once = Timer::scheduled(1, false, [&](Timer& t) {
+        ++count;
+        t.invalidate();
+    });
+    clock->advance(5);
+    EXPECT_EQ(count, 1);
+    EXPECT_FALSE(once->isValid());
+}
+
+TEST_F(DispatchTest, BackgroundThreadCanWaitForAReplyTheMainLoopDelivers)
+{
+    // The image upload blocks its worker on a semaphore while the reply comes through the main loop.
+    std::atomic<bool> gotReply{false};
+    globalQueue().async([&] {
+        Semaphore reply;
+        mainQueue().async([&] { reply.signal(); });
+        gotReply = reply.wait(5);
+    });
+    EXPECT_TRUE(loop().runUntil([&] { return gotReply.load(); }));
+}
+
+TEST_F(DispatchTest, SemaphoreTimesOut)
+{
+    Semaphore never;
+    EXPECT_FALSE(never.wait(0.01));
+}
