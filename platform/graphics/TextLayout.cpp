@@ -1,0 +1,194 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+namespace platform {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(PangoContext* c) const { g_object_unref(c); }
+};
+
+int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+// Byte offset in UTF-8 `text` of the UTF-16 offset `units` (clamped to the end).
+size_t byteOffset(const std::string& text, size_t units)
+{
+    size_t i = 0;
+    size_t counted = 0;
+    while (i < text.size() && counted < units) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        counted += len == 4 ? 2 : 1;
+        i = std::min(text.size(), i + len);
+    }
+    return i;
+}
+
+PangoAlignment alignmentOf(TextAlignment a)
+{
+    switch (a) {
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    default:
+        return PANGO_ALIGN_LEFT;
+    }
+}
+
+PangoEllipsizeMode ellipsisOf(LineBreakMode m)
+{
+    switch (m) {
+    case LineBreakMode::TruncatingHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncatingMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncatingTail:
+        return PANGO_ELLIPSIZE_END;
+    default:
+        return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+void addRunAttributes(PangoAttrList* list, const AttributedText& text, double alpha)
+{
+    for (const TextRun& run : text.runs) {
+        const auto start = static_cast<guint>(byteOffset(text.text, run.location));
+        const auto end = static_cast<guint>(byteOffset(text.text, run.location + run.length));
+        if (start >= end)
+            continue;
+        auto add = [&](PangoAttribute* attr) {
+            attr->start_index = start;
+            attr->end_index = end;
+            pango_attr_list_insert(list, attr);
+        };
+        if (run.font) {
+            PangoFontDescription* desc = TextLayout::describe(*run.font);
+            add(pango_attr_font_desc_new(desc));
+            pango_font_description_free(desc);
+        }
+        if (run.color) {
+            add(pango_attr_foreground_new(channel(run.color->red), channel(run.color->green), channel(run.color->blue)));
+            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(run.color->alpha * alpha))));
+        }
+    }
+}
+
+}
+
+PangoContext* TextLayout::context()
+{
+    thread_local std::unique_ptr<PangoContext, ContextDeleter> context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(c, FALSE);
+        return std::unique_ptr<PangoContext, ContextDeleter>(c);
+    }();
+    return context.get();
+}
+
+PangoFontDescription* TextLayout::describe(const Font& font)
+{
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, font.family().c_str());
+    pango_font_description_set_absolute_size(desc, std::max(1.0, font.pointSize()) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    return desc;
+}
+
+TextLayout::TextLayout(const AttributedText& text, const TextStyle& style, double width, double maxHeight, double alpha)
+    : m_layout(pango_layout_new(context()))
+{
+    if (text.text.empty())
+        return;
+
+    PangoFontDescription* desc = describe(style.font);
+    pango_layout_set_font_description(m_layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(m_layout, text.text.data(), static_cast<int>(text.text.size()));
+    pango_layout_set_spacing(m_layout, toPango(style.lineSpacing));
+    pango_layout_set_alignment(m_layout, alignmentOf(style.alignment));
+    pango_layout_set_justify(m_layout, style.alignment == TextAlignment::Justified);
+
+    if (std::isfinite(width) && width >= 0) {
+        pango_layout_set_width(m_layout, toPango(width));
+        pango_layout_set_wrap(m_layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        if (style.numberOfLines > 0) {
+            pango_layout_set_ellipsize(m_layout, ellipsisOf(style.lineBreakMode));
+            pango_layout_set_height(m_layout, -style.numberOfLines);
+        }
+    }
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (alpha < 1)
+        pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(style.color.alpha * alpha))));
+    addRunAttributes(attrs, text, alpha);
+    pango_layout_set_attributes(m_layout, attrs);
+    pango_attr_list_unref(attrs);
+
+    limitLines(maxHeight, style.numberOfLines);
+}
+
+TextLayout::~TextLayout()
+{
+    g_object_unref(m_layout);
+}
+
+void TextLayout::limitLines(double maxHeight, int maxLines)
+{
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    double width = 0;
+    double bottom = 0;
+    int lines = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const double lineBottom = fromPango(logical.y + logical.height);
+        if (lines > 0 && ((maxLines > 0 && lines >= maxLines) || (maxHeight >= 0 && lineBottom > maxHeight)))
+            break;
+        width = std::max(width, fromPango(logical.width));
+        bottom = lineBottom;
+        ++lines;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    m_visibleLines = lines;
+    m_size = {width, bottom};
+}
+
+void TextLayout::paint(cairo_t* cr, Point origin) const
+{
+    if (m_visibleLines == 0)
+        return;
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    int line = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        cairo_move_to(cr, origin.x + fromPango(logical.x), origin.y + fromPango(pango_layout_iter_get_baseline(iter)));
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while (++line < m_visibleLines && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its pattern caches until exit on purpose; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif
