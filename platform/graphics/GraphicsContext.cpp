@@ -206,10 +206,10 @@ void GraphicsContext::drawText(const AttributedText& text, const Rect& rect, con
 {
     if (text.text.empty())
         return;
-    const TextLayout layout(text, style, std::max(0.0, rect.width()), -1, m_state.alpha);
+    const auto layout = TextLayout::make(text, style, std::max(0.0, rect.width()), -1, m_state.alpha);
     setSource(style.color);
     cairo_new_path(m_cr);
-    layout.paint(m_cr, rect.origin);
+    layout->paint(m_cr, rect.origin);
     cairo_new_path(m_cr);
 }
 
@@ -220,10 +220,10 @@ void GraphicsContext::drawText(std::string_view text, Point point, const Font& f
     style.color = color;
     if (text.empty())
         return;
-    const TextLayout layout(plain(text), style, std::numeric_limits<double>::infinity(), -1, m_state.alpha);
+    const auto layout = TextLayout::make(plain(text), style, std::numeric_limits<double>::infinity(), -1, m_state.alpha);
     setSource(color);
     cairo_new_path(m_cr);
-    layout.paint(m_cr, point);
+    layout->paint(m_cr, point);
     cairo_new_path(m_cr);
 }
 

@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
 #include <memory>
+#include <unordered_map>
 
 namespace platform {
 
@@ -82,6 +84,77 @@ void addRunAttributes(PangoAttrList* list, const AttributedText& text, double al
     }
 }
 
+struct LayoutKey {
+    AttributedText text;
+    Font font;
+    TextAlignment alignment;
+    LineBreakMode lineBreakMode;
+    int numberOfLines;
+    double lineSpacing;
+    double colorAlpha;
+    double width;
+    double maxHeight;
+    double alpha;
+
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+struct LayoutKeyHash {
+    size_t operator()(const LayoutKey& k) const
+    {
+        size_t h = std::hash<std::string>()(k.text.text);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<double>()(k.font.pointSize()));
+        mix(std::hash<double>()(k.width));
+        mix(static_cast<size_t>(k.numberOfLines));
+        mix(k.text.runs.size());
+        return h;
+    }
+};
+
+// Least recently used layouts of this thread.
+class LayoutCache {
+public:
+    static constexpr size_t kCapacity = 256;
+
+    std::shared_ptr<const TextLayout> find(const LayoutKey& key)
+    {
+        const auto it = m_index.find(key);
+        if (it == m_index.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->second;
+    }
+
+    void insert(LayoutKey key, std::shared_ptr<const TextLayout> layout)
+    {
+        m_order.emplace_front(key, std::move(layout));
+        m_index.emplace(std::move(key), m_order.begin());
+        if (m_order.size() > kCapacity) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+    }
+
+private:
+    using Entry = std::pair<LayoutKey, std::shared_ptr<const TextLayout>>;
+    std::list<Entry> m_order;
+    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> m_index;
+};
+
+}
+
+std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, const TextStyle& style, double width,
+    double maxHeight, double alpha)
+{
+    thread_local LayoutCache cache;
+    LayoutKey key{text, style.font, style.alignment, style.lineBreakMode, style.numberOfLines, style.lineSpacing,
+        alpha < 1 ? style.color.alpha : 1, width, maxHeight, alpha};
+    if (auto layout = cache.find(key))
+        return layout;
+    auto layout = std::make_shared<const TextLayout>(text, style, width, maxHeight, alpha);
+    cache.insert(std::move(key), layout);
+    return layout;
 }
 
 PangoContext* TextLayout::context()
@@ -124,7 +197,8 @@ TextLayout::TextLayout(const AttributedText& text, const TextStyle& style, doubl
     pango_layout_set_justify(m_layout, style.alignment == TextAlignment::Justified);
 
     if (std::isfinite(width) && width >= 0) {
-        pango_layout_set_width(m_layout, toPango(width));
+        // Rounded up, so text drawn in exactly its measured width does not wrap again.
+        pango_layout_set_width(m_layout, static_cast<int>(std::ceil(std::min(width, 1e6) * PANGO_SCALE)));
         pango_layout_set_wrap(m_layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
         if (style.numberOfLines > 0) {
             pango_layout_set_ellipsize(m_layout, ellipsisOf(style.lineBreakMode));

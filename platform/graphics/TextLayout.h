@@ -7,12 +7,19 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <memory>
+
 namespace platform {
 
 // A Pango layout of styled text, shared by measuring and painting so both agree. Lines past the
 // style's limit (or past `maxHeight`, keeping at least one) are neither counted nor painted.
 class TextLayout {
 public:
+    // A layout from the calling thread's cache of recent layouts: a label is measured and then
+    // painted with the same text, style and width, and lists repaint the same rows.
+    static std::shared_ptr<const TextLayout> make(const AttributedText&, const TextStyle&, double width,
+        double maxHeight = -1, double alpha = 1);
+
     TextLayout(const AttributedText&, const TextStyle&, double width, double maxHeight = -1, double alpha = 1);
     ~TextLayout();
     TextLayout(const TextLayout&) = delete;

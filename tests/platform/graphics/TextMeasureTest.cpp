@@ -77,3 +77,18 @@ TEST(TextMeasure, RunsChangeTheMeasuredSize)
 }
 
 }
+
+namespace {
+
+TEST(TextMeasure, TextFitsItsOwnMeasuredWidth)
+{
+    TextStyle style;
+    style.font = Font::systemFont(13);
+    for (const char* text : {"班级圈", "Hello, parents of class 3", "宝宝今天吃了两碗饭 and slept well"}) {
+        const Size measured = TextMeasure::size(text, style);
+        EXPECT_EQ(TextMeasure::lineCount(text, style, measured.width), 1) << text;
+        EXPECT_EQ(TextMeasure::size(text, style, measured.width), measured) << text;
+    }
+}
+
+}
