@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <mutex>
@@ -149,7 +150,8 @@ std::unique_ptr<EncryptionUtil> EncryptionUtil::make()
 
 std::unique_ptr<EncryptionUtil> EncryptionUtil::makeWithCertificateAt(const std::string& path)
 {
-    if (!std::ifstream(path)) {
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(path, error)) {
         std::fprintf(stderr, "Can not find pub.der\n");
         return nullptr;
     }
@@ -219,8 +221,9 @@ std::optional<Bytes> EncryptionUtil::RSAEncrypt(const Bytes& data) const
 
 std::optional<Bytes> EncryptionUtil::RSADecrypt(const Bytes& data) const
 {
-    if (data.size() > m_maxPlainLen) {
-        std::fprintf(stderr, "content(%zu) is too long, must < %zu\n", data.size(), m_maxPlainLen);
+    // Enciphered input is a whole key block, so the plain-text limit would refuse every one.
+    if (data.size() > m_publicKey->blockSize()) {
+        std::fprintf(stderr, "content(%zu) is too long, must < %zu\n", data.size(), m_publicKey->blockSize());
         return std::nullopt;
     }
     unsigned long errorCode = 0;
