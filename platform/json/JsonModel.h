@@ -18,14 +18,11 @@
 //         VQ_JSON_FIELDS_DERIVED(LoginInterface, RequestBaseInterface, phone)
 //     };
 //
-// Where a key is not the member's name, write the list by hand with platform::json::field:
+// Where a key is not the member's name, give the pair (member, "key"):
 //
-//     static constexpr auto fields()
-//     {
-//         return std::make_tuple(platform::json::field("id", &FamilyActiveCourse::course_id),
-//                                platform::json::field("title", &FamilyActiveCourse::title));
-//     }
+//     VQ_JSON_FIELDS(FamilyActiveCourse, (course_id, "id"), title, url)
 //
+// or write the list by hand with platform::json::field("id", &FamilyActiveCourse::course_id).
 // Members left out of the list are neither read nor written.
 
 namespace platform::json {
@@ -52,10 +49,23 @@ constexpr Field<Owner, Member> field(const char* key, Member Owner::*member)
 #define VQ_JSON_EXPAND1(...) __VA_ARGS__
 
 #define VQ_JSON_FIELD_LIST(Type, ...) __VA_OPT__(VQ_JSON_EXPAND(VQ_JSON_FIELD_STEP(Type, __VA_ARGS__)))
-#define VQ_JSON_FIELD_STEP(Type, member, ...)                                                      \
-    ::platform::json::field(#member, &Type::member)                                                \
-    __VA_OPT__(, VQ_JSON_FIELD_AGAIN VQ_JSON_PARENS(Type, __VA_ARGS__))
+#define VQ_JSON_FIELD_STEP(Type, item, ...)                                                        \
+    VQ_JSON_ENTRY(Type, item) __VA_OPT__(, VQ_JSON_FIELD_AGAIN VQ_JSON_PARENS(Type, __VA_ARGS__))
 #define VQ_JSON_FIELD_AGAIN() VQ_JSON_FIELD_STEP
+
+// An item is a member name, or a parenthesised (member, "key") pair.
+#define VQ_JSON_ENTRY(Type, item) VQ_JSON_CAT(VQ_JSON_ENTRY_, VQ_JSON_IS_PAIR(item))(Type, item)
+#define VQ_JSON_ENTRY_0(Type, member) ::platform::json::field(#member, &Type::member)
+#define VQ_JSON_ENTRY_1(Type, pair) VQ_JSON_RENAMED(Type, VQ_JSON_UNPACK pair)
+#define VQ_JSON_RENAMED(Type, ...) VQ_JSON_RENAMED_(Type, __VA_ARGS__)
+#define VQ_JSON_RENAMED_(Type, member, key) ::platform::json::field(key, &Type::member)
+#define VQ_JSON_UNPACK(...) __VA_ARGS__
+#define VQ_JSON_IS_PAIR(item) VQ_JSON_IS_PAIR_CHECK(VQ_JSON_IS_PAIR_PROBE item)
+#define VQ_JSON_IS_PAIR_PROBE(...) ~, 1,
+#define VQ_JSON_IS_PAIR_CHECK(...) VQ_JSON_IS_PAIR_N(__VA_ARGS__, 0, )
+#define VQ_JSON_IS_PAIR_N(probe, result, ...) result
+#define VQ_JSON_CAT(a, b) VQ_JSON_CAT_(a, b)
+#define VQ_JSON_CAT_(a, b) a##b
 
 #define VQ_JSON_FIELDS(Type, ...)                                                                  \
     static constexpr auto fields() { return std::make_tuple(VQ_JSON_FIELD_LIST(Type, __VA_ARGS__)); }

@@ -43,12 +43,10 @@ struct LoginInterface : BaseInterface {
 };
 
 struct CourseModel {
+    std::optional<std::string> kind;
     std::optional<std::string> course_id;
     std::optional<std::string> title;
-    static constexpr auto fields()
-    {
-        return std::make_tuple(field("id", &CourseModel::course_id), field("title", &CourseModel::title));
-    }
+    VQ_JSON_FIELDS(CourseModel, kind, (course_id, "id"), title)
 };
 
 MomentModel momentWith(const char* key, const Json& value)
@@ -205,9 +203,10 @@ TEST(JsonMapper, DerivedModelsListTheBaseFieldsFirst)
     EXPECT_EQ(back.password, "123456");
 }
 
-TEST(JsonMapper, AHandWrittenFieldListCanRenameAKey)
+TEST(JsonMapper, AFieldCanTakeAKeyOtherThanItsName)
 {
-    const CourseModel course = mapObject<CourseModel>(Json{{"id", 9}, {"course_id", "ignored"}, {"title", "画画"}});
+    const CourseModel course =
+        mapObject<CourseModel>(Json{{"title", "画画"}, {"course_id", "ignored"}, {"id", 9}, {"kind", "1"}});
     EXPECT_EQ(course.course_id, "9");
-    EXPECT_EQ(keyValues(course).dump(), R"({"id":"9","title":"画画"})");
+    EXPECT_EQ(keyValues(course).dump(), R"({"kind":"1","id":"9","title":"画画"})");
 }
