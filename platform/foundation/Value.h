@@ -105,14 +105,20 @@ public:
     // Property-list forms. The encoders answer empty bytes for a null root.
     std::string toXml() const;
     std::string toBinary() const;
-    // XML or binary, recognised by the first bytes; nullopt when the bytes do not decode.
+    // XML or binary, recognised by the first bytes; nullopt when the bytes do not decode or nest
+    // deeper than kMaxDepth.
     static std::optional<Value> fromPropertyList(std::string_view bytes);
 
-    // libplist nodes (plist_t). The caller owns the returned node (nullptr for a null root).
+    // libplist nodes (plist_t). The caller owns the returned node. A node nested too deeply
+    // decodes as null.
     void* toPlistNode() const;
     static Value fromPlistNode(const void* node);
 
+    static constexpr int kMaxDepth = 256;
+
 private:
+    static std::optional<Value> decodeNode(const void* node, int depth);
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes, Date, Array, Dictionary> m_value;
 };
 

@@ -122,3 +122,18 @@ TEST(Value, SettingOnAValueOfAnotherKindDoesNothing)
     text.append(2);
     EXPECT_EQ(text, Value("text"));
 }
+
+TEST(Value, NestingBeyondTheLimitDoesNotDecode)
+{
+    auto nested = [](int depth) {
+        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i)
+            xml += "<array>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</array>";
+        return xml + "</plist>";
+    };
+    EXPECT_TRUE(Value::fromPropertyList(nested(Value::kMaxDepth)));
+    EXPECT_FALSE(Value::fromPropertyList(nested(Value::kMaxDepth + 2)));
+    EXPECT_FALSE(Value::fromPropertyList(nested(100000)));
+}
