@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <ostream>
 
 namespace platform {
 
@@ -428,6 +429,43 @@ std::optional<Value> Value::fromPropertyList(std::string_view bytes)
         return std::nullopt;
     PlistPtr owner(node);
     return decodeNode(node, 0);
+}
+
+std::string Value::description() const
+{
+    switch (type()) {
+    case Type::Null:
+        return "null";
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? "true" : "false";
+    case Type::Integer:
+    case Type::Real:
+        return asText();
+    case Type::Text:
+        return "\"" + std::get<std::string>(m_value) + "\"";
+    case Type::Data:
+        return "<" + std::to_string(std::get<Bytes>(m_value).size()) + " bytes>";
+    case Type::Date:
+        return "@" + realText(std::get<Date>(m_value).secondsSince1970);
+    case Type::Array: {
+        std::string text = "[";
+        for (const auto& element : std::get<Array>(m_value))
+            text += (text.size() > 1 ? ", " : "") + element.description();
+        return text + "]";
+    }
+    case Type::Dictionary: {
+        std::string text = "{";
+        for (const auto& [key, member] : std::get<Dictionary>(m_value))
+            text += (text.size() > 1 ? ", \"" : "\"") + key + "\": " + member.description();
+        return text + "}";
+    }
+    }
+    return {};
+}
+
+std::ostream& operator<<(std::ostream& out, const Value& value)
+{
+    return out << value.description();
 }
 
 }

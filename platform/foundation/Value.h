@@ -3,6 +3,7 @@
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -102,6 +103,10 @@ public:
 
     bool operator==(const Value& other) const;
 
+    // A compact one-line text for test failures and debugging: null, true, 12, "text",
+    // <3 bytes>, @1765612800, [1, 2], {"key": 1}.
+    std::string description() const;
+
     // Property-list forms. The encoders answer empty bytes for a null root.
     std::string toXml() const;
     std::string toBinary() const;
@@ -121,5 +126,7 @@ private:
 
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes, Date, Array, Dictionary> m_value;
 };
+
+std::ostream& operator<<(std::ostream& out, const Value& value);
 
 }

@@ -137,3 +137,10 @@ TEST(Value, NestingBeyondTheLimitDoesNotDecode)
     EXPECT_FALSE(Value::fromPropertyList(nested(Value::kMaxDepth + 2)));
     EXPECT_FALSE(Value::fromPropertyList(nested(100000)));
 }
+
+TEST(Value, DescriptionIsOneCompactLine)
+{
+    Value value(Value::Dictionary{{"a", Value(Value::Array{Value(1), Value(1.5), Value()})}, {"b", Value("t")},
+        {"c", Value(Bytes{1, 2})}, {"d", Value(Date{2.5})}, {"e", Value(false)}});
+    EXPECT_EQ(value.description(), R"({"a": [1, 1.5, null], "b": "t", "c": <2 bytes>, "d": @2.5, "e": false})");
+}
