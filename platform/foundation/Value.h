@@ -1,6 +1,7 @@
 #pragma once
 
-#include <compare>
+#include "platform/foundation/Date.h"
+
 #include <concepts>
 #include <cstdint>
 #include <iosfwd>
@@ -12,14 +13,6 @@
 #include <vector>
 
 namespace platform {
-
-// A moment, in seconds since 1970-01-01 00:00:00 UTC. Its own type so that a date never passes
-// for a number.
-struct Date {
-    double secondsSince1970 = 0;
-
-    auto operator<=>(const Date&) const = default;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 
