@@ -99,8 +99,9 @@ std::shared_ptr<const Image> ViewRenderer::render(ui::View& view, double scale)
 
 bool renderToPng(ui::View& view, const std::string& path, double scale)
 {
-    const auto image = ViewRenderer::render(view, scale);
-    return image && image->writePng(path);
+    ImageContext context(view.bounds().size, scale);
+    ViewRenderer::paint(context, view);
+    return context.writePng(path);
 }
 
 }
