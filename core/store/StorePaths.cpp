@@ -21,3 +21,15 @@ void storeLog(const std::string& line)
 }
 
 }
+
+namespace vq {
+
+std::optional<std::string> storeSignedInUserId()
+{
+    const char* id = std::getenv("VQ_TEST_USER_ID");
+    if (!id)
+        return std::nullopt;
+    return std::string(id);
+}
+
+}
