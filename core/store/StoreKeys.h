@@ -22,7 +22,4 @@ inline constexpr const char* kDatabaseFallbackFile = "vxq.sqlite";
 inline constexpr const char* kDatabaseFileSuffix = ".sqlite";
 inline constexpr const char* kLegacyDatabaseFile = "DB.sqlite";
 
-// The signed-in user's id, which names the database file.
-inline constexpr const char* kUserDefaultCurrentUserId = "USERINFOCURRENTUSERID";
-
 }
