@@ -1,0 +1,83 @@
+#include "platform/ui/KeyboardEditing.h"
+
+#include <algorithm>
+
+namespace platform {
+
+void KeyboardEditing::setText(std::string text)
+{
+    m_text = std::move(text);
+    m_length = keyboardtext::utf16Length(m_text);
+    m_selection = {m_length, 0};
+    m_marked.reset();
+}
+
+void KeyboardEditing::setSelectedRange(TextRange range)
+{
+    const std::size_t location = std::min(range.location, m_length);
+    m_selection = {location, std::min(range.length, m_length - location)};
+}
+
+bool KeyboardEditing::insert(const std::string& text, const ShouldChange& shouldChange)
+{
+    const TextRange range = m_marked.value_or(m_selection);
+    if (shouldChange && !shouldChange(range, text))
+        return false;
+    m_marked.reset();
+    return replace(range, text);
+}
+
+bool KeyboardEditing::deleteBackward(const ShouldChange& shouldChange)
+{
+    if (m_marked) {
+        // Backspace while composing edits the composition, not the text.
+        const std::string marked = keyboardtext::substring(m_text, *m_marked).value_or("");
+        const TextRange last = keyboardtext::characterBefore(marked, keyboardtext::utf16Length(marked));
+        return setMarked(keyboardtext::replaced(marked, last, "").value_or(""));
+    }
+    TextRange range = m_selection;
+    if (range.length == 0)
+        range = keyboardtext::characterBefore(m_text, range.location);
+    if (range.length == 0)
+        return false;
+    if (shouldChange && !shouldChange(range, ""))
+        return false;
+    return replace(range, "");
+}
+
+bool KeyboardEditing::setMarked(const std::string& text)
+{
+    const TextRange range = m_marked.value_or(m_selection);
+    if (!replace(range, text))
+        return false;
+    const std::size_t length = keyboardtext::utf16Length(text);
+    if (length == 0)
+        m_marked.reset();
+    else
+        m_marked = TextRange{range.location, length};
+    return true;
+}
+
+bool KeyboardEditing::commitMarked(const std::string& text, const ShouldChange& shouldChange)
+{
+    if (!m_marked)
+        return insert(text, shouldChange);
+    const TextRange range = *m_marked;
+    m_marked.reset();
+    if (shouldChange && !shouldChange(range, text))
+        return replace(range, "");
+    return replace(range, text);
+}
+
+bool KeyboardEditing::replace(TextRange range, const std::string& replacement)
+{
+    auto next = keyboardtext::replaced(m_text, range, replacement);
+    if (!next || (range.length == 0 && replacement.empty()))
+        return false;
+    m_text = std::move(*next);
+    m_length = keyboardtext::utf16Length(m_text);
+    m_selection = {range.location + keyboardtext::utf16Length(replacement), 0};
+    return true;
+}
+
+}
