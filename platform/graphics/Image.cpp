@@ -1,0 +1,242 @@
+#include "platform/graphics/Image.h"
+
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+
+namespace platform {
+
+namespace {
+
+// Refuse bitmaps larger than this many pixels a side: a hostile header must not make us
+// allocate gigabytes.
+constexpr int kMaxSide = 16384;
+
+std::shared_ptr<cairo_surface_t> adopt(cairo_surface_t* surface)
+{
+    return std::shared_ptr<cairo_surface_t>(surface, cairo_surface_destroy);
+}
+
+bool usable(cairo_surface_t* surface)
+{
+    return surface && cairo_surface_status(surface) == CAIRO_STATUS_SUCCESS;
+}
+
+// Every image is kept as ARGB32 so encoders and pixel reads see one layout.
+std::shared_ptr<cairo_surface_t> asArgb32(cairo_surface_t* surface)
+{
+    if (cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
+        return adopt(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    cairo_surface_t* copy = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(copy);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    cairo_surface_destroy(surface);
+    return adopt(copy);
+}
+
+struct ByteReader {
+    std::span<const unsigned char> bytes;
+    size_t offset = 0;
+};
+
+cairo_status_t readBytes(void* closure, unsigned char* data, unsigned int length)
+{
+    auto* reader = static_cast<ByteReader*>(closure);
+    if (reader->bytes.size() - reader->offset < length)
+        return CAIRO_STATUS_READ_ERROR;
+    std::memcpy(data, reader->bytes.data() + reader->offset, length);
+    reader->offset += length;
+    return CAIRO_STATUS_SUCCESS;
+}
+
+cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned int length)
+{
+    auto* out = static_cast<std::vector<unsigned char>*>(closure);
+    out->insert(out->end(), data, data + length);
+    return CAIRO_STATUS_SUCCESS;
+}
+
+std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes)
+{
+    ByteReader reader{bytes};
+    cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
+    if (!usable(surface)) {
+        cairo_surface_destroy(surface);
+        return nullptr;
+    }
+    return asArgb32(surface);
+}
+
+std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes)
+{
+    tjhandle handle = tjInitDecompress();
+    if (!handle)
+        return nullptr;
+    std::shared_ptr<cairo_surface_t> result;
+    int width = 0, height = 0, subsampling = 0, colorspace = 0;
+    auto* data = const_cast<unsigned char*>(bytes.data());
+    const auto size = static_cast<unsigned long>(bytes.size());
+    if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0
+        && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        if (usable(surface)) {
+            cairo_surface_flush(surface);
+            const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface), width,
+                cairo_image_surface_get_stride(surface), height, TJPF_BGRA, 0);
+            // A warning (a truncated tail, say) still leaves a usable picture, as on the phone.
+            if (rc == 0 || tjGetErrorCode(handle) == TJERR_WARNING) {
+                cairo_surface_mark_dirty(surface);
+                result = adopt(surface);
+                surface = nullptr;
+            }
+        }
+        if (surface)
+            cairo_surface_destroy(surface);
+    }
+    tjDestroy(handle);
+    return result;
+}
+
+double scaleFromName(const std::string& path)
+{
+    const auto slash = path.find_last_of('/');
+    const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
+    const auto dot = name.find_last_of('.');
+    const std::string stem = name.substr(0, dot);
+    for (int s : {2, 3})
+        if (stem.ends_with("@" + std::to_string(s) + "x"))
+            return s;
+    return 1;
+}
+
+}
+
+Image::Image(std::shared_ptr<cairo_surface_t> surface, double scale, EdgeInsets caps)
+    : m_surface(std::move(surface))
+    , m_pixelWidth(cairo_image_surface_get_width(m_surface.get()))
+    , m_pixelHeight(cairo_image_surface_get_height(m_surface.get()))
+    , m_scale(scale > 0 ? scale : 1)
+    , m_caps(caps)
+{
+}
+
+std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes, double scale)
+{
+    static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G'};
+    std::shared_ptr<cairo_surface_t> surface;
+    if (bytes.size() >= 4 && std::equal(kPng, kPng + 4, bytes.begin()))
+        surface = decodePng(bytes);
+    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
+        surface = decodeJpeg(bytes);
+    if (!surface)
+        return nullptr;
+    return std::make_shared<const Image>(std::move(surface), scale, EdgeInsets{});
+}
+
+std::shared_ptr<const Image> Image::fromFile(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return nullptr;
+    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    return decode(bytes, scaleFromName(path));
+}
+
+std::shared_ptr<const Image> Image::solid(Color color, Size size, double scale)
+{
+    scale = scale > 0 ? scale : 1;
+    const int w = std::clamp(static_cast<int>(std::ceil(size.width * scale)), 1, kMaxSide);
+    const int h = std::clamp(static_cast<int>(std::ceil(size.height * scale)), 1, kMaxSide);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
+    cairo_t* cr = cairo_create(surface);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return std::make_shared<const Image>(adopt(surface), scale, EdgeInsets{});
+}
+
+std::shared_ptr<const Image> Image::fromSurface(cairo_surface_t* surface, double scale)
+{
+    if (!usable(surface) || cairo_surface_get_type(surface) != CAIRO_SURFACE_TYPE_IMAGE)
+        return nullptr;
+    return std::make_shared<const Image>(asArgb32(cairo_surface_reference(surface)), scale, EdgeInsets{});
+}
+
+std::shared_ptr<const Image> Image::stretchable(double leftCapWidth, double topCapHeight) const
+{
+    const Size s = size();
+    const double left = std::clamp(leftCapWidth, 0.0, s.width);
+    const double top = std::clamp(topCapHeight, 0.0, s.height);
+    const double right = left > 0 ? std::max(0.0, s.width - left - 1) : 0;
+    const double bottom = top > 0 ? std::max(0.0, s.height - top - 1) : 0;
+    return resizable({top, left, bottom, right});
+}
+
+std::shared_ptr<const Image> Image::resizable(EdgeInsets caps) const
+{
+    return std::make_shared<const Image>(m_surface, m_scale, caps);
+}
+
+std::shared_ptr<const Image> Image::withScale(double scale) const
+{
+    return std::make_shared<const Image>(m_surface, scale, m_caps);
+}
+
+std::vector<unsigned char> Image::jpegData(double quality) const
+{
+    tjhandle handle = tjInitCompress();
+    if (!handle)
+        return {};
+    cairo_surface_flush(m_surface.get());
+    unsigned char* out = nullptr;
+    unsigned long outSize = 0;
+    const int q = std::clamp(static_cast<int>(std::lround(quality * 100)), 1, 100);
+    std::vector<unsigned char> result;
+    // Premultiplied pixels with the alpha byte ignored are the colour over black.
+    if (tjCompress2(handle, cairo_image_surface_get_data(m_surface.get()), m_pixelWidth,
+            cairo_image_surface_get_stride(m_surface.get()), m_pixelHeight, TJPF_BGRX, &out, &outSize, TJSAMP_420, q, 0)
+        == 0)
+        result.assign(out, out + outSize);
+    tjFree(out);
+    tjDestroy(handle);
+    return result;
+}
+
+std::vector<unsigned char> Image::pngData() const
+{
+    std::vector<unsigned char> out;
+    if (cairo_surface_write_to_png_stream(m_surface.get(), appendBytes, &out) != CAIRO_STATUS_SUCCESS)
+        return {};
+    return out;
+}
+
+bool Image::writePng(const std::string& path) const
+{
+    return cairo_surface_write_to_png(m_surface.get(), path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
+Color Image::pixel(int x, int y) const
+{
+    if (x < 0 || y < 0 || x >= m_pixelWidth || y >= m_pixelHeight)
+        return Color::clear();
+    cairo_surface_flush(m_surface.get());
+    const unsigned char* row = cairo_image_surface_get_data(m_surface.get()) + y * cairo_image_surface_get_stride(m_surface.get());
+    uint32_t argb;
+    std::memcpy(&argb, row + x * 4, 4);
+    const double a = ((argb >> 24) & 0xFF) / 255.0;
+    if (a == 0)
+        return Color::clear();
+    auto unpremultiply = [a](uint32_t v) { return std::min(1.0, (v & 0xFF) / 255.0 / a); };
+    return {unpremultiply(argb >> 16), unpremultiply(argb >> 8), unpremultiply(argb), a};
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Geometry.h"
+
+#include <cairo.h>
+
+#include <memory>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// An immutable bitmap with a scale (pixels per point), shared as std::shared_ptr<const Image>.
+// A stretchable image keeps cap insets (points) and is drawn as nine slices: corners as they
+// are, edges stretched along one axis, the middle along both.
+class Image {
+public:
+    // PNG or JPEG bytes; nullptr when the bytes are neither or are corrupt.
+    static std::shared_ptr<const Image> decode(std::span<const unsigned char> bytes, double scale = 1);
+    // A PNG or JPEG file; the scale is read from an "@2x" / "@3x" suffix of the file name.
+    static std::shared_ptr<const Image> fromFile(const std::string& path);
+    // An image of one colour.
+    static std::shared_ptr<const Image> solid(Color, Size size = {1, 1}, double scale = 1);
+    // Wraps an ARGB32 image surface (takes a reference of its own).
+    static std::shared_ptr<const Image> fromSurface(cairo_surface_t*, double scale = 1);
+
+    Size size() const { return {m_pixelWidth / m_scale, m_pixelHeight / m_scale}; }
+    double scale() const { return m_scale; }
+    int pixelWidth() const { return m_pixelWidth; }
+    int pixelHeight() const { return m_pixelHeight; }
+
+    bool isStretchable() const { return m_caps != EdgeInsets{}; }
+    EdgeInsets capInsets() const { return m_caps; }
+    // Left cap width and top cap height as the phone platform takes them: the right and bottom
+    // caps are what remains after one stretched point; a cap of 0 stretches the whole axis.
+    std::shared_ptr<const Image> stretchable(double leftCapWidth, double topCapHeight) const;
+    std::shared_ptr<const Image> resizable(EdgeInsets caps) const;
+    std::shared_ptr<const Image> withScale(double scale) const;
+
+    // Encoded bytes; empty on failure. Transparency is dropped by JPEG (the colour over black).
+    std::vector<unsigned char> jpegData(double quality) const;
+    std::vector<unsigned char> pngData() const;
+    bool writePng(const std::string& path) const;
+
+    // The colour of one device pixel, not premultiplied; clear outside the image.
+    Color pixel(int x, int y) const;
+
+    cairo_surface_t* surface() const { return m_surface.get(); }
+
+    Image(std::shared_ptr<cairo_surface_t>, double scale, EdgeInsets caps);
+
+private:
+    std::shared_ptr<cairo_surface_t> m_surface;
+    int m_pixelWidth = 0;
+    int m_pixelHeight = 0;
+    double m_scale = 1;
+    EdgeInsets m_caps;
+};
+
+}

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "platform/graphics/GraphicsContext.h"
+
+#include <memory>
+
+namespace platform {
+
+// An offscreen bitmap context of a size in points at a scale; `image()` snapshots what has been
+// drawn so far.
+class ImageContext : public GraphicsContext {
+public:
+    explicit ImageContext(Size, double scale = 1, bool opaque = false);
+
+    Size size() const { return m_size; }
+    double scale() const { return m_scale; }
+    std::shared_ptr<const Image> image() const;
+
+private:
+    Size m_size;
+    double m_scale;
+};
+
+}

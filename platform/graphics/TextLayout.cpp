@@ -1,0 +1,268 @@
+#include "platform/graphics/TextLayout.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <list>
+#include <memory>
+#include <unordered_map>
+
+namespace platform {
+
+namespace {
+
+struct ContextDeleter {
+    void operator()(PangoContext* c) const { g_object_unref(c); }
+};
+
+int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
+double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
+
+// Byte offset in UTF-8 `text` of the UTF-16 offset `units` (clamped to the end).
+size_t byteOffset(const std::string& text, size_t units)
+{
+    size_t i = 0;
+    size_t counted = 0;
+    while (i < text.size() && counted < units) {
+        const auto lead = static_cast<unsigned char>(text[i]);
+        const size_t len = lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+        counted += len == 4 ? 2 : 1;
+        i = std::min(text.size(), i + len);
+    }
+    return i;
+}
+
+PangoAlignment alignmentOf(TextAlignment a)
+{
+    switch (a) {
+    case TextAlignment::Center:
+        return PANGO_ALIGN_CENTER;
+    case TextAlignment::Right:
+        return PANGO_ALIGN_RIGHT;
+    default:
+        return PANGO_ALIGN_LEFT;
+    }
+}
+
+PangoEllipsizeMode ellipsisOf(LineBreakMode m)
+{
+    switch (m) {
+    case LineBreakMode::TruncatingHead:
+        return PANGO_ELLIPSIZE_START;
+    case LineBreakMode::TruncatingMiddle:
+        return PANGO_ELLIPSIZE_MIDDLE;
+    case LineBreakMode::TruncatingTail:
+        return PANGO_ELLIPSIZE_END;
+    default:
+        return PANGO_ELLIPSIZE_NONE;
+    }
+}
+
+void addRunAttributes(PangoAttrList* list, const AttributedText& text, double alpha)
+{
+    for (const TextRun& run : text.runs) {
+        const auto start = static_cast<guint>(byteOffset(text.text, run.location));
+        const auto end = static_cast<guint>(byteOffset(text.text, run.location + run.length));
+        if (start >= end)
+            continue;
+        auto add = [&](PangoAttribute* attr) {
+            attr->start_index = start;
+            attr->end_index = end;
+            pango_attr_list_insert(list, attr);
+        };
+        if (run.font) {
+            PangoFontDescription* desc = TextLayout::describe(*run.font);
+            add(pango_attr_font_desc_new(desc));
+            pango_font_description_free(desc);
+        }
+        if (run.color) {
+            add(pango_attr_foreground_new(channel(run.color->red), channel(run.color->green), channel(run.color->blue)));
+            add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(run.color->alpha * alpha))));
+        }
+    }
+}
+
+struct LayoutKey {
+    AttributedText text;
+    Font font;
+    TextAlignment alignment;
+    LineBreakMode lineBreakMode;
+    int numberOfLines;
+    double lineSpacing;
+    double colorAlpha;
+    double width;
+    double maxHeight;
+    double alpha;
+
+    friend bool operator==(const LayoutKey&, const LayoutKey&) = default;
+};
+
+struct LayoutKeyHash {
+    size_t operator()(const LayoutKey& k) const
+    {
+        size_t h = std::hash<std::string>()(k.text.text);
+        auto mix = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2); };
+        mix(std::hash<double>()(k.font.pointSize()));
+        mix(std::hash<double>()(k.width));
+        mix(static_cast<size_t>(k.numberOfLines));
+        mix(k.text.runs.size());
+        return h;
+    }
+};
+
+// Least recently used layouts of this thread.
+class LayoutCache {
+public:
+    static constexpr size_t kCapacity = 256;
+
+    std::shared_ptr<const TextLayout> find(const LayoutKey& key)
+    {
+        const auto it = m_index.find(key);
+        if (it == m_index.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->second;
+    }
+
+    void insert(LayoutKey key, std::shared_ptr<const TextLayout> layout)
+    {
+        m_order.emplace_front(key, std::move(layout));
+        m_index.emplace(std::move(key), m_order.begin());
+        if (m_order.size() > kCapacity) {
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+    }
+
+private:
+    using Entry = std::pair<LayoutKey, std::shared_ptr<const TextLayout>>;
+    std::list<Entry> m_order;
+    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> m_index;
+};
+
+}
+
+std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, const TextStyle& style, double width,
+    double maxHeight, double alpha)
+{
+    thread_local LayoutCache cache;
+    LayoutKey key{text, style.font, style.alignment, style.lineBreakMode, style.numberOfLines, style.lineSpacing,
+        alpha < 1 ? style.color.alpha : 1, width, maxHeight, alpha};
+    if (auto layout = cache.find(key))
+        return layout;
+    auto layout = std::make_shared<const TextLayout>(text, style, width, maxHeight, alpha);
+    cache.insert(std::move(key), layout);
+    return layout;
+}
+
+PangoContext* TextLayout::context()
+{
+    thread_local std::unique_ptr<PangoContext, ContextDeleter> context = [] {
+        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
+        cairo_font_options_t* options = cairo_font_options_create();
+        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+        pango_cairo_context_set_font_options(c, options);
+        cairo_font_options_destroy(options);
+        pango_context_set_round_glyph_positions(c, FALSE);
+        return std::unique_ptr<PangoContext, ContextDeleter>(c);
+    }();
+    return context.get();
+}
+
+PangoFontDescription* TextLayout::describe(const Font& font)
+{
+    PangoFontDescription* desc = pango_font_description_new();
+    pango_font_description_set_family(desc, font.family().c_str());
+    pango_font_description_set_absolute_size(desc, std::max(1.0, font.pointSize()) * PANGO_SCALE);
+    pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
+    return desc;
+}
+
+TextLayout::TextLayout(const AttributedText& text, const TextStyle& style, double width, double maxHeight, double alpha)
+    : m_layout(pango_layout_new(context()))
+{
+    if (text.text.empty())
+        return;
+
+    PangoFontDescription* desc = describe(style.font);
+    pango_layout_set_font_description(m_layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(m_layout, text.text.data(), static_cast<int>(text.text.size()));
+    pango_layout_set_spacing(m_layout, toPango(style.lineSpacing));
+    pango_layout_set_alignment(m_layout, alignmentOf(style.alignment));
+    pango_layout_set_justify(m_layout, style.alignment == TextAlignment::Justified);
+
+    if (std::isfinite(width) && width >= 0) {
+        // Rounded up, so text drawn in exactly its measured width does not wrap again.
+        pango_layout_set_width(m_layout, static_cast<int>(std::ceil(std::min(width, 1e6) * PANGO_SCALE)));
+        pango_layout_set_wrap(m_layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        if (style.numberOfLines > 0) {
+            pango_layout_set_ellipsize(m_layout, ellipsisOf(style.lineBreakMode));
+            pango_layout_set_height(m_layout, -style.numberOfLines);
+        }
+    }
+
+    PangoAttrList* attrs = pango_attr_list_new();
+    if (alpha < 1)
+        pango_attr_list_insert(attrs, pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(style.color.alpha * alpha))));
+    addRunAttributes(attrs, text, alpha);
+    pango_layout_set_attributes(m_layout, attrs);
+    pango_attr_list_unref(attrs);
+
+    limitLines(maxHeight, style.numberOfLines);
+}
+
+TextLayout::~TextLayout()
+{
+    g_object_unref(m_layout);
+}
+
+void TextLayout::limitLines(double maxHeight, int maxLines)
+{
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    double width = 0;
+    double bottom = 0;
+    int lines = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        const double lineBottom = fromPango(logical.y + logical.height);
+        if (lines > 0 && ((maxLines > 0 && lines >= maxLines) || (maxHeight >= 0 && lineBottom > maxHeight)))
+            break;
+        width = std::max(width, fromPango(logical.width));
+        bottom = lineBottom;
+        ++lines;
+    } while (pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    m_visibleLines = lines;
+    m_size = {width, bottom};
+}
+
+void TextLayout::paint(cairo_t* cr, Point origin) const
+{
+    if (m_visibleLines == 0)
+        return;
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    int line = 0;
+    do {
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        cairo_move_to(cr, origin.x + fromPango(logical.x), origin.y + fromPango(pango_layout_iter_get_baseline(iter)));
+        pango_cairo_show_layout_line(cr, pango_layout_iter_get_line_readonly(iter));
+    } while (++line < m_visibleLines && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+}
+
+}
+
+#if defined(__SANITIZE_ADDRESS__)
+// Fontconfig keeps its pattern caches until exit on purpose; they are not our leaks.
+extern "C" const char* __lsan_default_suppressions()
+{
+    return "leak:libfontconfig.so\n";
+}
+#endif

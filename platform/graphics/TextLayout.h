@@ -1,0 +1,48 @@
+#pragma once
+
+#include "platform/graphics/AttributedText.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/graphics/TextStyle.h"
+
+#include <cairo.h>
+#include <pango/pango.h>
+
+#include <memory>
+
+namespace platform {
+
+// A Pango layout of styled text, shared by measuring and painting so both agree. Lines past the
+// style's limit (or past `maxHeight`, keeping at least one) are neither counted nor painted.
+class TextLayout {
+public:
+    // A layout from the calling thread's cache of recent layouts: a label is measured and then
+    // painted with the same text, style and width, and lists repaint the same rows.
+    static std::shared_ptr<const TextLayout> make(const AttributedText&, const TextStyle&, double width,
+        double maxHeight = -1, double alpha = 1);
+
+    TextLayout(const AttributedText&, const TextStyle&, double width, double maxHeight = -1, double alpha = 1);
+    ~TextLayout();
+    TextLayout(const TextLayout&) = delete;
+    TextLayout& operator=(const TextLayout&) = delete;
+
+    Size size() const { return m_size; }
+    int lineCount() const { return m_visibleLines; }
+
+    // Paints the visible lines with their top-left at `origin`, in the cairo source colour
+    // except where a run sets its own colour.
+    void paint(cairo_t*, Point origin) const;
+
+    // A Pango description of a font: family, absolute size in points, weight.
+    static PangoFontDescription* describe(const Font&);
+    // The Pango context of the calling thread, set up for unhinted, unrounded layout.
+    static PangoContext* context();
+
+private:
+    void limitLines(double maxHeight, int maxLines);
+
+    PangoLayout* m_layout = nullptr;
+    int m_visibleLines = 0;
+    Size m_size;
+};
+
+}
