@@ -27,6 +27,8 @@ public:
 
     Size size() const { return m_size; }
     int lineCount() const { return m_visibleLines; }
+    // Characters no font could show (drawn as boxes).
+    int unknownGlyphCount() const { return pango_layout_get_unknown_glyphs_count(m_layout); }
 
     // Paints the visible lines with their top-left at `origin`, in the cairo source colour
     // except where a run sets its own colour.

@@ -1,3 +1,4 @@
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextMeasure.h"
 
 #include <gtest/gtest.h>
@@ -76,9 +77,7 @@ TEST(TextMeasure, RunsChangeTheMeasuredSize)
     EXPECT_NO_THROW(TextMeasure::size(text, TextStyle{}));
 }
 
-}
 
-namespace {
 
 TEST(TextMeasure, TextFitsItsOwnMeasuredWidth)
 {
@@ -88,6 +87,19 @@ TEST(TextMeasure, TextFitsItsOwnMeasuredWidth)
         const Size measured = TextMeasure::size(text, style);
         EXPECT_EQ(TextMeasure::lineCount(text, style, measured.width), 1) << text;
         EXPECT_EQ(TextMeasure::size(text, style, measured.width), measured) << text;
+    }
+}
+
+
+
+TEST(TextLayout, ChineseHasGlyphsNotBoxes)
+{
+    for (const Font& font : {Font::systemFont(15), Font::boldSystemFont(15)}) {
+        TextStyle style;
+        style.font = font;
+        const auto layout = TextLayout::make({"请输入手机号 登录 確定 ¥12.5", {}}, style, 300);
+        EXPECT_EQ(layout->unknownGlyphCount(), 0);
+        EXPECT_EQ(layout->lineCount(), 1);
     }
 }
 

@@ -1,0 +1,104 @@
+#include "platform/ui/Application.h"
+
+namespace platform::ui {
+
+Application& Application::sharedApplication()
+{
+    static Application* application = new Application;
+    return *application;
+}
+
+bool Application::canOpenURL(const std::string& url) const
+{
+    if (m_canOpen)
+        return m_canOpen(url);
+    const auto colon = url.find(':');
+    return colon != std::string::npos && colon > 0;
+}
+
+bool Application::openURL(const std::string& url)
+{
+    m_openedURLs.push_back(url);
+    return canOpenURL(url);
+}
+
+void Application::finishLaunching()
+{
+    if (m_delegate)
+        m_delegate->didFinishLaunching();
+    post(kDidFinishLaunching);
+}
+
+void Application::resignActive()
+{
+    m_state = State::Inactive;
+    post(kWillResignActive);
+}
+
+void Application::enterBackground()
+{
+    m_state = State::Background;
+    post(kDidEnterBackground);
+}
+
+void Application::enterForeground()
+{
+    m_state = State::Inactive;
+    post(kWillEnterForeground);
+}
+
+void Application::becomeActive()
+{
+    m_state = State::Active;
+    post(kDidBecomeActive);
+}
+
+void Application::terminate()
+{
+    post(kWillTerminate);
+}
+
+void Application::receiveMemoryWarning()
+{
+    post(kDidReceiveMemoryWarning);
+}
+
+bool Application::handleOpenURL(const std::string& url)
+{
+    return m_delegate && m_delegate->openURL(url);
+}
+
+Application::Token Application::addObserver(std::string name, Observer observer)
+{
+    const Token token = m_nextToken++;
+    if (observer)
+        m_observers.emplace(token, Subscription{std::move(name), std::move(observer)});
+    return token;
+}
+
+void Application::removeObserver(Token token)
+{
+    m_observers.erase(token);
+}
+
+void Application::post(const std::string& name)
+{
+    const auto observers = m_observers;
+    for (const auto& [token, subscription] : observers)
+        if (subscription.name == name && m_observers.count(token))
+            subscription.observer(name);
+}
+
+void Application::reset()
+{
+    m_keyWindow.reset();
+    m_iconBadgeNumber = 0;
+    m_statusBarHidden = false;
+    m_openedURLs.clear();
+    m_canOpen = nullptr;
+    m_delegate.reset();
+    m_state = State::Inactive;
+    m_observers.clear();
+}
+
+}

@@ -1,0 +1,98 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+class Window;
+
+// Receives what the platform hands to the application as calls rather than notifications.
+class ApplicationDelegate {
+public:
+    virtual ~ApplicationDelegate() = default;
+    virtual bool didFinishLaunching() { return true; }
+    // A link that opened this application; returns whether it was handled.
+    virtual bool openURL(const std::string& /*url*/) { return false; }
+};
+
+// The running application: key window, icon badge, links to other applications, life cycle.
+class Application {
+public:
+    enum class State { Active, Inactive, Background };
+    using Token = std::uint64_t;
+    using Observer = std::function<void(const std::string& name)>;
+
+    static constexpr const char* kDidFinishLaunching = "UIApplicationDidFinishLaunchingNotification";
+    static constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
+    static constexpr const char* kDidEnterBackground = "UIApplicationDidEnterBackgroundNotification";
+    static constexpr const char* kWillEnterForeground = "UIApplicationWillEnterForegroundNotification";
+    static constexpr const char* kDidBecomeActive = "UIApplicationDidBecomeActiveNotification";
+    static constexpr const char* kWillTerminate = "UIApplicationWillTerminateNotification";
+    static constexpr const char* kDidReceiveMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
+    static constexpr const char* kProtectedDataWillBecomeUnavailable = "UIApplicationProtectedDataWillBecomeUnavailable";
+    static constexpr const char* kProtectedDataDidBecomeAvailable = "UIApplicationProtectedDataDidBecomeAvailable";
+
+    static Application& sharedApplication();
+
+    std::shared_ptr<Window> keyWindow() const { return m_keyWindow.lock(); }
+    void setKeyWindow(const std::shared_ptr<Window>& window) { m_keyWindow = window; }
+
+    long applicationIconBadgeNumber() const { return m_iconBadgeNumber; }
+    void setApplicationIconBadgeNumber(long number) { m_iconBadgeNumber = number; }
+    bool isStatusBarHidden() const { return m_statusBarHidden; }
+    void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+
+    // Links to other applications. Every request is recorded; the answer comes from the
+    // handler (by default: any link with a scheme can be opened).
+    bool canOpenURL(const std::string& url) const;
+    bool openURL(const std::string& url);
+    const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    void setCanOpenURLHandler(std::function<bool(const std::string&)> handler) { m_canOpen = std::move(handler); }
+
+    void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
+    const std::shared_ptr<ApplicationDelegate>& delegate() const { return m_delegate; }
+    State applicationState() const { return m_state; }
+
+    // The platform's side of the life cycle; each posts its notification.
+    void finishLaunching();
+    void resignActive();
+    void enterBackground();
+    void enterForeground();
+    void becomeActive();
+    void terminate();
+    void receiveMemoryWarning();
+    // Another application opens a link to this one.
+    bool handleOpenURL(const std::string& url);
+
+    Token addObserver(std::string name, Observer observer);
+    void removeObserver(Token token);
+
+    // Back to a freshly launched state (test isolation).
+    void reset();
+
+private:
+    Application() = default;
+    void post(const std::string& name);
+
+    struct Subscription {
+        std::string name;
+        Observer observer;
+    };
+
+    std::weak_ptr<Window> m_keyWindow;
+    long m_iconBadgeNumber = 0;
+    bool m_statusBarHidden = false;
+    std::vector<std::string> m_openedURLs;
+    std::function<bool(const std::string&)> m_canOpen;
+    std::shared_ptr<ApplicationDelegate> m_delegate;
+    State m_state = State::Inactive;
+    std::map<Token, Subscription> m_observers;
+    Token m_nextToken = 1;
+};
+
+}

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+class Image;
+}
+
+namespace platform::ui {
+
+class View;
+
+// An item of a navigation bar or toolbar: a title, an image, or a custom view (usually a button
+// that carries its own target-action).
+class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
+public:
+    using Action = std::function<void(BarButtonItem&)>;
+
+    static std::shared_ptr<BarButtonItem> withTitle(std::string title, Action action = {});
+    static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<Image> image, Action action = {});
+    static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
+
+    const std::string& title() const { return m_title; }
+    void setTitle(std::string title) { m_title = std::move(title); }
+    const std::shared_ptr<Image>& image() const { return m_image; }
+    void setImage(std::shared_ptr<Image> image) { m_image = std::move(image); }
+    const std::shared_ptr<View>& customView() const { return m_customView; }
+    void setCustomView(std::shared_ptr<View> view) { m_customView = std::move(view); }
+    bool isEnabled() const { return m_enabled; }
+    void setEnabled(bool enabled) { m_enabled = enabled; }
+    long tag() const { return m_tag; }
+    void setTag(long tag) { m_tag = tag; }
+
+    void setAction(Action action) { m_action = std::move(action); }
+    // Runs the item's action, as a tap on the bar would (nothing when disabled).
+    void trigger();
+
+private:
+    std::string m_title;
+    std::shared_ptr<Image> m_image;
+    std::shared_ptr<View> m_customView;
+    bool m_enabled = true;
+    long m_tag = 0;
+    Action m_action;
+};
+
+}

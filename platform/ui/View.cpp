@@ -1,0 +1,412 @@
+#include "platform/ui/View.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+namespace {
+
+int s_animationsInFlight = 0;
+
+// Counts an animation as in flight for as long as its completion is pending, also when the run
+// loop drops the call (a test's reset).
+struct InFlight {
+    InFlight() { ++s_animationsInFlight; }
+    ~InFlight() { --s_animationsInFlight; }
+    InFlight(const InFlight&) = delete;
+    InFlight& operator=(const InFlight&) = delete;
+};
+
+Rect boundingBox(const AffineTransform& t, const Rect& r)
+{
+    const Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
+                             t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
+    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
+    for (const Point& p : corners) {
+        x0 = std::min(x0, p.x);
+        x1 = std::max(x1, p.x);
+        y0 = std::min(y0, p.y);
+        y1 = std::max(y1, p.y);
+    }
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}
+
+View::View(const Rect& frame)
+{
+    setFrame(frame);
+}
+
+View::~View() = default;
+
+std::shared_ptr<View> View::make(const Rect& frame)
+{
+    return std::make_shared<View>(frame);
+}
+
+Rect View::frame() const
+{
+    const Rect local{-m_bounds.width() / 2, -m_bounds.height() / 2, m_bounds.width(), m_bounds.height()};
+    if (m_transform.isIdentity())
+        return local.offsetBy(m_center.x, m_center.y);
+    return boundingBox(m_transform, local).offsetBy(m_center.x, m_center.y);
+}
+
+void View::setFrame(const Rect& frame)
+{
+    m_center = frame.center();
+    if (m_transform.isIdentity() && frame.size != m_bounds.size) {
+        m_bounds.size = frame.size;
+        setNeedsLayout();
+    }
+}
+
+void View::setBounds(const Rect& bounds)
+{
+    const bool resized = bounds.size != m_bounds.size;
+    m_bounds = bounds;
+    if (resized)
+        setNeedsLayout();
+}
+
+void View::setCenter(Point center)
+{
+    m_center = center;
+}
+
+void View::setTransform(const AffineTransform& transform)
+{
+    m_transform = transform;
+}
+
+void View::setAlpha(double alpha)
+{
+    m_alpha = std::clamp(alpha, 0.0, 1.0);
+}
+
+void View::setHidden(bool hidden)
+{
+    m_hidden = hidden;
+}
+
+bool View::canAdopt(const std::shared_ptr<View>& view) const
+{
+    return view && view.get() != this && !isDescendantOf(view.get());
+}
+
+bool View::addSubview(const std::shared_ptr<View>& view)
+{
+    return insertSubview(view, m_subviews.size());
+}
+
+bool View::insertSubview(const std::shared_ptr<View>& view, std::size_t index)
+{
+    if (!canAdopt(view))
+        return false;
+    adopt(view, index);
+    return true;
+}
+
+bool View::insertSubviewAbove(const std::shared_ptr<View>& view, const View* sibling)
+{
+    if (!canAdopt(view))
+        return false;
+    if (view->superview().get() == this)
+        detach(view.get());
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == sibling; });
+    adopt(view, it == m_subviews.end() ? m_subviews.size() : std::size_t(it - m_subviews.begin()) + 1);
+    return true;
+}
+
+bool View::insertSubviewBelow(const std::shared_ptr<View>& view, const View* sibling)
+{
+    if (!canAdopt(view))
+        return false;
+    if (view->superview().get() == this)
+        detach(view.get());
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == sibling; });
+    adopt(view, it == m_subviews.end() ? 0 : std::size_t(it - m_subviews.begin()));
+    return true;
+}
+
+void View::adopt(const std::shared_ptr<View>& view, std::size_t index)
+{
+    const auto oldWindow = view->window();
+    if (auto old = view->superview())
+        old->detach(view.get());
+    index = std::min(index, m_subviews.size());
+    m_subviews.insert(m_subviews.begin() + std::ptrdiff_t(index), view);
+    view->m_superview = weak_from_this();
+    didAddSubview(view.get());
+    view->didMoveToSuperview();
+    if (view->window() != oldWindow)
+        view->notifyWindowChange();
+    setNeedsLayout();
+}
+
+void View::detach(View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == view; });
+    if (it == m_subviews.end())
+        return;
+    willRemoveSubview(view);
+    m_subviews.erase(it);
+    view->m_superview.reset();
+}
+
+void View::removeFromSuperview()
+{
+    auto parent = superview();
+    if (!parent)
+        return;
+    auto self = shared_from_this();
+    const bool hadWindow = window() != nullptr;
+    if (auto* fr = dynamic_cast<View*>(Responder::firstResponder()); fr && (fr == this || fr->isDescendantOf(this)))
+        forceResignFirstResponder();
+    parent->detach(this);
+    didMoveToSuperview();
+    if (hadWindow)
+        notifyWindowChange();
+}
+
+void View::notifyWindowChange()
+{
+    didMoveToWindow();
+    const auto children = m_subviews;
+    for (const auto& child : children)
+        child->notifyWindowChange();
+}
+
+void View::bringSubviewToFront(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == view; });
+    if (it == m_subviews.end())
+        return;
+    auto keep = *it;
+    m_subviews.erase(it);
+    m_subviews.push_back(std::move(keep));
+}
+
+void View::sendSubviewToBack(const View* view)
+{
+    auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == view; });
+    if (it == m_subviews.end())
+        return;
+    auto keep = *it;
+    m_subviews.erase(it);
+    m_subviews.insert(m_subviews.begin(), std::move(keep));
+}
+
+std::shared_ptr<View> View::viewWithTag(long tag)
+{
+    return findViewWithTag(tag);
+}
+
+std::shared_ptr<View> View::findViewWithTag(long tag)
+{
+    if (m_tag == tag)
+        return shared_from_this();
+    for (const auto& child : m_subviews)
+        if (auto found = child->findViewWithTag(tag))
+            return found;
+    return nullptr;
+}
+
+bool View::isDescendantOf(const View* ancestor) const
+{
+    if (!ancestor)
+        return false;
+    for (auto v = superview(); v; v = v->superview())
+        if (v.get() == ancestor)
+            return true;
+    return false;
+}
+
+std::shared_ptr<Window> View::window() const
+{
+    const View* root = this;
+    std::shared_ptr<View> up = superview();
+    while (up) {
+        root = up.get();
+        up = up->superview();
+    }
+    auto* window = dynamic_cast<const Window*>(root);
+    if (!window)
+        return nullptr;
+    return std::const_pointer_cast<Window>(std::static_pointer_cast<const Window>(window->shared_from_this()));
+}
+
+void View::setNeedsLayout()
+{
+    m_needsLayout = true;
+    if (auto w = window())
+        w->scheduleLayoutPass();
+}
+
+void View::layoutIfNeeded()
+{
+    if (m_needsLayout) {
+        m_needsLayout = false;
+        auto controller = m_viewController.lock();
+        if (controller)
+            controller->viewWillLayoutSubviews();
+        layoutSubviews();
+        if (controller)
+            controller->viewDidLayoutSubviews();
+    }
+    const auto children = m_subviews;
+    for (const auto& child : children)
+        child->layoutIfNeeded();
+}
+
+Size View::sizeThatFits(Size) const
+{
+    return m_bounds.size;
+}
+
+void View::sizeToFit()
+{
+    const Rect f = frame();
+    setFrame({f.origin, sizeThatFits(m_bounds.size)});
+}
+
+void View::draw(GraphicsContext&, const Rect&) {}
+
+AffineTransform View::toSuperviewTransform() const
+{
+    return AffineTransform::translation(-m_bounds.x() - m_bounds.width() / 2, -m_bounds.y() - m_bounds.height() / 2)
+        .concat(m_transform)
+        .concat(AffineTransform::translation(m_center.x, m_center.y));
+}
+
+AffineTransform View::toRootTransform() const
+{
+    // The root's own frame is not part of window coordinates: they are the root's bounds.
+    AffineTransform t;
+    const View* v = this;
+    for (auto parent = v->superview(); parent; parent = parent->superview()) {
+        t = t.concat(v->toSuperviewTransform());
+        v = parent.get();
+    }
+    return t.concat(AffineTransform::translation(-v->m_bounds.x(), -v->m_bounds.y()));
+}
+
+Point View::convertPoint(Point p, const View* to) const
+{
+    const Point inRoot = toRootTransform().apply(p);
+    return to ? to->toRootTransform().inverted().apply(inRoot) : inRoot;
+}
+
+Point View::convertPointFrom(Point p, const View* from) const
+{
+    const Point inRoot = from ? from->toRootTransform().apply(p) : p;
+    return toRootTransform().inverted().apply(inRoot);
+}
+
+Rect View::convertRect(const Rect& r, const View* to) const
+{
+    AffineTransform t = toRootTransform();
+    if (to)
+        t = t.concat(to->toRootTransform().inverted());
+    return boundingBox(t, r);
+}
+
+Rect View::convertRectFrom(const Rect& r, const View* from) const
+{
+    AffineTransform t = from ? from->toRootTransform() : AffineTransform{};
+    t = t.concat(toRootTransform().inverted());
+    return boundingBox(t, r);
+}
+
+bool View::pointInside(Point point) const
+{
+    return m_bounds.contains(point);
+}
+
+std::shared_ptr<View> View::hitTest(Point point)
+{
+    if (m_hidden || !m_userInteractionEnabled || m_alpha < 0.01 || !pointInside(point))
+        return nullptr;
+    const auto children = m_subviews;
+    for (auto it = children.rbegin(); it != children.rend(); ++it) {
+        const View& child = **it;
+        const Point local = child.toSuperviewTransform().inverted().apply(point);
+        if (auto hit = (*it)->hitTest(local))
+            return hit;
+    }
+    return shared_from_this();
+}
+
+bool View::endEditing(bool force)
+{
+    auto* current = dynamic_cast<View*>(Responder::firstResponder());
+    if (!current || (current != this && !current->isDescendantOf(this)))
+        return true;
+    if (current->resignFirstResponder())
+        return true;
+    if (!force)
+        return false;
+    forceResignFirstResponder();
+    return true;
+}
+
+void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer)
+{
+    if (!recognizer)
+        return;
+    if (auto old = recognizer->view(); old && old.get() != this)
+        old->removeGestureRecognizer(recognizer.get());
+    if (std::find(m_gestureRecognizers.begin(), m_gestureRecognizers.end(), recognizer) != m_gestureRecognizers.end())
+        return;
+    m_gestureRecognizers.push_back(recognizer);
+    recognizer->attach(weak_from_this());
+}
+
+void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
+{
+    auto it = std::find_if(m_gestureRecognizers.begin(), m_gestureRecognizers.end(),
+                           [&](const auto& r) { return r.get() == recognizer; });
+    if (it == m_gestureRecognizers.end())
+        return;
+    auto keep = *it;
+    m_gestureRecognizers.erase(it);
+    keep->attach({});
+}
+
+void View::animate(double duration, double delay, const std::function<void()>& changes,
+                   std::function<void(bool)> completion)
+{
+    if (changes)
+        changes();
+    auto inFlight = std::make_shared<InFlight>();
+    RunLoop::main().schedule(std::max(0.0, delay) + std::max(0.0, duration),
+                             [inFlight, completion = std::move(completion)] {
+                                 if (completion)
+                                     completion(true);
+                             });
+}
+
+void View::animate(double duration, const std::function<void()>& changes, std::function<void(bool)> completion)
+{
+    animate(duration, 0, changes, std::move(completion));
+}
+
+int View::animationsInFlight()
+{
+    return s_animationsInFlight;
+}
+
+Responder* View::nextResponder() const
+{
+    if (auto controller = m_viewController.lock())
+        return controller.get();
+    return superview().get();
+}
+
+}

@@ -1,0 +1,171 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/ContentMode.h"
+#include "platform/ui/Responder.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+class GraphicsContext;
+}
+
+namespace platform::ui {
+
+class GestureRecognizer;
+class ViewController;
+class Window;
+
+// A rectangle in the retained view tree. Owned by std::shared_ptr: make views with make() or
+// std::make_shared, never on the stack, since superviews and gestures hold them weakly.
+class View : public Responder, public std::enable_shared_from_this<View> {
+public:
+    explicit View(const Rect& frame = {});
+    ~View() override;
+    static std::shared_ptr<View> make(const Rect& frame = {});
+
+    // Name of the class for testers and for code that looks views up by kind.
+    virtual std::string className() const { return "View"; }
+
+    // Geometry. The frame is derived from centre, bounds and transform.
+    Rect frame() const;
+    void setFrame(const Rect&);
+    const Rect& bounds() const { return m_bounds; }
+    void setBounds(const Rect&);
+    Point center() const { return m_center; }
+    void setCenter(Point);
+    const AffineTransform& transform() const { return m_transform; }
+    void setTransform(const AffineTransform&);
+
+    // Appearance.
+    double alpha() const { return m_alpha; }
+    void setAlpha(double);
+    bool isHidden() const { return m_hidden; }
+    void setHidden(bool);
+    bool clipsToBounds() const { return m_clipsToBounds; }
+    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    double cornerRadius() const { return m_cornerRadius; }
+    void setCornerRadius(double radius) { m_cornerRadius = radius; }
+    double borderWidth() const { return m_borderWidth; }
+    void setBorderWidth(double width) { m_borderWidth = width; }
+    ContentMode contentMode() const { return m_contentMode; }
+    void setContentMode(ContentMode mode) { m_contentMode = mode; }
+    // Asks the renderer to paint the view again; views without a cache just count the request.
+    void setNeedsDisplay() { ++m_displayRequests; }
+    int displayRequests() const { return m_displayRequests; }
+
+    // Identity.
+    long tag() const { return m_tag; }
+    void setTag(long tag) { m_tag = tag; }
+    const std::string& accessibilityIdentifier() const { return m_accessibilityIdentifier; }
+    void setAccessibilityIdentifier(std::string id) { m_accessibilityIdentifier = std::move(id); }
+    bool isUserInteractionEnabled() const { return m_userInteractionEnabled; }
+    void setUserInteractionEnabled(bool enabled) { m_userInteractionEnabled = enabled; }
+
+    // The tree.
+    std::shared_ptr<View> superview() const { return m_superview.lock(); }
+    const std::vector<std::shared_ptr<View>>& subviews() const { return m_subviews; }
+    // Adding a view moves it from its old superview. Adding the view itself or one of its
+    // ancestors is refused (returns false): the tree must stay a tree.
+    bool addSubview(const std::shared_ptr<View>&);
+    bool insertSubview(const std::shared_ptr<View>&, std::size_t index);
+    bool insertSubviewAbove(const std::shared_ptr<View>&, const View* sibling);
+    bool insertSubviewBelow(const std::shared_ptr<View>&, const View* sibling);
+    void removeFromSuperview();
+    void bringSubviewToFront(const View*);
+    void sendSubviewToBack(const View*);
+    // The view itself when its tag matches, else the first match depth-first.
+    std::shared_ptr<View> viewWithTag(long tag);
+    bool isDescendantOf(const View* ancestor) const;
+    // The window at the root of the tree, if the root is one.
+    std::shared_ptr<Window> window() const;
+    // The controller whose root view this is.
+    std::shared_ptr<ViewController> viewController() const { return m_viewController.lock(); }
+
+    // Layout: layoutSubviews runs on the next layout pass after setNeedsLayout (and once at first).
+    virtual void layoutSubviews() {}
+    void setNeedsLayout();
+    bool needsLayout() const { return m_needsLayout; }
+    // Runs pending layouts of this view and its subtree, top down.
+    void layoutIfNeeded();
+    virtual Size sizeThatFits(Size size) const;
+    void sizeToFit();
+
+    // Custom painting, in the view's own coordinates, after the renderer has filled the
+    // background and before it paints the subviews.
+    virtual void draw(GraphicsContext&, const Rect& rect);
+
+    // Coordinate conversion; nullptr stands for the window (the root of the tree).
+    Point convertPoint(Point, const View* to) const;
+    Point convertPointFrom(Point, const View* from) const;
+    Rect convertRect(const Rect&, const View* to) const;
+    Rect convertRectFrom(const Rect&, const View* from) const;
+
+    // The deepest visible, interactive view under `point` (in this view's coordinates). Hidden
+    // views, views with alpha below 0.01 and views with interaction off take no touches, nor do
+    // their subviews.
+    virtual std::shared_ptr<View> hitTest(Point point);
+    virtual bool pointInside(Point point) const;
+
+    // Asks the first responder inside this subtree to resign; `force` resigns even when it objects.
+    bool endEditing(bool force);
+
+    // Gestures.
+    void addGestureRecognizer(const std::shared_ptr<GestureRecognizer>&);
+    void removeGestureRecognizer(const GestureRecognizer*);
+    const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
+
+    // Animations. Headless: `changes` run at once (the end state), `completion(true)` runs on the
+    // main run loop when the clock passes delay + duration.
+    static void animate(double duration, double delay, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {});
+    static void animate(double duration, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {});
+    // Animation completions still to run.
+    static int animationsInFlight();
+
+    Responder* nextResponder() const override;
+
+protected:
+    virtual void didMoveToSuperview() {}
+    virtual void didMoveToWindow() {}
+    virtual void didAddSubview(View*) {}
+    virtual void willRemoveSubview(View*) {}
+
+private:
+    friend class ViewController;
+
+    bool canAdopt(const std::shared_ptr<View>&) const;
+    void adopt(const std::shared_ptr<View>&, std::size_t index);
+    void detach(View*);
+    void notifyWindowChange();
+    void toAncestorTransform(AffineTransform&) const;
+    AffineTransform toRootTransform() const;
+    AffineTransform toSuperviewTransform() const;
+    std::shared_ptr<View> findViewWithTag(long tag);
+
+    Point m_center;
+    Rect m_bounds;
+    AffineTransform m_transform;
+    double m_alpha = 1;
+    bool m_hidden = false;
+    bool m_clipsToBounds = false;
+    double m_cornerRadius = 0;
+    double m_borderWidth = 0;
+    ContentMode m_contentMode = ContentMode::ScaleToFill;
+    int m_displayRequests = 0;
+    long m_tag = 0;
+    std::string m_accessibilityIdentifier;
+    bool m_userInteractionEnabled = true;
+    bool m_needsLayout = true;
+    std::weak_ptr<View> m_superview;
+    std::vector<std::shared_ptr<View>> m_subviews;
+    std::weak_ptr<ViewController> m_viewController;
+    std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
+};
+
+}

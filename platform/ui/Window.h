@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/View.h"
+
+#include <memory>
+
+namespace platform::ui {
+
+class ViewController;
+
+// The main screen's size in points, as the phone reports it.
+inline constexpr Size kDefaultScreenSize{375, 667};
+
+// The root of a view tree that is on screen. Holds the root controller; presented controllers
+// put their views above it.
+class Window : public View {
+public:
+    explicit Window(const Rect& frame = {{0, 0}, kDefaultScreenSize});
+    ~Window() override;
+    static std::shared_ptr<Window> make(const Rect& frame = {{0, 0}, kDefaultScreenSize});
+    std::string className() const override { return "Window"; }
+
+    std::shared_ptr<ViewController> rootViewController() const { return m_root; }
+    // Replacing the root dismisses everything the old root presented and takes its view away.
+    void setRootViewController(std::shared_ptr<ViewController>);
+
+    // Shows the window and makes it the application's key window; the root appears.
+    void makeKeyAndVisible();
+    bool isKeyWindow() const;
+
+    // The controller whose screen is in front: the end of the root's presented chain.
+    std::shared_ptr<ViewController> topPresentedViewController() const;
+
+    // Lays the tree out on the main run loop's next turn (setNeedsLayout anywhere below asks).
+    void scheduleLayoutPass();
+
+    void layoutSubviews() override;
+
+private:
+    std::shared_ptr<ViewController> m_root;
+    std::shared_ptr<bool> m_layoutScheduled = std::make_shared<bool>(false);
+};
+
+}
