@@ -3,7 +3,7 @@
 #include <compare>
 #include <cstddef>
 
-namespace platform {
+namespace platform::ui {
 
 // A row (table) or item (collection) within a section.
 struct IndexPath {

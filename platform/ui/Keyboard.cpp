@@ -1,10 +1,24 @@
 #include "platform/ui/Keyboard.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Screen.h"
+#include "platform/ui/Responder.h"
 
-#include <vector>
+#include <cstdio>
 
-namespace platform {
+namespace platform::ui {
+
+namespace {
+
+// The platform's text form of a rectangle: "{{x, y}, {w, h}}".
+std::string rectText(const Rect& r)
+{
+    char buffer[128];
+    std::snprintf(buffer, sizeof buffer, "{{%g, %g}, {%g, %g}}", r.x(), r.y(), r.width(), r.height());
+    return buffer;
+}
+
+}
 
 Keyboard& Keyboard::shared()
 {
@@ -12,16 +26,11 @@ Keyboard& Keyboard::shared()
     return keyboard;
 }
 
-Keyboard::ObserverId Keyboard::addObserver(Observer observer)
+std::optional<Keyboard::Info> Keyboard::infoOf(const Notification& notification)
 {
-    const ObserverId id = m_nextObserverId++;
-    m_observers.emplace(id, std::move(observer));
-    return id;
-}
-
-void Keyboard::removeObserver(ObserverId id)
-{
-    m_observers.erase(id);
+    if (const auto* info = std::any_cast<Info>(&notification.object))
+        return *info;
+    return std::nullopt;
 }
 
 Rect Keyboard::frame() const
@@ -31,76 +40,67 @@ Rect Keyboard::frame() const
 
 Rect Keyboard::shownFrame() const
 {
-    return {0, m_screenSize.height - kHeight, m_screenSize.width, kHeight};
+    const Size screen = Screen::main().size();
+    return {0, screen.height - kHeight, screen.width, kHeight};
 }
 
 Rect Keyboard::hiddenFrame() const
 {
-    return {0, m_screenSize.height, m_screenSize.width, kHeight};
+    const Size screen = Screen::main().size();
+    return {0, screen.height, screen.width, kHeight};
 }
 
-void Keyboard::responderDidBegin(const std::shared_ptr<KeyboardInput>& input)
+KeyboardInput* Keyboard::input() const
 {
-    m_responder = input;
+    return dynamic_cast<KeyboardInput*>(Responder::firstResponder());
+}
+
+void Keyboard::inputDidBegin()
+{
     show();
 }
 
-void Keyboard::responderDidEnd(const KeyboardInput& input)
+void Keyboard::inputDidEnd()
 {
-    auto current = m_responder.lock();
-    if (current && current.get() != &input)
-        return;
-    m_responder.reset();
-    hide();
-}
-
-bool Keyboard::dismiss()
-{
-    auto current = m_responder.lock();
-    if (!current) {
-        m_responder.reset();
+    if (m_handovers == 0)
         hide();
-        return true;
-    }
-    return current->resignFirstResponder();
 }
 
 void Keyboard::type(const std::string& text)
 {
-    if (auto input = m_responder.lock())
-        input->insertText(text);
+    if (KeyboardInput* target = input())
+        target->insertText(text);
 }
 
 void Keyboard::deleteBackward()
 {
-    if (auto input = m_responder.lock())
-        input->deleteBackward();
+    if (KeyboardInput* target = input())
+        target->deleteBackward();
 }
 
 void Keyboard::setMarkedText(const std::string& text)
 {
-    if (auto input = m_responder.lock())
-        input->setMarkedText(text);
+    if (KeyboardInput* target = input())
+        target->setMarkedText(text);
 }
 
 void Keyboard::commitMarkedText(const std::string& text)
 {
-    if (auto input = m_responder.lock())
-        input->commitMarkedText(text);
+    if (KeyboardInput* target = input())
+        target->commitMarkedText(text);
 }
 
 void Keyboard::pressReturn()
 {
-    if (auto input = m_responder.lock())
-        input->returnKey();
+    if (KeyboardInput* target = input())
+        target->returnKey();
 }
 
 void Keyboard::reset()
 {
-    m_observers.clear();
-    m_responder.reset();
     m_visible = false;
-    m_screenSize = {375, 667};
+    m_handovers = 0;
+    ++m_generation;
     m_inputLanguage = "en-US";
 }
 
@@ -110,11 +110,12 @@ void Keyboard::show()
         return;
     const Info info{hiddenFrame(), shownFrame(), kAnimationDuration};
     m_visible = true;
-    post(Event::WillShow, info);
-    // The "did" half comes when the slide-in would have finished.
-    dispatch::after(kAnimationDuration, [this, info] {
-        if (m_visible)
-            post(Event::DidShow, info);
+    const auto generation = ++m_generation;
+    post(kWillShowNotification, info);
+    // The "did" half comes when the slide would have finished, unless the keyboard turned back.
+    dispatch::after(kAnimationDuration, [this, info, generation] {
+        if (m_generation == generation)
+            post(kDidShowNotification, info);
     });
 }
 
@@ -124,21 +125,22 @@ void Keyboard::hide()
         return;
     const Info info{shownFrame(), hiddenFrame(), kAnimationDuration};
     m_visible = false;
-    post(Event::WillHide, info);
-    dispatch::after(kAnimationDuration, [this, info] {
-        if (!m_visible)
-            post(Event::DidHide, info);
+    const auto generation = ++m_generation;
+    post(kWillHideNotification, info);
+    dispatch::after(kAnimationDuration, [this, info, generation] {
+        if (m_generation == generation)
+            post(kDidHideNotification, info);
     });
 }
 
-void Keyboard::post(Event event, const Info& info)
+void Keyboard::post(const char* name, const Info& info) const
 {
-    // Observers may add or remove observers while being told.
-    std::vector<Observer> observers;
-    for (const auto& [id, observer] : m_observers)
-        observers.push_back(observer);
-    for (const auto& observer : observers)
-        observer(event, info);
+    Value::Dictionary userInfo{
+        {kFrameBeginKey, Value(rectText(info.beginFrame))},
+        {kFrameEndKey, Value(rectText(info.endFrame))},
+        {kAnimationDurationKey, Value(info.animationDuration)},
+    };
+    NotificationCenter::defaultCenter().post(name, info, Value(std::move(userInfo)));
 }
 
 }

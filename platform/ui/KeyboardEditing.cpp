@@ -1,18 +1,20 @@
 #include "platform/ui/KeyboardEditing.h"
 
+#include "platform/foundation/Utf16.h"
+
 #include <algorithm>
 
-namespace platform {
+namespace platform::ui {
 
 void KeyboardEditing::setText(std::string text)
 {
     m_text = std::move(text);
-    m_length = keyboardtext::utf16Length(m_text);
+    m_length = utf16::length(m_text);
     m_selection = {m_length, 0};
     m_marked.reset();
 }
 
-void KeyboardEditing::setSelectedRange(TextRange range)
+void KeyboardEditing::setSelectedRange(Range range)
 {
     const std::size_t location = std::min(range.location, m_length);
     m_selection = {location, std::min(range.length, m_length - location)};
@@ -20,7 +22,7 @@ void KeyboardEditing::setSelectedRange(TextRange range)
 
 bool KeyboardEditing::insert(const std::string& text, const ShouldChange& shouldChange)
 {
-    const TextRange range = m_marked.value_or(m_selection);
+    const Range range = m_marked.value_or(m_selection);
     if (shouldChange && !shouldChange(range, text))
         return false;
     m_marked.reset();
@@ -31,11 +33,11 @@ bool KeyboardEditing::deleteBackward(const ShouldChange& shouldChange)
 {
     if (m_marked) {
         // Backspace while composing edits the composition, not the text.
-        const std::string marked = keyboardtext::substring(m_text, *m_marked).value_or("");
-        const TextRange last = keyboardtext::characterBefore(marked, keyboardtext::utf16Length(marked));
+        const std::string marked = utf16::substring(m_text, *m_marked);
+        const Range last = keyboardtext::characterBefore(marked, utf16::length(marked));
         return setMarked(keyboardtext::replaced(marked, last, "").value_or(""));
     }
-    TextRange range = m_selection;
+    Range range = m_selection;
     if (range.length == 0)
         range = keyboardtext::characterBefore(m_text, range.location);
     if (range.length == 0)
@@ -47,14 +49,14 @@ bool KeyboardEditing::deleteBackward(const ShouldChange& shouldChange)
 
 bool KeyboardEditing::setMarked(const std::string& text)
 {
-    const TextRange range = m_marked.value_or(m_selection);
+    const Range range = m_marked.value_or(m_selection);
     if (!replace(range, text))
         return false;
-    const std::size_t length = keyboardtext::utf16Length(text);
+    const std::size_t length = utf16::length(text);
     if (length == 0)
         m_marked.reset();
     else
-        m_marked = TextRange{range.location, length};
+        m_marked = Range{range.location, length};
     return true;
 }
 
@@ -62,21 +64,21 @@ bool KeyboardEditing::commitMarked(const std::string& text, const ShouldChange& 
 {
     if (!m_marked)
         return insert(text, shouldChange);
-    const TextRange range = *m_marked;
+    const Range range = *m_marked;
     m_marked.reset();
     if (shouldChange && !shouldChange(range, text))
         return replace(range, "");
     return replace(range, text);
 }
 
-bool KeyboardEditing::replace(TextRange range, const std::string& replacement)
+bool KeyboardEditing::replace(Range range, const std::string& replacement)
 {
     auto next = keyboardtext::replaced(m_text, range, replacement);
     if (!next || (range.length == 0 && replacement.empty()))
         return false;
     m_text = std::move(*next);
-    m_length = keyboardtext::utf16Length(m_text);
-    m_selection = {range.location + keyboardtext::utf16Length(replacement), 0};
+    m_length = utf16::length(m_text);
+    m_selection = {range.location + utf16::length(replacement), 0};
     return true;
 }
 

@@ -6,23 +6,23 @@
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace platform::ui {
 
 // The editable text behind a text input: the text, the selection and the marked (uncommitted)
 // range, all in UTF-16 units. Committed changes pass a delegate check first; each operation
 // answers whether the text changed, so the input knows to send its editing-changed events.
 class KeyboardEditing {
 public:
-    using ShouldChange = std::function<bool(TextRange range, const std::string& replacement)>;
+    using ShouldChange = std::function<bool(Range range, const std::string& replacement)>;
 
     const std::string& text() const { return m_text; }
     // A programmatic set: no delegate, caret to the end, composition dropped.
     void setText(std::string text);
     std::size_t length() const { return m_length; }
 
-    TextRange selectedRange() const { return m_selection; }
-    void setSelectedRange(TextRange range);
-    std::optional<TextRange> markedRange() const { return m_marked; }
+    Range selectedRange() const { return m_selection; }
+    void setSelectedRange(Range range);
+    std::optional<Range> markedRange() const { return m_marked; }
 
     bool insert(const std::string& text, const ShouldChange& shouldChange);
     bool deleteBackward(const ShouldChange& shouldChange);
@@ -34,12 +34,12 @@ public:
     void unmark() { m_marked.reset(); }
 
 private:
-    bool replace(TextRange range, const std::string& replacement);
+    bool replace(Range range, const std::string& replacement);
 
     std::string m_text;
     std::size_t m_length = 0;
-    TextRange m_selection;
-    std::optional<TextRange> m_marked;
+    Range m_selection;
+    std::optional<Range> m_marked;
 };
 
 }

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "platform/ui/KeyboardText.h"
+#include "platform/foundation/Range.h"
 
 #include <optional>
 #include <string>
 
-namespace platform {
+namespace platform::ui {
 
-// What the keyboard talks to: the text input that is first responder (TextField, TextView).
+// What the keyboard types into: the text input that is first responder (TextField, TextView).
 class KeyboardInput {
 public:
     virtual ~KeyboardInput() = default;
@@ -20,12 +20,9 @@ public:
     virtual void setMarkedText(const std::string& text) = 0;
     // Replaces the marked text with `text` as a committed change (delegate asked).
     virtual void commitMarkedText(const std::string& text) = 0;
-    virtual std::optional<TextRange> markedTextRange() const = 0;
+    virtual std::optional<Range> markedTextRange() const = 0;
+    // The return key: a field asks its delegate, a multi-line text inserts a line break.
     virtual void returnKey() = 0;
-
-    virtual bool becomeFirstResponder() = 0;
-    virtual bool resignFirstResponder() = 0;
-    virtual bool isFirstResponder() const = 0;
 };
 
 }

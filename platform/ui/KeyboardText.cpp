@@ -7,7 +7,7 @@
 
 #include <memory>
 
-namespace platform::keyboardtext {
+namespace platform::ui::keyboardtext {
 
 namespace {
 
@@ -29,7 +29,7 @@ bool cutsPair(const icu::UnicodeString& text, std::size_t offset)
     return at > 0 && at < text.length() && U16_IS_LEAD(text.charAt(at - 1)) && U16_IS_TRAIL(text.charAt(at));
 }
 
-bool validRange(const icu::UnicodeString& text, TextRange range)
+bool validRange(const icu::UnicodeString& text, Range range)
 {
     const auto length = static_cast<std::size_t>(text.length());
     if (range.location > length || range.length > length - range.location)
@@ -58,26 +58,13 @@ std::vector<int32_t> boundaries(const icu::UnicodeString& text)
 
 }
 
-std::size_t utf16Length(std::string_view utf8)
-{
-    return static_cast<std::size_t>(toUnicode(utf8).length());
-}
-
-std::optional<std::string> replaced(std::string_view utf8, TextRange range, std::string_view replacement)
+std::optional<std::string> replaced(std::string_view utf8, Range range, std::string_view replacement)
 {
     icu::UnicodeString text = toUnicode(utf8);
     if (!validRange(text, range))
         return std::nullopt;
     text.replace(static_cast<int32_t>(range.location), static_cast<int32_t>(range.length), toUnicode(replacement));
     return toUtf8(text);
-}
-
-std::optional<std::string> substring(std::string_view utf8, TextRange range)
-{
-    const icu::UnicodeString text = toUnicode(utf8);
-    if (!validRange(text, range))
-        return std::nullopt;
-    return toUtf8(text.tempSubString(static_cast<int32_t>(range.location), static_cast<int32_t>(range.length)));
 }
 
 std::vector<std::string> characters(std::string_view utf8)
@@ -90,7 +77,7 @@ std::vector<std::string> characters(std::string_view utf8)
     return result;
 }
 
-TextRange characterBefore(std::string_view utf8, std::size_t utf16Offset)
+Range characterBefore(std::string_view utf8, std::size_t utf16Offset)
 {
     const icu::UnicodeString text = toUnicode(utf8);
     const auto offset = static_cast<int32_t>(std::min<std::size_t>(utf16Offset, static_cast<std::size_t>(text.length())));

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace platform {
+namespace platform::ui {
 
 void TableViewLayout::rebuild(double tableHeaderHeight, std::vector<Section> sections, double tableFooterHeight)
 {

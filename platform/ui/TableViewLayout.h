@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-namespace platform {
+namespace platform::ui {
 
 // The vertical geometry of a table: where each section's header, rows and footer lie, below
 // the table header view and above the table footer view. Lookups by position are binary searches.

@@ -4,13 +4,13 @@
 
 #include <vector>
 
-using platform::KeyboardEditing;
-using platform::TextRange;
+using platform::ui::KeyboardEditing;
+using platform::Range;
 
 namespace {
 
 struct Asked {
-    TextRange range;
+    Range range;
     std::string replacement;
     friend bool operator==(const Asked&, const Asked&) = default;
 };
@@ -21,7 +21,7 @@ TEST(KeyboardEditing, TypingAsksTheDelegateWithUtf16Ranges)
 {
     KeyboardEditing editing;
     std::vector<Asked> asked;
-    auto allow = [&](TextRange r, const std::string& s) { asked.push_back({r, s}); return true; };
+    auto allow = [&](Range r, const std::string& s) { asked.push_back({r, s}); return true; };
     for (const char* piece : {"你", "😀", "a"})
         EXPECT_TRUE(editing.insert(piece, allow));
     EXPECT_TRUE(editing.deleteBackward(allow));
@@ -29,14 +29,14 @@ TEST(KeyboardEditing, TypingAsksTheDelegateWithUtf16Ranges)
     const std::vector<Asked> expected{{{0, 0}, "你"}, {{1, 0}, "😀"}, {{3, 0}, "a"}, {{3, 1}, ""}, {{1, 2}, ""}};
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(editing.text(), "你");
-    EXPECT_EQ(editing.selectedRange(), (TextRange{1, 0}));
+    EXPECT_EQ(editing.selectedRange(), (Range{1, 0}));
 }
 
 TEST(KeyboardEditing, ARefusedChangeLeavesTheTextAlone)
 {
     KeyboardEditing editing;
     editing.setText("123");
-    auto digitsOnly = [](TextRange, const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
+    auto digitsOnly = [](Range, const std::string& s) { return s.find_first_not_of("0123456789") == std::string::npos; };
     EXPECT_FALSE(editing.insert("x", digitsOnly));
     EXPECT_TRUE(editing.insert("4", digitsOnly));
     EXPECT_EQ(editing.text(), "1234");
@@ -49,11 +49,11 @@ TEST(KeyboardEditing, CompositionIsShownButOnlyTheCommitIsAsked)
     KeyboardEditing editing;
     editing.setText("a");
     std::vector<Asked> asked;
-    auto allow = [&](TextRange r, const std::string& s) { asked.push_back({r, s}); return true; };
+    auto allow = [&](Range r, const std::string& s) { asked.push_back({r, s}); return true; };
     EXPECT_TRUE(editing.setMarked("n"));
     EXPECT_TRUE(editing.setMarked("ni"));
     EXPECT_EQ(editing.text(), "ani");
-    EXPECT_EQ(editing.markedRange(), (TextRange{1, 2}));
+    EXPECT_EQ(editing.markedRange(), (Range{1, 2}));
     EXPECT_TRUE(editing.deleteBackward(allow));  // edits the composition
     EXPECT_EQ(editing.text(), "an");
     EXPECT_TRUE(editing.setMarked("ni"));
@@ -68,7 +68,7 @@ TEST(KeyboardEditing, RefusedCommitDropsTheComposition)
     KeyboardEditing editing;
     editing.setText("ab");
     editing.setMarked("hao");
-    EXPECT_TRUE(editing.commitMarked("好", [](TextRange, const std::string&) { return false; }));
+    EXPECT_TRUE(editing.commitMarked("好", [](Range, const std::string&) { return false; }));
     EXPECT_EQ(editing.text(), "ab");
     EXPECT_EQ(editing.markedRange(), std::nullopt);
 }
@@ -81,5 +81,5 @@ TEST(KeyboardEditing, TypingReplacesTheSelectionAndClampsBadSelections)
     EXPECT_TRUE(editing.insert("EL", nullptr));
     EXPECT_EQ(editing.text(), "hELo");
     editing.setSelectedRange({99, 5});
-    EXPECT_EQ(editing.selectedRange(), (TextRange{4, 0}));
+    EXPECT_EQ(editing.selectedRange(), (Range{4, 0}));
 }

@@ -2,23 +2,14 @@
 
 #include <gtest/gtest.h>
 
-using platform::TextRange;
-namespace kt = platform::keyboardtext;
-
-TEST(KeyboardText, CountsUtf16UnitsOfChineseAndEmoji)
-{
-    EXPECT_EQ(kt::utf16Length(""), 0u);
-    EXPECT_EQ(kt::utf16Length("abc"), 3u);
-    EXPECT_EQ(kt::utf16Length("你好"), 2u);
-    EXPECT_EQ(kt::utf16Length("😀"), 2u);
-    EXPECT_EQ(kt::utf16Length("👍🏻"), 4u);
-}
+using platform::Range;
+namespace kt = platform::ui::keyboardtext;
 
 TEST(KeyboardText, ReplacesByUtf16Range)
 {
     struct Case {
         const char* text;
-        TextRange range;
+        Range range;
         const char* replacement;
         std::optional<std::string> expected;
     };
@@ -45,8 +36,7 @@ TEST(KeyboardText, SplitsIntoPerceivedCharacters)
 
 TEST(KeyboardText, BackspaceRemovesAWholeCharacter)
 {
-    EXPECT_EQ(kt::characterBefore("a👍🏻", 5), (TextRange{1, 4}));
-    EXPECT_EQ(kt::characterBefore("你好", 1), (TextRange{0, 1}));
-    EXPECT_EQ(kt::characterBefore("abc", 0), (TextRange{0, 0}));
-    EXPECT_EQ(kt::substring("a😀b", {1, 2}), "😀");
+    EXPECT_EQ(kt::characterBefore("a👍🏻", 5), (Range{1, 4}));
+    EXPECT_EQ(kt::characterBefore("你好", 1), (Range{0, 1}));
+    EXPECT_EQ(kt::characterBefore("abc", 0), (Range{0, 0}));
 }

@@ -2,8 +2,8 @@
 
 #include <gtest/gtest.h>
 
-using platform::IndexPath;
-using platform::TableViewLayout;
+using platform::ui::IndexPath;
+using platform::ui::TableViewLayout;
 
 namespace {
 
