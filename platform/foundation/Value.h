@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/foundation/Date.h"
+
 #include <compare>
 #include <concepts>
 #include <cstdint>
@@ -11,14 +13,6 @@
 #include <vector>
 
 namespace platform {
-
-// A moment, in seconds since 1970-01-01 00:00:00 UTC. Its own type so that a date never passes
-// for a number.
-struct Date {
-    double secondsSince1970 = 0;
-
-    auto operator<=>(const Date&) const = default;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 
