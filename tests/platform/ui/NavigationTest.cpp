@@ -128,6 +128,21 @@ TEST_F(Navigation, ALeftItemOrHidesBackButtonRemovesTheBackButton)
     EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
 }
 
+TEST_F(Navigation, ATitleButtonWithoutHeightStillShowsAndTakesTaps)
+{
+    int taps = 0;
+    auto button = Button::make();
+    button->setTitle("保存");
+    button->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+    a->navigationItem().setRightBarButtonItem(BarButtonItem::withCustomView(button));
+    window->layoutIfNeeded();
+    EXPECT_GT(button->frame().height(), 0);
+    EXPECT_GT(button->frame().width(), 0);
+    TouchDriver touch{window};
+    touch.tap(*button);
+    EXPECT_EQ(taps, 1);
+}
+
 TEST_F(Navigation, PresentAndDismissCoverAndUncoverThePresenter)
 {
     bool presented = false;
