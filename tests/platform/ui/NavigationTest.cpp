@@ -143,6 +143,27 @@ TEST_F(Navigation, ATitleButtonWithoutHeightStillShowsAndTakesTaps)
     EXPECT_EQ(taps, 1);
 }
 
+class DeferringNavigation : public NavigationController {
+public:
+    std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
+};
+
+class LightScreen : public ViewController {
+public:
+    StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+};
+
+TEST_F(Navigation, StatusBarStyleFollowsTheScreenTheFrontDefersTo)
+{
+    auto deferring = std::make_shared<DeferringNavigation>();
+    deferring->pushViewController(ViewController::make(), false);
+    window->setRootViewController(deferring);
+    EXPECT_EQ(window->statusBarStyle(), ViewController::StatusBarStyle::Default);
+    deferring->pushViewController(std::make_shared<LightScreen>(), false);
+    EXPECT_EQ(window->statusBarStyle(), ViewController::StatusBarStyle::LightContent);
+    EXPECT_EQ(nav->effectiveStatusBarStyle(), ViewController::StatusBarStyle::Default) << "a plain stack decides itself";
+}
+
 TEST_F(Navigation, PresentAndDismissCoverAndUncoverThePresenter)
 {
     bool presented = false;
