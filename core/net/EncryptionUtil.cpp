@@ -8,9 +8,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
-
-#include <algorithm>
-#include <array>
+#include "platform/foundation/Utf16.h"
 
 namespace vq {
 
@@ -19,21 +17,9 @@ using platform::crypto::Bytes;
 
 namespace {
 
-// The key text is copied into a zero-filled room of this size, of which the DES key is the start.
-constexpr std::size_t kKeyRoom = 32;
-
 std::string storedKeyText()
 {
     return platform::UserDefaults::standardUserDefaults().stringForKey(kUserDefaultSecretKey).value_or("");
-}
-
-platform::crypto::DesKey desKeyOf(const std::string& keyText)
-{
-    std::array<std::uint8_t, kKeyRoom> room{};
-    std::copy_n(keyText.begin(), std::min(keyText.size(), room.size()), room.begin());
-    platform::crypto::DesKey key{};
-    std::copy_n(room.begin(), key.size(), key.begin());
-    return key;
 }
 
 void logTooLong(std::size_t length, std::size_t limit)
@@ -41,42 +27,12 @@ void logTooLong(std::size_t length, std::size_t limit)
     platform::Log::write("content(" + std::to_string(length) + ") is too long, must < " + std::to_string(limit));
 }
 
-bool isUtf8(const Bytes& bytes)
+std::optional<std::string> utf8TextOf(const Bytes& bytes)
 {
-    std::size_t i = 0;
-    while (i < bytes.size()) {
-        const std::uint8_t lead = bytes[i];
-        std::size_t length = 0;
-        std::uint32_t codePoint = 0;
-        if (lead < 0x80) {
-            ++i;
-            continue;
-        } else if ((lead & 0xE0) == 0xC0) {
-            length = 2;
-            codePoint = lead & 0x1F;
-        } else if ((lead & 0xF0) == 0xE0) {
-            length = 3;
-            codePoint = lead & 0x0F;
-        } else if ((lead & 0xF8) == 0xF0) {
-            length = 4;
-            codePoint = lead & 0x07;
-        } else {
-            return false;
-        }
-        if (i + length > bytes.size())
-            return false;
-        for (std::size_t k = 1; k < length; ++k) {
-            if ((bytes[i + k] & 0xC0) != 0x80)
-                return false;
-            codePoint = (codePoint << 6) | (bytes[i + k] & 0x3F);
-        }
-        const std::uint32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
-        if (codePoint < smallest[length] || codePoint > 0x10FFFF
-            || (codePoint >= 0xD800 && codePoint <= 0xDFFF))
-            return false;
-        i += length;
-    }
-    return true;
+    std::string text = platform::crypto::textOf(bytes);
+    if (!platform::utf16::isValidUtf8(text))
+        return std::nullopt;
+    return text;
 }
 
 
@@ -94,19 +50,19 @@ std::optional<std::string> EncryptionUtil::DecryptWithDES(const std::string& bas
     if (!cipher || cipher->empty())
         return std::nullopt;
     std::optional<Bytes> plain = DESDecrypt(*cipher, storedKeyText());
-    if (!plain || !isUtf8(*plain))
+    if (!plain)
         return std::nullopt;
-    return platform::crypto::textOf(*plain);
+    return utf8TextOf(*plain);
 }
 
 Bytes EncryptionUtil::DESEncrypt(const Bytes& data, const std::string& key)
 {
-    return platform::crypto::desEcbEncrypt(data, desKeyOf(key));
+    return platform::crypto::desEcbEncrypt(data, platform::crypto::desKeyFromText(key));
 }
 
 std::optional<Bytes> EncryptionUtil::DESDecrypt(const Bytes& data, const std::string& key)
 {
-    return platform::crypto::desEcbDecrypt(data, desKeyOf(key));
+    return platform::crypto::desEcbDecrypt(data, platform::crypto::desKeyFromText(key));
 }
 
 std::string EncryptionUtil::classEncryptWithRSA(const std::string&) { return {}; }
@@ -176,9 +132,9 @@ std::optional<std::string> EncryptionUtil::DecryptWithRSA(const std::string& bas
     if (!cipher)
         return std::nullopt;
     std::optional<Bytes> plain = RSADecrypt(*cipher);
-    if (!plain || !isUtf8(*plain))
+    if (!plain)
         return std::nullopt;
-    return platform::crypto::textOf(*plain);
+    return utf8TextOf(*plain);
 }
 
 std::optional<Bytes> EncryptionUtil::RSAEncrypt(const Bytes& data) const
