@@ -35,7 +35,6 @@ std::optional<std::string> utf8TextOf(const Bytes& bytes)
     return text;
 }
 
-
 }
 
 std::string EncryptionUtil::EncrypWithDES(const std::string& text)

@@ -11,11 +11,12 @@
 namespace vq {
 
 // The cipher of the request envelope: DES-ECB with PKCS#7 padding under the key text stored in
-// user defaults under "secret_key" (read afresh on every call; none stored = eight zero bytes),
-// Base64 with CR LF after every 64 characters. Nothing here
-// throws: every failure is an absent result and the caller decides.
+// user defaults under "secret_key" (read afresh on every call, so any thread may call; none
+// stored = eight zero bytes), Base64 with CR LF after every 64 characters. Nothing here throws:
+// every failure is an absent result and the caller decides.
 //
-// The RSA half works with the certificate resource "public_key.der"; nothing uses it.
+// The RSA half works with the bundle's certificate "public_key.der"; nothing uses it, and no
+// certificate ships.
 class EncryptionUtil {
 public:
     using Bytes = platform::crypto::Bytes;
@@ -28,7 +29,8 @@ public:
     static Bytes DESEncrypt(const Bytes& data, const std::string& key);
     static std::optional<Bytes> DESDecrypt(const Bytes& data, const std::string& key);
 
-    // The class-level RSA entries do nothing but answer the empty text.
+    // The class-level RSA entries do nothing but answer the empty text. (They carry a prefix
+    // because C++ cannot overload a static and a member function on the same parameters.)
     static std::string classEncryptWithRSA(const std::string& text);
     static std::string classDecryptWithRSA(const std::string& text);
 
