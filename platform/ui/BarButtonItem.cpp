@@ -2,6 +2,12 @@
 
 namespace platform::ui {
 
+BarButtonItem::Appearance& BarButtonItem::appearance()
+{
+    static Appearance shared;
+    return shared;
+}
+
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 
@@ -16,6 +19,14 @@ class View;
 class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
 public:
     using Action = std::function<void(BarButtonItem&)>;
+
+    // Title text look of every item without a custom view, for the whole process (the
+    // platform's appearance setting). Absent values leave the bar's defaults.
+    struct Appearance {
+        std::optional<Font> titleFont;
+        std::optional<Color> titleColor;
+    };
+    static Appearance& appearance();
 
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, Action action = {});
     static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<const Image> image, Action action = {});

@@ -1,0 +1,31 @@
+#pragma once
+
+// Names the core shares with the rest of the client: user-defaults keys, notification names,
+// file and folder names. One constant per line, grouped by kind.
+
+namespace vq {
+
+// User-defaults keys
+inline constexpr const char* kUserDefaultNetworkState = "KEYNETWORKSTATE";
+inline constexpr const char* kUserDefaultAccessToken = "USERINFOACCESSTOKEN";
+inline constexpr const char* kUserDefaultCurrentUserId = "USERINFOCURRENTUSERID";
+inline constexpr const char* kUserDefaultSelectedChild = "USERINFOSELECTEDCHILD";
+inline constexpr const char* kUserDefaultSecretKey = "secret_key";
+inline constexpr const char* kUserDefaultBundleVersion = "CFBundleVersion";
+inline constexpr const char* kUserDefaultPush = "push";
+inline constexpr const char* kUserDefaultSafeBus = "safeBus";
+inline constexpr const char* kUserDefaultPhotoBrowsing = "图片浏览";
+inline constexpr const char* kUserDefaultLeftMenuSelectedClass = "LEFTMENUSELECTEDCLASS";
+
+// Information-dictionary keys
+inline constexpr const char* kInfoBundleVersion = "CFBundleVersion";
+inline constexpr const char* kInfoShortVersion = "CFBundleShortVersionString";
+inline constexpr const char* kInfoBundleIdentifier = "CFBundleIdentifier";
+
+// Notification names
+inline constexpr const char* kNotificationRelogin = "KEY_RELOGIN";
+
+// Folders and files
+inline constexpr const char* kTempClassNewsImageFolder = "tempClassNewsSendImage";
+
+}

@@ -1,0 +1,42 @@
+#pragma once
+
+#include "platform/foundation/Value.h"
+
+#include <filesystem>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace platform {
+
+// What ships with the client: the folder Sandbox::bundle() names, with its information
+// dictionary read from "Info.plist" (an unreadable file gives an empty dictionary).
+class Bundle {
+public:
+    static Bundle& mainBundle();
+    // Reads the main bundle again from Sandbox::bundle() (tests that point it elsewhere).
+    static void resetMainBundle();
+
+    explicit Bundle(std::filesystem::path folder);
+
+    const std::filesystem::path& bundlePath() const { return m_folder; }
+    Value infoDictionary() const;
+    // The member of the information dictionary, or null.
+    Value objectForInfoDictionaryKey(const std::string& key) const;
+    std::string bundleIdentifier() const;
+
+    // The file "<name>.<type>" (or "<name>" when type is empty) in the bundle folder or, failing
+    // that, in one of its sub-folders (the first in name order). Names that climb out of the
+    // bundle ("..", absolute paths) find nothing.
+    std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type = {}) const;
+
+    // Replaces the information dictionary in memory (tests of version logic).
+    void setInfoDictionary(Value info);
+
+private:
+    std::filesystem::path m_folder;
+    mutable std::mutex m_mutex;
+    Value m_info;
+};
+
+}

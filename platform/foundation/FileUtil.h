@@ -1,0 +1,22 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform::files {
+
+// Writes the bytes to a temporary file beside `path`, then renames it over `path`, so a reader
+// sees either the old file or the whole new one. The file gets `mode` (owner-only by default).
+// Answers false (and leaves `path` as it was) when any step fails.
+bool writeAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
+
+// The whole file, or nullopt when it cannot be read.
+std::optional<std::string> read(const std::filesystem::path& path);
+
+// Creates the folder and any missing parent, each new one with `mode`. Answers whether the
+// folder exists afterwards.
+bool makeFolders(const std::filesystem::path& path, mode_t mode = 0700);
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+
+namespace platform {
+
+// The application's folders. The root is the one set explicitly (the client's --data-dir),
+// else $XDG_DATA_HOME/vaxiqo, else ~/.local/share/vaxiqo. Every folder is created owner-only
+// (0700) when first asked for. Tests set a fresh temporary root each.
+class Sandbox {
+public:
+    static std::filesystem::path root();
+    static void setRoot(std::filesystem::path root);
+    // Back to the default root (from the environment).
+    static void resetRoot();
+    // Changes whenever the root is set, so holders of sandbox paths can tell they are stale.
+    static unsigned long generation();
+
+    static std::filesystem::path documents();    // <root>/Documents
+    static std::filesystem::path caches();       // <root>/Library/Caches
+    static std::filesystem::path preferences();  // <root>/Library/Preferences
+    static std::filesystem::path temporary();    // <root>/tmp
+    // What ships with the client: $VQ_RESOURCES_DIR, else the repository's resources/. Read-only,
+    // never created.
+    static std::filesystem::path bundle();
+};
+
+}

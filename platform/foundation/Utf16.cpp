@@ -1,0 +1,142 @@
+#include "platform/foundation/Utf16.h"
+
+#include <unicode/utf16.h>
+#include <unicode/utf8.h>
+
+namespace platform::utf16 {
+
+namespace {
+
+// Decodes the character at `index` and moves past it; ill-formed input gives U+FFFD.
+char32_t next(std::string_view utf8, std::size_t& index)
+{
+    UChar32 c = 0;
+    U8_NEXT_OR_FFFD(utf8.data(), index, utf8.size(), c);
+    return static_cast<char32_t>(c);
+}
+
+std::size_t unitsOf(char32_t c)
+{
+    return c > 0xFFFF ? 2 : 1;
+}
+
+void append(std::string& out, char32_t c)
+{
+    if (c < 0x80) {
+        out += static_cast<char>(c);
+    } else if (c < 0x800) {
+        out += static_cast<char>(0xC0 | (c >> 6));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else if (c < 0x10000) {
+        out += static_cast<char>(0xE0 | (c >> 12));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (c >> 18));
+        out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (c & 0x3F));
+    }
+}
+
+}
+
+std::u16string fromUtf8(std::string_view utf8)
+{
+    std::u16string out;
+    out.reserve(utf8.size());
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = next(utf8, i);
+        if (c > 0xFFFF) {
+            out += static_cast<char16_t>(U16_LEAD(c));
+            out += static_cast<char16_t>(U16_TRAIL(c));
+        } else {
+            out += static_cast<char16_t>(c);
+        }
+    }
+    return out;
+}
+
+std::string toUtf8(std::u16string_view utf16)
+{
+    std::string out;
+    out.reserve(utf16.size() * 3);
+    for (std::size_t i = 0; i < utf16.size(); ++i) {
+        char32_t c = utf16[i];
+        if (U16_IS_LEAD(c) && i + 1 < utf16.size() && U16_IS_TRAIL(utf16[i + 1])) {
+            c = static_cast<char32_t>(U16_GET_SUPPLEMENTARY(c, utf16[i + 1]));
+            ++i;
+        } else if (U16_IS_SURROGATE(c)) {
+            c = 0xFFFD;
+        }
+        append(out, c);
+    }
+    return out;
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    for (std::size_t i = 0; i < bytes.size();) {
+        UChar32 c = 0;
+        U8_NEXT(bytes.data(), i, bytes.size(), c);
+        if (c < 0)
+            return false;
+    }
+    return true;
+}
+
+std::size_t length(std::string_view utf8)
+{
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < utf8.size();)
+        units += unitsOf(next(utf8, i));
+    return units;
+}
+
+std::u32string codePoints(std::string_view utf8)
+{
+    std::u32string out;
+    for (std::size_t i = 0; i < utf8.size();)
+        out += next(utf8, i);
+    return out;
+}
+
+std::string substring(std::string_view utf8, Range range)
+{
+    const std::u16string units = fromUtf8(utf8);
+    std::size_t start = std::min(range.location, units.size());
+    std::size_t end = range.length > units.size() - start ? units.size() : start + range.length;
+    if (start > 0 && start < units.size() && U16_IS_TRAIL(units[start]) && U16_IS_LEAD(units[start - 1]))
+        --start;
+    if (end > 0 && end < units.size() && U16_IS_LEAD(units[end - 1]) && U16_IS_TRAIL(units[end]))
+        ++end;
+    return toUtf8(std::u16string_view(units).substr(start, end - start));
+}
+
+std::size_t byteOffset(std::string_view utf8, std::size_t offset)
+{
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        std::size_t start = i;
+        units += unitsOf(next(utf8, i));
+        if (units > offset)
+            return start;
+    }
+    return utf8.size();
+}
+
+std::size_t unitOffset(std::string_view utf8, std::size_t offset)
+{
+    std::size_t units = 0;
+    std::size_t i = 0;
+    while (i < utf8.size()) {
+        const char32_t c = next(utf8, i);
+        if (offset < i)
+            return units;
+        units += unitsOf(c);
+    }
+    return units;
+}
+
+}

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// A JSON value whose objects keep their members in insertion order: parameter dictionaries go
+// out in declaration order.
+using Json = nlohmann::ordered_json;
+
+namespace json {
+
+enum class Style {
+    Compact,
+    Pretty, // line breaks and two-space indentation
+};
+
+// Any JSON value, a bare number or text at the top level included. Malformed text, invalid UTF-8
+// and nesting deeper than kMaxDepth give an absent value and, when asked, a reason; nothing throws.
+constexpr int kMaxDepth = 512;
+std::optional<Json> parse(std::string_view text, std::string* error = nullptr);
+
+// Invalid UTF-8 inside texts is written as U+FFFD rather than failing.
+std::string dump(const Json& value, Style style = Style::Compact);
+
+}
+
+}

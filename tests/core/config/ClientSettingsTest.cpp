@@ -1,0 +1,80 @@
+#include "core/config/ClientSettings.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+using vq::ClientSettings;
+
+namespace {
+
+class ClientSettingsTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = std::filesystem::temp_directory_path()
+            / ("vq-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
+               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(m_folder);
+    }
+
+    void TearDown() override
+    {
+        std::filesystem::remove_all(m_folder);
+        unsetenv("VQ_REQUEST_CIPHER_KEY");
+    }
+
+    std::string write(const std::string& content)
+    {
+        const std::string path = (m_folder / "ClientSettings.plist").string();
+        std::ofstream(path, std::ios::binary) << content;
+        return path;
+    }
+
+    std::filesystem::path m_folder;
+};
+
+const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict>
+<key>request_cipher_key</key><string>11112222</string>
+<key>image_upload_token</key><string>token</string>
+<key>a_number</key><integer>5</integer>
+</dict></plist>)";
+
+}
+
+TEST_F(ClientSettingsTest, TheShippedFileHoldsTheCipherKeyAndTheUploadToken)
+{
+    const auto key = ClientSettings::shared().requestCipherKey();
+    ASSERT_TRUE(key);
+    EXPECT_EQ(key->size(), 8u);
+    EXPECT_EQ(key->find_first_not_of("0123456789"), std::string::npos);
+    EXPECT_TRUE(ClientSettings::shared().imageUploadToken().value_or("").size() > 0);
+}
+
+TEST_F(ClientSettingsTest, ReadsTextEntriesAndSkipsOthers)
+{
+    const ClientSettings settings = ClientSettings::load(write(kPlist));
+    EXPECT_EQ(settings.requestCipherKey(), "11112222");
+    EXPECT_EQ(settings.imageUploadToken(), "token");
+    EXPECT_EQ(settings.text("a_number"), std::nullopt);
+    EXPECT_EQ(settings.text("missing"), std::nullopt);
+}
+
+TEST_F(ClientSettingsTest, AnEnvironmentVariableOverridesTheFile)
+{
+    setenv("VQ_REQUEST_CIPHER_KEY", "99998888", 1);
+    EXPECT_EQ(ClientSettings::load(write(kPlist)).requestCipherKey(), "99998888");
+    setenv("VQ_REQUEST_CIPHER_KEY", "", 1);
+    EXPECT_EQ(ClientSettings::load(write(kPlist)).requestCipherKey(), "11112222");
+}
+
+TEST_F(ClientSettingsTest, MissingOrBrokenFilesGiveNoEntries)
+{
+    const std::string broken[] = {"", "<plist><dict><key>x</key>", "\x00\x01garbage", R"(<plist version="1.0"><array><string>a</string></array></plist>)"};
+    for (const std::string& content : broken)
+        EXPECT_EQ(ClientSettings::load(write(content)).requestCipherKey(), std::nullopt) << content;
+    EXPECT_EQ(ClientSettings::load((m_folder / "absent.plist").string()).requestCipherKey(), std::nullopt);
+}

@@ -1,0 +1,44 @@
+#include "platform/json/Json.h"
+
+#include <gtest/gtest.h>
+
+using platform::Json;
+using namespace platform::json;
+
+TEST(Json, MalformedTextFailsClearly)
+{
+    const std::string deep(100000, '[');
+    for (const std::string& text : {std::string(), std::string("{"), std::string(R"({"a":})"), std::string("[1,]"),
+                                    std::string("<html></html>"), std::string("\"\xff\""), std::string("{} {}"), deep}) {
+        std::string error;
+        EXPECT_FALSE(parse(text, &error)) << text.substr(0, 20);
+        EXPECT_FALSE(error.empty()) << text.substr(0, 20);
+    }
+}
+
+TEST(Json, TopLevelFragmentsAndTextInTextsParse)
+{
+    EXPECT_EQ(parse("12"), Json(12));
+    EXPECT_EQ(parse(R"("a")"), Json("a"));
+    EXPECT_EQ(parse(R"({"s":"[{\"x"})").value()["s"], "[{\"x");
+}
+
+TEST(Json, ObjectsKeepTheirMemberOrder)
+{
+    const auto value = parse(R"({"z":1,"a":2,"m":3})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(dump(*value), R"({"z":1,"a":2,"m":3})");
+}
+
+TEST(Json, PrettyAndCompactCarryTheSameValue)
+{
+    const Json value = {{"name", "小明"}, {"list", {1, 2}}};
+    EXPECT_EQ(dump(value), R"({"name":"小明","list":[1,2]})");
+    EXPECT_EQ(dump(value, Style::Pretty), "{\n  \"name\": \"小明\",\n  \"list\": [\n    1,\n    2\n  ]\n}");
+    EXPECT_EQ(parse(dump(value, Style::Pretty)), value);
+}
+
+TEST(Json, InvalidUtf8IsReplacedWhenWritten)
+{
+    EXPECT_EQ(dump(Json("a\xff")), "\"a\xEF\xBF\xBD\"");
+}
