@@ -111,9 +111,10 @@ double scaleFromName(const std::string& path)
     const std::string name = path.substr(slash == std::string::npos ? 0 : slash + 1);
     const auto dot = name.find_last_of('.');
     const std::string stem = name.substr(0, dot);
-    for (int s : {2, 3})
-        if (stem.ends_with("@" + std::to_string(s) + "x"))
-            return s;
+    if (stem.ends_with("@2x"))
+        return 2;
+    if (stem.ends_with("@3x"))
+        return 3;
     return 1;
 }
 

@@ -52,4 +52,11 @@ std::shared_ptr<const Image> ImageContext::image() const
     return image;
 }
 
+bool ImageContext::writePng(const std::string& path) const
+{
+    cairo_surface_t* target = cairo_get_target(cairo());
+    cairo_surface_flush(target);
+    return cairo_surface_write_to_png(target, path.c_str()) == CAIRO_STATUS_SUCCESS;
+}
+
 }

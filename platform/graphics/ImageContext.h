@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -15,6 +16,8 @@ public:
     Size size() const { return m_size; }
     double scale() const { return m_scale; }
     std::shared_ptr<const Image> image() const;
+    // Writes what has been drawn as a PNG without taking a snapshot first.
+    bool writePng(const std::string& path) const;
 
 private:
     Size m_size;

@@ -1,5 +1,7 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -82,6 +84,22 @@ void ViewController::removeFromParent()
     auto& siblings = owner->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     m_parent.reset();
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const
+{
+    for (auto up = parent(); up; up = up->parent())
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(up))
+            return nav;
+    return nullptr;
+}
+
+std::shared_ptr<TabBarController> ViewController::tabBarController() const
+{
+    for (auto up = parent(); up; up = up->parent())
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(up))
+            return tabs;
+    return nullptr;
 }
 
 ViewController* ViewController::presentationContext()

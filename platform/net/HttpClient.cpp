@@ -1,0 +1,313 @@
+#include "platform/net/HttpClient.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <curl/curl.h>
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace platform {
+
+namespace {
+
+std::string lowercase(std::string text)
+{
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+std::string trim(const std::string& text)
+{
+    const auto begin = text.find_first_not_of(" \t\r\n");
+    if (begin == std::string::npos)
+        return {};
+    const auto end = text.find_last_not_of(" \t\r\n");
+    return text.substr(begin, end - begin + 1);
+}
+
+// One request on the network thread.
+struct Transfer {
+    std::uint64_t id = 0;
+    HttpRequest request;
+    HttpClient::Completion completion;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~Transfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headerList)
+            curl_slist_free_all(headerList);
+    }
+};
+
+size_t writeBody(char* data, size_t size, size_t count, void* user)
+{
+    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    return size * count;
+}
+
+size_t writeHeader(char* data, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<Transfer*>(user);
+    const std::string line(data, size * count);
+    // A new status line (after a redirect or a 100 Continue) starts a new header block.
+    if (line.rfind("HTTP/", 0) == 0) {
+        transfer->response.headers.clear();
+        return size * count;
+    }
+    const auto colon = line.find(':');
+    if (colon != std::string::npos)
+        transfer->response.headers.emplace_back(trim(line.substr(0, colon)), trim(line.substr(colon + 1)));
+    return size * count;
+}
+
+HttpError transportError(CURLcode code)
+{
+    HttpError error;
+    switch (code) {
+    case CURLE_OPERATION_TIMEDOUT:
+        error.code = HttpError::Code::TimedOut;
+        break;
+    case CURLE_COULDNT_CONNECT:
+        error.code = HttpError::Code::CannotConnectToHost;
+        break;
+    case CURLE_COULDNT_RESOLVE_HOST:
+    case CURLE_COULDNT_RESOLVE_PROXY:
+        error.code = HttpError::Code::CannotFindHost;
+        break;
+    case CURLE_URL_MALFORMAT:
+    case CURLE_UNSUPPORTED_PROTOCOL:
+        error.code = HttpError::Code::BadURL;
+        break;
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+        error.code = HttpError::Code::SecureConnectionFailed;
+        break;
+    case CURLE_GOT_NOTHING:
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_PARTIAL_FILE:
+        error.code = HttpError::Code::NetworkConnectionLost;
+        break;
+    default:
+        error.code = HttpError::Code::Unknown;
+        break;
+    }
+    error.description = curl_easy_strerror(code);
+    return error;
+}
+
+std::string mimeTypeOf(CURL* easy)
+{
+    char* contentType = nullptr;
+    if (curl_easy_getinfo(easy, CURLINFO_CONTENT_TYPE, &contentType) != CURLE_OK || !contentType)
+        return {};
+    std::string type(contentType);
+    const auto semicolon = type.find(';');
+    if (semicolon != std::string::npos)
+        type.resize(semicolon);
+    return lowercase(trim(type));
+}
+
+}
+
+struct HttpClient::Engine {
+    Engine()
+    {
+        curl_global_init(CURL_GLOBAL_DEFAULT);
+        multi = curl_multi_init();
+        thread = std::thread([this] { loop(); });
+    }
+
+    void enqueue(std::unique_ptr<Transfer> transfer)
+    {
+        {
+            std::lock_guard lock(mutex);
+            incoming.push_back(std::move(transfer));
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void cancel(std::uint64_t id)
+    {
+        {
+            std::lock_guard lock(mutex);
+            cancels.push_back(id);
+        }
+        curl_multi_wakeup(multi);
+    }
+
+    void loop()
+    {
+        for (;;) {
+            takeQueued();
+            int running = 0;
+            curl_multi_perform(multi, &running);
+            int left = 0;
+            while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
+                if (message->msg == CURLMSG_DONE)
+                    finish(message->easy_handle, message->data.result);
+            }
+            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+        }
+    }
+
+    void takeQueued()
+    {
+        std::vector<std::unique_ptr<Transfer>> added;
+        std::vector<std::uint64_t> cancelled;
+        {
+            std::lock_guard lock(mutex);
+            added.swap(incoming);
+            cancelled.swap(cancels);
+        }
+        for (auto& transfer : added)
+            begin(std::move(transfer));
+        for (auto id : cancelled) {
+            auto found = std::find_if(active.begin(), active.end(), [id](auto& entry) { return entry.second->id == id; });
+            if (found == active.end())
+                continue;
+            HttpError error;
+            error.code = HttpError::Code::Cancelled;
+            error.description = "cancelled";
+            auto transfer = std::move(found->second);
+            active.erase(found);
+            curl_multi_remove_handle(multi, transfer->easy);
+            deliver(std::move(transfer), error);
+        }
+    }
+
+    void begin(std::unique_ptr<Transfer> transfer)
+    {
+        CURL* easy = curl_easy_init();
+        transfer->easy = easy;
+        const HttpRequest& request = transfer->request;
+        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
+        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
+        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
+        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
+
+        const std::string method = request.method.empty() ? "GET" : request.method;
+        if (method == "HEAD") {
+            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+        } else if (method != "GET" || !request.body.empty()) {
+            if (method != "POST")
+                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+            if (!request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            }
+        }
+
+        for (const auto& [name, value] : request.headers)
+            transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
+        // No "Expect: 100-continue" round trip for larger bodies.
+        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
+        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
+
+        if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
+            HttpError error;
+            error.description = "could not start the request";
+            deliver(std::move(transfer), error);
+            return;
+        }
+        active.emplace(easy, std::move(transfer));
+    }
+
+    void finish(CURL* easy, CURLcode result)
+    {
+        auto found = active.find(easy);
+        if (found == active.end())
+            return;
+        auto transfer = std::move(found->second);
+        active.erase(found);
+        curl_multi_remove_handle(multi, easy);
+        if (result != CURLE_OK) {
+            deliver(std::move(transfer), transportError(result));
+            return;
+        }
+        long status = 0;
+        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
+        transfer->response.status = status;
+        transfer->response.mimeType = mimeTypeOf(easy);
+        deliver(std::move(transfer), std::nullopt);
+    }
+
+    // The completion runs on the main loop; the pending count drops only after it ran.
+    void deliver(std::unique_ptr<Transfer> transfer, std::optional<HttpError> error)
+    {
+        RunLoop::main().post([completion = std::move(transfer->completion), response = std::move(transfer->response),
+                                 error = std::move(error)] {
+            if (completion)
+                completion(response, error);
+            PendingWork::end();
+        });
+    }
+
+    CURLM* multi = nullptr;
+    std::thread thread;
+    std::mutex mutex;
+    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<std::uint64_t> cancels;
+    std::map<CURL*, std::unique_ptr<Transfer>> active;  // network thread only
+    std::atomic<std::uint64_t> nextId{1};
+};
+
+HttpClient& HttpClient::shared()
+{
+    // Never destroyed: its network thread runs for the life of the process.
+    static HttpClient* client = new HttpClient();
+    return *client;
+}
+
+HttpClient::HttpClient() : m_engine(std::make_unique<Engine>()) {}
+
+HttpClient::~HttpClient() = default;
+
+std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion)
+{
+    auto transfer = std::make_unique<Transfer>();
+    transfer->id = m_engine->nextId++;
+    transfer->request = std::move(request);
+    transfer->completion = std::move(completion);
+    auto task = std::make_shared<HttpTask>(transfer->id);
+    PendingWork::begin();
+    m_engine->enqueue(std::move(transfer));
+    return task;
+}
+
+void HttpClient::cancel(std::uint64_t taskIdentifier)
+{
+    m_engine->cancel(taskIdentifier);
+}
+
+void HttpTask::cancel()
+{
+    HttpClient::shared().cancel(m_identifier);
+}
+
+}

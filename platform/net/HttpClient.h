@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/net/HttpError.h"
+#include "platform/net/HttpRequest.h"
+#include "platform/net/HttpResponse.h"
+#include "platform/net/HttpTask.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// The process's HTTP engine: one libcurl multi handle driven by one network thread, any number of
+// requests in flight. It reports transport failures only; what a status means is the caller's.
+class HttpClient {
+public:
+    // Runs on the main run loop, always.
+    using Completion = std::function<void(const HttpResponse&, const std::optional<HttpError>&)>;
+
+    static HttpClient& shared();
+
+    // Callable from any thread. Each request counts as PendingWork until its completion has run.
+    std::shared_ptr<HttpTask> start(HttpRequest, Completion);
+    void cancel(std::uint64_t taskIdentifier);
+
+    HttpClient(const HttpClient&) = delete;
+    HttpClient& operator=(const HttpClient&) = delete;
+
+private:
+    HttpClient();
+    ~HttpClient();
+
+    struct Engine;
+    std::unique_ptr<Engine> m_engine;
+};
+
+}

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace platform {
+
+using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
+
+// A prepared request: what goes on the wire, nothing more.
+struct HttpRequest {
+    // The platform's default time limit for a prepared request that sets none of its own.
+    static constexpr double kDefaultTimeoutSeconds = 60.0;
+
+    std::string method = "GET";
+    std::string url;
+    HttpHeaders headers;
+    std::string body;
+    double timeoutSeconds = kDefaultTimeoutSeconds;
+
+    // Replaces a header of the same name (names compare case-insensitively).
+    void setHeader(const std::string& name, std::string value);
+    const std::string* header(const std::string& name) const;
+};
+
+}

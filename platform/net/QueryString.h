@@ -1,0 +1,16 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+
+namespace platform {
+
+// Percent-encodes everything but letters, digits, "-._~" and the "/" and "?" a query may keep.
+std::string percentEncode(const std::string& text);
+
+// "a=1&b=%E4%B8%AD": nested dictionaries as "key[sub]=", lists as "key[]=", in the dictionary's
+// own order; Booleans as 1 and 0; null as the bare key.
+std::string queryString(const nlohmann::ordered_json& parameters);
+
+}

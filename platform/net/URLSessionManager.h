@@ -1,0 +1,27 @@
+#pragma once
+
+#include "platform/net/HttpClient.h"
+
+#include <nlohmann/json.hpp>
+
+#include <functional>
+#include <memory>
+#include <optional>
+
+namespace platform {
+
+// Session manager for prepared requests. Replies are decoded as JSON and accepted only with a
+// status of 200 to 299 and a JSON content type ("application/json", "text/json",
+// "text/javascript"). An empty body decodes to null. Completions run on the main loop.
+class URLSessionManager {
+public:
+    using Completion = std::function<void(const HttpResponse&, const nlohmann::ordered_json& decoded,
+                                          const std::optional<HttpError>&)>;
+
+    std::shared_ptr<HttpTask> dataTask(HttpRequest, Completion);
+
+    // The decoding step alone: the decoded reply, or the error that refuses it.
+    static std::optional<HttpError> decode(const HttpResponse&, nlohmann::ordered_json& decoded);
+};
+
+}

@@ -1,0 +1,52 @@
+#include "server/AccessTokens.h"
+
+#include "server/Envelope.h"
+#include "server/Json.h"
+
+namespace vq::server {
+
+void AccessTokens::add(const std::string& token)
+{
+    std::lock_guard lock(m_mutex);
+    m_tokens.insert(token);
+}
+
+void AccessTokens::remove(const std::string& token)
+{
+    std::lock_guard lock(m_mutex);
+    m_tokens.erase(token);
+}
+
+bool AccessTokens::contains(const std::string& token) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tokens.count(token) > 0;
+}
+
+std::optional<std::string> AccessTokens::parameter(const httplib::Request& request, const std::string& name)
+{
+    if (request.has_param(name.c_str()))
+        return request.get_param_value(name.c_str());
+    if (request.body.empty())
+        return std::nullopt;
+    const auto body = Json::parse(request.body, nullptr, false);
+    if (!body.is_object() || !body.contains(name))
+        return std::nullopt;
+    const auto& value = body[name];
+    if (value.is_string())
+        return value.get<std::string>();
+    if (value.is_number())
+        return value.dump();
+    return std::nullopt;
+}
+
+bool AccessTokens::check(const httplib::Request& request, httplib::Response& response) const
+{
+    const auto token = parameter(request, "access_token");
+    if (token && !token->empty() && contains(*token))
+        return true;
+    Envelope::write(response, Envelope::failure(kRejectedCode, kRejectedMessage));
+    return false;
+}
+
+}

@@ -1,0 +1,42 @@
+#include "server/FixtureStore.h"
+
+#include <fstream>
+#include <sstream>
+
+namespace vq::server {
+
+FixtureStore::FixtureStore(std::string directory) : m_directory(std::move(directory)) {}
+
+bool FixtureStore::isFixtureName(const std::string& name)
+{
+    if (name.empty() || name.front() == '.')
+        return false;
+    for (unsigned char c : name) {
+        const bool allowed = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_'
+            || c == '-' || c == '.';
+        if (!allowed)
+            return false;
+    }
+    return true;
+}
+
+std::optional<Json> FixtureStore::load(const std::string& name, const std::string& baseUrl) const
+{
+    if (!isFixtureName(name))
+        return std::nullopt;
+    std::ifstream file(m_directory + "/" + name + ".json", std::ios::binary);
+    if (!file)
+        return std::nullopt;
+    std::stringstream content;
+    content << file.rdbuf();
+    std::string text = content.str();
+    static const std::string placeholder = "{{base_url}}";
+    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + baseUrl.size()))
+        text.replace(at, placeholder.size(), baseUrl);
+    auto parsed = Json::parse(text, nullptr, false);
+    if (parsed.is_discarded())
+        return std::nullopt;
+    return parsed;
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string>
+
+namespace vq::server {
+
+// What a test makes the server answer on one path, in place of the route.
+struct ForcedReply {
+    int status = 200;
+    std::string body;
+    std::string contentType = "application/json;charset=utf-8";
+    // Real seconds the server waits before answering.
+    double delaySeconds = 0;
+    // Holds the request until the reply is lifted or the server stops.
+    bool neverAnswer = false;
+};
+
+}

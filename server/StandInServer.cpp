@@ -1,0 +1,198 @@
+#include "server/StandInServer.h"
+
+#include "server/routes/Routes.h"
+
+#include <chrono>
+
+#include <sys/socket.h>
+
+namespace vq::server {
+
+namespace {
+
+constexpr const char* kAnyPath = ".*";
+
+bool isApplicationPath(const std::string& path)
+{
+    return path.rfind("/vq/", 0) == 0;
+}
+
+}
+
+StandInServer::StandInServer(std::string fixturesDirectory) : m_fixtures(std::move(fixturesDirectory))
+{
+    // Enough workers for many requests in flight, plus routes a test holds open.
+    m_http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // One request per connection: stop() never waits on a client's idle kept-alive socket.
+    m_http.set_keep_alive_max_count(1);
+    m_http.set_keep_alive_timeout(2);
+    m_http.set_tcp_nodelay(true);
+    m_http.set_socket_options([this](socket_t socket) {
+        httplib::default_socket_options(socket);
+        m_listenSocket = socket;
+    });
+    registerRoutes(*this);
+}
+
+StandInServer::~StandInServer()
+{
+    stop();
+}
+
+bool StandInServer::start(int port)
+{
+    if (isRunning())
+        return true;
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = false;
+    }
+    // Paths without a route are still logged and may have a forced reply.
+    for (const char* method : {"GET", "POST", "PUT", "DELETE", "PATCH"})
+        route(method, kAnyPath, [this](const httplib::Request& request, httplib::Response& response) {
+            answerUnknownPath(request, response);
+        }, Access::Open);
+    const int bound = port == 0 ? m_http.bind_to_any_port("127.0.0.1") : (m_http.bind_to_port("127.0.0.1", port) ? port : -1);
+    if (bound <= 0)
+        return false;
+    m_port = bound;
+    // The library listens with a backlog of 5; many clients connecting at once need more.
+    ::listen(m_listenSocket, SOMAXCONN);
+    m_thread = std::thread([this] { m_http.listen_after_bind(); });
+    // stop() only closes a server whose accept loop is running.
+    while (!m_http.is_running())
+        std::this_thread::yield();
+    return true;
+}
+
+void StandInServer::stop()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_stopping = true;
+    }
+    m_released.notify_all();
+    if (m_thread.joinable()) {
+        m_http.stop();
+        m_thread.join();
+    }
+}
+
+bool StandInServer::isRunning() const
+{
+    return m_thread.joinable();
+}
+
+std::string StandInServer::baseUrl() const
+{
+    return "http://127.0.0.1:" + std::to_string(m_port);
+}
+
+void StandInServer::route(const std::string& method, const std::string& path, Handler handler, Access access)
+{
+    auto wrapped = [this, handler = std::move(handler), access](const httplib::Request& request, httplib::Response& response) {
+        handle(request, response, handler, access);
+    };
+    if (method == "GET")
+        m_http.Get(path, wrapped);
+    else if (method == "POST")
+        m_http.Post(path, wrapped);
+    else if (method == "PUT")
+        m_http.Put(path, wrapped);
+    else if (method == "DELETE")
+        m_http.Delete(path, wrapped);
+    else if (method == "PATCH")
+        m_http.Patch(path, wrapped);
+}
+
+std::optional<Json> StandInServer::fixture(const std::string& name) const
+{
+    return m_fixtures.load(name, baseUrl());
+}
+
+void StandInServer::forceReply(const std::string& path, ForcedReply reply)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_forced[path] = std::move(reply);
+        ++m_forcedGeneration;
+    }
+    m_released.notify_all();
+}
+
+void StandInServer::clearForcedReply(const std::string& path)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_forced.erase(path);
+        ++m_forcedGeneration;
+    }
+    m_released.notify_all();
+}
+
+void StandInServer::clearForcedReplies()
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_forced.clear();
+        ++m_forcedGeneration;
+    }
+    m_released.notify_all();
+}
+
+void StandInServer::handle(const httplib::Request& request, httplib::Response& response, const Handler& handler, Access access)
+{
+    logRequest(request);
+    if (applyForcedReply(request.path, response))
+        return;
+    if (access == Access::Token && isApplicationPath(request.path) && !m_tokens.check(request, response))
+        return;
+    handler(request, response);
+}
+
+bool StandInServer::applyForcedReply(const std::string& path, httplib::Response& response)
+{
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        auto found = m_forced.find(path);
+        if (found == m_forced.end())
+            return false;
+        const ForcedReply reply = found->second;
+        if (reply.neverAnswer) {
+            // Held until the test lifts or replaces the reply, or the server stops.
+            const auto generation = m_forcedGeneration;
+            m_released.wait(lock, [&] { return m_stopping || m_forcedGeneration != generation; });
+            if (m_stopping) {
+                response.status = 503;
+                return true;
+            }
+            continue;
+        }
+        if (reply.delaySeconds > 0)
+            m_released.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return m_stopping; });
+        response.status = reply.status;
+        response.set_content(reply.body, reply.contentType.c_str());
+        return true;
+    }
+}
+
+void StandInServer::logRequest(const httplib::Request& request)
+{
+    LoggedRequest entry;
+    entry.method = request.method;
+    entry.path = request.path;
+    for (const auto& [name, value] : request.params)
+        entry.query.emplace_back(name, value);
+    entry.body = request.body;
+    for (const auto& [name, value] : request.headers)
+        entry.headers.emplace_back(name, value);
+    m_log.append(std::move(entry));
+}
+
+void StandInServer::answerUnknownPath(const httplib::Request&, httplib::Response& response)
+{
+    response.status = 404;
+    response.set_content("no such path", "text/plain");
+}
+
+}

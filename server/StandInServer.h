@@ -1,0 +1,79 @@
+#pragma once
+
+#include "server/AccessTokens.h"
+#include "server/FixtureStore.h"
+#include "server/ForcedReply.h"
+#include "server/Json.h"
+#include "server/RequestLog.h"
+
+#include <httplib.h>
+
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <set>
+#include <string>
+#include <thread>
+
+namespace vq::server {
+
+// The stand-in application server on 127.0.0.1. Feature routes register themselves at
+// construction (server/routes/); every request is logged, and a test may force the reply of a path.
+class StandInServer {
+public:
+    using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
+    // Token: a "/vq/" path answers only a known access token. Open: the sign-in road.
+    enum class Access { Token, Open };
+
+    explicit StandInServer(std::string fixturesDirectory);
+    ~StandInServer();
+    StandInServer(const StandInServer&) = delete;
+    StandInServer& operator=(const StandInServer&) = delete;
+
+    // Binds 127.0.0.1 (port 0: a free one) and serves on a thread of its own.
+    bool start(int port = 0);
+    void stop();
+    bool isRunning() const;
+
+    int port() const { return m_port; }
+    // "http://127.0.0.1:PORT"
+    std::string baseUrl() const;
+    std::string url(const std::string& path) const { return baseUrl() + path; }
+
+    // For routes: register before start().
+    void route(const std::string& method, const std::string& path, Handler, Access = Access::Token);
+    // A fixture with "{{base_url}}" replaced by this server's address.
+    std::optional<Json> fixture(const std::string& name) const;
+
+    void forceReply(const std::string& path, ForcedReply);
+    void clearForcedReply(const std::string& path);
+    void clearForcedReplies();
+
+    RequestLog& requestLog() { return m_log; }
+    AccessTokens& accessTokens() { return m_tokens; }
+    const FixtureStore& fixtures() const { return m_fixtures; }
+
+private:
+    void handle(const httplib::Request&, httplib::Response&, const Handler&, Access);
+    bool applyForcedReply(const std::string& path, httplib::Response&);
+    void logRequest(const httplib::Request&);
+    void answerUnknownPath(const httplib::Request&, httplib::Response&);
+
+    FixtureStore m_fixtures;
+    RequestLog m_log;
+    AccessTokens m_tokens;
+    httplib::Server m_http;
+    std::thread m_thread;
+    int m_port = 0;
+    int m_listenSocket = -1;
+
+    mutable std::mutex m_mutex;
+    std::condition_variable m_released;
+    std::map<std::string, ForcedReply> m_forced;
+    std::uint64_t m_forcedGeneration = 0;
+    bool m_stopping = false;
+};
+
+}

@@ -1,0 +1,67 @@
+// vaxiqo-server: the stand-in application server on 127.0.0.1.
+#include "server/StandInServer.h"
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <iostream>
+#include <string>
+
+namespace {
+
+int usage()
+{
+    std::cerr << "usage: vaxiqo-server --port P --fixtures DIR   (port 0 picks a free port)\n";
+    return 2;
+}
+
+bool parsePort(const std::string& text, int& port)
+{
+    if (text.empty() || text.size() > 5 || text.find_first_not_of("0123456789") != std::string::npos)
+        return false;
+    port = std::stoi(text);
+    return port <= 65535;
+}
+
+}
+
+int main(int argc, char** argv)
+{
+    int port = 0;
+    std::string fixtures;
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument == "--port" && i + 1 < argc) {
+            if (!parsePort(argv[++i], port))
+                return usage();
+        } else if (argument == "--fixtures" && i + 1 < argc) {
+            fixtures = argv[++i];
+        } else {
+            return usage();
+        }
+    }
+    if (fixtures.empty() || !std::filesystem::is_directory(fixtures)) {
+        std::cerr << "vaxiqo-server: fixtures folder not found: " << fixtures << "\n";
+        return usage();
+    }
+
+    // Signals are taken by sigwait below, never by the server's threads.
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    vq::server::StandInServer server(fixtures);
+    if (!server.start(port)) {
+        std::cerr << "vaxiqo-server: cannot listen on 127.0.0.1:" << port << "\n";
+        return 1;
+    }
+    std::cout << "vaxiqo-server listening on " << server.baseUrl() << std::endl;
+
+    int received = 0;
+    sigwait(&signals, &received);
+    server.stop();
+    return 0;
+}

@@ -1,0 +1,10 @@
+#include "server/routes/Routes.h"
+
+namespace vq::server {
+
+void registerRoutes(StandInServer& server)
+{
+    addCommonRoutes(server);
+}
+
+}

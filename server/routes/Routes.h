@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vq::server {
+
+class StandInServer;
+
+// One function per feature file in server/routes/; registerRoutes calls them all.
+void registerRoutes(StandInServer&);
+
+void addCommonRoutes(StandInServer&);
+
+}

@@ -1,0 +1,43 @@
+#include "tests/support/StandInServer.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpSessionManager.h"
+
+#include <cstdlib>
+
+namespace vqtest {
+
+std::string serverFixturesDirectory()
+{
+    const char* root = std::getenv("VQ_SOURCE_DIR");
+    return std::string(root && *root ? root : VQ_SOURCE_DIR) + "/server/fixtures";
+}
+
+std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory)
+{
+    auto server = std::make_unique<vq::server::StandInServer>(fixturesDirectory);
+    // Tests that wait for the server to see a request need their main loop woken.
+    server->requestLog().setObserver([] { platform::RunLoop::main().post([] {}); });
+    if (!server->start(0))
+        return nullptr;
+    return server;
+}
+
+void StandInServerTest::SetUp()
+{
+    MainLoopTest::SetUp();
+    server = startStandInServer();
+    ASSERT_TRUE(server) << "the stand-in server did not start";
+}
+
+void StandInServerTest::TearDown()
+{
+    // Requests a route still holds open end with the server, before the loop drains.
+    if (server)
+        server->stop();
+    MainLoopTest::TearDown();
+    server.reset();
+    platform::HttpSessionManager::setDefaultTimeoutInterval(platform::HttpSessionManager::kStandardTimeoutSeconds);
+}
+
+}
