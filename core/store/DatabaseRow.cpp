@@ -11,6 +11,12 @@ int DatabaseRow::columnCount() const
     return sqlite3_column_count(m_statement);
 }
 
+std::string DatabaseRow::columnName(int column) const
+{
+    const char* name = sqlite3_column_name(m_statement, column);
+    return name ? name : "";
+}
+
 int DatabaseRow::columnIndex(const std::string& name) const
 {
     const int count = columnCount();

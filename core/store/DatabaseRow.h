@@ -15,6 +15,7 @@ public:
     explicit DatabaseRow(sqlite3_stmt* statement) : m_statement(statement) {}
 
     int columnCount() const;
+    std::string columnName(int column) const;
     int columnIndex(const std::string& name) const;  // -1 when absent
     bool isNull(int column) const;
     std::optional<std::string> text(int column) const;

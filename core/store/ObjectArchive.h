@@ -2,13 +2,13 @@
 
 #include "core/store/SqlValue.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/json/Json.h"
 
 #include <optional>
 
 namespace vq {
 
-using Json = nlohmann::ordered_json;
+using Json = platform::Json;
 
 // The archive of a stored object (the `json` column): a binary property list of the value.
 // Dictionaries keep their key order; null travels as the keyed-archive null reference.

@@ -1,23 +1,28 @@
 #include "core/store/StorePaths.h"
 
-#include <cstdlib>
-#include <filesystem>
-#include <iostream>
+#include "core/Keys.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
 
 namespace vq {
 
 std::string storeDocumentsDirectory()
 {
-    const char* root = std::getenv("VQ_DOCUMENTS_DIR");
-    std::string dir = root && *root ? root : (std::filesystem::temp_directory_path() / "vaxiqo-documents").string();
-    std::error_code error;
-    std::filesystem::create_directories(dir, error);
-    return dir;
+    return platform::Sandbox::documents().string();
+}
+
+std::optional<std::string> storeSignedInUserId()
+{
+    auto id = userDefaultForKey(kUserDefaultCurrentUserId);
+    if (!id || !id->isText())
+        return std::nullopt;
+    return id->asText();
 }
 
 void storeLog(const std::string& line)
 {
-    std::clog << line << '\n';
+    platform::Log::write(line);
 }
 
 }

@@ -2,6 +2,8 @@
 
 #include "platform/foundation/IcuSupport.h"
 
+#include <string_view>
+
 #include <unicode/gregocal.h>
 
 namespace platform {
@@ -149,6 +151,10 @@ void Calendar::rebuild()
     }
     if (m_firstWeekday != 0)
         calendar->setFirstDayOfWeek(static_cast<UCalendarDaysOfWeek>(m_firstWeekday));
+    else if (std::string_view(icusupport::toIcu(m_locale).getCountry()) == "CN")
+        // The phones this client serves start the week on Sunday in China; newer locale data
+        // says Monday.
+        calendar->setFirstDayOfWeek(UCAL_SUNDAY);
     m_prototype = std::move(calendar);
 }
 

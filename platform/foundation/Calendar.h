@@ -41,7 +41,7 @@ public:
     void setTimeZone(TimeZone);
     const Locale& locale() const { return m_locale; }
 
-    // 1 Sunday ... 7 Saturday; the locale's unless set.
+    // 1 Sunday ... 7 Saturday; the locale's unless set (Sunday in China, as on the phone).
     int firstWeekday() const;
     void setFirstWeekday(int weekday);
 

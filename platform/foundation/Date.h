@@ -20,7 +20,7 @@ struct Date {
     // number taken and the rest ignored. No number at the start: absent.
     static std::optional<Date> fromMillisecondsText(std::string_view text);
     // Whole milliseconds since 1970 as decimal digits (a "-" before 1970), cut towards the past.
-    // A date made from a millisecond text gives that text back.
+    // A date read from a whole-millisecond text gives that text back.
     std::string millisecondsText() const;
 
     double timeIntervalSince(Date other) const { return secondsSince1970 - other.secondsSince1970; }

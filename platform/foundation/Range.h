@@ -20,7 +20,12 @@ struct Range {
     // "{location, length}", the platform's text form of a range.
     std::string description() const
     {
-        return "{" + std::to_string(location) + ", " + std::to_string(length) + "}";
+        std::string text = "{";
+        text += std::to_string(location);
+        text += ", ";
+        text += std::to_string(length);
+        text += "}";
+        return text;
     }
 
     bool operator==(const Range&) const = default;

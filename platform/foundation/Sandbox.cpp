@@ -11,6 +11,7 @@ namespace {
 
 std::mutex g_mutex;
 std::filesystem::path g_root;
+unsigned long g_generation = 0;
 
 std::filesystem::path defaultRoot()
 {
@@ -42,6 +43,13 @@ void Sandbox::setRoot(std::filesystem::path root)
 {
     std::lock_guard lock(g_mutex);
     g_root = root.empty() ? defaultRoot() : std::filesystem::absolute(root);
+    ++g_generation;
+}
+
+unsigned long Sandbox::generation()
+{
+    std::lock_guard lock(g_mutex);
+    return g_generation;
 }
 
 void Sandbox::resetRoot()

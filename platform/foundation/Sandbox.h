@@ -13,6 +13,8 @@ public:
     static void setRoot(std::filesystem::path root);
     // Back to the default root (from the environment).
     static void resetRoot();
+    // Changes whenever the root is set, so holders of sandbox paths can tell they are stale.
+    static unsigned long generation();
 
     static std::filesystem::path documents();    // <root>/Documents
     static std::filesystem::path caches();       // <root>/Library/Caches

@@ -19,22 +19,28 @@ std::unique_ptr<UserDefaults> g_standard;
 UserDefaults& UserDefaults::standardUserDefaults()
 {
     std::lock_guard lock(g_standardMutex);
-    if (!g_standard)
+    if (!g_standard) {
+        auto generation = Sandbox::generation();
         g_standard = std::make_unique<UserDefaults>(Sandbox::preferences() / kFileName);
+        g_standard->m_sandboxGeneration = generation;
+        return *g_standard;
+    }
+    auto generation = Sandbox::generation();
+    std::lock_guard valuesLock(g_standard->m_mutex);
+    if (g_standard->m_sandboxGeneration != generation) {
+        // Callers may hold the reference: reload in place rather than replace the object.
+        g_standard->m_file = Sandbox::preferences() / kFileName;
+        g_standard->m_sandboxGeneration = generation;
+        g_standard->load();
+    }
     return *g_standard;
 }
 
 void UserDefaults::resetStandardUserDefaults()
 {
-    std::lock_guard lock(g_standardMutex);
-    if (!g_standard) {
-        g_standard = std::make_unique<UserDefaults>(Sandbox::preferences() / kFileName);
-        return;
-    }
-    // Callers may hold the reference: reload in place rather than replace the object.
-    std::lock_guard valuesLock(g_standard->m_mutex);
-    g_standard->m_file = Sandbox::preferences() / kFileName;
-    g_standard->load();
+    auto& defaults = standardUserDefaults();
+    std::lock_guard lock(defaults.m_mutex);
+    defaults.load();
 }
 
 UserDefaults::UserDefaults(std::filesystem::path file)

@@ -15,9 +15,9 @@ namespace platform {
 // Thread-safe.
 class UserDefaults {
 public:
+    // Follows the sandbox: after Sandbox::setRoot() the next call reads the new root's defaults.
     static UserDefaults& standardUserDefaults();
-    // Forgets what is in memory and reads the defaults of the sandbox's current root (tests call
-    // it after pointing the sandbox at a fresh root).
+    // Forgets what is in memory and reads the defaults of the sandbox's current root again.
     static void resetStandardUserDefaults();
 
     // Absent when the key was never set or was removed.
@@ -59,6 +59,7 @@ private:
     mutable std::mutex m_mutex;
     std::filesystem::path m_file;
     Value::Dictionary m_values;
+    unsigned long m_sandboxGeneration = 0;
 };
 
 }

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <limits>
 #include <memory>
+#include <ostream>
 
 namespace platform {
 
@@ -304,11 +305,18 @@ void* Value::toPlistNode() const
     return nullptr;
 }
 
-Value Value::fromPlistNode(const void* constNode)
+Value Value::fromPlistNode(const void* node)
+{
+    return decodeNode(node, 0).value_or(Value());
+}
+
+std::optional<Value> Value::decodeNode(const void* constNode, int depth)
 {
     auto node = const_cast<plist_t>(constNode);
     if (!node)
-        return {};
+        return Value();
+    if (depth > kMaxDepth)
+        return std::nullopt;
     switch (plist_get_node_type(node)) {
     case PLIST_BOOLEAN: {
         std::uint8_t value = 0;
@@ -347,28 +355,41 @@ Value Value::fromPlistNode(const void* constNode)
         Array array;
         std::uint32_t count = plist_array_get_size(node);
         array.reserve(count);
-        for (std::uint32_t i = 0; i < count; ++i)
-            array.push_back(fromPlistNode(plist_array_get_item(node, i)));
+        for (std::uint32_t i = 0; i < count; ++i) {
+            auto element = decodeNode(plist_array_get_item(node, i), depth + 1);
+            if (!element)
+                return std::nullopt;
+            array.push_back(std::move(*element));
+        }
         return Value(std::move(array));
     }
     case PLIST_DICT: {
         Dictionary dictionary;
         plist_dict_iter iter = nullptr;
         plist_dict_new_iter(node, &iter);
+        bool complete = true;
         while (iter) {
             char* key = nullptr;
             plist_t member = nullptr;
             plist_dict_next_item(node, iter, &key, &member);
             if (!key)
                 break;
-            dictionary[key] = fromPlistNode(member);
+            auto decoded = decodeNode(member, depth + 1);
+            if (decoded)
+                dictionary[key] = std::move(*decoded);
             std::free(key);
+            if (!decoded) {
+                complete = false;
+                break;
+            }
         }
         std::free(iter);
+        if (!complete)
+            return std::nullopt;
         return Value(std::move(dictionary));
     }
     default:
-        return {};
+        return Value();
     }
 }
 
@@ -407,7 +428,44 @@ std::optional<Value> Value::fromPropertyList(std::string_view bytes)
     if (!node)
         return std::nullopt;
     PlistPtr owner(node);
-    return fromPlistNode(node);
+    return decodeNode(node, 0);
+}
+
+std::string Value::description() const
+{
+    switch (type()) {
+    case Type::Null:
+        return "null";
+    case Type::Boolean:
+        return std::get<bool>(m_value) ? "true" : "false";
+    case Type::Integer:
+    case Type::Real:
+        return asText();
+    case Type::Text:
+        return "\"" + std::get<std::string>(m_value) + "\"";
+    case Type::Data:
+        return "<" + std::to_string(std::get<Bytes>(m_value).size()) + " bytes>";
+    case Type::Date:
+        return "@" + realText(std::get<Date>(m_value).secondsSince1970);
+    case Type::Array: {
+        std::string text = "[";
+        for (const auto& element : std::get<Array>(m_value))
+            text += (text.size() > 1 ? ", " : "") + element.description();
+        return text + "]";
+    }
+    case Type::Dictionary: {
+        std::string text = "{";
+        for (const auto& [key, member] : std::get<Dictionary>(m_value))
+            text += (text.size() > 1 ? ", \"" : "\"") + key + "\": " + member.description();
+        return text + "}";
+    }
+    }
+    return {};
+}
+
+std::ostream& operator<<(std::ostream& out, const Value& value)
+{
+    return out << value.description();
 }
 
 }

@@ -1,8 +1,11 @@
 #pragma once
 
+#include "platform/foundation/Date.h"
+
 #include <compare>
 #include <concepts>
 #include <cstdint>
+#include <iosfwd>
 #include <map>
 #include <optional>
 #include <string>
@@ -11,14 +14,6 @@
 #include <vector>
 
 namespace platform {
-
-// A moment, in seconds since 1970-01-01 00:00:00 UTC. Its own type so that a date never passes
-// for a number.
-struct Date {
-    double secondsSince1970 = 0;
-
-    auto operator<=>(const Date&) const = default;
-};
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -102,18 +97,30 @@ public:
 
     bool operator==(const Value& other) const;
 
+    // A compact one-line text for test failures and debugging: null, true, 12, "text",
+    // <3 bytes>, @1765612800, [1, 2], {"key": 1}.
+    std::string description() const;
+
     // Property-list forms. The encoders answer empty bytes for a null root.
     std::string toXml() const;
     std::string toBinary() const;
-    // XML or binary, recognised by the first bytes; nullopt when the bytes do not decode.
+    // XML or binary, recognised by the first bytes; nullopt when the bytes do not decode or nest
+    // deeper than kMaxDepth.
     static std::optional<Value> fromPropertyList(std::string_view bytes);
 
-    // libplist nodes (plist_t). The caller owns the returned node (nullptr for a null root).
+    // libplist nodes (plist_t). The caller owns the returned node. A node nested too deeply
+    // decodes as null.
     void* toPlistNode() const;
     static Value fromPlistNode(const void* node);
 
+    static constexpr int kMaxDepth = 256;
+
 private:
+    static std::optional<Value> decodeNode(const void* node, int depth);
+
     std::variant<std::monostate, bool, std::int64_t, double, std::string, Bytes, Date, Array, Dictionary> m_value;
 };
+
+std::ostream& operator<<(std::ostream& out, const Value& value);
 
 }

@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsContext.h"
 
 #include <memory>
+#include <string>
 
 namespace platform {
 
@@ -13,8 +14,11 @@ public:
     explicit ImageContext(Size, double scale = 1, bool opaque = false);
 
     Size size() const { return m_size; }
+    using GraphicsContext::scale;
     double scale() const { return m_scale; }
     std::shared_ptr<const Image> image() const;
+    // Writes what has been drawn as a PNG without taking a snapshot first.
+    bool writePng(const std::string& path) const;
 
 private:
     Size m_size;

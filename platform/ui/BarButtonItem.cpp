@@ -2,6 +2,12 @@
 
 namespace platform::ui {
 
+BarButtonItem::Appearance& BarButtonItem::appearance()
+{
+    static Appearance shared;
+    return shared;
+}
+
 std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
@@ -10,7 +16,7 @@ std::shared_ptr<BarButtonItem> BarButtonItem::withTitle(std::string title, Actio
     return item;
 }
 
-std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<Image> image, Action action)
+std::shared_ptr<BarButtonItem> BarButtonItem::withImage(std::shared_ptr<const Image> image, Action action)
 {
     auto item = std::make_shared<BarButtonItem>();
     item->m_image = std::move(image);

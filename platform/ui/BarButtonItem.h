@@ -1,12 +1,14 @@
 #pragma once
 
+#include "platform/graphics/Color.h"
+#include "platform/graphics/Font.h"
+#include "platform/graphics/Image.h"
+
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
-namespace platform {
-class Image;
-}
 
 namespace platform::ui {
 
@@ -18,14 +20,22 @@ class BarButtonItem : public std::enable_shared_from_this<BarButtonItem> {
 public:
     using Action = std::function<void(BarButtonItem&)>;
 
+    // Title text look of every item without a custom view, for the whole process (the
+    // platform's appearance setting). Absent values leave the bar's defaults.
+    struct Appearance {
+        std::optional<Font> titleFont;
+        std::optional<Color> titleColor;
+    };
+    static Appearance& appearance();
+
     static std::shared_ptr<BarButtonItem> withTitle(std::string title, Action action = {});
-    static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<Image> image, Action action = {});
+    static std::shared_ptr<BarButtonItem> withImage(std::shared_ptr<const Image> image, Action action = {});
     static std::shared_ptr<BarButtonItem> withCustomView(std::shared_ptr<View> view);
 
     const std::string& title() const { return m_title; }
     void setTitle(std::string title) { m_title = std::move(title); }
-    const std::shared_ptr<Image>& image() const { return m_image; }
-    void setImage(std::shared_ptr<Image> image) { m_image = std::move(image); }
+    const std::shared_ptr<const Image>& image() const { return m_image; }
+    void setImage(std::shared_ptr<const Image> image) { m_image = std::move(image); }
     const std::shared_ptr<View>& customView() const { return m_customView; }
     void setCustomView(std::shared_ptr<View> view) { m_customView = std::move(view); }
     bool isEnabled() const { return m_enabled; }
@@ -39,7 +49,7 @@ public:
 
 private:
     std::string m_title;
-    std::shared_ptr<Image> m_image;
+    std::shared_ptr<const Image> m_image;
     std::shared_ptr<View> m_customView;
     bool m_enabled = true;
     long m_tag = 0;

@@ -2,8 +2,8 @@
 
 namespace platform::ui {
 
-std::shared_ptr<TabBarItem> TabBarItem::make(std::string title, std::shared_ptr<Image> image,
-                                             std::shared_ptr<Image> selectedImage)
+std::shared_ptr<TabBarItem> TabBarItem::make(std::string title, std::shared_ptr<const Image> image,
+                                             std::shared_ptr<const Image> selectedImage)
 {
     auto item = std::make_shared<TabBarItem>();
     item->m_title = std::move(title);

@@ -85,6 +85,14 @@ void View::setTransform(const AffineTransform& transform)
     m_transform = transform;
 }
 
+Color View::tintColor() const
+{
+    for (const View* v = this; v; v = v->superview().get())
+        if (v->m_tintColor)
+            return *v->m_tintColor;
+    return Color::rgb(0, 122 / 255.0, 1);
+}
+
 void View::setAlpha(double alpha)
 {
     m_alpha = std::clamp(alpha, 0.0, 1.0);

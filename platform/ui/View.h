@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Responder.h"
@@ -42,6 +43,13 @@ public:
     void setTransform(const AffineTransform&);
 
     // Appearance.
+    const Color& backgroundColor() const { return m_backgroundColor; }
+    void setBackgroundColor(const Color& color) { m_backgroundColor = color; }
+    const Color& borderColor() const { return m_borderColor; }
+    void setBorderColor(const Color& color) { m_borderColor = color; }
+    // The tint of controls: the view's own, else the nearest ancestor's, else the platform blue.
+    Color tintColor() const;
+    void setTintColor(std::optional<Color> color) { m_tintColor = color; }
     double alpha() const { return m_alpha; }
     void setAlpha(double);
     bool isHidden() const { return m_hidden; }
@@ -149,6 +157,9 @@ private:
     std::shared_ptr<View> findViewWithTag(long tag);
 
     Point m_center;
+    Color m_backgroundColor = Color::clear();
+    Color m_borderColor = Color::black();
+    std::optional<Color> m_tintColor;
     Rect m_bounds;
     AffineTransform m_transform;
     double m_alpha = 1;

@@ -1,5 +1,8 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/foundation/Screen.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
 
@@ -25,7 +28,7 @@ std::shared_ptr<View> ViewController::view()
         m_loading = true;
         loadView();
         if (!m_view)
-            setView(View::make({{0, 0}, kDefaultScreenSize}));
+            setView(View::make(Screen::main().bounds()));
         m_loading = false;
         viewDidLoad();
     }
@@ -43,7 +46,7 @@ void ViewController::setView(std::shared_ptr<View> view)
 
 void ViewController::loadView()
 {
-    setView(View::make({{0, 0}, kDefaultScreenSize}));
+    setView(View::make(Screen::main().bounds()));
 }
 
 void ViewController::setTitle(std::string title)
@@ -82,6 +85,22 @@ void ViewController::removeFromParent()
     auto& siblings = owner->m_children;
     siblings.erase(std::remove(siblings.begin(), siblings.end(), self), siblings.end());
     m_parent.reset();
+}
+
+std::shared_ptr<NavigationController> ViewController::navigationController() const
+{
+    for (auto up = parent(); up; up = up->parent())
+        if (auto nav = std::dynamic_pointer_cast<NavigationController>(up))
+            return nav;
+    return nullptr;
+}
+
+std::shared_ptr<TabBarController> ViewController::tabBarController() const
+{
+    for (auto up = parent(); up; up = up->parent())
+        if (auto tabs = std::dynamic_pointer_cast<TabBarController>(up))
+            return tabs;
+    return nullptr;
 }
 
 ViewController* ViewController::presentationContext()

@@ -20,6 +20,7 @@ TEST(Md5, KnownDigestsInBothCases)
         for (char& ch : upper)
             ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
         EXPECT_EQ(md5Hex(c.data, HexCase::Upper), upper);
+        EXPECT_EQ(md5Hex(bytesOf(c.data)), c.lower);
     }
 }
 

@@ -163,3 +163,18 @@ TEST_F(StorageTest, AFailedArchiveWriteLeavesTheOldFile)
     for (const auto& entry : std::filesystem::directory_iterator(Sandbox::documents()))
         EXPECT_EQ(entry.path().string().find(".tmp."), std::string::npos) << entry.path();
 }
+
+TEST_F(StorageTest, StandardDefaultsFollowTheSandboxRoot)
+{
+    UserDefaults::standardUserDefaults().setString("first", "k");
+    std::string other = (std::filesystem::temp_directory_path() / "vq-root-XXXXXX").string();
+    ASSERT_NE(::mkdtemp(other.data()), nullptr);
+
+    Sandbox::setRoot(other);
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey("k"));
+    EXPECT_EQ(UserDefaults::standardUserDefaults().filePath().parent_path(), Sandbox::preferences());
+
+    Sandbox::setRoot(root);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), "first");
+    std::filesystem::remove_all(other);
+}

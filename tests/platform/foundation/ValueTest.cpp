@@ -122,3 +122,25 @@ TEST(Value, SettingOnAValueOfAnotherKindDoesNothing)
     text.append(2);
     EXPECT_EQ(text, Value("text"));
 }
+
+TEST(Value, NestingBeyondTheLimitDoesNotDecode)
+{
+    auto nested = [](int depth) {
+        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
+        for (int i = 0; i < depth; ++i)
+            xml += "<array>";
+        for (int i = 0; i < depth; ++i)
+            xml += "</array>";
+        return xml + "</plist>";
+    };
+    EXPECT_TRUE(Value::fromPropertyList(nested(Value::kMaxDepth)));
+    EXPECT_FALSE(Value::fromPropertyList(nested(Value::kMaxDepth + 2)));
+    EXPECT_FALSE(Value::fromPropertyList(nested(100000)));
+}
+
+TEST(Value, DescriptionIsOneCompactLine)
+{
+    Value value(Value::Dictionary{{"a", Value(Value::Array{Value(1), Value(1.5), Value()})}, {"b", Value("t")},
+        {"c", Value(Bytes{1, 2})}, {"d", Value(Date{2.5})}, {"e", Value(false)}});
+    EXPECT_EQ(value.description(), R"({"a": [1, 1.5, null], "b": "t", "c": <2 bytes>, "d": @2.5, "e": false})");
+}

@@ -109,6 +109,10 @@ TEST(Calendar, TheFirstWeekdayIsTheLocalesUnlessSet)
 {
     Calendar american(TimeZone::utc(), Locale("en_US"));
     EXPECT_EQ(american.firstWeekday(), 1);
+    Calendar chinese(TimeZone::utc(), Locale("zh_CN"));
+    EXPECT_EQ(chinese.firstWeekday(), 1);
+    Calendar hans(TimeZone::utc(), Locale("zh-Hans-CN"));
+    EXPECT_EQ(hans.firstWeekday(), 1);
     Calendar german(TimeZone::utc(), Locale("de_DE"));
     EXPECT_EQ(german.firstWeekday(), 2);
     german.setFirstWeekday(1);

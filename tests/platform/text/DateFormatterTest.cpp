@@ -1,6 +1,9 @@
 #include "platform/foundation/DateFormatter.h"
 #include "tests/platform/text/DeviceSettings.h"
 
+#include <cmath>
+#include <thread>
+
 using namespace platform;
 using vqtest::zone;
 
@@ -162,6 +165,29 @@ TEST(DateFormatter, TheLocaleNamesWeekdays)
     DateFormatter stamp("yyyy-MM-dd HH:mm:ss.SSS Z");
     stamp.setLocale(Locale("zh-Hant"));
     EXPECT_EQ(stamp.string(Date{kMoment}), "2024-03-04 16:05:09.123 +0000");
+
+    DateFormatter day("MM月dd日");
+    day.setLocale(Locale("zh-hans"));
+    EXPECT_EQ(day.string(Date{kMoment}), "03月04日");
+}
+
+TEST(DateFormatter, OneFormatterServesManyThreads)
+{
+    DateFormatter shared("yyyy-MM-dd HH:mm:ss", zone("Asia/Shanghai"));
+    std::vector<std::thread> threads;
+    std::vector<int> wrong(4, 0);
+    for (int t = 0; t < 4; ++t) {
+        threads.emplace_back([&shared, &wrong, t] {
+            for (int i = 0; i < 200; ++i) {
+                const Date moment{kMoment + t * 86400 + i};
+                if (shared.date(shared.string(moment)) != Date{std::floor(moment.secondsSince1970)})
+                    ++wrong[t];
+            }
+        });
+    }
+    for (auto& thread : threads)
+        thread.join();
+    EXPECT_EQ(wrong, std::vector<int>(4, 0));
 }
 
 TEST(DateFormatter, GivesStandAloneWeekdayNamesSundayFirst)

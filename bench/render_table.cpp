@@ -1,0 +1,273 @@
+// Laying out and painting a screen of 20 rows (avatar, name, time, two-line message, separator)
+// to PNG through the view tree, against painting the same rectangles, texts and images directly
+// with Cairo and Pango (the floor). Prints the ratio (aim: at most 2x).
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kRows = 20;
+constexpr double kWidth = 375;
+constexpr double kRowHeight = 64;
+constexpr double kScale = 2;
+
+std::map<std::string, double> g_seconds;
+
+struct RowData {
+    std::string name;
+    std::string time;
+    std::string message;
+};
+
+RowData rowData(int i)
+{
+    static const char* names[] = {"王老师", "李明妈妈", "张小雨爸爸", "幼儿园通知", "Class 3 Teacher"};
+    return {names[i % 5], std::to_string(8 + i % 12) + ":" + std::to_string(10 + i * 2 % 50),
+        "今天的户外活动很成功，孩子们在草地上做游戏、放风筝，回家后请家长和孩子聊一聊今天的收获。第" + std::to_string(i + 1) + "条"};
+}
+
+std::shared_ptr<const Image> avatar()
+{
+    // A decoded photo-like JPEG, larger than it is shown, as avatars arrive from the server.
+    ImageContext ctx({48, 48}, 2, true);
+    for (int i = 0; i < 12; ++i)
+        ctx.fillRect({i * 4.0, 0, 4, 48}, Color::rgb(i / 12.0, 0.6, 1 - i / 12.0));
+    static const auto image = Image::decode(ctx.image()->jpegData(0.8), 2);
+    return image;
+}
+
+const Rect kAvatar{12, 12, 40, 40};
+const Color kSeparator = Color::hex("#E5E5E5");
+const Color kGrey = Color::hex("#999999");
+
+std::string outputPath(const char* name)
+{
+    return (std::filesystem::temp_directory_path() / ("vq-bench-" + std::to_string(getpid()) + "-" + name + ".png")).string();
+}
+
+// One row as plain views laid out by hand, as a table cell does.
+class RowView : public ui::View {
+public:
+    explicit RowView(const RowData& data)
+        : View({0, 0, kWidth, kRowHeight})
+    {
+        setBackgroundColor(Color::white());
+        m_avatar->setImage(avatar());
+        m_avatar->setContentMode(ui::ContentMode::ScaleAspectFill);
+        m_avatar->setCornerRadius(20);
+        m_avatar->setClipsToBounds(true);
+        m_name->setText(data.name);
+        m_name->setFont(Font::boldSystemFont(16));
+        m_time->setText(data.time);
+        m_time->setFont(Font::systemFont(12));
+        m_time->setTextColor(kGrey);
+        m_time->setTextAlignment(TextAlignment::Right);
+        m_message->setText(data.message);
+        m_message->setFont(Font::systemFont(13));
+        m_message->setTextColor(kGrey);
+        m_message->setNumberOfLines(2);
+        m_separator->setBackgroundColor(kSeparator);
+        for (auto view : std::initializer_list<std::shared_ptr<View>>{m_avatar, m_name, m_time, m_message, m_separator})
+            addSubview(view);
+    }
+
+    void layoutSubviews() override
+    {
+        const double w = bounds().width();
+        m_avatar->setFrame(kAvatar);
+        const Size time = m_time->sizeThatFits({w, 20});
+        m_time->setFrame({w - 12 - time.width, 12, time.width, 20});
+        m_name->setFrame({64, 12, w - 64 - 12 - time.width - 8, 20});
+        m_message->setFrame({64, 34, w - 64 - 12, m_message->sizeThatFits({w - 64 - 12, 40}).height});
+        m_separator->setFrame({64, kRowHeight - 0.5, w - 64, 0.5});
+    }
+
+private:
+    std::shared_ptr<ui::ImageView> m_avatar = ui::ImageView::make(Rect{});
+    std::shared_ptr<ui::Label> m_name = ui::Label::make();
+    std::shared_ptr<ui::Label> m_time = ui::Label::make();
+    std::shared_ptr<ui::Label> m_message = ui::Label::make();
+    std::shared_ptr<ui::View> m_separator = ui::View::make();
+};
+
+std::shared_ptr<ui::View> makeScreen()
+{
+    auto screen = ui::View::make({0, 0, kWidth, kRows * kRowHeight});
+    screen->setBackgroundColor(Color::hex("#F2F2F2"));
+    for (int i = 0; i < kRows; ++i) {
+        auto row = std::make_shared<RowView>(rowData(i));
+        row->setFrame({0, i * kRowHeight, kWidth, kRowHeight});
+        screen->addSubview(row);
+    }
+    return screen;
+}
+
+void BM_ViewTree(benchmark::State& state)
+{
+    auto screen = makeScreen();
+    const std::string path = outputPath("views");
+    for (auto _ : state) {
+        for (const auto& row : screen->subviews())
+            row->setNeedsLayout();
+        screen->layoutIfNeeded();
+        if (!renderToPng(*screen, path))
+            state.SkipWithError("render failed");
+    }
+    std::filesystem::remove(path);
+}
+
+// The floor: the same pixels painted straight onto a Cairo surface.
+void showText(cairo_t* cr, const std::string& text, const Font& font, Color color, Rect rect, int lines, PangoAlignment alignment)
+{
+    PangoLayout* layout = pango_layout_new(TextLayout::context());
+    PangoFontDescription* desc = TextLayout::describe(font);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
+    pango_layout_set_height(layout, -lines);
+    pango_layout_set_alignment(layout, alignment);
+    PangoRectangle logical;
+    pango_layout_get_extents(layout, nullptr, &logical);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_move_to(cr, rect.x(), rect.y() + (rect.height() - double(logical.height) / PANGO_SCALE) / 2);
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
+void fill(cairo_t* cr, Rect r, Color c)
+{
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    cairo_fill(cr);
+}
+
+void paintDirect(cairo_t* cr, const Image& image)
+{
+    fill(cr, {0, 0, kWidth, kRows * kRowHeight}, Color::hex("#F2F2F2"));
+    for (int i = 0; i < kRows; ++i) {
+        const RowData data = rowData(i);
+        cairo_save(cr);
+        cairo_translate(cr, 0, i * kRowHeight);
+        fill(cr, {0, 0, kWidth, kRowHeight}, Color::white());
+
+        cairo_save(cr);
+        cairo_arc(cr, kAvatar.midX(), kAvatar.midY(), 20, 0, 2 * M_PI);
+        cairo_clip(cr);
+        cairo_translate(cr, kAvatar.x(), kAvatar.y());
+        cairo_scale(cr, kAvatar.width() / image.pixelWidth(), kAvatar.height() / image.pixelHeight());
+        cairo_set_source_surface(cr, image.surface(), 0, 0);
+        cairo_paint(cr);
+        cairo_restore(cr);
+
+        showText(cr, data.time, Font::systemFont(12), kGrey, {kWidth - 12 - 40, 12, 40, 20}, 1, PANGO_ALIGN_RIGHT);
+        showText(cr, data.name, Font::boldSystemFont(16), Color::black(), {64, 12, kWidth - 64 - 60, 20}, 1, PANGO_ALIGN_LEFT);
+        showText(cr, data.message, Font::systemFont(13), kGrey, {64, 34, kWidth - 64 - 12, 38}, 2, PANGO_ALIGN_LEFT);
+        fill(cr, {64, kRowHeight - 0.5, kWidth - 64, 0.5}, kSeparator);
+        cairo_restore(cr);
+    }
+}
+
+cairo_t* makeSurface()
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, int(kWidth * kScale), int(kRows * kRowHeight * kScale));
+    cairo_surface_set_device_scale(surface, kScale, kScale);
+    cairo_t* cr = cairo_create(surface);
+    cairo_surface_destroy(surface);
+    return cr;
+}
+
+void BM_CairoDirect(benchmark::State& state)
+{
+    const auto image = avatar();
+    const std::string path = outputPath("cairo");
+    for (auto _ : state) {
+        cairo_t* cr = makeSurface();
+        paintDirect(cr, *image);
+        if (cairo_surface_write_to_png(cairo_get_target(cr), path.c_str()) != CAIRO_STATUS_SUCCESS)
+            state.SkipWithError("write failed");
+        cairo_destroy(cr);
+    }
+    std::filesystem::remove(path);
+}
+
+// The same two without the PNG encoding, which dominates both.
+void BM_ViewTreePaintOnly(benchmark::State& state)
+{
+    auto screen = makeScreen();
+    for (auto _ : state) {
+        for (const auto& row : screen->subviews())
+            row->setNeedsLayout();
+        screen->layoutIfNeeded();
+        ImageContext context(screen->bounds().size, kScale);
+        ViewRenderer::paint(context, *screen);
+        benchmark::DoNotOptimize(context.cairo());
+    }
+}
+
+void BM_CairoDirectPaintOnly(benchmark::State& state)
+{
+    const auto image = avatar();
+    for (auto _ : state) {
+        cairo_t* cr = makeSurface();
+        paintDirect(cr, *image);
+        benchmark::DoNotOptimize(cr);
+        cairo_destroy(cr);
+    }
+}
+
+BENCHMARK(BM_ViewTree)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoDirect)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ViewTreePaintOnly)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CairoDirectPaintOnly)->Unit(benchmark::kMillisecond);
+
+// Collects each run's time per iteration so the ratio can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [](const char* ours, const char* floor) {
+        const auto a = g_seconds.find(ours);
+        const auto b = g_seconds.find(floor);
+        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
+            return;
+        const double value = a->second / b->second;
+        std::printf("%-22s %.2fx %-24s (20 plain row views; aim 2x) %s\n", ours, value, floor, value <= 2 ? "ok" : "OVER");
+    };
+    std::printf("\n");
+    ratio("BM_ViewTree", "BM_CairoDirect");
+    ratio("BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly");
+    return 0;
+}

@@ -1,0 +1,252 @@
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/TouchDriver.h"
+#include "platform/ui/Window.h"
+#include "tests/platform/ui/ControllerJournal.h"
+#include "tests/support/MainLoopFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace platform::ui {
+namespace {
+
+using testing::JournalingController;
+using Journal = std::vector<std::string>;
+
+class Navigation : public vqtest::MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        MainLoopTest::SetUp();
+        Application::sharedApplication().reset();
+        window = Window::make();
+        a = JournalingController::make("A", journal);
+        b = JournalingController::make("B", journal);
+        c = JournalingController::make("C", journal);
+        a->setTitle("First");
+        nav = NavigationController::make(a);
+        window->setRootViewController(nav);
+        window->makeKeyAndVisible();
+        journal->clear();
+    }
+    void TearDown() override
+    {
+        Application::sharedApplication().reset();
+        MainLoopTest::TearDown();
+    }
+
+    std::shared_ptr<Journal> journal = std::make_shared<Journal>();
+    std::shared_ptr<Window> window;
+    std::shared_ptr<JournalingController> a, b, c;
+    std::shared_ptr<NavigationController> nav;
+};
+
+TEST_F(Navigation, RootAppearsWhenTheWindowShows)
+{
+    auto w = Window::make();
+    auto log = std::make_shared<Journal>();
+    auto root = JournalingController::make("R", log);
+    w->setRootViewController(NavigationController::make(root));
+    EXPECT_EQ(*log, (Journal{"R.load"})) << "a window not yet visible shows nothing";
+    w->makeKeyAndVisible();
+    EXPECT_EQ(*log, (Journal{"R.load", "R.willAppear", "R.didAppear"}));
+    EXPECT_EQ(Application::sharedApplication().keyWindow(), w);
+}
+
+TEST_F(Navigation, PushAndPopCallAppearanceInThePlatformsOrder)
+{
+    nav->pushViewController(b, true);
+    EXPECT_EQ(*journal, (Journal{"B.load", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}));
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(b->navigationController(), nav);
+
+    journal->clear();
+    EXPECT_EQ(nav->popViewController(true), b);
+    EXPECT_EQ(*journal, (Journal{"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(b->parent(), nullptr);
+    EXPECT_EQ(nav->popViewController(true), nullptr) << "the root stays";
+}
+
+TEST_F(Navigation, PopToRootSkipsTheMiddleScreensCallbacks)
+{
+    nav->pushViewController(b, false);
+    nav->pushViewController(c, false);
+    journal->clear();
+    const auto popped = nav->popToRootViewController(false);
+    EXPECT_EQ(popped, (std::vector<std::shared_ptr<ViewController>>{c, b}));
+    EXPECT_EQ(*journal, (Journal{"C.willDisappear", "A.willAppear", "C.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(nav->viewControllers().size(), 1u);
+}
+
+TEST_F(Navigation, PushingAScreenTwiceIsRefused)
+{
+    nav->pushViewController(b, false);
+    nav->pushViewController(b, false);
+    nav->pushViewController(a, false);
+    EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+TEST_F(Navigation, SetViewControllersReplacesTheStack)
+{
+    nav->setViewControllers({c, b});
+    EXPECT_EQ(nav->topViewController(), b);
+    EXPECT_EQ(a->parent(), nullptr);
+    EXPECT_EQ(c->parent(), nav);
+    EXPECT_EQ(a->appearance(), ViewController::Appearance::Disappeared);
+    EXPECT_EQ(b->appearance(), ViewController::Appearance::Appeared);
+}
+
+TEST_F(Navigation, BarShowsTitleItemsAndABackButtonThatPops)
+{
+    nav->pushViewController(b, false);
+    b->navigationItem().setTitle("Second");
+    int saves = 0;
+    b->navigationItem().setRightBarButtonItem(BarButtonItem::withTitle("Save", [&](BarButtonItem&) { ++saves; }));
+    auto bar = nav->navigationBar();
+    EXPECT_EQ(bar->titleLabel()->text(), "Second");
+    ASSERT_NE(bar->backButton(), nullptr);
+    EXPECT_EQ(bar->backButton()->currentTitle(), "First");
+
+    TouchDriver touch{window};
+    touch.tap(*bar->rightViews().front());
+    EXPECT_EQ(saves, 1);
+    touch.tap(*bar->backButton());
+    EXPECT_EQ(nav->topViewController(), a);
+    EXPECT_EQ(bar->backButton(), nullptr);
+    EXPECT_EQ(bar->titleLabel()->text(), "First");
+}
+
+TEST_F(Navigation, ALeftItemOrHidesBackButtonRemovesTheBackButton)
+{
+    nav->pushViewController(b, false);
+    b->navigationItem().setLeftBarButtonItem(BarButtonItem::withTitle("Close"));
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+    b->navigationItem().setLeftBarButtonItem(nullptr);
+    EXPECT_NE(nav->navigationBar()->backButton(), nullptr);
+    b->navigationItem().setHidesBackButton(true);
+    EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
+}
+
+TEST_F(Navigation, PresentAndDismissCoverAndUncoverThePresenter)
+{
+    bool presented = false;
+    auto modal = NavigationController::make(b);
+    ASSERT_TRUE(a->present(modal, true, [&] { presented = true; }));
+    EXPECT_TRUE(presented);
+    EXPECT_EQ(*journal, (Journal{"B.load", "A.willDisappear", "B.willAppear", "A.didDisappear", "B.didAppear"}));
+    EXPECT_EQ(nav->presentedViewController(), modal);
+    EXPECT_EQ(b->presentingViewController(), nav) << "the presenter is the screen's container";
+    EXPECT_EQ(window->topPresentedViewController(), modal);
+    EXPECT_FALSE(a->present(c, false)) << "one presentation at a time";
+
+    journal->clear();
+    bool dismissed = false;
+    b->dismiss(true, [&] { dismissed = true; });
+    EXPECT_TRUE(dismissed);
+    EXPECT_EQ(*journal, (Journal{"B.willDisappear", "A.willAppear", "B.didDisappear", "A.didAppear"}));
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(modal->viewIfLoaded()->superview(), nullptr);
+}
+
+TEST_F(Navigation, DismissingTheMiddleOfAChainTakesEverythingAbove)
+{
+    a->present(b, false);
+    b->present(c, false);
+    journal->clear();
+    a->dismiss(false);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(b->presentedViewController(), nullptr);
+    // B went off screen when it presented C; it does not come back on the way out.
+    EXPECT_EQ(*journal, (Journal{"C.willDisappear", "C.didDisappear", "A.willAppear", "A.didAppear"}));
+}
+
+TEST_F(Navigation, ReplacingTheWindowsRootTearsDownThePresentedChain)
+{
+    a->present(b, false);
+    b->present(c, false);
+    journal->clear();
+    auto d = JournalingController::make("D", journal);
+    window->setRootViewController(d);
+    EXPECT_EQ(*journal, (Journal{"C.willDisappear", "C.didDisappear", "D.load", "D.willAppear", "D.didAppear"}));
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(b->presentingViewController(), nullptr);
+    EXPECT_EQ(window->subviews().size(), 1u);
+    EXPECT_EQ(window->subviews().front(), d->view());
+    EXPECT_EQ(window->topPresentedViewController(), d);
+}
+
+TEST_F(Navigation, PushedScreenThatHidesTheBottomBarHidesTheTabBar)
+{
+    auto tabs = TabBarController::make();
+    auto second = NavigationController::make(JournalingController::make("T", journal));
+    tabs->setViewControllers({nav, second});
+    window->setRootViewController(tabs);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+    b->setHidesBottomBarWhenPushed(true);
+    nav->pushViewController(b, false);
+    EXPECT_TRUE(tabs->isTabBarHidden());
+    nav->popViewController(false);
+    EXPECT_FALSE(tabs->isTabBarHidden());
+}
+
+TEST_F(Navigation, TabsSwitchByTapAndInCodeWithAppearanceCallbacks)
+{
+    auto tabs = TabBarController::make();
+    auto t = JournalingController::make("T", journal);
+    t->setTitle("Two");
+    a->setTitle("One");
+    tabs->setViewControllers({nav, NavigationController::make(t)});
+    window->setRootViewController(tabs);
+    EXPECT_EQ(tabs->selectedIndex(), 0u);
+    journal->clear();
+
+    TouchDriver touch{window};
+    window->layoutIfNeeded();
+    touch.tap(*tabs->tabBar()->itemButtons().at(1));
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    EXPECT_EQ(*journal, (Journal{"T.load", "A.willDisappear", "T.willAppear", "A.didDisappear", "T.didAppear"}));
+    EXPECT_EQ(a->tabBarController(), tabs);
+
+    tabs->setSelectedIndex(7);
+    EXPECT_EQ(tabs->selectedIndex(), 1u);
+    tabs->setSelectedIndex(0);
+    EXPECT_EQ(tabs->selectedViewController(), nav);
+}
+
+TEST_F(Navigation, TabBadgeValueIsObservableAndShownOnTheTab)
+{
+    auto tabs = TabBarController::make();
+    tabs->setViewControllers({nav});
+    window->setRootViewController(tabs);
+    std::vector<std::pair<std::optional<std::string>, std::optional<std::string>>> seen;
+    auto item = nav->tabBarItem();
+    const auto token = item->observeBadgeValue([&](const auto& now, const auto& old) { seen.emplace_back(now, old); });
+    item->setBadgeValue("3");
+    item->setBadgeValue("");
+    item->removeBadgeObserver(token);
+    item->setBadgeValue(std::nullopt);
+    EXPECT_EQ(seen, (decltype(seen){{"3", std::nullopt}, {"", "3"}}));
+    auto button = tabs->tabBar()->itemButtons().at(0);
+    EXPECT_TRUE(button->badgeLabel()->isHidden());
+    item->setBadgeValue("12");
+    EXPECT_FALSE(button->badgeLabel()->isHidden());
+    EXPECT_EQ(button->badgeLabel()->text(), "12");
+}
+
+TEST_F(Navigation, ReplaceableTabBarKeepsTheTabs)
+{
+    auto tabs = TabBarController::make();
+    tabs->setViewControllers({nav, ViewController::make()});
+    auto custom = TabBar::make();
+    tabs->setTabBar(custom);
+    EXPECT_EQ(custom->items().size(), 2u);
+    EXPECT_EQ(custom->superview(), tabs->view());
+    for (auto& button : custom->itemButtons())
+        button->removeFromSuperview();
+    EXPECT_TRUE(custom->itemButtons().empty());
+    EXPECT_EQ(custom->items().size(), 2u);
+}
+
+}
+}
