@@ -1,4 +1,5 @@
 #include "core/net/EncryptionUtil.h"
+#include "platform/crypto/Base64.h"
 #include "server/Envelope.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInServer.h"
@@ -239,11 +240,11 @@ TEST(Envelope, TheEncipheredFormIsWhatTheClientCipherReads)
         EXPECT_NE(text.find("\r\n"), std::string::npos) << "long texts break their Base64 lines";
         EXPECT_EQ(Json::parse(cipher.decipher(text).value_or("")), envelope);
 
-        vq::EncryptionUtil::setKeySource([key] { return std::optional<std::string>(key); });
-        const auto deciphered = vq::EncryptionUtil::DecryptWithDES(text);
-        vq::EncryptionUtil::useDefaultKeySource();
+        const auto cipherBytes = platform::crypto::base64Decode(text);
+        ASSERT_TRUE(cipherBytes) << key;
+        const auto deciphered = vq::EncryptionUtil::DESDecrypt(*cipherBytes, key);
         ASSERT_TRUE(deciphered) << key;
-        EXPECT_EQ(Json::parse(*deciphered), envelope);
+        EXPECT_EQ(Json::parse(platform::crypto::textOf(*deciphered)), envelope);
     }
     const vq::server::ServerCipher cipher("83172645");
     EXPECT_FALSE(cipher.decipher("not base64 at all!"));
