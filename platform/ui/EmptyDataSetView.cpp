@@ -1,6 +1,7 @@
 #include "platform/ui/EmptyDataSetView.h"
 
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ScrollView.h"
 
 #include <algorithm>
 
@@ -71,11 +72,16 @@ void EmptyDataSetView::reloadEmptyDataSet(long itemCount)
     auto delegate = m_delegate.lock();
     const bool display = itemCount == 0 && (!delegate || delegate->emptyDataSetShouldDisplay(*this));
     setHidden(!display);
-    if (!display)
+    auto list = std::dynamic_pointer_cast<ScrollView>(superview());
+    if (!display) {
+        if (list)
+            list->setScrollEnabled(true);
         return;
+    }
     fill();
     setUserInteractionEnabled(!delegate || delegate->emptyDataSetShouldAllowTouch(*this));
-    m_allowsScroll = delegate && delegate->emptyDataSetShouldAllowScroll(*this);
+    if (list)
+        list->setScrollEnabled(delegate && delegate->emptyDataSetShouldAllowScroll(*this));
     if (auto host = superview())
         host->bringSubviewToFront(this);
     setNeedsLayout();

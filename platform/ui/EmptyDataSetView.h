@@ -13,7 +13,8 @@ namespace platform::ui {
 
 // The empty state of a list: an image, a title, a description and a button, centred over the
 // list it is added to. A reload with the list's row count shows it (filled from the data source)
-// when there are no rows and the delegate agrees, and hides it otherwise. Main thread.
+// when there are no rows and the delegate agrees, and hides it otherwise. While it shows, a
+// scroll view under it scrolls only if the delegate allows. Main thread.
 class EmptyDataSetView : public View {
 public:
     static std::shared_ptr<EmptyDataSetView> make();
@@ -26,8 +27,6 @@ public:
 
     void reloadEmptyDataSet(long itemCount);
     bool isVisible() const { return !isHidden(); }
-    // What the delegate said about dragging the list while the view shows.
-    bool allowsScroll() const { return m_allowsScroll; }
 
     const std::shared_ptr<ImageView>& imageView() const { return m_imageView; }
     const std::shared_ptr<Label>& titleLabel() const { return m_titleLabel; }
@@ -48,7 +47,6 @@ private:
     std::shared_ptr<Button> m_button;
     double m_verticalOffset = 0;
     double m_space = 11;
-    bool m_allowsScroll = false;
 };
 
 }

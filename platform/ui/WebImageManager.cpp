@@ -55,11 +55,8 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
     if (!completed)
         completed = [](auto&&...) {};
     if (url.empty() || (!(options & RetryFailed) && isFailedURL(url))) {
-        HttpError error = url.empty() ? HttpError{HttpError::Code::BadURL, 0, {}, "no address"} : failedBefore();
-        dispatch::mainQueue().async([operation, completed, error, url] {
-            if (!operation->isCancelled())
-                completed(nullptr, error, ImageCache::CacheType::None, url);
-        });
+        const HttpError error = url.empty() ? HttpError{HttpError::Code::BadURL, 0, {}, "no address"} : failedBefore();
+        completed(nullptr, error, ImageCache::CacheType::None, url);
         return operation;
     }
     const std::string key = cacheKeyForURL(url);

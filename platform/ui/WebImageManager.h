@@ -30,8 +30,8 @@ public:
         RefreshCached = 1u << 3,
     };
     using Progress = ImageDownloader::Progress;
-    // Runs on the main run loop (at once, before loadImage returns, for a memory hit). The image
-    // is null on failure; the error says why.
+    // Runs on the main run loop: at once, before loadImage returns, for a memory hit, a missing
+    // address and an address that failed before. The image is null on failure; the error says why.
     using Completed = std::function<void(std::shared_ptr<const Image>, const std::optional<HttpError>&,
                                          ImageCache::CacheType, const std::string& url)>;
 

@@ -1,4 +1,5 @@
 #include "platform/ui/EmptyDataSetView.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/Window.h"
 #include "tests/support/MainLoopFixture.h"
@@ -41,7 +42,7 @@ protected:
         MainLoopTest::SetUp();
         window = Window::make();
         window->setHidden(false);
-        list = View::make(Rect{0, 64, 375, 603});
+        list = ScrollView::make(Rect{0, 64, 375, 603});
         window->addSubview(list);
         empty = EmptyDataSetView::make();
         list->addSubview(empty);
@@ -51,7 +52,7 @@ protected:
     }
 
     std::shared_ptr<Window> window;
-    std::shared_ptr<View> list;
+    std::shared_ptr<ScrollView> list;
     std::shared_ptr<EmptyDataSetView> empty;
     std::shared_ptr<Screen> screen;
 };
@@ -64,6 +65,7 @@ TEST_F(EmptyDataSetViewTest, ShowsOverAListWithNoRowsAndItsButtonCallsBack)
     empty->reloadEmptyDataSet(0);
     ASSERT_TRUE(empty->isVisible());
     EXPECT_EQ(empty->frame(), list->bounds());
+    EXPECT_FALSE(list->isScrollEnabled()) << "the delegate did not allow scrolling";
     EXPECT_EQ(empty->titleLabel()->text(), "网络不给力哦！");
     EXPECT_EQ(empty->detailLabel()->text(), "请稍候再试");
     EXPECT_EQ(empty->button()->currentTitle(), "重新加载");
@@ -83,6 +85,7 @@ TEST_F(EmptyDataSetViewTest, ShowsOverAListWithNoRowsAndItsButtonCallsBack)
     // Rows arrived: the list shows again.
     empty->reloadEmptyDataSet(1);
     EXPECT_FALSE(empty->isVisible());
+    EXPECT_TRUE(list->isScrollEnabled());
 }
 
 TEST_F(EmptyDataSetViewTest, ATextLeftOutHidesItsPart)

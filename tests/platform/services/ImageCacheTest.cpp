@@ -117,7 +117,11 @@ TEST_F(ImageCacheTest, ABadImageFailsLeavesThePlaceholderAndIsNotAskedForAgainUn
         EXPECT_EQ(view->image(), placeholder);
         EXPECT_TRUE(manager.isFailedURL(server->url(path)));
 
-        EXPECT_TRUE(load(manager, server->url(path)).error);
+        Load again;
+        manager.loadImage(server->url(path), 0, {}, record(again));
+        EXPECT_TRUE(again.done) << "failed before: at once";
+        EXPECT_TRUE(again.error);
+        loop().runUntilIdle();
         EXPECT_EQ(requestsFor(path), 1u);
         EXPECT_TRUE(load(manager, server->url(path), WebImageManager::RetryFailed).error);
         EXPECT_EQ(requestsFor(path), 2u);
@@ -189,6 +193,9 @@ TEST_F(ImageCacheTest, ACorruptFileOnDiskIsDroppedAndMissingAddressesFailAtOnce)
     EXPECT_FALSE(cache.diskImageExists(key));
 
     WebImageManager manager(cache, downloader);
+    Load missing;
+    manager.loadImage("", 0, {}, record(missing));
+    EXPECT_TRUE(missing.done) << "no address: at once";
     for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)"}) {
         SCOPED_TRACE(url);
         const Load result = load(manager, url, WebImageManager::RetryFailed);
