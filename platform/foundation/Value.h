@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Date.h"
 
+#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <iosfwd>

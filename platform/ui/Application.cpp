@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 namespace platform::ui {
 
 Application& Application::sharedApplication()
@@ -68,25 +70,9 @@ bool Application::handleOpenURL(const std::string& url)
     return m_delegate && m_delegate->openURL(url);
 }
 
-Application::Token Application::addObserver(std::string name, Observer observer)
-{
-    const Token token = m_nextToken++;
-    if (observer)
-        m_observers.emplace(token, Subscription{std::move(name), std::move(observer)});
-    return token;
-}
-
-void Application::removeObserver(Token token)
-{
-    m_observers.erase(token);
-}
-
 void Application::post(const std::string& name)
 {
-    const auto observers = m_observers;
-    for (const auto& [token, subscription] : observers)
-        if (subscription.name == name && m_observers.count(token))
-            subscription.observer(name);
+    NotificationCenter::defaultCenter().post(name);
 }
 
 void Application::reset()
@@ -98,7 +84,6 @@ void Application::reset()
     m_canOpen = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;
-    m_observers.clear();
 }
 
 }

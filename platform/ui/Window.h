@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/Screen.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -8,16 +9,14 @@ namespace platform::ui {
 
 class ViewController;
 
-// The main screen's size in points, as the phone reports it.
-inline constexpr Size kDefaultScreenSize{375, 667};
-
 // The root of a view tree that is on screen. Holds the root controller; presented controllers
 // put their views above it.
 class Window : public View {
 public:
-    explicit Window(const Rect& frame = {{0, 0}, kDefaultScreenSize});
+    // The default frame is the main screen's bounds.
+    explicit Window(const Rect& frame = Screen::main().bounds());
     ~Window() override;
-    static std::shared_ptr<Window> make(const Rect& frame = {{0, 0}, kDefaultScreenSize});
+    static std::shared_ptr<Window> make(const Rect& frame = Screen::main().bounds());
     std::string className() const override { return "Window"; }
 
     std::shared_ptr<ViewController> rootViewController() const { return m_root; }

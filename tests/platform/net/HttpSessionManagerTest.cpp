@@ -7,7 +7,7 @@
 #include <vector>
 
 using namespace platform;
-using Json = nlohmann::ordered_json;
+using Json = platform::Json;
 
 namespace {
 
