@@ -1,6 +1,12 @@
 # Warnings are errors in our code; sanitizers in Debug builds.
 function(vq_our_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12's flow warnings misfire inside libstdc++'s variant and string at -O3; they stay
+  # warnings there, so the optimised build still shows them without failing on them.
+  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=restrict
+      -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+  endif()
   if(VQ_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
