@@ -24,13 +24,13 @@ std::map<std::string, double> g_seconds;
 // A photo-like JPEG near 100 KB: smooth colour with grain, which JPEG keeps some of.
 std::string photoJpeg()
 {
-    const int width = 480;
-    const int height = 360;
+    const int width = 640;
+    const int height = 480;
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     unsigned char* pixels = cairo_image_surface_get_data(surface);
     const int stride = cairo_image_surface_get_stride(surface);
     std::mt19937 random(7);
-    std::uniform_int_distribution<int> grain(-24, 24);
+    std::uniform_int_distribution<int> grain(-40, 40);
     auto clampByte = [](int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
     for (int y = 0; y < height; ++y) {
         for (int x = 0; x < width; ++x) {
@@ -44,7 +44,7 @@ std::string photoJpeg()
     cairo_surface_mark_dirty(surface);
     auto image = platform::Image::fromSurface(surface);
     cairo_surface_destroy(surface);
-    const auto bytes = image->jpegData(0.6);
+    const auto bytes = image->jpegData(0.8);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -131,7 +131,7 @@ int main(int argc, char** argv)
         if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
             return;
         const double value = a->second / b->second;
-        std::printf("%-14s %.3fx %-18s (aim %.1fx) %s\n", ours, value, floor, aim, value <= aim ? "ok" : "OVER");
+        std::printf("%-14s %.5fx %-18s (aim %.1fx) %s\n", ours, value, floor, aim, value <= aim ? "ok" : "OVER");
     };
     std::printf("\n");
     ratio("BM_DiskHit", "BM_ReadAndDecode", 1.2);

@@ -1,42 +1,18 @@
 #include "platform/ui/ProgressHUD.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/ui/ActivityIndicator.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 namespace platform::ui {
 
 namespace {
 
 constexpr double kPadding = 4;
-constexpr double kIndicatorSide = 37;
-
-// The white spinner of the indeterminate mode: twelve spokes, fading round.
-class Spinner : public View {
-public:
-    Spinner() : View(Rect{0, 0, kIndicatorSide, kIndicatorSide}) { setUserInteractionEnabled(false); }
-    std::string className() const override { return "ActivityIndicatorView"; }
-
-    void draw(GraphicsContext& context, const Rect&) override
-    {
-        const Point centre = bounds().center();
-        const double outer = bounds().width() / 2;
-        context.setLineWidth(3);
-        context.setLineCap(LineCap::Round);
-        for (int i = 0; i < 12; ++i) {
-            const double angle = i * std::numbers::pi / 6;
-            context.setStrokeColor(Color::white().withAlpha(0.25 + 0.75 * i / 11.0));
-            context.beginPath();
-            context.moveTo({centre.x + std::cos(angle) * outer * 0.5, centre.y + std::sin(angle) * outer * 0.5});
-            context.lineTo({centre.x + std::cos(angle) * outer * 0.95, centre.y + std::sin(angle) * outer * 0.95});
-            context.strokePath();
-        }
-    }
-};
 
 std::shared_ptr<View> hostOrKeyWindow(std::shared_ptr<View> view)
 {
@@ -56,9 +32,10 @@ ProgressHUD::ProgressHUD(const Rect& frame)
     : View(frame)
     , m_label(Label::make())
     , m_detailsLabel(Label::make())
-    , m_indicator(std::make_shared<Spinner>())
+    , m_indicator(ActivityIndicator::make(ActivityIndicator::Style::WhiteLarge))
 {
     setAlpha(0);
+    std::static_pointer_cast<ActivityIndicator>(m_indicator)->startAnimating();
     m_label->setFont(Font::boldSystemFont(16));
     m_label->setTextColor(Color::white());
     m_label->setTextAlignment(TextAlignment::Center);
