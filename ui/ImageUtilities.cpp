@@ -345,10 +345,17 @@ platform::Size imageSizeFromProbeReply(std::string_view extension, std::string_v
     return {};
 }
 
-platform::Size downloadImageSizeWithURL(const std::string& url, const SyncFetch& fetch)
+platform::Size downloadImageSizeWithURL(const std::string& url, const SyncFetch& fetch, platform::ui::ImageCache& cache)
 {
     if (url.empty() || !fetch)
         return {};
+    if (cache.diskImageExists(url)) {
+        auto cached = cache.imageFromMemoryCache(url);
+        if (!cached)
+            cached = cache.imageFromDiskCache(url);
+        if (cached)
+            return cached->size();
+    }
     const auto extension = lowerExtension(url);
     const auto kind = (extension == "png" || extension == "gif") ? extension : std::string("jpg");
     if (const auto reply = fetch(url, probeRange(kind))) {
@@ -357,8 +364,10 @@ platform::Size downloadImageSizeWithURL(const std::string& url, const SyncFetch&
             return size;
     }
     if (const auto whole = fetch(url, {})) {
-        if (const auto image = imageWithData2(*whole, 1))
+        if (const auto image = imageWithData2(*whole, 1)) {
+            cache.storeImage(image, *whole, url, true);
             return image->size();
+        }
     }
     return {};
 }

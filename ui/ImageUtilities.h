@@ -3,6 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/ImageCache.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -58,8 +59,9 @@ platform::Size imageSizeFromProbeReply(std::string_view extension, std::string_v
 std::string probeRange(std::string_view extension);
 // Reads a URL synchronously with the given extra header; absent on any failure.
 using SyncFetch = std::function<std::optional<std::string>(const std::string& url, const std::string& range)>;
-// The size of a remote image: the probe for its extension, else the whole image. Zero on failure.
-platform::Size downloadImageSizeWithURL(const std::string& url, const SyncFetch& fetch);
+// The size of a remote image: the cached copy when the cache has it on disk, else the probe for
+// its extension, else the whole image (then kept in the cache). Zero on failure.
+platform::Size downloadImageSizeWithURL(const std::string& url, const SyncFetch& fetch, platform::ui::ImageCache& cache);
 
 // The media host address that thumbnail names start with; stripped before the name is hashed.
 inline constexpr const char* kVideoThumbnailPrefix = "http://media.vaxiqo.cn/";

@@ -116,22 +116,30 @@ TEST(ImageUtilities, ProbeReplies)
         EXPECT_EQ(vq::imageSizeFromProbeReply(c.extension, c.reply), c.size) << c.extension << " " << c.reply.size();
 }
 
-TEST(ImageUtilities, ProbeFallsBackToTheWholeImage)
+class ImageFiles : public vqtest::SandboxTest {};
+
+TEST_F(ImageFiles, ProbeFallsBackToTheWholeImageAndKeepsIt)
 {
+    platform::ui::ImageCache cache("probe", root / "probe-cache");
     const auto whole = photo({12, 7})->pngData();
     std::vector<std::string> ranges;
     const auto fetch = [&](const std::string&, const std::string& range) -> std::optional<std::string> {
         ranges.push_back(range);
         return std::string(whole.begin(), whole.end());  // ignores "Range"
     };
-    EXPECT_EQ(vq::downloadImageSizeWithURL("http://img.example/a.PNG?x=1", fetch), (Size{12, 7}));
+    const std::string url = "http://img.example/a.PNG?x=1";
+    EXPECT_EQ(vq::downloadImageSizeWithURL(url, fetch, cache), (Size{12, 7}));
     EXPECT_EQ(ranges, (std::vector<std::string>{"bytes=16-23", ""}));
-    const auto failing = [](const std::string&, const std::string&) -> std::optional<std::string> { return std::nullopt; };
-    EXPECT_EQ(vq::downloadImageSizeWithURL("http://img.example/a.jpg", failing), (Size{0, 0}));
-    EXPECT_EQ(vq::downloadImageSizeWithURL("", failing), (Size{0, 0}));
-}
+    loop().runUntilIdle();  // the disk write runs on the cache's queue
+    EXPECT_TRUE(cache.diskImageExists(url));
+    ranges.clear();
+    EXPECT_EQ(vq::downloadImageSizeWithURL(url, fetch, cache), (Size{12, 7}));
+    EXPECT_TRUE(ranges.empty()) << "the cached copy answers";
 
-class ImageFiles : public vqtest::SandboxTest {};
+    const auto failing = [](const std::string&, const std::string&) -> std::optional<std::string> { return std::nullopt; };
+    EXPECT_EQ(vq::downloadImageSizeWithURL("http://img.example/b.jpg", failing, cache), (Size{0, 0}));
+    EXPECT_EQ(vq::downloadImageSizeWithURL("", failing, cache), (Size{0, 0}));
+}
 
 TEST_F(ImageFiles, RemoteNamesAreHashedNeverPaths)
 {
