@@ -1,0 +1,42 @@
+#include "ui/BottomTitle.h"
+
+#include "ui/StringExtension.h"
+
+#include "platform/graphics/TextMeasure.h"
+
+namespace vq {
+
+BottomTitle::BottomTitle(const platform::Rect& frame)
+    : Button(frame)
+{
+    imageView()->setContentMode(platform::ui::ContentMode::Bottom);
+}
+
+std::shared_ptr<BottomTitle> BottomTitle::make(const platform::Rect& frame)
+{
+    auto button = std::make_shared<BottomTitle>(frame);
+    button->layoutIfNeeded();
+    return button;
+}
+
+platform::Rect BottomTitle::imageRectForContentRect(const platform::Rect&) const
+{
+    return {0, 0, bounds().width(), bounds().height() * 0.7};
+}
+
+platform::Rect BottomTitle::titleRectForContentRect(const platform::Rect&) const
+{
+    return {0, bounds().height() * 0.7, bounds().width(), bounds().height() * 0.3};
+}
+
+void BottomTitle::layoutSubviews()
+{
+    Button::layoutSubviews();
+    const auto unlimited = platform::TextMeasure::kUnlimited;
+    const double textWidth = textSizeWithFont(currentTitle(), titleLabel()->font(), {unlimited, unlimited}).width;
+    auto title = titleLabel()->frame();
+    title.origin.x = (bounds().width() - textWidth) / 2;
+    titleLabel()->setFrame(title);
+}
+
+}

@@ -1,0 +1,19 @@
+#include "ui/ZQTriangleView.h"
+
+#include "platform/graphics/GraphicsContext.h"
+#include "ui/ColorHex.h"
+
+namespace vq {
+
+void ZQTriangleView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
+{
+    context.beginPath();
+    context.moveTo({rect.x() + rect.width() / 2, rect.y()});
+    context.lineTo({rect.x() + rect.width(), rect.y() + rect.height()});
+    context.lineTo({rect.x(), rect.y() + rect.height()});
+    context.closePath();
+    context.setFillColor(*colorWithHexString("f2f2f2"));
+    context.fillPath();
+}
+
+}
