@@ -24,7 +24,7 @@ using namespace platform;
 
 constexpr int kRows = 20;
 constexpr double kWidth = 375;
-constexpr double kRowHeight = 64;
+constexpr double kRowHeight = 76;
 constexpr double kScale = 2;
 
 std::map<std::string, double> g_seconds;
