@@ -1,11 +1,12 @@
-// Laying out and painting a screen of 20 rows (avatar, name, time, two-line message, separator)
-// to PNG through the view tree, against painting the same rectangles, texts and images directly
+// Laying out and painting a table of 20 rows (avatar, name, time, two-line message, separator)
+// to PNG through the view tree (reloadData, layout, render), against painting the same rectangles, texts and images directly
 // with Cairo and Pango (the floor). Prints the ratio (aim: at most 2x).
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -23,7 +24,7 @@ using namespace platform;
 
 constexpr int kRows = 20;
 constexpr double kWidth = 375;
-constexpr double kRowHeight = 64;
+constexpr double kRowHeight = 76;
 constexpr double kScale = 2;
 
 std::map<std::string, double> g_seconds;
@@ -60,41 +61,46 @@ std::string outputPath(const char* name)
     return (std::filesystem::temp_directory_path() / ("vq-bench-" + std::to_string(getpid()) + "-" + name + ".png")).string();
 }
 
-// One row as plain views laid out by hand, as a table cell does.
-class RowView : public ui::View {
+// One row: a cell whose content view holds an avatar, a name, a time and a message.
+class RowCell : public ui::TableViewCell {
 public:
-    explicit RowView(const RowData& data)
-        : View({0, 0, kWidth, kRowHeight})
+    static constexpr const char* kIdentifier = "RowCell";
+
+    RowCell()
+        : TableViewCell(Style::Default, kIdentifier)
     {
-        setBackgroundColor(Color::white());
         m_avatar->setImage(avatar());
         m_avatar->setContentMode(ui::ContentMode::ScaleAspectFill);
         m_avatar->setCornerRadius(20);
         m_avatar->setClipsToBounds(true);
-        m_name->setText(data.name);
         m_name->setFont(Font::boldSystemFont(16));
-        m_time->setText(data.time);
         m_time->setFont(Font::systemFont(12));
         m_time->setTextColor(kGrey);
         m_time->setTextAlignment(TextAlignment::Right);
-        m_message->setText(data.message);
         m_message->setFont(Font::systemFont(13));
         m_message->setTextColor(kGrey);
         m_message->setNumberOfLines(2);
-        m_separator->setBackgroundColor(kSeparator);
-        for (auto view : std::initializer_list<std::shared_ptr<View>>{m_avatar, m_name, m_time, m_message, m_separator})
-            addSubview(view);
+        for (auto view : std::initializer_list<std::shared_ptr<View>>{m_avatar, m_name, m_time, m_message})
+            contentView()->addSubview(view);
+    }
+
+    void configure(const RowData& data)
+    {
+        m_name->setText(data.name);
+        m_time->setText(data.time);
+        m_message->setText(data.message);
+        setNeedsLayout();
     }
 
     void layoutSubviews() override
     {
-        const double w = bounds().width();
+        TableViewCell::layoutSubviews();
+        const double w = contentView()->bounds().width();
         m_avatar->setFrame(kAvatar);
         const Size time = m_time->sizeThatFits({w, 20});
         m_time->setFrame({w - 12 - time.width, 12, time.width, 20});
         m_name->setFrame({64, 12, w - 64 - 12 - time.width - 8, 20});
         m_message->setFrame({64, 34, w - 64 - 12, m_message->sizeThatFits({w - 64 - 12, 40}).height});
-        m_separator->setFrame({64, kRowHeight - 0.5, w - 64, 0.5});
     }
 
 private:
@@ -102,30 +108,42 @@ private:
     std::shared_ptr<ui::Label> m_name = ui::Label::make();
     std::shared_ptr<ui::Label> m_time = ui::Label::make();
     std::shared_ptr<ui::Label> m_message = ui::Label::make();
-    std::shared_ptr<ui::View> m_separator = ui::View::make();
 };
 
-std::shared_ptr<ui::View> makeScreen()
-{
-    auto screen = ui::View::make({0, 0, kWidth, kRows * kRowHeight});
-    screen->setBackgroundColor(Color::hex("#F2F2F2"));
-    for (int i = 0; i < kRows; ++i) {
-        auto row = std::make_shared<RowView>(rowData(i));
-        row->setFrame({0, i * kRowHeight, kWidth, kRowHeight});
-        screen->addSubview(row);
+class Rows : public ui::TableViewDataSource {
+public:
+    int numberOfRowsInSection(ui::TableView&, int) override { return kRows; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override
+    {
+        auto cell = std::static_pointer_cast<RowCell>(table.dequeueReusableCell(RowCell::kIdentifier));
+        cell->configure(rowData(path.row));
+        return cell;
     }
-    return screen;
+};
+
+// A table tall enough to show all 20 rows, so every row is laid out and painted.
+std::shared_ptr<ui::TableView> makeScreen(const std::shared_ptr<Rows>& rows)
+{
+    auto table = ui::TableView::make({0, 0, kWidth, kRows * kRowHeight});
+    table->setBackgroundColor(Color::hex("#F2F2F2"));
+    table->setRowHeight(kRowHeight);
+    table->setSeparatorColor(kSeparator);
+    table->setSeparatorInset({0, 64, 0, 0});
+    table->registerCell(RowCell::kIdentifier, [](const std::string&) { return std::make_shared<RowCell>(); });
+    table->setDataSource(rows);
+    table->reloadData();
+    table->layoutIfNeeded();
+    return table;
 }
 
 void BM_ViewTree(benchmark::State& state)
 {
-    auto screen = makeScreen();
+    auto rows = std::make_shared<Rows>();
+    auto screen = makeScreen(rows);
     const std::string path = outputPath("views");
     for (auto _ : state) {
-        for (const auto& row : screen->subviews())
-            row->setNeedsLayout();
-        screen->layoutIfNeeded();
-        if (!renderToPng(*screen, path))
+        screen->reloadData();
+        if (!renderToPng(*screen, path, kScale))
             state.SkipWithError("render failed");
     }
     std::filesystem::remove(path);
@@ -211,10 +229,10 @@ void BM_CairoDirect(benchmark::State& state)
 // The same two without the PNG encoding, which dominates both.
 void BM_ViewTreePaintOnly(benchmark::State& state)
 {
-    auto screen = makeScreen();
+    auto rows = std::make_shared<Rows>();
+    auto screen = makeScreen(rows);
     for (auto _ : state) {
-        for (const auto& row : screen->subviews())
-            row->setNeedsLayout();
+        screen->reloadData();
         screen->layoutIfNeeded();
         ImageContext context(screen->bounds().size, kScale);
         ViewRenderer::paint(context, *screen);
@@ -264,7 +282,7 @@ int main(int argc, char** argv)
         if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
             return;
         const double value = a->second / b->second;
-        std::printf("%-22s %.2fx %-24s (20 plain row views; aim 2x) %s\n", ours, value, floor, value <= 2 ? "ok" : "OVER");
+        std::printf("%-22s %.2fx %-24s (table of 20 rows; aim 2x) %s\n", ours, value, floor, value <= 2 ? "ok" : "OVER");
     };
     std::printf("\n");
     ratio("BM_ViewTree", "BM_CairoDirect");

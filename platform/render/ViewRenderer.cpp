@@ -1,5 +1,6 @@
 #include "platform/render/ViewRenderer.h"
 
+#include "platform/foundation/Screen.h"
 #include "platform/graphics/ImageContext.h"
 
 namespace platform {
@@ -90,12 +91,22 @@ void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
     context.restore();
 }
 
+std::shared_ptr<const Image> ViewRenderer::render(ui::View& view)
+{
+    return render(view, Screen::main().scale());
+}
+
 std::shared_ptr<const Image> ViewRenderer::render(ui::View& view, double scale)
 {
     view.layoutIfNeeded();
     ImageContext context(view.bounds().size, scale);
     paint(context, view);
     return context.image();
+}
+
+bool renderToPng(ui::View& view, const std::string& path)
+{
+    return renderToPng(view, path, Screen::main().scale());
 }
 
 bool renderToPng(ui::View& view, const std::string& path, double scale)

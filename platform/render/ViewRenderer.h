@@ -9,9 +9,6 @@
 
 namespace platform {
 
-// Pixels per point of the default screen.
-inline constexpr double kDefaultScreenScale = 2;
-
 // Paints a view tree: each visible view's background (rounded by its corner radius), its own
 // drawing clipped to its bounds, its subviews (clipped when it clips to bounds) and then its
 // border, with the view's alpha applied to the whole group. Hidden and fully transparent views
@@ -23,12 +20,15 @@ public:
     static void paint(GraphicsContext&, ui::View&);
     // A subview in its superview's coordinates: placed by centre, bounds and transform.
     static void paintInSuperview(GraphicsContext&, ui::View&);
-    // A bitmap of the view's bounds at a scale, after running pending layout as the screen would.
-    static std::shared_ptr<const Image> render(ui::View&, double scale = kDefaultScreenScale);
+    // A bitmap of the view's bounds at the main screen's scale (or the given one), after running
+    // pending layout as the screen would.
+    static std::shared_ptr<const Image> render(ui::View&);
+    static std::shared_ptr<const Image> render(ui::View&, double scale);
 };
 
-// Lays out and writes the view (a window included) as a PNG at the screen's scale; false when
-// the file cannot be written.
-bool renderToPng(ui::View&, const std::string& path, double scale = kDefaultScreenScale);
+// Lays out and writes the view (a window included) as a PNG at the main screen's scale (or the
+// given one); false when the file cannot be written.
+bool renderToPng(ui::View&, const std::string& path);
+bool renderToPng(ui::View&, const std::string& path, double scale);
 
 }

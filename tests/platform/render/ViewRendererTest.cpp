@@ -1,3 +1,4 @@
+#include "platform/foundation/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -154,7 +155,10 @@ TEST(ViewRenderer, ImageViewsAndOwnDrawingStayInTheirBounds)
     imageView->setFrame({0, 0, 20, 20});
     root->addSubview(imageView);
 
-    const auto image = ViewRenderer::render(*root, 2);
+    Screen::main().setScale(3);
+    const auto image = ViewRenderer::render(*root);
+    Screen::main().reset();
+    EXPECT_EQ(image->pixelWidth(), 120);
     EXPECT_EQ(image->size(), (Size{40, 20}));
     EXPECT_TRUE(near(at(*image, 10, 10), kRed));
     EXPECT_TRUE(near(at(*image, 30, 10), Color::clear()));
