@@ -1,6 +1,11 @@
 # Warnings are errors in our code; sanitizers in Debug builds.
 function(vq_our_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  # GCC 12's optimiser reports false -Wrestrict / -Wmaybe-uninitialized inside libstdc++ string and
+  # variant code; in optimised builds they stay warnings instead of stopping the build.
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+    target_compile_options(${target} PRIVATE -Wno-error=restrict -Wno-error=maybe-uninitialized)
+  endif()
   if(VQ_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
