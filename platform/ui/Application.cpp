@@ -1,5 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/NotificationCenter.h"
+
 namespace platform::ui {
 
 Application& Application::sharedApplication()
@@ -8,7 +10,13 @@ Application& Application::sharedApplication()
     return *application;
 }
 
-bool Application::canOpenURL(const std::string& url) const
+bool Application::canOpenURL(const std::string& url)
+{
+    m_queriedURLs.push_back(url);
+    return answerCanOpen(url);
+}
+
+bool Application::answerCanOpen(const std::string& url) const
 {
     if (m_canOpen)
         return m_canOpen(url);
@@ -19,7 +27,7 @@ bool Application::canOpenURL(const std::string& url) const
 bool Application::openURL(const std::string& url)
 {
     m_openedURLs.push_back(url);
-    return canOpenURL(url);
+    return answerCanOpen(url);
 }
 
 void Application::finishLaunching()
@@ -68,25 +76,9 @@ bool Application::handleOpenURL(const std::string& url)
     return m_delegate && m_delegate->openURL(url);
 }
 
-Application::Token Application::addObserver(std::string name, Observer observer)
-{
-    const Token token = m_nextToken++;
-    if (observer)
-        m_observers.emplace(token, Subscription{std::move(name), std::move(observer)});
-    return token;
-}
-
-void Application::removeObserver(Token token)
-{
-    m_observers.erase(token);
-}
-
 void Application::post(const std::string& name)
 {
-    const auto observers = m_observers;
-    for (const auto& [token, subscription] : observers)
-        if (subscription.name == name && m_observers.count(token))
-            subscription.observer(name);
+    NotificationCenter::defaultCenter().post(name);
 }
 
 void Application::reset()
@@ -95,10 +87,10 @@ void Application::reset()
     m_iconBadgeNumber = 0;
     m_statusBarHidden = false;
     m_openedURLs.clear();
+    m_queriedURLs.clear();
     m_canOpen = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;
-    m_observers.clear();
 }
 
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <cstdint>
 #include <functional>
-#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -24,8 +22,6 @@ public:
 class Application {
 public:
     enum class State { Active, Inactive, Background };
-    using Token = std::uint64_t;
-    using Observer = std::function<void(const std::string& name)>;
 
     static constexpr const char* kDidFinishLaunching = "UIApplicationDidFinishLaunchingNotification";
     static constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
@@ -47,18 +43,20 @@ public:
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
 
-    // Links to other applications. Every request is recorded; the answer comes from the
-    // handler (by default: any link with a scheme can be opened).
-    bool canOpenURL(const std::string& url) const;
+    // Links to other applications. Every question and request is recorded; the answer comes from
+    // the handler (by default: any link with a scheme can be opened).
+    bool canOpenURL(const std::string& url);
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    const std::vector<std::string>& queriedURLs() const { return m_queriedURLs; }
     void setCanOpenURLHandler(std::function<bool(const std::string&)> handler) { m_canOpen = std::move(handler); }
 
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::shared_ptr<ApplicationDelegate>& delegate() const { return m_delegate; }
     State applicationState() const { return m_state; }
 
-    // The platform's side of the life cycle; each posts its notification.
+    // The platform's side of the life cycle; each posts its notification on the default
+    // notification centre.
     void finishLaunching();
     void resignActive();
     void enterBackground();
@@ -69,30 +67,22 @@ public:
     // Another application opens a link to this one.
     bool handleOpenURL(const std::string& url);
 
-    Token addObserver(std::string name, Observer observer);
-    void removeObserver(Token token);
-
     // Back to a freshly launched state (test isolation).
     void reset();
 
 private:
     Application() = default;
     void post(const std::string& name);
-
-    struct Subscription {
-        std::string name;
-        Observer observer;
-    };
+    bool answerCanOpen(const std::string& url) const;
 
     std::weak_ptr<Window> m_keyWindow;
     long m_iconBadgeNumber = 0;
     bool m_statusBarHidden = false;
     std::vector<std::string> m_openedURLs;
+    std::vector<std::string> m_queriedURLs;
     std::function<bool(const std::string&)> m_canOpen;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     State m_state = State::Inactive;
-    std::map<Token, Subscription> m_observers;
-    Token m_nextToken = 1;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/ui/NavigationController.h"
 
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
@@ -27,7 +28,7 @@ std::shared_ptr<NavigationController> NavigationController::make(std::shared_ptr
 
 void NavigationController::loadView()
 {
-    auto container = View::make({{0, 0}, kDefaultScreenSize});
+    auto container = View::make(Screen::main().bounds());
     container->setBackgroundColor(Color::white());
     setView(container);
     container->addSubview(m_bar);

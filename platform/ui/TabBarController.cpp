@@ -1,5 +1,6 @@
 #include "platform/ui/TabBarController.h"
 
+#include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -17,7 +18,7 @@ std::shared_ptr<TabBarController> TabBarController::make()
 
 void TabBarController::loadView()
 {
-    auto container = View::make({{0, 0}, kDefaultScreenSize});
+    auto container = View::make(Screen::main().bounds());
     container->setBackgroundColor(Color::white());
     setView(container);
     container->addSubview(m_tabBar);

@@ -1,5 +1,6 @@
 #include "platform/ui/ViewController.h"
 
+#include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
@@ -27,7 +28,7 @@ std::shared_ptr<View> ViewController::view()
         m_loading = true;
         loadView();
         if (!m_view)
-            setView(View::make({{0, 0}, kDefaultScreenSize}));
+            setView(View::make(Screen::main().bounds()));
         m_loading = false;
         viewDidLoad();
     }
@@ -45,7 +46,7 @@ void ViewController::setView(std::shared_ptr<View> view)
 
 void ViewController::loadView()
 {
-    setView(View::make({{0, 0}, kDefaultScreenSize}));
+    setView(View::make(Screen::main().bounds()));
 }
 
 void ViewController::setTitle(std::string title)
@@ -254,6 +255,19 @@ void ViewController::endAppearanceTransition()
 std::vector<std::shared_ptr<ViewController>> ViewController::visibleChildren() const
 {
     return m_children;
+}
+
+ViewController::StatusBarStyle ViewController::effectiveStatusBarStyle() const
+{
+    const ViewController* decider = this;
+    // A chain of deferrals ends at the first screen that defers to nobody (or to itself).
+    for (int depth = 0; depth < 64; ++depth) {
+        auto child = decider->childViewControllerForStatusBarStyle();
+        if (!child || child.get() == decider)
+            break;
+        decider = child.get();
+    }
+    return decider->preferredStatusBarStyle();
 }
 
 Responder* ViewController::nextResponder() const

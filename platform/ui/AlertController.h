@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/AlertAction.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform::ui {
+
+// An alert (centred panel) or action sheet (buttons along the bottom), presented like any screen
+// over what is below. A tap on an action dismisses the alert, then runs the action's handler.
+class AlertController : public ViewController {
+public:
+    enum class Style { Alert, ActionSheet };
+
+    AlertController(std::optional<std::string> title, std::optional<std::string> message, Style style);
+    static std::shared_ptr<AlertController> make(std::optional<std::string> title, std::optional<std::string> message,
+                                                 Style style = Style::Alert);
+    std::string className() const override { return "AlertController"; }
+
+    const std::optional<std::string>& alertTitle() const { return m_title; }
+    void setAlertTitle(std::optional<std::string>);
+    const std::optional<std::string>& message() const { return m_message; }
+    void setMessage(std::optional<std::string>);
+    Style preferredStyle() const { return m_style; }
+
+    // Text inputs under the message; alerts only (refused on a sheet, returns nullptr).
+    std::shared_ptr<TextField> addTextField(const std::function<void(TextField&)>& configure = {});
+    const std::vector<std::shared_ptr<TextField>>& textFields() const { return m_textFields; }
+
+    // A second cancel action is refused (returns false), as the platform does.
+    bool addAction(const std::shared_ptr<AlertAction>&);
+    const std::vector<std::shared_ptr<AlertAction>>& actions() const { return m_actions; }
+    // Buttons in the order they are shown (the cancel action last on a sheet, first of two on an alert).
+    std::vector<std::shared_ptr<AlertAction>> displayedActions() const;
+    const std::vector<std::shared_ptr<Button>>& actionButtons() const { return m_buttons; }
+
+    // What a tap on the action's button does; false when there is no enabled action of that title.
+    bool tapAction(const std::string& title);
+    void tapAction(const std::shared_ptr<AlertAction>&);
+
+    void loadView() override;
+
+private:
+    void rebuild();
+    void layoutPanel();
+
+    std::optional<std::string> m_title;
+    std::optional<std::string> m_message;
+    Style m_style;
+    std::vector<std::shared_ptr<AlertAction>> m_actions;
+    std::shared_ptr<View> m_panel;
+    std::shared_ptr<Label> m_titleLabel;
+    std::shared_ptr<Label> m_messageLabel;
+    std::vector<std::shared_ptr<Button>> m_buttons;
+    std::vector<std::shared_ptr<TextField>> m_textFields;
+};
+
+}
