@@ -1,6 +1,7 @@
 // The object-table store against raw sqlite3 prepared statements doing the same work on the same
 // schema: put 1,000 rows, get 1,000 rows by id, read the newest 20. Prints each ratio (floor 1.5x).
 #include "core/store/QRMZKeyValueStore.h"
+#include "platform/foundation/Log.h"
 
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
@@ -90,14 +91,24 @@ public:
     {
         std::size_t found = 0;
         while (sqlite3_step(statement) == SQLITE_ROW) {
+            auto text = [&](int column) -> std::optional<std::string> {
+                if (sqlite3_column_type(statement, column) == SQLITE_NULL)
+                    return std::nullopt;
+                return std::string(reinterpret_cast<const char*>(sqlite3_column_text(statement, column)),
+                    static_cast<std::size_t>(sqlite3_column_bytes(statement, column)));
+            };
             const auto* bytes = static_cast<const std::uint8_t*>(sqlite3_column_blob(statement, 1));
             vq::Blob blob(bytes, bytes + sqlite3_column_bytes(statement, 1));
-            std::string id(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
-            std::string position(reinterpret_cast<const char*>(sqlite3_column_text(statement, 5)));
-            double time = sqlite3_column_double(statement, 3);
-            auto object = vq::ObjectArchive::unarchive(blob);
-            benchmark::DoNotOptimize(object);
-            benchmark::DoNotOptimize(time);
+            vq::QRMZKeyValueItem item;
+            item.itemId = text(0).value_or("");
+            item.createdTime = sqlite3_column_double(statement, 3);
+            item.type = text(4);
+            item.position = text(5);
+            item.text1 = text(6);
+            item.text2 = text(7);
+            item.text3 = text(8);
+            item.itemResult = vq::ObjectArchive::unarchive(blob);
+            benchmark::DoNotOptimize(item);
             ++found;
         }
         sqlite3_reset(statement);
@@ -241,6 +252,7 @@ public:
 
 int main(int argc, char** argv)
 {
+    platform::Log::setSink([](const std::string&) {});
     benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);

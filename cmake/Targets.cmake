@@ -3,7 +3,7 @@ function(vq_our_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
   # GCC 12's flow warnings misfire inside libstdc++'s variant and string at -O3; they stay
   # warnings there, so the optimised build still shows them without failing on them.
-  if(NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
+  if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=restrict
       -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread)
   endif()

@@ -1,0 +1,132 @@
+// Start-up loads: the environment configuration from its caches copy and the parent session from
+// the user's database and user defaults, each against reading the same files' bytes. Prints the
+// absolute times (target: under 1 ms each) and the ratios to the byte reads.
+#include "core/Keys.h"
+#include "core/config/EnvironmentConfigModel.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/XGRKTBTool.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <string>
+
+namespace {
+
+std::map<std::string, double> g_nanoseconds;
+
+std::filesystem::path databasePath()
+{
+    return platform::Sandbox::documents() / "20001.sqlite";
+}
+
+void prepareSandbox()
+{
+    std::string pattern = (std::filesystem::temp_directory_path() / "vq-bench-config-XXXXXX").string();
+    if (!::mkdtemp(pattern.data()))
+        std::abort();
+    platform::Sandbox::setRoot(pattern);
+    platform::UserDefaults::resetStandardUserDefaults();
+
+    auto& config = vq::EnvironmentConfigModel::sharedEnvironmentConfigModel();
+    config.saveConfig();
+    config.waitForSaves();
+
+    vq::saveUserDefault(platform::Value("20001"), vq::kUserDefaultCurrentUserId);
+    vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+    auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+    session.saveUserIdentifie(platform::Json { { "access_token", "token" }, { "current_user_id", "20001" } });
+    platform::Json students = platform::Json::array();
+    for (int i = 0; i < 3; ++i) {
+        students.push_back({ { "user_id", std::to_string(30000 + i) }, { "user_display_name", "孩子" },
+            { "user_avatar", "abcdef0123456789" }, { "gender", "1" }, { "birthday", "2020-01-01" },
+            { "class_id", "c1" }, { "school_id", "s1" }, { "class_name", "小一班" }, { "status", "1" },
+            { "enrolment_year", "2023" } });
+    }
+    session.updateUserInfo({ { "parent_id", "p1" }, { "parent_display_name", "张妈妈" }, { "user_avatar", "a" },
+        { "gender", "2" }, { "phone", "13800000000" }, { "birthday", "1990-01-01" }, { "students", students } });
+}
+
+void BM_LoadConfiguration(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vq::EnvironmentConfigModel::init().env_configs());
+}
+
+void BM_ReadConfigurationBytes(benchmark::State& state)
+{
+    const auto path = vq::EnvironmentConfigModel::cachesPath();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(platform::files::read(path));
+}
+
+void BM_LoadParentSession(benchmark::State& state)
+{
+    for (auto _ : state) {
+        // From disk: the database file is opened again, as at start-up.
+        vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
+        platform::UserDefaults::resetStandardUserDefaults();
+        benchmark::DoNotOptimize(vq::ParentInfoCenter::init().currentChildInfo());
+    }
+}
+
+void BM_ReadParentSessionBytes(benchmark::State& state)
+{
+    const auto defaults = platform::UserDefaults::standardUserDefaults().filePath();
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(platform::files::read(databasePath()));
+        benchmark::DoNotOptimize(platform::files::read(defaults));
+    }
+}
+
+BENCHMARK(BM_LoadConfiguration)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadConfigurationBytes)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LoadParentSession)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ReadParentSessionBytes)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            g_nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1000.0;  // reported in us
+    }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    // The store names its file on every open; keep the report readable.
+    platform::Log::setSink([](const std::string&) {});
+    prepareSandbox();
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto line = [](const char* load, const char* bytes) {
+        auto a = g_nanoseconds.find(load);
+        auto b = g_nanoseconds.find(bytes);
+        if (a == g_nanoseconds.end() || b == g_nanoseconds.end() || b->second <= 0)
+            return;
+        const double ms = a->second / 1e6;
+        std::printf("%-24s %.3f ms (target < 1 ms) %s, %.1fx reading the same files' bytes\n", load, ms,
+            ms < 1.0 ? "ok" : "OVER", a->second / b->second);
+    };
+    std::printf("\n");
+    line("BM_LoadConfiguration", "BM_ReadConfigurationBytes");
+    line("BM_LoadParentSession", "BM_ReadParentSessionBytes");
+    std::error_code error;
+    std::filesystem::remove_all(platform::Sandbox::root(), error);
+    return 0;
+}
