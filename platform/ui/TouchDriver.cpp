@@ -166,6 +166,9 @@ std::shared_ptr<View> TouchDriver::tap(Point p)
 
 std::shared_ptr<View> TouchDriver::tap(const View& view)
 {
+    // A view elsewhere has no place on this screen to touch.
+    if (&view != m_root.get() && !view.isDescendantOf(m_root.get()))
+        return nullptr;
     m_root->layoutIfNeeded();
     Rect visible = view.convertRect(view.bounds(), nullptr).intersection(m_root->bounds());
     if (visible.isEmpty())

@@ -27,6 +27,7 @@ public:
     // A whole tap; quick taps at one place count up (double tap). Returns the view hit.
     std::shared_ptr<View> tap(Point);
     // A tap in the middle of `view`'s visible part; hit tested, so a covered view is not reached.
+    // Nothing happens for a view outside this driver's tree.
     std::shared_ptr<View> tap(const View& view);
     // Presses for `seconds` of the shared clock (advancing a virtual one), then lifts.
     std::shared_ptr<View> longPress(Point, double seconds = 1.0);

@@ -70,6 +70,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreachableButton,
                                            Blocker{"parentHidden", [](View& r, Button&) { r.setHidden(true); }}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(TouchDelivery, TappingAViewOutsideTheTreeTouchesNothing)
+{
+    auto stray = Button::make({10, 10, 100, 40});
+    int taps = 0;
+    stray->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+    TouchDriver touch{root};
+    EXPECT_EQ(touch.tap(*stray), nullptr);
+    EXPECT_TRUE(events.empty()) << "the button at the same place in the tree is not hit either";
+    EXPECT_EQ(taps, 0);
+}
+
 TEST_F(TouchDelivery, LabelOverButtonLetsTheTapThrough)
 {
     root->addSubview(Label::make("over", Font::systemFont(12)));
