@@ -1,0 +1,162 @@
+#include "platform/ui/TextView.h"
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/ui/Keyboard.h"
+
+#include <algorithm>
+
+namespace platform::ui {
+
+TextView::TextView(const Rect& frame)
+    : ScrollView(frame)
+{
+    setBackgroundColor(Color::white());
+    setAlwaysBounceVertical(false);
+}
+
+std::shared_ptr<TextView> TextView::make(const Rect& frame)
+{
+    return std::make_shared<TextView>(frame);
+}
+
+void TextView::setText(std::string text)
+{
+    m_editing.setText(std::move(text));
+    updateContentSize();
+}
+
+void TextView::setFont(Font font)
+{
+    m_style.font = std::move(font);
+    updateContentSize();
+}
+
+void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate)
+{
+    m_delegate = delegate;
+    ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
+}
+
+bool TextView::becomeFirstResponder()
+{
+    if (isFirstResponder())
+        return true;
+    if (!canBecomeFirstResponder())
+        return false;
+    if (auto d = textDelegate(); d && !d->textViewShouldBeginEditing(*this))
+        return false;
+    Keyboard& keyboard = Keyboard::shared();
+    keyboard.inputWillBegin();
+    const bool became = Responder::becomeFirstResponder();
+    keyboard.inputBeginDone();
+    return became;
+}
+
+bool TextView::resignFirstResponder()
+{
+    if (!isFirstResponder())
+        return true;
+    if (auto d = textDelegate(); d && !d->textViewShouldEndEditing(*this))
+        return false;
+    return Responder::resignFirstResponder();
+}
+
+void TextView::didBecomeFirstResponder()
+{
+    m_isEditing = true;
+    Keyboard::shared().inputDidBegin();
+    if (auto d = textDelegate())
+        d->textViewDidBeginEditing(*this);
+    NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this);
+}
+
+void TextView::didResignFirstResponder()
+{
+    m_editing.unmark();
+    m_isEditing = false;
+    if (auto d = textDelegate())
+        d->textViewDidEndEditing(*this);
+    NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
+    Keyboard::shared().inputDidEnd();
+}
+
+KeyboardEditing::ShouldChange TextView::shouldChange()
+{
+    return [this](Range range, const std::string& replacement) {
+        auto d = textDelegate();
+        return !d || d->textViewShouldChangeTextInRange(*this, range, replacement);
+    };
+}
+
+void TextView::insertText(const std::string& text)
+{
+    if (m_editable && m_editing.insert(text, shouldChange()))
+        textDidChange();
+}
+
+void TextView::deleteBackward()
+{
+    if (m_editable && m_editing.deleteBackward(shouldChange()))
+        textDidChange();
+}
+
+void TextView::setMarkedText(const std::string& text)
+{
+    if (m_editable && m_editing.setMarked(text))
+        textDidChange();
+}
+
+void TextView::commitMarkedText(const std::string& text)
+{
+    if (m_editable && m_editing.commitMarked(text, shouldChange()))
+        textDidChange();
+}
+
+void TextView::returnKey()
+{
+    insertText("\n");
+}
+
+void TextView::textDidChange()
+{
+    updateContentSize();
+    // Keep the caret in sight when typing at the end.
+    if (m_editing.selectedRange().location == m_editing.length())
+        setContentOffset(clampedOffset({contentOffset().x, maximumContentOffset().y}));
+    if (auto d = textDelegate())
+        d->textViewDidChange(*this);
+    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
+}
+
+void TextView::updateContentSize()
+{
+    const double width = std::max(0.0, bounds().width() - m_textInset.left - m_textInset.right);
+    const Size text = TextMeasure::size(hasText() ? m_editing.text() : std::string(" "), m_style, width);
+    setContentSize({bounds().width(), text.height + m_textInset.top + m_textInset.bottom});
+    setNeedsDisplay();
+}
+
+void TextView::touchesEnded(const Touch& touch)
+{
+    if (!becomeFirstResponder())
+        ScrollView::touchesEnded(touch);
+}
+
+void TextView::layoutSubviews()
+{
+    ScrollView::layoutSubviews();
+    updateContentSize();
+}
+
+void TextView::draw(GraphicsContext& context, const Rect&)
+{
+    if (!hasText())
+        return;
+    const Rect area{m_textInset.left, m_textInset.top, std::max(0.0, bounds().width() - m_textInset.left - m_textInset.right),
+                    std::max(0.0, contentSize().height - m_textInset.top - m_textInset.bottom)};
+    context.drawText(text(), area, m_style);
+}
+
+}

@@ -1,0 +1,106 @@
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/ViewController.h"
+#include "tests/support/MainLoopFixture.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/ColorHex.h"
+#include "ui/DismissKeyboard.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::ui;
+using platform::testing::ScreenTester;
+
+TEST(BarItems, TitleItemIsGreenAndGreyWhenDisabled)
+{
+    int taps = 0;
+    auto item = vq::itemWithTitle(std::string("发送"), [&] { ++taps; });
+    auto button = std::dynamic_pointer_cast<Button>(item->customView());
+    ASSERT_TRUE(button);
+    EXPECT_EQ(button->currentTitle(), "发送");
+    EXPECT_EQ(button->currentTitleColor(), *vq::colorWithHexString("#9dbf9a"));
+    EXPECT_GT(button->frame().width(), 0);
+    EXPECT_EQ(button->frame().origin, (Point{0, 0}));
+    button->sendActions(Control::TouchUpInside);
+    EXPECT_EQ(taps, 1);
+    button->setEnabled(false);
+    EXPECT_EQ(button->currentTitleColor(), *vq::colorWithHexString("#AAAAAA"));
+}
+
+TEST(BarItems, ImageItemsWithoutImagesKeepAZeroFrameUntilTitled)
+{
+    auto onlyHighlighted = vq::itemWithTitle(std::nullopt, std::nullopt, std::string("missing_design_image"), {});
+    EXPECT_EQ(onlyHighlighted->customView()->frame(), (Rect{0, 0, 0, 0}));
+    auto titled = vq::itemWithTitle(std::string("保存"), std::string(""), std::nullopt, {});
+    auto button = std::dynamic_pointer_cast<Button>(titled->customView());
+    EXPECT_EQ(button->currentTitle(), "保存");
+    EXPECT_EQ(button->currentTitleColor(), *vq::colorWithHexString("#333333"));
+    EXPECT_GT(button->frame().width(), 0);
+    auto coloured = vq::itemWithTitle(std::string("今天"), std::nullopt, std::nullopt, {}, *vq::colorWithHexString("#9dbf9a"));
+    EXPECT_EQ(std::dynamic_pointer_cast<Button>(coloured->customView())->currentTitleColor(), *vq::colorWithHexString("#9dbf9a"));
+}
+
+namespace {
+
+class PasswordScreen : public ViewController {
+public:
+    void viewDidLoad() override
+    {
+        view()->setBackgroundColor(Color::white());
+        field = TextField::make({20, 100, 300, 40});
+        field->setPlaceholder("新密码");
+        view()->addSubview(field);
+        vq::setupForDismissKeyboard(shared_from_this());
+    }
+    std::shared_ptr<TextField> field;
+};
+
+class DismissKeyboard : public vqtest::MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        MainLoopTest::SetUp();
+        Keyboard::shared().reset();
+        NotificationCenter::defaultCenter().removeAllObservers();
+    }
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeAllObservers();
+        Keyboard::shared().reset();
+        MainLoopTest::TearDown();
+    }
+};
+
+}
+
+TEST_F(DismissKeyboard, ATapAnywhereClosesTheKeyboardOnlyWhileItShows)
+{
+    auto screen = std::make_shared<PasswordScreen>();
+    ScreenTester t{screen};
+    t.pumpUntilIdle();
+    EXPECT_TRUE(screen->view()->gestureRecognizers().empty());
+    ASSERT_TRUE(t.typeInto("新密码", "abc"));
+    EXPECT_EQ(screen->view()->gestureRecognizers().size(), 1u);
+    t.tapAt({200, 400});
+    EXPECT_FALSE(screen->field->isFirstResponder());
+    EXPECT_FALSE(Keyboard::shared().isVisible());
+    EXPECT_TRUE(screen->view()->gestureRecognizers().empty());
+}
+
+TEST_F(DismissKeyboard, ObserversOutliveTheScreenHarmlessly)
+{
+    auto other = std::make_shared<PasswordScreen>();
+    {
+        auto screen = std::make_shared<PasswordScreen>();
+        screen->loadViewIfNeeded();
+    }
+    ScreenTester t{other};
+    t.pumpUntilIdle();
+    ASSERT_TRUE(t.typeInto("新密码", "x"));  // both pairs of observers hear it
+    EXPECT_EQ(other->view()->gestureRecognizers().size(), 1u);
+    other->view()->endEditing(true);
+}
