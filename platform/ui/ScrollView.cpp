@@ -45,6 +45,7 @@ void ScrollView::setContentSize(Size size)
     if (m_zoomScale == 1)
         m_unzoomedContentSize = size;
     contentOffsetDidChange();
+    notifyObservers(&ScrollViewObserver::scrollViewContentSizeDidChange);
 }
 
 void ScrollView::setContentInset(EdgeInsets inset)
@@ -92,6 +93,30 @@ void ScrollView::applyOffset(Point offset)
     contentOffsetDidChange();
     if (auto d = delegate())
         d->scrollViewDidScroll(*this);
+    notifyObservers(&ScrollViewObserver::scrollViewContentOffsetDidChange);
+}
+
+void ScrollView::addObserver(std::weak_ptr<ScrollViewObserver> observer)
+{
+    m_observers.push_back(std::move(observer));
+}
+
+void ScrollView::removeObserver(const ScrollViewObserver* observer)
+{
+    std::erase_if(m_observers, [observer](const auto& weak) {
+        auto live = weak.lock();
+        return !live || live.get() == observer;
+    });
+}
+
+void ScrollView::notifyObservers(void (ScrollViewObserver::*event)(ScrollView&))
+{
+    // A copy: an observer may add or remove observers while it is told.
+    const auto observers = m_observers;
+    for (const auto& weak : observers) {
+        if (auto observer = weak.lock())
+            ((*observer).*event)(*this);
+    }
 }
 
 bool ScrollView::canMoveVertically() const
@@ -138,6 +163,7 @@ void ScrollView::endDragging()
     const bool willDecelerate = restingOffset(released) != released || (m_pagingEnabled && moved);
     if (auto d = delegate())
         d->scrollViewDidEndDragging(*this, willDecelerate);
+    notifyObservers(&ScrollViewObserver::scrollViewDidEndDragging);
     // The delegate may have changed the insets (a refresh header holding itself open).
     const Point target = restingOffset(contentOffset());
     if (!willDecelerate && target == contentOffset())

@@ -1,9 +1,11 @@
 #pragma once
 
 #include "platform/ui/ScrollViewDelegate.h"
+#include "platform/ui/ScrollViewObserver.h"
 #include "platform/ui/View.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform::ui {
 
@@ -63,6 +65,9 @@ public:
     // Held weakly.
     std::shared_ptr<ScrollViewDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ScrollViewDelegate> delegate) { m_delegate = std::move(delegate); }
+    // Held weakly; told after the delegate.
+    void addObserver(std::weak_ptr<ScrollViewObserver> observer);
+    void removeObserver(const ScrollViewObserver* observer);
 
     // Scripted finger movement, the way the pan recogniser drives it: begin, move by a
     // translation from where the drag began, end (the content then settles).
@@ -84,6 +89,7 @@ protected:
 
 private:
     void applyOffset(Point);
+    void notifyObservers(void (ScrollViewObserver::*event)(ScrollView&));
     void handlePan();
     void settle();
     bool canMoveVertically() const;
@@ -107,6 +113,7 @@ private:
     double m_maximumZoomScale = 1;
     Size m_unzoomedContentSize;
     std::weak_ptr<ScrollViewDelegate> m_delegate;
+    std::vector<std::weak_ptr<ScrollViewObserver>> m_observers;
     std::shared_ptr<PanGestureRecognizer> m_pan;
 };
 

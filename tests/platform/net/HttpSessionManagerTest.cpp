@@ -257,3 +257,14 @@ TEST_F(HttpSessionManagerTest, RequestsStartedFromBackgroundThreadsCompleteOnThe
         EXPECT_TRUE(outcome.onMainThread);
     }
 }
+
+TEST_F(HttpSessionManagerTest, OnlyHttpAndHttpsAddressesAreFetched)
+{
+    for (const std::string address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not an address"}) {
+        Outcome outcome;
+        HttpSessionManager().GET(address, Json::object(), succeed(outcome), fail(outcome));
+        ASSERT_TRUE(loop().runUntil([&] { return outcome.done; })) << address;
+        ASSERT_TRUE(outcome.error) << address;
+        EXPECT_EQ(outcome.error->code, HttpError::Code::BadURL) << address;
+    }
+}
