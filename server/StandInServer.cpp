@@ -85,6 +85,12 @@ bool StandInServer::isRunning() const
     return m_thread.joinable();
 }
 
+bool StandInServer::isStopping() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_stopping;
+}
+
 std::string StandInServer::baseUrl() const
 {
     return "http://127.0.0.1:" + std::to_string(m_port);

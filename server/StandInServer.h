@@ -37,6 +37,8 @@ public:
     bool start(int port = 0);
     void stop();
     bool isRunning() const;
+    // True from stop() on: routes that hold a request open let it go.
+    bool isStopping() const;
 
     int port() const { return m_port; }
     // "http://127.0.0.1:PORT"

@@ -5,6 +5,7 @@ namespace vq::server {
 void registerRoutes(StandInServer& server)
 {
     addCommonRoutes(server);
+    addPushRoutes(server);
 }
 
 }

@@ -8,5 +8,6 @@ class StandInServer;
 void registerRoutes(StandInServer&);
 
 void addCommonRoutes(StandInServer&);
+void addPushRoutes(StandInServer&);
 
 }

@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/devices/PushTransport.h"
+#include "platform/json/Json.h"
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The push-notification client: started with the application's id, key and secret, it listens on
+// the push service for one alias and hands each payload (a JSON object) to the payload handler on
+// the main queue. A payload that is not a JSON object is dropped with a log line.
+class PushClient {
+public:
+    using PayloadHandler = std::function<void(const Json& payload)>;
+
+    explicit PushClient(std::shared_ptr<PushTransport> transport);
+    ~PushClient();
+    PushClient(const PushClient&) = delete;
+    PushClient& operator=(const PushClient&) = delete;
+
+    // False (and not started) when any of the three is empty.
+    bool start(const std::string& appId, const std::string& appKey, const std::string& appSecret);
+    bool isStarted() const { return m_started; }
+    const std::string& appId() const { return m_appId; }
+
+    // The token the system handed the device, kept as lower-case hex of its bytes.
+    void registerDeviceToken(const std::vector<std::uint8_t>& tokenBytes);
+    const std::string& deviceToken() const { return m_deviceToken; }
+
+    // Main thread. Binding needs a started client and a non-empty alias; it replaces an earlier
+    // alias. Unbinding an alias other than the bound one changes nothing.
+    bool bindAlias(const std::string& alias);
+    void unbindAlias(const std::string& alias);
+    const std::string& alias() const { return m_alias; }
+
+    void setPayloadHandler(PayloadHandler handler);
+
+    // Never below zero.
+    void setBadge(int badge);
+    int badge() const { return m_badge; }
+
+    void setBackgroundMode(bool enabled) { m_backgroundMode = enabled; }
+    bool isBackgroundMode() const { return m_backgroundMode; }
+
+private:
+    struct Delivery;
+
+    std::shared_ptr<PushTransport> m_transport;
+    std::shared_ptr<Delivery> m_delivery;
+    bool m_started = false;
+    std::string m_appId;
+    // The key and secret sign the device in to the service; they are never logged.
+    std::string m_appKey;
+    std::string m_appSecret;
+    std::string m_deviceToken;
+    std::string m_alias;
+    int m_badge = 0;
+    bool m_backgroundMode = false;
+};
+
+}

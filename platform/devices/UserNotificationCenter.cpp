@@ -1,0 +1,98 @@
+#include "platform/devices/UserNotificationCenter.h"
+
+#include "platform/foundation/RunLoop.h"
+
+#include <algorithm>
+
+namespace platform {
+
+UserNotificationCenter& UserNotificationCenter::current()
+{
+    static UserNotificationCenter center;
+    return center;
+}
+
+void UserNotificationCenter::requestAuthorization(Options options, AuthorizationCompletion completion)
+{
+    m_requested = options;
+    if (completion)
+        RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+}
+
+void UserNotificationCenter::setNotificationCategories(std::vector<NotificationCategory> categories)
+{
+    m_categories = std::move(categories);
+}
+
+const NotificationCategory* UserNotificationCenter::category(const std::string& identifier) const
+{
+    for (const auto& category : m_categories)
+        if (category.identifier == identifier)
+            return &category;
+    return nullptr;
+}
+
+void UserNotificationCenter::addLocalNotification(UserNotification notification)
+{
+    for (auto& pending : m_pending) {
+        if (pending.identifier == notification.identifier) {
+            pending = std::move(notification);
+            return;
+        }
+    }
+    m_pending.push_back(std::move(notification));
+}
+
+void UserNotificationCenter::removePendingLocalNotifications(const std::vector<std::string>& identifiers)
+{
+    std::erase_if(m_pending, [&identifiers](const UserNotification& pending) {
+        return std::find(identifiers.begin(), identifiers.end(), pending.identifier) != identifiers.end();
+    });
+}
+
+void UserNotificationCenter::removeAllPendingLocalNotifications()
+{
+    m_pending.clear();
+}
+
+void UserNotificationCenter::present(const UserNotification& notification, std::function<void(Options)> shown)
+{
+    if (!m_willPresent) {
+        if (shown)
+            shown(0);
+        return;
+    }
+    // Copied: the handler may replace itself.
+    auto handler = m_willPresent;
+    handler(notification, [shown = std::move(shown)](Options options) {
+        if (shown)
+            shown(options);
+    });
+}
+
+bool UserNotificationCenter::respond(const UserNotification& notification, const std::string& actionIdentifier,
+    std::function<void()> done)
+{
+    if (actionIdentifier != kDefaultActionIdentifier && actionIdentifier != kDismissActionIdentifier) {
+        const NotificationCategory* offered = category(notification.categoryIdentifier);
+        if (!offered || std::none_of(offered->actions.begin(), offered->actions.end(),
+                            [&](const NotificationAction& action) { return action.identifier == actionIdentifier; }))
+            return false;
+    }
+    auto handler = m_didReceive;
+    if (handler)
+        handler(notification, actionIdentifier, [done = std::move(done)] {
+            if (done)
+                done();
+        });
+    else if (done)
+        done();
+    return true;
+}
+
+void UserNotificationCenter::reset()
+{
+    *this = UserNotificationCenter();
+}
+
+}

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "platform/devices/UserNotification.h"
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The phone's notification centre, stand-in: asking for authorisation is recorded and granted,
+// the application registers categories and local notifications and is asked, through its
+// handlers, how to show a notification in the foreground and what to do with a user's response.
+// Tests play the system's side with present() and respond(). Main thread.
+class UserNotificationCenter {
+public:
+    enum AuthorizationOption : unsigned { Badge = 1u << 0, Sound = 1u << 1, Alert = 1u << 2 };
+    // Presentation options use the same bits.
+    using Options = unsigned;
+
+    // The response of a tap on the notification itself, and of a dismissal.
+    static constexpr const char* kDefaultActionIdentifier = "default";
+    static constexpr const char* kDismissActionIdentifier = "dismiss";
+
+    using AuthorizationCompletion = std::function<void(bool granted)>;
+    using WillPresentHandler = std::function<void(const UserNotification&, std::function<void(Options)> completion)>;
+    using DidReceiveHandler = std::function<void(const UserNotification&, const std::string& actionIdentifier,
+        std::function<void()> completion)>;
+
+    static UserNotificationCenter& current();
+
+    // The completion runs on the main queue, granted.
+    void requestAuthorization(Options options, AuthorizationCompletion completion);
+    // The options of the last request; absent when none was made.
+    std::optional<Options> requestedAuthorization() const { return m_requested; }
+
+    void setNotificationCategories(std::vector<NotificationCategory> categories);
+    const std::vector<NotificationCategory>& notificationCategories() const { return m_categories; }
+    const NotificationCategory* category(const std::string& identifier) const;
+
+    void setWillPresentHandler(WillPresentHandler handler) { m_willPresent = std::move(handler); }
+    void setDidReceiveHandler(DidReceiveHandler handler) { m_didReceive = std::move(handler); }
+
+    // A local notification with an identifier already pending replaces it.
+    void addLocalNotification(UserNotification notification);
+    const std::vector<UserNotification>& pendingLocalNotifications() const { return m_pending; }
+    void removePendingLocalNotifications(const std::vector<std::string>& identifiers);
+    void removeAllPendingLocalNotifications();
+
+    void setApplicationIconBadgeNumber(int number) { m_badge = number < 0 ? 0 : number; }
+    int applicationIconBadgeNumber() const { return m_badge; }
+
+    // System side. A notification arrives while the application is in front: the will-present
+    // handler decides the options (none when there is no handler). `shown` gets them.
+    void present(const UserNotification& notification, std::function<void(Options)> shown = {});
+    // The user answered a notification: the default, dismiss, or an action of its category. False
+    // (and no handler call) for an action the category does not offer.
+    bool respond(const UserNotification& notification, const std::string& actionIdentifier,
+        std::function<void()> done = {});
+
+    // Back to a fresh centre (tests).
+    void reset();
+
+private:
+    std::optional<Options> m_requested;
+    std::vector<NotificationCategory> m_categories;
+    std::vector<UserNotification> m_pending;
+    WillPresentHandler m_willPresent;
+    DidReceiveHandler m_didReceive;
+    int m_badge = 0;
+};
+
+}

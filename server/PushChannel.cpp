@@ -1,0 +1,54 @@
+#include "server/PushChannel.h"
+
+#include <algorithm>
+
+namespace vq::server {
+
+namespace {
+
+// How often a waiting poll looks at its abandon condition.
+constexpr std::chrono::milliseconds kCheckInterval{20};
+
+}
+
+bool PushChannel::send(const std::string& alias, std::string payload)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        auto& queue = m_queues[alias];
+        if (queue.size() >= kMaxQueued)
+            return false;
+        queue.push_back(std::move(payload));
+    }
+    m_arrived.notify_all();
+    return true;
+}
+
+std::vector<std::string> PushChannel::take(const std::string& alias, std::chrono::milliseconds wait,
+    const std::function<bool()>& abandon)
+{
+    const auto deadline = std::chrono::steady_clock::now() + wait;
+    std::unique_lock lock(m_mutex);
+    for (;;) {
+        auto found = m_queues.find(alias);
+        if (found != m_queues.end() && !found->second.empty()) {
+            std::vector<std::string> taken(std::make_move_iterator(found->second.begin()),
+                std::make_move_iterator(found->second.end()));
+            m_queues.erase(found);
+            return taken;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (now >= deadline || (abandon && abandon()))
+            return {};
+        m_arrived.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now, kCheckInterval));
+    }
+}
+
+std::size_t PushChannel::queued(const std::string& alias) const
+{
+    std::lock_guard lock(m_mutex);
+    auto found = m_queues.find(alias);
+    return found == m_queues.end() ? 0 : found->second.size();
+}
+
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <deque>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace vq::server {
+
+// The push service's stand-in: one queue of payloads per alias. Senders append; a device's long
+// poll takes everything queued for its alias, waiting a bounded time for the first payload.
+class PushChannel {
+public:
+    // Caps the number of payloads one alias may have waiting, so an absent device costs bounded memory.
+    static constexpr std::size_t kMaxQueued = 256;
+
+    // False when the alias's queue is full (the payload is not kept).
+    bool send(const std::string& alias, std::string payload);
+    // Returns what is queued for the alias, waiting up to `wait` for something to arrive; stops
+    // early (with whatever there is) once `abandon` says so.
+    std::vector<std::string> take(const std::string& alias, std::chrono::milliseconds wait,
+        const std::function<bool()>& abandon);
+    std::size_t queued(const std::string& alias) const;
+
+private:
+    mutable std::mutex m_mutex;
+    std::condition_variable m_arrived;
+    std::map<std::string, std::deque<std::string>> m_queues;
+};
+
+}
