@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/TextView.h"
+
+#include <optional>
+#include <string>
+
+namespace vq {
+
+// A text view that draws a grey hint while it holds no text. The hint is always in the 15-point
+// system font, whatever font the text uses.
+class CustomTextView : public platform::ui::TextView {
+public:
+    explicit CustomTextView(const platform::Rect& frame = {});
+    ~CustomTextView() override;
+    CustomTextView(const CustomTextView&) = delete;
+    CustomTextView& operator=(const CustomTextView&) = delete;
+    static std::shared_ptr<CustomTextView> make(const platform::Rect& frame = {});
+    std::string className() const override { return "CustomTextView"; }
+
+    const std::string& placeHolder() const { return m_placeHolder; }
+    void setPlaceHolder(std::string placeHolder);
+    // Light grey when none was set.
+    platform::Color placeHolderColor() const;
+    void setPlaceHolderColor(std::optional<platform::Color> color);
+
+    void draw(platform::GraphicsContext& context, const platform::Rect& rect) override;
+
+private:
+    std::string m_placeHolder;
+    std::optional<platform::Color> m_placeHolderColor;
+    platform::NotificationCenter::Token m_textChangeObserver = 0;
+};
+
+}
