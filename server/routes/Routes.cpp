@@ -5,6 +5,9 @@ namespace vq::server {
 void registerRoutes(StandInServer& server)
 {
     addCommonRoutes(server);
+    addConfigurationRoutes(server);
+    addImageRoutes(server);
+    addVersionRoutes(server);
 }
 
 }

@@ -8,5 +8,8 @@ class StandInServer;
 void registerRoutes(StandInServer&);
 
 void addCommonRoutes(StandInServer&);
+void addConfigurationRoutes(StandInServer&);
+void addImageRoutes(StandInServer&);
+void addVersionRoutes(StandInServer&);
 
 }
