@@ -1,5 +1,7 @@
 find_package(GTest REQUIRED)
-include(GoogleTest)
+
+set(VQ_TEST_SHARDS 4)
+math(EXPR VQ_TEST_SHARDS_LAST "${VQ_TEST_SHARDS} - 1")
 
 # Helpers shared by every test program (fixtures, the in-process stand-in server, ...).
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -27,8 +29,11 @@ foreach(test_dir ${test_dirs})
   add_executable(tests_${folder} ${test_sources})
   target_link_libraries(tests_${folder} PRIVATE vq_test_support GTest::gmock_main)
   vq_our_code(tests_${folder})
-  gtest_discover_tests(tests_${folder}
-    WORKING_DIRECTORY ${CMAKE_SOURCE_DIR}
-    DISCOVERY_MODE PRE_TEST
-    PROPERTIES ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}")
+  # A few shards per program: one process per test costs more in start-up than the tests take.
+  foreach(shard RANGE 0 ${VQ_TEST_SHARDS_LAST})
+    add_test(NAME ${folder}_${shard} COMMAND tests_${folder} --gtest_brief=1
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(${folder}_${shard} PROPERTIES
+      ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${VQ_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+  endforeach()
 endforeach()

@@ -21,6 +21,11 @@ Json Envelope::withDesExpired(Json envelope, const std::string& value)
     return envelope;
 }
 
+Json Envelope::enciphered(const Json& envelope, const ServerCipher& cipher)
+{
+    return Json{{"encrypt", cipher.encipher(envelope.dump(-1, ' ', false, Json::error_handler_t::replace))}};
+}
+
 void Envelope::write(httplib::Response& response, const Json& envelope)
 {
     response.status = 200;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "server/Json.h"
+#include "server/ServerCipher.h"
 
 #include <httplib.h>
 
@@ -20,6 +21,9 @@ public:
     static Json failure(const std::string& errorCode, const std::string& errorMsg, const std::string& returnCode = "1");
     // Asks the client to renew its cipher key.
     static Json withDesExpired(Json envelope, const std::string& value = "1");
+
+    // The enciphered form: the whole envelope's JSON text enciphered, under the single member "encrypt".
+    static Json enciphered(const Json& envelope, const ServerCipher&);
 
     // Writes a JSON reply with status 200.
     static void write(httplib::Response&, const Json& envelope);

@@ -1,10 +1,10 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/json/Json.h"
 
 namespace vq::server {
 
 // Key order is kept, so replies read like the fixtures they come from.
-using Json = nlohmann::ordered_json;
+using Json = platform::Json;
 
 }

@@ -19,7 +19,9 @@ bool isApplicationPath(const std::string& path)
 
 }
 
-StandInServer::StandInServer(std::string fixturesDirectory) : m_fixtures(std::move(fixturesDirectory))
+StandInServer::StandInServer(std::string fixturesDirectory)
+    : m_fixtures(std::move(fixturesDirectory))
+    , m_cipher(ServerCipher::sharedKeyText().value_or(""))
 {
     // Enough workers for many requests in flight, plus routes a test holds open.
     m_http.new_task_queue = [] { return new httplib::ThreadPool(64); };

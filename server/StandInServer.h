@@ -5,6 +5,7 @@
 #include "server/ForcedReply.h"
 #include "server/Json.h"
 #include "server/RequestLog.h"
+#include "server/ServerCipher.h"
 
 #include <httplib.h>
 
@@ -51,6 +52,10 @@ public:
     void clearForcedReply(const std::string& path);
     void clearForcedReplies();
 
+    // The request cipher under the key shared with the client (settable for tests).
+    const ServerCipher& cipher() const { return m_cipher; }
+    void setCipherKey(std::string keyText) { m_cipher = ServerCipher(std::move(keyText)); }
+
     RequestLog& requestLog() { return m_log; }
     AccessTokens& accessTokens() { return m_tokens; }
     const FixtureStore& fixtures() const { return m_fixtures; }
@@ -64,6 +69,7 @@ private:
     FixtureStore m_fixtures;
     RequestLog m_log;
     AccessTokens m_tokens;
+    ServerCipher m_cipher;
     httplib::Server m_http;
     std::thread m_thread;
     int m_port = 0;

@@ -1,4 +1,5 @@
 // vaxiqo-server: the stand-in application server on 127.0.0.1.
+#include "server/ServerCipher.h"
 #include "server/StandInServer.h"
 
 #include <csignal>
@@ -52,6 +53,10 @@ int main(int argc, char** argv)
     sigaddset(&signals, SIGINT);
     sigaddset(&signals, SIGTERM);
     pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+
+    if (!vq::server::ServerCipher::sharedKeyText())
+        std::cerr << "vaxiqo-server: no request cipher key configured (resources/ClientSettings.plist or "
+                     "VQ_REQUEST_CIPHER_KEY); enciphered traffic will not match the client\n";
 
     vq::server::StandInServer server(fixtures);
     if (!server.start(port)) {

@@ -1,27 +1,16 @@
 #include "core/config/ClientSettings.h"
 
-#include <plist/plist.h>
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
 
 #include <cctype>
-#include <cstdio>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
-#include <memory>
 
 namespace vq {
 
 namespace {
-
-constexpr const char* kFileName = "ClientSettings.plist";
-
-std::optional<std::string> readFile(const std::string& path)
-{
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
-}
 
 std::string environmentName(const std::string& key)
 {
@@ -35,49 +24,28 @@ std::string environmentName(const std::string& key)
 
 const ClientSettings& ClientSettings::shared()
 {
-    static const ClientSettings settings = load(resourcesDirectory() + "/" + kFileName);
+    static const ClientSettings settings = [] {
+        auto path = platform::Bundle::mainBundle().pathForResource("ClientSettings", "plist");
+        return load(path.value_or(platform::Bundle::mainBundle().bundlePath() / "ClientSettings.plist"));
+    }();
     return settings;
 }
 
-ClientSettings ClientSettings::load(const std::string& path)
+ClientSettings ClientSettings::load(const std::filesystem::path& path)
 {
     ClientSettings settings;
-    std::optional<std::string> content = readFile(path);
-    plist_t root = nullptr;
-    if (content && content->size() < UINT32_MAX)
-        plist_from_memory(content->data(), static_cast<uint32_t>(content->size()), &root);
-    std::unique_ptr<void, decltype(&plist_free)> owner(root, &plist_free);
-    if (!root || plist_get_node_type(root) != PLIST_DICT) {
-        std::fprintf(stderr, "无法读取客户端设置: %s\n", path.c_str());
+    std::optional<platform::Value> root;
+    if (std::optional<std::string> content = platform::files::read(path))
+        root = platform::Value::fromPropertyList(*content);
+    if (!root || !root->isDictionary()) {
+        platform::Log::write("无法读取客户端设置 " + path.filename().string());
         return settings;
     }
-
-    plist_dict_iter iterator = nullptr;
-    plist_dict_new_iter(root, &iterator);
-    for (;;) {
-        char* key = nullptr;
-        plist_t value = nullptr;
-        plist_dict_next_item(root, iterator, &key, &value);
-        if (!key)
-            break;
-        if (value && plist_get_node_type(value) == PLIST_STRING) {
-            char* text = nullptr;
-            plist_get_string_val(value, &text);
-            if (text)
-                settings.m_texts[key] = text;
-            std::free(text);
-        }
-        std::free(key);
+    for (const auto& [key, value] : root->asDictionary()) {
+        if (value.isText())
+            settings.m_texts[key] = value.asText();
     }
-    std::free(iterator);
     return settings;
-}
-
-std::string ClientSettings::resourcesDirectory()
-{
-    if (const char* directory = std::getenv("VQ_RESOURCES_DIR"); directory && *directory)
-        return directory;
-    return std::string(VQ_SOURCE_DIR) + "/resources";
 }
 
 std::optional<std::string> ClientSettings::text(const std::string& key) const

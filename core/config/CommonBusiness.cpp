@@ -1,7 +1,8 @@
 #include "core/config/CommonBusiness.h"
 
+#include "core/config/EnvironmentConfigModel.h"
 #include "core/config/RightManagement.h"
-#include "core/net/RequestBaseInterface.h"
+#include "core/net/CommonParameters.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
@@ -24,13 +25,13 @@ std::mutex& updaterMutex()
 
 CommonBusiness::ConfigUpdater& updater()
 {
-    static CommonBusiness::ConfigUpdater update = [](const platform::Json& data) { RequestEnvironment::updateConfig(data); };
+    static CommonBusiness::ConfigUpdater update = [](const platform::Json& data) { EnvironmentConfigModel::sharedEnvironmentConfigModel().updateConfig(data); };
     return update;
 }
 
 platform::Json commonParameters()
 {
-    return keyValuesOf(RequestBaseInterface());
+    return freshCommonParameters();
 }
 
 }

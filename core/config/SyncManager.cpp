@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/config/CommonBusiness.h"
+#include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
 #include "core/session/ParentInfoCenter.h"
@@ -61,6 +62,7 @@ void SyncManager::syncCleanData()
 void SyncManager::syncConlletionData()
 {
     Collectioninterface interface;
+    interface.init();
     interface.count = kCollectionCount;
     getCollectionSourceWithHeaderInterFace(interface);
 }

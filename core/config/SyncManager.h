@@ -1,17 +1,10 @@
 #pragma once
 
-#include "core/net/RequestBaseInterface.h"
+#include "core/net/Collectioninterface.h"
 
 #include <functional>
 
 namespace vq {
-
-// The collections list's parameters: the common ones and how many items to ask for.
-struct Collectioninterface : RequestBaseInterface {
-    std::optional<std::string> count;
-
-    VQ_JSON_FIELDS_DERIVED(Collectioninterface, RequestBaseInterface, count)
-};
 
 // After a sign-in (and on every return to the foreground): clears what belonged to the previous
 // sign-in, then refreshes the collections list and the feature rights without waiting for them.

@@ -2,7 +2,6 @@
 
 #include "core/Keys.h"
 #include "core/config/ClientSettings.h"
-#include "core/net/EncryptionUtil.h"
 #include "core/util/Helpers.h"
 
 namespace vq {
@@ -14,16 +13,6 @@ void AuthenticationBusiness::getSecretKeyFromServer(const Success& success, cons
     const std::string key = ClientSettings::shared().requestCipherKey().value_or("");
     saveUserDefault(platform::Value(key), kUserDefaultSecretKey);
     success(key);
-}
-
-void AuthenticationBusiness::serveKeyToCipher()
-{
-    EncryptionUtil::setKeySource([]() -> std::optional<std::string> {
-        const auto stored = userDefaultForKey(kUserDefaultSecretKey);
-        if (!stored || !stored->isText())
-            return std::nullopt;
-        return stored->asText();
-    });
 }
 
 }

@@ -16,9 +16,6 @@ public:
     // With a success callback: stores the key under "secret_key", then calls success with it.
     // Without one: does nothing at all. Failure is never called.
     static void getSecretKeyFromServer(const Success& success, const Failure& failure);
-
-    // Points the request cipher at the stored key ("secret_key" in the owner-only user defaults).
-    static void serveKeyToCipher();
 };
 
 }

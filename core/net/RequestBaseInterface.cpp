@@ -1,29 +1,22 @@
 #include "core/net/RequestBaseInterface.h"
 
-#include "core/net/RequestEnvironment.h"
+#include "core/config/EnvironmentConfigModel.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/util/Helpers.h"
 
-#include <string>
-
 namespace vq {
 
-RequestBaseInterface::RequestBaseInterface()
+void RequestBaseInterface::init()
 {
     const auto& session = ParentInfoCenter::sharedParentInfoCenter();
-    // The child is read anew per field, as the session may change between reads.
-    const auto child = [&session] { return session.currentChildInfo(); };
-    const auto childField = [&child](auto member) -> std::optional<std::string> {
-        const auto current = child();
-        return current ? (*current).*member : std::nullopt;
-    };
-    user_id = childField(&ChildInfoModel::user_id);
+    const auto child = session.currentChildInfo();
+    user_id = child ? child->user_id : std::nullopt;
     student_id = user_id;
-    user_display_name = childField(&ChildInfoModel::user_display_name);
-    user_avatar = childField(&ChildInfoModel::user_avatar);
-    class_id = childField(&ChildInfoModel::class_id);
-    school_id = childField(&ChildInfoModel::school_id);
-    user_name = childField(&ChildInfoModel::user_display_name);
+    user_display_name = child ? child->user_display_name : std::nullopt;
+    user_avatar = child ? child->user_avatar : std::nullopt;
+    class_id = child ? child->class_id : std::nullopt;
+    school_id = child ? child->school_id : std::nullopt;
+    user_name = child ? child->user_display_name : std::nullopt;
     client_role = std::to_string(1);
     user_role = client_role;
     request_from = "0";
@@ -32,10 +25,11 @@ RequestBaseInterface::RequestBaseInterface()
     app = std::to_string(1);
     platform = std::to_string(0);
     build_num = appBuildVersion();
-    channel = RequestEnvironment::channel();
+    const auto channelGroup = EnvironmentConfigModel::sharedEnvironmentConfigModel().channel_configs();
+    channel = channelGroup ? channelGroup->channel : std::nullopt;
     encrypted = "0";
     api_version = "1.2";
-    is_graduation = childField(&ChildInfoModel::status);
+    is_graduation = child ? child->status : std::nullopt;
 }
 
 }

@@ -1,77 +1,65 @@
 #include "core/net/RequestEnvironment.h"
 
-#include <mutex>
+#include "core/config/EnvironmentConfigModel.h"
 
 namespace vq {
 
 namespace {
 
-std::mutex& treeMutex()
+EnvironmentConfigModel& configuration()
 {
-    static std::mutex mutex;
-    return mutex;
+    return EnvironmentConfigModel::sharedEnvironmentConfigModel();
 }
 
-platform::Json& tree()
+std::optional<std::string> server(std::optional<std::string> ServerConfigModel::*member)
 {
-    static platform::Json groups = platform::Json::object();
-    return groups;
+    const auto group = configuration().env_configs();
+    return group ? (*group).*member : std::nullopt;
 }
 
-constexpr const char* kGroups[] = {"env_configs", "thirdparty_configs", "switch_configs", "feature_flags", "channel_configs"};
-
-std::optional<std::string> textAt(const platform::Json& object, const char* key)
+std::optional<FIRModel> firRecord()
 {
-    if (!object.is_object())
-        return std::nullopt;
-    const auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
+    const auto group = configuration().thirdparty_configs();
+    return group ? group->firModel : std::nullopt;
 }
 
 }
 
-std::optional<std::string> RequestEnvironment::apiEndpoint() { return text("env_configs", "api_endpoint"); }
-std::optional<std::string> RequestEnvironment::zimgUploadEndpoint() { return text("env_configs", "zimg_upload_endpoint"); }
-std::optional<std::string> RequestEnvironment::zimgDownloadEndpoint() { return text("env_configs", "zimg_download_endpoint"); }
-std::optional<std::string> RequestEnvironment::channel() { return text("channel_configs", "channel"); }
-std::optional<std::string> RequestEnvironment::firAppID() { return text("thirdparty_configs", "FIR", "appID"); }
-std::optional<std::string> RequestEnvironment::firApiToken() { return text("thirdparty_configs", "FIR", "apiToken"); }
+std::optional<std::string> RequestEnvironment::apiEndpoint() { return server(&ServerConfigModel::api_endpoint); }
+std::optional<std::string> RequestEnvironment::zimgUploadEndpoint() { return server(&ServerConfigModel::zimg_upload_endpoint); }
+std::optional<std::string> RequestEnvironment::zimgDownloadEndpoint() { return server(&ServerConfigModel::zimg_download_endpoint); }
+
+std::optional<std::string> RequestEnvironment::channel()
+{
+    const auto group = configuration().channel_configs();
+    return group ? group->channel : std::nullopt;
+}
+
+std::optional<std::string> RequestEnvironment::firAppID()
+{
+    const auto record = firRecord();
+    return record ? record->appID : std::nullopt;
+}
+
+std::optional<std::string> RequestEnvironment::firApiToken()
+{
+    const auto record = firRecord();
+    return record ? record->apiToken : std::nullopt;
+}
 
 void RequestEnvironment::updateConfig(const platform::Json& data)
 {
-    if (!data.is_object())
-        return;
-    std::lock_guard lock(treeMutex());
-    for (const char* group : kGroups) {
-        const auto found = data.find(group);
-        if (found != data.end() && found->is_object())
-            tree()[group] = *found;
-    }
+    configuration().parseConfig(data);
 }
 
 void RequestEnvironment::reset()
 {
-    std::lock_guard lock(treeMutex());
-    tree() = platform::Json::object();
-}
-
-std::optional<std::string> RequestEnvironment::text(const char* group, const char* key)
-{
-    std::lock_guard lock(treeMutex());
-    const auto found = tree().find(group);
-    return found == tree().end() ? std::nullopt : textAt(*found, key);
-}
-
-std::optional<std::string> RequestEnvironment::text(const char* group, const char* record, const char* key)
-{
-    std::lock_guard lock(treeMutex());
-    const auto found = tree().find(group);
-    if (found == tree().end() || !found->is_object())
-        return std::nullopt;
-    const auto inner = found->find(record);
-    return inner == found->end() ? std::nullopt : textAt(*inner, key);
+    auto& model = configuration();
+    model.setEnv_configs(std::nullopt);
+    model.setThirdparty_configs(std::nullopt);
+    model.setSwitch_configs(std::nullopt);
+    model.setFeature_flags(std::nullopt);
+    model.setChannel_configs(std::nullopt);
 }
 
 }

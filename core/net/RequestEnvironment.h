@@ -7,9 +7,8 @@
 
 namespace vq {
 
-// What the request road reads from the environment configuration: the server addresses, the
-// channel and the beta service's record. One process-wide tree of the configuration's groups
-// ("env_configs", "thirdparty_configs", "channel_configs", ...), replaced group by group.
+// What the request road reads from the shared environment configuration: the server addresses,
+// the channel and the beta service's record.
 class RequestEnvironment {
 public:
     static std::optional<std::string> apiEndpoint();
@@ -19,13 +18,10 @@ public:
     static std::optional<std::string> firAppID();
     static std::optional<std::string> firApiToken();
 
-    // Every group present in `data` replaces the held group whole.
+    // Every group present in `data` replaces the held group whole (nothing is saved).
     static void updateConfig(const platform::Json& data);
+    // Forgets every group.
     static void reset();
-
-private:
-    static std::optional<std::string> text(const char* group, const char* key);
-    static std::optional<std::string> text(const char* group, const char* record, const char* key);
 };
 
 }

@@ -4,7 +4,7 @@
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/EncryptionUtil.h"
 #include "core/net/LeadingInteger.h"
-#include "core/net/RequestBaseInterface.h"
+#include "core/net/CommonParameters.h"
 #include "core/net/RequestBaseResult.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
@@ -94,7 +94,6 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
     const char* method = httpMethodName(httpMethod);
     if (!method)
         return;
-    AuthenticationBusiness::serveKeyToCipher();
 
     Json parameters = paras.is_object() ? paras : Json::object();
     const auto token = memberText(parameters, "access_token");
@@ -115,7 +114,7 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
 RequestMethod::Json RequestMethod::updateInterfaceParas(const Json& paras)
 {
     Json result = paras.is_object() ? paras : Json::object();
-    const Json fresh = keyValuesOf(RequestBaseInterface());
+    const Json fresh = freshCommonParameters();
     for (const char* name : kRefreshedNames) {
         const auto found = fresh.find(name);
         if (found != fresh.end())

@@ -23,7 +23,11 @@ namespace {
 
 Database& DBManager::sharedDatabase()
 {
-    static Database* shared = new Database(storeDocumentsDirectory() + "/" + kLegacyDatabaseFile);
+    // Follows the sandbox: a new documents folder (another data root) gets its own file.
+    static std::unique_ptr<Database> shared;
+    const std::string path = storeDocumentsDirectory() + "/" + kLegacyDatabaseFile;
+    if (!shared || shared->path() != path)
+        shared = std::make_unique<Database>(path);
     return *shared;
 }
 

@@ -2,6 +2,8 @@
 
 #include <nettle/des.h>
 
+#include <algorithm>
+
 namespace platform::crypto {
 
 namespace {
@@ -14,6 +16,13 @@ des_ctx contextFor(const DesKey& key)
     return context;
 }
 
+}
+
+DesKey desKeyFromText(std::string_view keyText)
+{
+    DesKey key{};
+    std::copy_n(keyText.begin(), std::min(keyText.size(), key.size()), key.begin());
+    return key;
 }
 
 Bytes desEcbEncrypt(const Bytes& plain, const DesKey& key)

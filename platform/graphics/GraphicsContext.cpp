@@ -3,6 +3,7 @@
 #include "platform/graphics/TextLayout.h"
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 namespace platform {
@@ -70,19 +71,39 @@ void GraphicsContext::save()
 
 void GraphicsContext::restore()
 {
-    if (m_saved.empty())
+    if (m_saved.empty() || (!m_layers.empty() && m_layers.back() == m_saved.size()))
         return;
     cairo_restore(m_cr);
     m_state = m_saved.back();
     m_saved.pop_back();
 }
 
-void GraphicsContext::translate(double x, double y) { cairo_translate(m_cr, x, y); }
-void GraphicsContext::scale(double sx, double sy) { cairo_scale(m_cr, sx, sy); }
-void GraphicsContext::rotate(double radians) { cairo_rotate(m_cr, radians); }
+void GraphicsContext::translate(double x, double y)
+{
+    concat(AffineTransform::translation(x, y));
+}
+
+void GraphicsContext::scale(double sx, double sy)
+{
+    concat(AffineTransform::scale(sx, sy));
+}
+
+void GraphicsContext::rotate(double radians)
+{
+    concat(AffineTransform::rotation(radians));
+}
 
 void GraphicsContext::concat(const AffineTransform& t)
 {
+    const double det = t.a * t.d - t.b * t.c;
+    if (!std::isfinite(det) || !std::isfinite(t.tx) || !std::isfinite(t.ty) || std::abs(det) < 1e-12) {
+        // Cairo would stop drawing for good on a singular matrix; everything drawn under one has
+        // no area, so clip to nothing until the next restore instead.
+        cairo_new_path(m_cr);
+        cairo_rectangle(m_cr, 0, 0, 0, 0);
+        cairo_clip(m_cr);
+        return;
+    }
     const cairo_matrix_t m{t.a, t.b, t.c, t.d, t.tx, t.ty};
     cairo_transform(m_cr, &m);
 }
@@ -185,10 +206,20 @@ void GraphicsContext::clipToPath(const Path& p)
 
 void GraphicsContext::setFillColor(Color c) { m_state.fill = c; }
 void GraphicsContext::setStrokeColor(Color c) { m_state.stroke = c; }
-void GraphicsContext::setLineWidth(double w) { cairo_set_line_width(m_cr, w); }
+void GraphicsContext::setLineWidth(double w)
+{
+    cairo_set_line_width(m_cr, std::isfinite(w) ? std::max(0.0, w) : 1.0);
+}
 
 void GraphicsContext::setLineDash(const std::vector<double>& lengths, double phase)
 {
+    // A pattern cairo refuses (negative or all-zero lengths) would disable the context: draw solid.
+    const bool usable = std::ranges::all_of(lengths, [](double l) { return std::isfinite(l) && l >= 0; })
+        && std::ranges::any_of(lengths, [](double l) { return l > 0; });
+    if (!usable || !std::isfinite(phase)) {
+        cairo_set_dash(m_cr, nullptr, 0, 0);
+        return;
+    }
     cairo_set_dash(m_cr, lengths.data(), static_cast<int>(lengths.size()), phase);
 }
 
@@ -256,11 +287,16 @@ void GraphicsContext::drawImage(const Image& image, const Rect& rect)
 void GraphicsContext::beginTransparencyLayer()
 {
     m_saved.push_back(m_state);
+    m_layers.push_back(m_saved.size());
     cairo_push_group(m_cr);
 }
 
 void GraphicsContext::endTransparencyLayer(double alpha)
 {
+    // An unmatched end would put cairo in an error state for good.
+    if (m_layers.empty() || m_layers.back() != m_saved.size())
+        return;
+    m_layers.pop_back();
     cairo_pop_group_to_source(m_cr);
     if (!m_saved.empty()) {
         m_state = m_saved.back();

@@ -28,12 +28,14 @@ public:
     GraphicsContext(const GraphicsContext&) = delete;
     GraphicsContext& operator=(const GraphicsContext&) = delete;
 
+    // Unbalanced restores (and ends of layers) are ignored.
     void save();
     void restore();
 
     void translate(double x, double y);
     void scale(double sx, double sy);
     void rotate(double radians);
+    // A singular transform makes everything drawn until the next restore vanish.
     void concat(const AffineTransform&);
     AffineTransform transform() const;
 
@@ -100,6 +102,7 @@ private:
     cairo_t* m_cr;
     State m_state;
     std::vector<State> m_saved;
+    std::vector<size_t> m_layers; // depth of m_saved at each open transparency layer
 };
 
 }

@@ -124,7 +124,7 @@ Image::Image(std::shared_ptr<cairo_surface_t> surface, double scale, EdgeInsets 
     : m_surface(std::move(surface))
     , m_pixelWidth(cairo_image_surface_get_width(m_surface.get()))
     , m_pixelHeight(cairo_image_surface_get_height(m_surface.get()))
-    , m_scale(scale > 0 ? scale : 1)
+    , m_scale(std::isfinite(scale) && scale > 0 ? scale : 1)
     , m_caps(caps)
 {
 }
@@ -153,9 +153,12 @@ std::shared_ptr<const Image> Image::fromFile(const std::string& path)
 
 std::shared_ptr<const Image> Image::solid(Color color, Size size, double scale)
 {
-    scale = scale > 0 ? scale : 1;
-    const int w = std::clamp(static_cast<int>(std::ceil(size.width * scale)), 1, kMaxSide);
-    const int h = std::clamp(static_cast<int>(std::ceil(size.height * scale)), 1, kMaxSide);
+    scale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    auto pixels = [scale](double points) {
+        const double n = std::ceil(points * scale);
+        return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, double(kMaxSide))) : 1;
+    };
+    const int w = pixels(size.width), h = pixels(size.height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
     cairo_t* cr = cairo_create(surface);
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);

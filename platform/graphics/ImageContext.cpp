@@ -12,7 +12,8 @@ constexpr int kMaxSide = 16384;
 
 int pixels(double points, double scale)
 {
-    return std::clamp(static_cast<int>(std::ceil(points * scale - 1e-9)), 1, kMaxSide);
+    const double n = std::ceil(points * scale - 1e-9);
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, double(kMaxSide))) : 1;
 }
 
 cairo_t* makeCairo(Size size, double scale, bool opaque)
@@ -31,9 +32,9 @@ cairo_t* makeCairo(Size size, double scale, bool opaque)
 }
 
 ImageContext::ImageContext(Size size, double scale, bool opaque)
-    : GraphicsContext(makeCairo(size, scale > 0 ? scale : 1, opaque))
+    : GraphicsContext(makeCairo(size, std::isfinite(scale) && scale > 0 ? scale : 1, opaque))
     , m_size(size)
-    , m_scale(scale > 0 ? scale : 1)
+    , m_scale(std::isfinite(scale) && scale > 0 ? scale : 1)
 {
 }
 

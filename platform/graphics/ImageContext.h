@@ -14,6 +14,7 @@ public:
     explicit ImageContext(Size, double scale = 1, bool opaque = false);
 
     Size size() const { return m_size; }
+    using GraphicsContext::scale;
     double scale() const { return m_scale; }
     std::shared_ptr<const Image> image() const;
     // Writes what has been drawn as a PNG without taking a snapshot first.

@@ -36,6 +36,7 @@ struct Transfer {
     std::uint64_t id = 0;
     HttpRequest request;
     HttpClient::Completion completion;
+    HttpClient::Progress progress;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpResponse response;
@@ -52,7 +53,14 @@ struct Transfer {
 
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
-    static_cast<Transfer*>(user)->response.body.append(data, size * count);
+    auto* transfer = static_cast<Transfer*>(user);
+    transfer->response.body.append(data, size * count);
+    if (transfer->progress) {
+        curl_off_t expected = -1;
+        curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
+        RunLoop::main().post([progress = transfer->progress, received = static_cast<long long>(transfer->response.body.size()),
+                                 expected = static_cast<long long>(expected)] { progress(received, expected); });
+    }
     return size * count;
 }
 
@@ -288,12 +296,13 @@ HttpClient::HttpClient() : m_engine(std::make_unique<Engine>()) {}
 
 HttpClient::~HttpClient() = default;
 
-std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion)
+std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion, Progress progress)
 {
     auto transfer = std::make_unique<Transfer>();
     transfer->id = m_engine->nextId++;
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
+    transfer->progress = std::move(progress);
     auto task = std::make_shared<HttpTask>(transfer->id);
     PendingWork::begin();
     m_engine->enqueue(std::move(transfer));

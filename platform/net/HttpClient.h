@@ -17,11 +17,14 @@ class HttpClient {
 public:
     // Runs on the main run loop, always.
     using Completion = std::function<void(const HttpResponse&, const std::optional<HttpError>&)>;
+    // Body bytes received so far and the expected total (-1 when the reply gives no length);
+    // runs on the main run loop, before the completion.
+    using Progress = std::function<void(long long received, long long expected)>;
 
     static HttpClient& shared();
 
     // Callable from any thread. Each request counts as PendingWork until its completion has run.
-    std::shared_ptr<HttpTask> start(HttpRequest, Completion);
+    std::shared_ptr<HttpTask> start(HttpRequest, Completion, Progress = {});
     void cancel(std::uint64_t taskIdentifier);
 
     HttpClient(const HttpClient&) = delete;

@@ -45,7 +45,7 @@ HttpRequest HttpSessionManager::makeRequest(const std::string& method, const std
     } else if (!parameters.is_null()) {
         request.setHeader("Content-Type", "application/json");
         // Text that is not valid UTF-8 is replaced rather than thrown about.
-        request.body = parameters.dump(-1, ' ', false, Parameters::error_handler_t::replace);
+        request.body = parameters.dump(-1, ' ', false, Json::error_handler_t::replace);
     }
     return request;
 }

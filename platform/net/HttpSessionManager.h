@@ -2,7 +2,7 @@
 
 #include "platform/net/HttpClient.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/json/Json.h"
 
 #include <functional>
 #include <memory>
@@ -17,7 +17,7 @@ class HttpSessionManager {
 public:
     static constexpr double kStandardTimeoutSeconds = 15.0;
 
-    using Parameters = nlohmann::ordered_json;
+    using Parameters = Json;
     using Success = std::function<void(const HttpResponse&)>;
     using Failure = std::function<void(const HttpError&)>;
 

@@ -12,16 +12,16 @@ bool isKept(unsigned char c)
         || c == '_' || c == '~' || c == '/' || c == '?';
 }
 
-std::string scalarText(const nlohmann::ordered_json& value)
+std::string scalarText(const Json& value)
 {
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_boolean())
         return value.get<bool>() ? "1" : "0";
-    return value.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+    return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void collectPairs(const std::string& key, const nlohmann::ordered_json& value, std::vector<std::string>& pairs)
+void collectPairs(const std::string& key, const Json& value, std::vector<std::string>& pairs)
 {
     if (value.is_object()) {
         for (const auto& [name, member] : value.items())
@@ -55,7 +55,7 @@ std::string percentEncode(const std::string& text)
     return encoded;
 }
 
-std::string queryString(const nlohmann::ordered_json& parameters)
+std::string queryString(const Json& parameters)
 {
     if (!parameters.is_object())
         return {};

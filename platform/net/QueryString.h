@@ -1,6 +1,6 @@
 #pragma once
 
-#include <nlohmann/json.hpp>
+#include "platform/json/Json.h"
 
 #include <string>
 
@@ -11,6 +11,6 @@ std::string percentEncode(const std::string& text);
 
 // "a=1&b=%E4%B8%AD": nested dictionaries as "key[sub]=", lists as "key[]=", in the dictionary's
 // own order; Booleans as 1 and 0; null as the bare key.
-std::string queryString(const nlohmann::ordered_json& parameters);
+std::string queryString(const Json& parameters);
 
 }

@@ -23,7 +23,7 @@ bool isBlank(const std::string& body)
 
 }
 
-std::optional<HttpError> URLSessionManager::decode(const HttpResponse& response, nlohmann::ordered_json& decoded)
+std::optional<HttpError> URLSessionManager::decode(const HttpResponse& response, Json& decoded)
 {
     decoded = nullptr;
     HttpError error;
@@ -41,7 +41,7 @@ std::optional<HttpError> URLSessionManager::decode(const HttpResponse& response,
         error.description = "unacceptable content type: " + (response.mimeType.empty() ? "none" : response.mimeType);
         return error;
     }
-    decoded = nlohmann::ordered_json::parse(response.body, nullptr, false);
+    decoded = Json::parse(response.body, nullptr, false);
     if (decoded.is_discarded()) {
         decoded = nullptr;
         error.code = HttpError::Code::CannotDecodeContent;
@@ -57,7 +57,7 @@ std::shared_ptr<HttpTask> URLSessionManager::dataTask(HttpRequest request, Compl
         [completion = std::move(completion)](const HttpResponse& response, const std::optional<HttpError>& transportError) {
             if (!completion)
                 return;
-            nlohmann::ordered_json decoded;
+            Json decoded;
             if (transportError) {
                 completion(response, decoded, transportError);
                 return;

@@ -2,7 +2,7 @@
 
 #include "platform/net/HttpClient.h"
 
-#include <nlohmann/json.hpp>
+#include "platform/json/Json.h"
 
 #include <functional>
 #include <memory>
@@ -15,13 +15,13 @@ namespace platform {
 // "text/javascript"). An empty body decodes to null. Completions run on the main loop.
 class URLSessionManager {
 public:
-    using Completion = std::function<void(const HttpResponse&, const nlohmann::ordered_json& decoded,
+    using Completion = std::function<void(const HttpResponse&, const Json& decoded,
                                           const std::optional<HttpError>&)>;
 
     std::shared_ptr<HttpTask> dataTask(HttpRequest, Completion);
 
     // The decoding step alone: the decoded reply, or the error that refuses it.
-    static std::optional<HttpError> decode(const HttpResponse&, nlohmann::ordered_json& decoded);
+    static std::optional<HttpError> decode(const HttpResponse&, Json& decoded);
 };
 
 }

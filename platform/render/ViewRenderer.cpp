@@ -92,6 +92,7 @@ void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
 
 std::shared_ptr<const Image> ViewRenderer::render(ui::View& view, double scale)
 {
+    view.layoutIfNeeded();
     ImageContext context(view.bounds().size, scale);
     paint(context, view);
     return context.image();
@@ -99,6 +100,7 @@ std::shared_ptr<const Image> ViewRenderer::render(ui::View& view, double scale)
 
 bool renderToPng(ui::View& view, const std::string& path, double scale)
 {
+    view.layoutIfNeeded();
     ImageContext context(view.bounds().size, scale);
     ViewRenderer::paint(context, view);
     return context.writePng(path);

@@ -15,19 +15,20 @@ inline constexpr double kDefaultScreenScale = 2;
 // Paints a view tree: each visible view's background (rounded by its corner radius), its own
 // drawing clipped to its bounds, its subviews (clipped when it clips to bounds) and then its
 // border, with the view's alpha applied to the whole group. Hidden and fully transparent views
-// are skipped with their subviews. Lay the tree out before painting. Views are taken mutable
-// because their draw() is not const.
+// are skipped with their subviews. Views are taken mutable because their draw() is not const.
 class ViewRenderer {
 public:
-    // The view in its own coordinates (its bounds), ignoring its frame and transform.
+    // The view in its own coordinates (its bounds), ignoring its frame and transform. Paints the
+    // tree as it is laid out now.
     static void paint(GraphicsContext&, ui::View&);
     // A subview in its superview's coordinates: placed by centre, bounds and transform.
     static void paintInSuperview(GraphicsContext&, ui::View&);
-    // A bitmap of the view's bounds at a scale.
+    // A bitmap of the view's bounds at a scale, after running pending layout as the screen would.
     static std::shared_ptr<const Image> render(ui::View&, double scale = kDefaultScreenScale);
 };
 
-// Writes the view (a window included) as a PNG at the screen's scale; false when it cannot.
+// Lays out and writes the view (a window included) as a PNG at the screen's scale; false when
+// the file cannot be written.
 bool renderToPng(ui::View&, const std::string& path, double scale = kDefaultScreenScale);
 
 }

@@ -66,6 +66,24 @@ bool AlertController::addAction(const std::shared_ptr<AlertAction>& action)
     return true;
 }
 
+std::shared_ptr<TextField> AlertController::addTextField(const std::function<void(TextField&)>& configure)
+{
+    if (m_style != Style::Alert)
+        return nullptr;
+    auto field = TextField::make();
+    field->setFont(Font::systemFont(13));
+    field->setBackgroundColor(Color::white());
+    field->setBorderWidth(0.5);
+    field->setBorderColor(Color::gray(0.8));
+    if (configure)
+        configure(*field);
+    m_textFields.push_back(field);
+    if (m_panel)
+        m_panel->addSubview(field);
+    layoutPanel();
+    return field;
+}
+
 std::vector<std::shared_ptr<AlertAction>> AlertController::displayedActions() const
 {
     std::vector<std::shared_ptr<AlertAction>> shown;
@@ -124,6 +142,8 @@ void AlertController::loadView()
         label->setTextAlignment(TextAlignment::Center);
         m_panel->addSubview(label);
     }
+    for (auto& field : m_textFields)
+        m_panel->addSubview(field);
     setView(background);
     rebuild();
 }
@@ -175,6 +195,10 @@ void AlertController::layoutPanel()
         const Size s = label->sizeThatFits({width - 2 * kTextMargin, 0});
         label->setFrame({kTextMargin, y, width - 2 * kTextMargin, s.height});
         y += s.height + 4;
+    }
+    for (auto& field : m_textFields) {
+        field->setFrame({kTextMargin, y + 4, width - 2 * kTextMargin, 24});
+        y += 28;
     }
     y += kTextMargin - 4;
     const bool sideBySide = m_style == Style::Alert && m_buttons.size() == 2;

@@ -3,6 +3,7 @@
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
@@ -29,6 +30,10 @@ public:
     void setMessage(std::optional<std::string>);
     Style preferredStyle() const { return m_style; }
 
+    // Text inputs under the message; alerts only (refused on a sheet, returns nullptr).
+    std::shared_ptr<TextField> addTextField(const std::function<void(TextField&)>& configure = {});
+    const std::vector<std::shared_ptr<TextField>>& textFields() const { return m_textFields; }
+
     // A second cancel action is refused (returns false), as the platform does.
     bool addAction(const std::shared_ptr<AlertAction>&);
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return m_actions; }
@@ -54,6 +59,7 @@ private:
     std::shared_ptr<Label> m_titleLabel;
     std::shared_ptr<Label> m_messageLabel;
     std::vector<std::shared_ptr<Button>> m_buttons;
+    std::vector<std::shared_ptr<TextField>> m_textFields;
 };
 
 }

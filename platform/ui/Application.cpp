@@ -10,7 +10,13 @@ Application& Application::sharedApplication()
     return *application;
 }
 
-bool Application::canOpenURL(const std::string& url) const
+bool Application::canOpenURL(const std::string& url)
+{
+    m_queriedURLs.push_back(url);
+    return answerCanOpen(url);
+}
+
+bool Application::answerCanOpen(const std::string& url) const
 {
     if (m_canOpen)
         return m_canOpen(url);
@@ -21,7 +27,7 @@ bool Application::canOpenURL(const std::string& url) const
 bool Application::openURL(const std::string& url)
 {
     m_openedURLs.push_back(url);
-    return canOpenURL(url);
+    return answerCanOpen(url);
 }
 
 void Application::finishLaunching()
@@ -81,6 +87,7 @@ void Application::reset()
     m_iconBadgeNumber = 0;
     m_statusBarHidden = false;
     m_openedURLs.clear();
+    m_queriedURLs.clear();
     m_canOpen = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;

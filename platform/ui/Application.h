@@ -43,11 +43,12 @@ public:
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
 
-    // Links to other applications. Every request is recorded; the answer comes from the
-    // handler (by default: any link with a scheme can be opened).
-    bool canOpenURL(const std::string& url) const;
+    // Links to other applications. Every question and request is recorded; the answer comes from
+    // the handler (by default: any link with a scheme can be opened).
+    bool canOpenURL(const std::string& url);
     bool openURL(const std::string& url);
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
+    const std::vector<std::string>& queriedURLs() const { return m_queriedURLs; }
     void setCanOpenURLHandler(std::function<bool(const std::string&)> handler) { m_canOpen = std::move(handler); }
 
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
@@ -72,11 +73,13 @@ public:
 private:
     Application() = default;
     void post(const std::string& name);
+    bool answerCanOpen(const std::string& url) const;
 
     std::weak_ptr<Window> m_keyWindow;
     long m_iconBadgeNumber = 0;
     bool m_statusBarHidden = false;
     std::vector<std::string> m_openedURLs;
+    std::vector<std::string> m_queriedURLs;
     std::function<bool(const std::string&)> m_canOpen;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     State m_state = State::Inactive;

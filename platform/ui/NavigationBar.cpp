@@ -12,6 +12,21 @@ constexpr double kEdgeMargin = 8;
 constexpr double kItemSpacing = 8;
 constexpr const char* kDefaultBackTitle = "返回";
 
+// Item views keep their own size; one left without a width or height (a title button made with
+// no image) takes the size its content needs, so that it shows and can be tapped.
+Size itemSize(const View& v)
+{
+    Size size = v.frame().size;
+    if (size.width > 0 && size.height > 0)
+        return size;
+    const Size fits = v.sizeThatFits({0, 0});
+    if (size.width <= 0)
+        size.width = fits.width;
+    if (size.height <= 0)
+        size.height = std::min(fits.height, NavigationBar::kHeight);
+    return size;
+}
+
 }
 
 NavigationBar::NavigationBar(const Rect& frame) : View(frame), m_titleLabel(std::make_shared<Label>())
@@ -151,7 +166,7 @@ void NavigationBar::layoutSubviews()
     const double h = bounds().height();
     double left = kEdgeMargin;
     auto placeLeft = [&](View& v) {
-        Rect f = v.frame();
+        Rect f{{0, 0}, itemSize(v)};
         f.origin = {left, (h - f.height()) / 2};
         v.setFrame(f);
         left += f.width() + kItemSpacing;
@@ -162,7 +177,7 @@ void NavigationBar::layoutSubviews()
         placeLeft(*v);
     double right = bounds().width() - kEdgeMargin;
     for (auto& v : m_rightViews) {
-        Rect f = v->frame();
+        Rect f{{0, 0}, itemSize(*v)};
         f.origin = {right - f.width(), (h - f.height()) / 2};
         v->setFrame(f);
         right -= f.width() + kItemSpacing;

@@ -257,6 +257,19 @@ std::vector<std::shared_ptr<ViewController>> ViewController::visibleChildren() c
     return m_children;
 }
 
+ViewController::StatusBarStyle ViewController::effectiveStatusBarStyle() const
+{
+    const ViewController* decider = this;
+    // A chain of deferrals ends at the first screen that defers to nobody (or to itself).
+    for (int depth = 0; depth < 64; ++depth) {
+        auto child = decider->childViewControllerForStatusBarStyle();
+        if (!child || child.get() == decider)
+            break;
+        decider = child.get();
+    }
+    return decider->preferredStatusBarStyle();
+}
+
 Responder* ViewController::nextResponder() const
 {
     if (m_view)

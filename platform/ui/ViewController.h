@@ -24,6 +24,9 @@ public:
         OverFullScreen,  // the presenter stays visible underneath (alerts, pop-ups)
     };
     enum class Appearance { Disappeared, Appearing, Appeared, Disappearing };
+    enum class StatusBarStyle { Default, LightContent };
+    // Edges along which the view extends under bars (bits).
+    enum Edge : unsigned { EdgeNone = 0, EdgeTop = 1, EdgeLeft = 2, EdgeBottom = 4, EdgeRight = 8, EdgeAll = 15 };
 
     ViewController();
     ~ViewController() override;
@@ -68,6 +71,18 @@ public:
     std::shared_ptr<ViewController> presentingViewController() const;
     PresentationStyle modalPresentationStyle() const { return m_presentationStyle; }
     void setModalPresentationStyle(PresentationStyle style) { m_presentationStyle = style; }
+
+    // Status bar: the screen in front decides, or hands the decision to a child.
+    virtual StatusBarStyle preferredStatusBarStyle() const { return StatusBarStyle::Default; }
+    virtual std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const { return nullptr; }
+    // The style in force for this screen after following the children it defers to.
+    StatusBarStyle effectiveStatusBarStyle() const;
+
+    // Screens here always fill their container, under every bar; these record what a screen asks for.
+    unsigned edgesForExtendedLayout() const { return m_extendedEdges; }
+    void setEdgesForExtendedLayout(unsigned edges) { m_extendedEdges = edges; }
+    bool extendedLayoutIncludesOpaqueBars() const { return m_underOpaqueBars; }
+    void setExtendedLayoutIncludesOpaqueBars(bool includes) { m_underOpaqueBars = includes; }
 
     Appearance appearance() const { return m_appearance; }
     std::shared_ptr<Window> window() const;
@@ -115,6 +130,8 @@ private:
     PresentationStyle m_presentationStyle = PresentationStyle::FullScreen;
     Appearance m_appearance = Appearance::Disappeared;
     bool m_transitionAnimated = false;
+    unsigned m_extendedEdges = EdgeAll;
+    bool m_underOpaqueBars = false;
     bool m_loading = false;
 };
 

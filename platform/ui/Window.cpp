@@ -79,6 +79,12 @@ std::shared_ptr<ViewController> Window::topPresentedViewController() const
     return top;
 }
 
+ViewController::StatusBarStyle Window::statusBarStyle() const
+{
+    auto front = topPresentedViewController();
+    return front ? front->effectiveStatusBarStyle() : ViewController::StatusBarStyle::Default;
+}
+
 void Window::scheduleLayoutPass()
 {
     if (*m_layoutScheduled)

@@ -2,18 +2,18 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <memory>
 
 namespace platform::ui {
 
-class ViewController;
-
 // The root of a view tree that is on screen. Holds the root controller; presented controllers
 // put their views above it.
 class Window : public View {
 public:
-    // The default frame is the main screen's bounds.
+    // The default frame is the main screen's bounds. A new window is hidden (it takes no touches
+    // and paints nothing) until makeKeyAndVisible.
     explicit Window(const Rect& frame = Screen::main().bounds());
     ~Window() override;
     static std::shared_ptr<Window> make(const Rect& frame = Screen::main().bounds());
@@ -29,6 +29,9 @@ public:
 
     // The controller whose screen is in front: the end of the root's presented chain.
     std::shared_ptr<ViewController> topPresentedViewController() const;
+
+    // The status-bar style of the screen in front.
+    ViewController::StatusBarStyle statusBarStyle() const;
 
     // Lays the tree out on the main run loop's next turn (setNeedsLayout anywhere below asks).
     void scheduleLayoutPass();

@@ -25,7 +25,7 @@ std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string&
 
 void StandInServerTest::SetUp()
 {
-    MainLoopTest::SetUp();
+    SandboxTest::SetUp();
     server = startStandInServer();
     ASSERT_TRUE(server) << "the stand-in server did not start";
 }
@@ -35,7 +35,7 @@ void StandInServerTest::TearDown()
     // Requests a route still holds open end with the server, before the loop drains.
     if (server)
         server->stop();
-    MainLoopTest::TearDown();
+    SandboxTest::TearDown();
     server.reset();
     platform::HttpSessionManager::setDefaultTimeoutInterval(platform::HttpSessionManager::kStandardTimeoutSeconds);
 }

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "server/StandInServer.h"
-#include "tests/support/MainLoopFixture.h"
+#include "tests/support/SandboxFixture.h"
 
 #include <memory>
 #include <string>
@@ -15,8 +15,9 @@ std::string serverFixturesDirectory();
 std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory = serverFixturesDirectory());
 
 // A test against the stand-in server through the real HTTP stack: the main loop with a virtual
-// clock, a fresh server per test, and the transport's standard time limit restored afterwards.
-class StandInServerTest : public MainLoopTest {
+// clock, a fresh sandbox and server per test, and the transport's standard time limit restored
+// afterwards.
+class StandInServerTest : public SandboxTest {
 protected:
     void SetUp() override;
     void TearDown() override;

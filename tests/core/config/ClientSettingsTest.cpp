@@ -26,9 +26,9 @@ protected:
         unsetenv("VQ_REQUEST_CIPHER_KEY");
     }
 
-    std::string write(const std::string& content)
+    std::filesystem::path write(const std::string& content)
     {
-        const std::string path = (m_folder / "ClientSettings.plist").string();
+        const std::filesystem::path path = m_folder / "ClientSettings.plist";
         std::ofstream(path, std::ios::binary) << content;
         return path;
     }
@@ -73,8 +73,8 @@ TEST_F(ClientSettingsTest, AnEnvironmentVariableOverridesTheFile)
 
 TEST_F(ClientSettingsTest, MissingOrBrokenFilesGiveNoEntries)
 {
-    const std::string broken[] = {"", "<plist><dict><key>x</key>", "\x00\x01garbage", R"(<plist version="1.0"><array><string>a</string></array></plist>)"};
+    const std::string broken[] = {"", "<plist><dict><key>x</key>", std::string("\0\1garbage", 9), R"(<plist version="1.0"><array><string>a</string></array></plist>)"};
     for (const std::string& content : broken)
         EXPECT_EQ(ClientSettings::load(write(content)).requestCipherKey(), std::nullopt) << content;
-    EXPECT_EQ(ClientSettings::load((m_folder / "absent.plist").string()).requestCipherKey(), std::nullopt);
+    EXPECT_EQ(ClientSettings::load(m_folder / "absent.plist").requestCipherKey(), std::nullopt);
 }

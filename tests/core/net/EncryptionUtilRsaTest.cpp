@@ -34,9 +34,9 @@ protected:
         std::filesystem::remove_all(m_folder);
     }
 
-    std::string writeFile(const Bytes& bytes)
+    std::filesystem::path writeFile(const Bytes& bytes)
     {
-        const std::string path = (m_folder / "public_key.der").string();
+        const std::filesystem::path path = m_folder / "public_key.der";
         std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
@@ -114,7 +114,7 @@ TEST_F(EncryptionUtilRsaTest, RefusesTooLongInput)
 
 TEST_F(EncryptionUtilRsaTest, NoInstanceWithoutAUsableCertificate)
 {
-    EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt((m_folder / "absent.der").string()));
+    EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(m_folder / "absent.der"));
     EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(writeFile(bytesOf("not a certificate"))));
     const Bytes der = certificateDer();
     EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(writeFile(Bytes(der.begin(), der.begin() + der.size() / 2))));

@@ -1,5 +1,8 @@
+#include "core/Keys.h"
 #include "core/net/EncryptionUtil.h"
+#include "platform/foundation/UserDefaults.h"
 #include "platform/json/Json.h"
+#include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -32,13 +35,15 @@ std::string without(std::string text, char dropped)
     return text;
 }
 
-class EncryptionUtilTest : public ::testing::Test {
+class EncryptionUtilTest : public vqtest::SandboxTest {
 protected:
-    void TearDown() override { EncryptionUtil::useDefaultKeySource(); }
-
-    void storeKey(std::optional<std::string> key)
+    void storeKey(const std::optional<std::string>& key)
     {
-        EncryptionUtil::setKeySource([key] { return key; });
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        if (key)
+            defaults.setString(*key, vq::kUserDefaultSecretKey);
+        else
+            defaults.removeObjectForKey(vq::kUserDefaultSecretKey);
     }
 };
 
@@ -95,10 +100,8 @@ TEST_F(EncryptionUtilTest, TheKeyIsReadAfreshOnEveryCall)
     EXPECT_EQ(EncryptionUtil::DecryptWithDES(cipher), std::nullopt);
 }
 
-TEST_F(EncryptionUtilTest, WithoutAKeySourceTheKeyIsEightZeroBytes)
+TEST_F(EncryptionUtilTest, WithoutAStoredKeyTheKeyIsEightZeroBytes)
 {
-    EncryptionUtil::useDefaultKeySource();
-    storeKey(std::nullopt);
     const std::string withNone = EncryptionUtil::EncrypWithDES("phone=1&encrypted=1");
     storeKey(std::string(8, '\0'));
     EXPECT_EQ(EncryptionUtil::EncrypWithDES("phone=1&encrypted=1"), withNone);

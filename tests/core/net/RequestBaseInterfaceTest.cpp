@@ -1,5 +1,5 @@
 #include "core/config/ClientSettings.h"
-#include "core/net/RequestBaseInterface.h"
+#include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
 #include "server/RequestCipher.h"
 #include "tests/core/net/RequestRoadFixture.h"
@@ -37,6 +37,7 @@ class RequestBaseInterfaceTest : public vqtest::RequestRoadTest {};
 TEST_F(RequestBaseInterfaceTest, BeforeLoginOnlyTheFixedFieldsArePresent)
 {
     LeaveInterface interface;
+    interface.init();
     interface.reason = "发烧";
     const Json values = keyValuesOf(interface);
     EXPECT_EQ(keysOf(values), (std::vector<std::string>{"client_role", "user_role", "request_from", "app", "platform",
@@ -55,7 +56,7 @@ TEST_F(RequestBaseInterfaceTest, BeforeLoginOnlyTheFixedFieldsArePresent)
 TEST_F(RequestBaseInterfaceTest, TheCurrentChildFillsTheChildFields)
 {
     signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1", "2"), child("c-2", "小红", "class-2")}));
-    const Json values = keyValuesOf(vq::RequestBaseInterface());
+    const Json values = vq::freshCommonParameters();
     EXPECT_EQ(values["access_token"], "token-a");
     EXPECT_EQ(values["current_user_id"], "u-1");
     EXPECT_EQ(values["user_id"], "c-1");

@@ -1,4 +1,4 @@
-#include "core/net/RequestBaseInterface.h"
+#include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpSessionManager.h"
@@ -73,7 +73,7 @@ TEST_F(RequestMethodTest, EachReplyOfTheFailureTableEndsAsTheTableSays)
         events.clear();
         setReachable(c.reachable);
         stub().forceReply("/vq/moments", forced(c.body, c.status, c.contentType));
-        vq::RequestMethod::request(vq::kPathMoments, vq::kGet, keyValuesOf(vq::RequestBaseInterface()),
+        vq::RequestMethod::request(vq::kPathMoments, vq::kGet, vq::freshCommonParameters(),
             [this](const Json&) { events.push_back("success"); },
             [this](const std::optional<std::string>& text) { events.push_back("failure " + text.value_or("<none>")); });
         ASSERT_TRUE(loop().runUntil([&] { return !events.empty(); }));
@@ -124,6 +124,7 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
         vq::RequestBaseInterface interface;
+        interface.init();
         interface.encrypted = "1";
         Json parameters = keyValuesOf(interface);
         parameters["phone"] = "13800000000";
@@ -190,6 +191,7 @@ TEST_F(RequestMethodTest, AnOldParameterObjectGoesOutWithTheNewSession)
 {
     signIn("token-old", "u-1", Json::array({child("c-1", "小明", "class-1", "2")}));
     vq::RequestBaseInterface made;
+    made.init();
     made.api_version = "1.3";
     made.module_name = "moments";
     Json parameters = keyValuesOf(made);
@@ -233,7 +235,7 @@ TEST_F(RequestMethodTest, TheServerEndsSessionsWithTheirCodes)
 {
     signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
     watchRelogin();
-    const Json parameters = keyValuesOf(vq::RequestBaseInterface());
+    const Json parameters = vq::freshCommonParameters();
 
     auto outcome = send(vq::kPathDynamicConfigInfo, vq::kGet, parameters);
     EXPECT_TRUE(outcome.reply);
@@ -266,6 +268,7 @@ TEST_F(RequestMethodTest, AnEncipheredRequestGetsAnEncipheredReplyThatDeciphers)
 {
     signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
     vq::RequestBaseInterface interface;
+    interface.init();
     interface.encrypted = "1";
     const auto outcome = send(vq::kPathDynamicConfigInfo, vq::kGet, keyValuesOf(interface));
     ASSERT_TRUE(outcome.reply);

@@ -53,7 +53,6 @@ protected:
     void TearDown() override
     {
         platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
-        vq::EncryptionUtil::useDefaultKeySource();
         StandInServerTest::TearDown();
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::RightManagement::sharedRightManagement().reset();

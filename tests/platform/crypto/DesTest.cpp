@@ -68,3 +68,10 @@ TEST(Des, RefusesWhatIsNotWholeProperlyPaddedBlocks)
     for (const Case& c : cases)
         EXPECT_FALSE(desEcbDecrypt(c.cipher, key)) << c.what;
 }
+
+TEST(Des, AKeyTextGivesItsFirstEightBytesZeroFilled)
+{
+    EXPECT_EQ(desKeyFromText("12345678abc"), keyOf("3132333435363738"));
+    EXPECT_EQ(desKeyFromText("1234"), keyOf("3132333400000000"));
+    EXPECT_EQ(desKeyFromText(""), DesKey{});
+}

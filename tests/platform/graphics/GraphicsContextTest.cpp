@@ -136,3 +136,41 @@ TEST(GraphicsContext, CentredTextStartsFurtherRight)
 }
 
 }
+
+namespace {
+
+// Inputs cairo would answer by disabling the whole context must leave later drawing working.
+TEST(GraphicsContext, BadInputsDoNotStopLaterDrawing)
+{
+    ImageContext ctx({10, 10});
+    ctx.save();
+    ctx.scale(0, 0);
+    ctx.fillRect({0, 0, 10, 10}, Color::rgb(1, 0, 0)); // collapses to nothing
+    ctx.concat({std::nan(""), 0, 0, 1, 0, 0});
+    ctx.restore();
+    ctx.restore(); // unbalanced
+    ctx.endTransparencyLayer(0.5); // unmatched
+    ctx.setLineDash({0, 0});
+    ctx.setLineDash({-1, 2});
+    ctx.setLineWidth(-3);
+    ctx.setLineWidth(2);
+    ctx.stroke(Path::rect({1, 1, 8, 8}), Color::black());
+    ctx.fillRect({4, 4, 2, 2}, Color::rgb(0, 0, 1));
+
+    EXPECT_EQ(cairo_status(ctx.cairo()), CAIRO_STATUS_SUCCESS);
+    const auto image = ctx.image();
+    EXPECT_TRUE(near(image->pixel(1, 5), Color::black()));
+    EXPECT_TRUE(near(image->pixel(5, 5), Color::rgb(0, 0, 1)));
+    EXPECT_TRUE(near(image->pixel(3, 3), Color::clear()));
+}
+
+TEST(GraphicsContext, DegenerateSizesGiveAOnePixelImage)
+{
+    for (double bad : {0.0, -5.0, std::nan(""), double(INFINITY)}) {
+        ImageContext ctx({bad, bad}, bad);
+        EXPECT_EQ(ctx.image()->pixelWidth(), 1) << bad;
+        EXPECT_EQ(Image::solid(Color::white(), {bad, bad}, bad)->pixelHeight(), 1) << bad;
+    }
+}
+
+}

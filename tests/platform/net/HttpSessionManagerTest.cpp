@@ -7,7 +7,7 @@
 #include <vector>
 
 using namespace platform;
-using Json = nlohmann::ordered_json;
+using Json = platform::Json;
 
 namespace {
 
@@ -255,5 +255,16 @@ TEST_F(HttpSessionManagerTest, RequestsStartedFromBackgroundThreadsCompleteOnThe
         EXPECT_TRUE(outcome.done);
         EXPECT_TRUE(outcome.response);
         EXPECT_TRUE(outcome.onMainThread);
+    }
+}
+
+TEST_F(HttpSessionManagerTest, OnlyHttpAndHttpsAddressesAreFetched)
+{
+    for (const std::string address : {"file:///etc/passwd", "ftp://127.0.0.1/x", "gopher://127.0.0.1/", "not an address"}) {
+        Outcome outcome;
+        HttpSessionManager().GET(address, Json::object(), succeed(outcome), fail(outcome));
+        ASSERT_TRUE(loop().runUntil([&] { return outcome.done; })) << address;
+        ASSERT_TRUE(outcome.error) << address;
+        EXPECT_EQ(outcome.error->code, HttpError::Code::BadURL) << address;
     }
 }

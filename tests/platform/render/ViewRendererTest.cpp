@@ -161,3 +161,25 @@ TEST(ViewRenderer, ImageViewsAndOwnDrawingStayInTheirBounds)
 }
 
 }
+
+namespace {
+
+class SplitView : public View {
+public:
+    SplitView() : View({0, 0, 20, 10}) { addSubview(m_right); }
+    void layoutSubviews() override { m_right->setFrame({bounds().width() / 2, 0, bounds().width() / 2, bounds().height()}); }
+
+private:
+    std::shared_ptr<View> m_right = box({}, kRed);
+};
+
+TEST(ViewRenderer, RenderingRunsPendingLayoutFirst)
+{
+    auto view = std::make_shared<SplitView>();
+    view->setNeedsLayout();
+    const auto image = ViewRenderer::render(*view, 1);
+    EXPECT_TRUE(near(at(*image, 15, 5), kRed));
+    EXPECT_TRUE(near(at(*image, 5, 5), Color::clear()));
+}
+
+}

@@ -92,6 +92,24 @@ TEST_F(Alerts, SecondCancelActionIsRefused)
     EXPECT_FALSE(sheet->tapAction("关闭"));
 }
 
+TEST_F(Alerts, AlertTextFieldsAreReadByTheHandlersAndSheetsHaveNone)
+{
+    auto alert = AlertController::make("请输入", std::nullopt);
+    auto field = alert->addTextField([](TextField& f) { f.setPlaceholder("名字"); });
+    ASSERT_NE(field, nullptr);
+    std::string typed;
+    alert->addAction(AlertAction::make("确定", AlertAction::Style::Default, [&](AlertAction&) { typed = field->text(); }));
+    screen->present(alert, false);
+    EXPECT_EQ(field->superview() != nullptr, true);
+    field->setText("小明");
+    alert->tapAction("确定");
+    EXPECT_EQ(typed, "小明");
+
+    auto sheet = AlertController::make(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
+    EXPECT_EQ(sheet->addTextField(), nullptr);
+    EXPECT_TRUE(sheet->textFields().empty());
+}
+
 class RecordingDelegate : public AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override

@@ -128,6 +128,42 @@ TEST_F(Navigation, ALeftItemOrHidesBackButtonRemovesTheBackButton)
     EXPECT_EQ(nav->navigationBar()->backButton(), nullptr);
 }
 
+TEST_F(Navigation, ATitleButtonWithoutHeightStillShowsAndTakesTaps)
+{
+    int taps = 0;
+    auto button = Button::make();
+    button->setTitle("保存");
+    button->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+    a->navigationItem().setRightBarButtonItem(BarButtonItem::withCustomView(button));
+    window->layoutIfNeeded();
+    EXPECT_GT(button->frame().height(), 0);
+    EXPECT_GT(button->frame().width(), 0);
+    TouchDriver touch{window};
+    touch.tap(*button);
+    EXPECT_EQ(taps, 1);
+}
+
+class DeferringNavigation : public NavigationController {
+public:
+    std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
+};
+
+class LightScreen : public ViewController {
+public:
+    StatusBarStyle preferredStatusBarStyle() const override { return StatusBarStyle::LightContent; }
+};
+
+TEST_F(Navigation, StatusBarStyleFollowsTheScreenTheFrontDefersTo)
+{
+    auto deferring = std::make_shared<DeferringNavigation>();
+    deferring->pushViewController(ViewController::make(), false);
+    window->setRootViewController(deferring);
+    EXPECT_EQ(window->statusBarStyle(), ViewController::StatusBarStyle::Default);
+    deferring->pushViewController(std::make_shared<LightScreen>(), false);
+    EXPECT_EQ(window->statusBarStyle(), ViewController::StatusBarStyle::LightContent);
+    EXPECT_EQ(nav->effectiveStatusBarStyle(), ViewController::StatusBarStyle::Default) << "a plain stack decides itself";
+}
+
 TEST_F(Navigation, PresentAndDismissCoverAndUncoverThePresenter)
 {
     bool presented = false;

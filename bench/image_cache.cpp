@@ -1,0 +1,140 @@
+// The image cache's memory and disk hits for a 100 KB JPEG against reading and decoding the same
+// file directly (the floor). Prints each ratio; a disk hit aims at 1.2x of the floor.
+#include "platform/foundation/FileUtil.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/ImageCache.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <random>
+#include <span>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+const std::string kKey = "http://127.0.0.1/images/0123456789abcdef?p=0";
+
+std::map<std::string, double> g_seconds;
+
+// A photo-like JPEG near 100 KB: smooth colour with grain, which JPEG keeps some of.
+std::string photoJpeg()
+{
+    const int width = 480;
+    const int height = 360;
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> grain(-24, 24);
+    auto clampByte = [](int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = pixels + y * stride + x * 4;
+            p[0] = clampByte(x * 255 / width + grain(random));
+            p[1] = clampByte(y * 255 / height + grain(random));
+            p[2] = clampByte(128 + grain(random));
+            p[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    auto image = platform::Image::fromSurface(surface);
+    cairo_surface_destroy(surface);
+    const auto bytes = image->jpegData(0.6);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct Setup {
+    Setup()
+        : folder(std::filesystem::temp_directory_path() / ("vq-bench-image-cache-" + std::to_string(getpid())))
+        , cache("bench", folder)
+    {
+        bytes = photoJpeg();
+        cache.storeImageDataToDisk(bytes, kKey);
+        path = cache.cachePathForKey(kKey);
+    }
+    ~Setup() { std::filesystem::remove_all(folder); }
+
+    std::filesystem::path folder;
+    platform::ui::ImageCache cache;
+    std::string bytes;
+    std::filesystem::path path;
+};
+
+Setup& setup()
+{
+    static Setup instance;
+    return instance;
+}
+
+void BM_ReadAndDecode(benchmark::State& state)
+{
+    const auto path = setup().path;
+    for (auto _ : state) {
+        const auto bytes = platform::files::read(path);
+        auto image = platform::Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_ReadAndDecode);
+
+void BM_DiskHit(benchmark::State& state)
+{
+    auto& cache = setup().cache;
+    for (auto _ : state) {
+        cache.clearMemory();
+        auto image = cache.imageFromDiskCache(kKey);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_DiskHit);
+
+void BM_MemoryHit(benchmark::State& state)
+{
+    auto& cache = setup().cache;
+    cache.imageFromDiskCache(kKey);
+    for (auto _ : state) {
+        auto image = cache.imageFromMemoryCache(kKey);
+        benchmark::DoNotOptimize(image);
+    }
+}
+BENCHMARK(BM_MemoryHit);
+
+// Collects each run's time per iteration so the ratios can be printed at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    std::printf("JPEG of %zu bytes\n", setup().bytes.size());
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [](const char* ours, const char* floor, double aim) {
+        const auto a = g_seconds.find(ours);
+        const auto b = g_seconds.find(floor);
+        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
+            return;
+        const double value = a->second / b->second;
+        std::printf("%-14s %.3fx %-18s (aim %.1fx) %s\n", ours, value, floor, aim, value <= aim ? "ok" : "OVER");
+    };
+    std::printf("\n");
+    ratio("BM_DiskHit", "BM_ReadAndDecode", 1.2);
+    ratio("BM_MemoryHit", "BM_ReadAndDecode", 1.2);
+    return 0;
+}

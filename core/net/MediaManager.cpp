@@ -1,0 +1,10 @@
+#include "core/net/MediaManager.h"
+
+namespace vq {
+
+std::shared_ptr<VideoServiceManager> MediaManager::videoServiceManager() const
+{
+    return std::make_shared<VideoServiceManager>();
+}
+
+}

@@ -1,0 +1,52 @@
+#include "core/net/NetWorkManagerReachability.h"
+
+#include "core/Keys.h"
+#include "core/net/NetWorkManager.h"
+#include "core/net/PrivatePropertyInterfaceManager.h"
+#include "core/util/Helpers.h"
+
+#include <mutex>
+
+namespace vq {
+
+namespace {
+
+std::mutex g_hookMutex;
+
+ErrorOverlayHook& overlayHook()
+{
+    static ErrorOverlayHook hook;
+    return hook;
+}
+
+}
+
+void setErrorOverlayHook(ErrorOverlayHook hook)
+{
+    std::lock_guard lock(g_hookMutex);
+    overlayHook() = std::move(hook);
+}
+
+void onReachabilityChanged(bool reachable)
+{
+    saveUserDefault(platform::Value(reachable), kUserDefaultNetworkState);
+    if (reachable)
+        return;
+    ErrorOverlayHook hook;
+    {
+        std::lock_guard lock(g_hookMutex);
+        hook = overlayHook();
+    }
+    if (hook)
+        hook(kNoInternetConnectionText);
+}
+
+void installReachabilityCallback()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->isReachable(onReachabilityChanged);
+    });
+}
+
+}

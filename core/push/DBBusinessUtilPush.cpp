@@ -1,0 +1,66 @@
+#include "core/store/DBBusinessUtil.h"
+
+#include "core/store/QRMZKeyValueStore.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
+#include "platform/json/JsonMapper.h"
+
+namespace vq {
+
+namespace {
+
+    constexpr int kMaxPushMessages = 50;
+
+    bool isEmpty(const std::optional<std::string>& text)
+    {
+        return !text || text->empty();
+    }
+
+    StoreCondition pushCondition(const std::string& serviceType, const std::optional<std::string>& operateType)
+    {
+        auto condition = StoreCondition::where("type", serviceType);
+        if (!isEmpty(operateType))
+            condition.andWhere("text1", *operateType);
+        return condition;
+    }
+
+}
+
+std::string DBBusinessUtil::getEastEightDistrictsTimeString()
+{
+    return QRMZKeyValueStore::getEastEightDistrictsTimeString();
+}
+
+void DBBusinessUtil::insertGeTuiInfoToDB(GeTuiResultModel& message)
+{
+    if (isEmpty(message.operated_at))
+        message.operated_at = getEastEightDistrictsTimeString();
+    if (isEmpty(message.pos))
+        message.pos = message.operated_at;
+    if (isEmpty(message.item_id))
+        message.item_id = message.operated_at;
+    XGRKTBTool::sharedRKTBManager().insertDBwithId(message.item_id, message.service_type, message.pos,
+        message.operated_at, platform::json::keyValues(message), std::string(kTablePushMessage), kMaxPushMessages,
+        message.operate_type, std::nullopt, std::nullopt);
+}
+
+std::vector<QRMZKeyValueItem> DBBusinessUtil::getGeTuiInfoByServiceType(const std::string& serviceType,
+    const std::optional<std::string>& operateType)
+{
+    auto rows = XGRKTBTool::sharedRKTBManager().getNewTenObjectByCondition(pushCondition(serviceType, operateType),
+        kTablePushMessage);
+    return rows.value_or(std::vector<QRMZKeyValueItem> {});
+}
+
+void DBBusinessUtil::clearGeTuiInfoByServiceType(const std::string& serviceType,
+    const std::optional<std::string>& operateType)
+{
+    XGRKTBTool::sharedRKTBManager().deleteObjByCondition(pushCondition(serviceType, operateType), kTablePushMessage);
+}
+
+void DBBusinessUtil::deleteGeTuiInfoById(const std::optional<std::string>& itemId)
+{
+    XGRKTBTool::sharedRKTBManager().deleteObjById(itemId, kTablePushMessage);
+}
+
+}

@@ -1,0 +1,224 @@
+#include "platform/ui/ImageCache.h"
+
+#include "platform/crypto/Md5.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Sandbox.h"
+
+#include <span>
+
+namespace platform::ui {
+
+namespace {
+
+std::shared_ptr<const Image> decodeBytes(const std::string& bytes)
+{
+    return Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+}
+
+bool isCacheFile(const std::filesystem::directory_entry& entry)
+{
+    std::error_code error;
+    return entry.is_regular_file(error);
+}
+
+}
+
+ImageCache& ImageCache::sharedImageCache()
+{
+    static ImageCache* cache = new ImageCache("default");
+    return *cache;
+}
+
+ImageCache::ImageCache(std::string nameSpace, std::filesystem::path folder)
+    : m_nameSpace(std::move(nameSpace))
+    , m_folder(std::move(folder))
+    , m_io(std::make_unique<dispatch::SerialQueue>("ImageCache.io"))
+{
+}
+
+ImageCache::~ImageCache() = default;
+
+std::filesystem::path ImageCache::diskCachePath() const
+{
+    if (!m_folder.empty())
+        return m_folder;
+    // Read from the sandbox each time: its root changes between tests and between users.
+    return Sandbox::caches() / "ImageCache" / m_nameSpace;
+}
+
+std::filesystem::path ImageCache::cachePathForKey(const std::string& key) const
+{
+    return diskCachePath() / crypto::md5Hex(key);
+}
+
+void ImageCache::storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk)
+{
+    if (key.empty())
+        return;
+    if (image)
+        remember(key, image);
+    if (!toDisk || bytes.empty())
+        return;
+    const auto path = cachePathForKey(key);
+    m_io->async([path, bytes = std::move(bytes)] {
+        if (files::makeFolders(path.parent_path()))
+            files::writeAtomically(path, bytes);
+    });
+}
+
+bool ImageCache::storeImageDataToDisk(const std::string& bytes, const std::string& key)
+{
+    if (key.empty())
+        return false;
+    const auto path = cachePathForKey(key);
+    return files::makeFolders(path.parent_path()) && files::writeAtomically(path, bytes);
+}
+
+std::shared_ptr<const Image> ImageCache::imageFromMemoryCache(const std::string& key) const
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_index.find(key);
+    if (found == m_index.end())
+        return nullptr;
+    m_order.splice(m_order.begin(), m_order, found->second);
+    return found->second->second;
+}
+
+std::shared_ptr<const Image> ImageCache::imageFromDiskCache(const std::string& key)
+{
+    if (auto image = imageFromMemoryCache(key))
+        return image;
+    if (key.empty())
+        return nullptr;
+    const auto path = cachePathForKey(key);
+    const auto bytes = files::read(path);
+    if (!bytes)
+        return nullptr;
+    auto image = decodeBytes(*bytes);
+    if (!image) {
+        std::error_code error;
+        std::filesystem::remove(path, error);
+        return nullptr;
+    }
+    remember(key, image);
+    return image;
+}
+
+void ImageCache::queryDiskCache(const std::string& key, QueryDone done)
+{
+    if (auto image = imageFromMemoryCache(key)) {
+        dispatch::mainQueue().async([done = std::move(done), image] { done(image, CacheType::Memory); });
+        return;
+    }
+    m_io->async([this, key, done = std::move(done)] {
+        auto image = imageFromDiskCache(key);
+        dispatch::mainQueue().async([done, image] { done(image, image ? CacheType::Disk : CacheType::None); });
+    });
+}
+
+bool ImageCache::diskImageExists(const std::string& key) const
+{
+    std::error_code error;
+    return !key.empty() && std::filesystem::is_regular_file(cachePathForKey(key), error);
+}
+
+void ImageCache::removeImage(const std::string& key, bool fromDisk)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        const auto found = m_index.find(key);
+        if (found != m_index.end()) {
+            m_cost -= costOf(*found->second->second);
+            m_order.erase(found->second);
+            m_index.erase(found);
+        }
+    }
+    if (fromDisk && !key.empty()) {
+        std::error_code error;
+        std::filesystem::remove(cachePathForKey(key), error);
+    }
+}
+
+void ImageCache::clearMemory()
+{
+    std::lock_guard lock(m_mutex);
+    m_order.clear();
+    m_index.clear();
+    m_cost = 0;
+}
+
+void ImageCache::clearDisk()
+{
+    // Writes already queued land first, so none of them survives the clearing.
+    m_io->sync([this] {
+        std::error_code error;
+        const auto folder = diskCachePath();
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error))
+            std::filesystem::remove_all(entry.path(), error);
+    });
+}
+
+std::uintmax_t ImageCache::getSize() const
+{
+    std::uintmax_t size = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(diskCachePath(), error)) {
+        if (isCacheFile(entry))
+            size += entry.file_size(error);
+    }
+    return size;
+}
+
+std::size_t ImageCache::getDiskCount() const
+{
+    std::size_t count = 0;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator(diskCachePath(), error))
+        count += isCacheFile(entry) ? 1 : 0;
+    return count;
+}
+
+void ImageCache::setMaxMemoryCost(std::size_t bytes)
+{
+    std::lock_guard lock(m_mutex);
+    m_maxMemoryCost = bytes;
+    evict();
+}
+
+std::size_t ImageCache::memoryCost() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_cost;
+}
+
+void ImageCache::remember(const std::string& key, std::shared_ptr<const Image> image)
+{
+    std::lock_guard lock(m_mutex);
+    const auto found = m_index.find(key);
+    if (found != m_index.end()) {
+        m_cost -= costOf(*found->second->second);
+        m_order.erase(found->second);
+        m_index.erase(found);
+    }
+    m_cost += costOf(*image);
+    m_order.emplace_front(key, std::move(image));
+    m_index.emplace(key, m_order.begin());
+    evict();
+}
+
+void ImageCache::evict()
+{
+    // The newest image stays even when it alone is over the limit.
+    while (m_cost > m_maxMemoryCost && m_order.size() > 1) {
+        m_cost -= costOf(*m_order.back().second);
+        m_index.erase(m_order.back().first);
+        m_order.pop_back();
+    }
+}
+
+std::size_t ImageCache::costOf(const Image& image)
+{
+    return std::size_t(image.pixelWidth()) * std::size_t(image.pixelHeight()) * 4;
+}
+
+}

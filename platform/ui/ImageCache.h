@@ -1,0 +1,78 @@
+#pragma once
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/graphics/Image.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <list>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <unordered_map>
+
+namespace platform::ui {
+
+// Downloaded images by key (the address text): decoded in a memory tier, their bytes in a disk
+// tier under the sandbox's caches. A key's file is named by the MD5 of the key, so nothing a
+// server sends ever names a file. Memory and disk calls are thread-safe; completions run on the
+// main run loop.
+class ImageCache {
+public:
+    enum class CacheType { None, Memory, Disk };
+    using QueryDone = std::function<void(std::shared_ptr<const Image>, CacheType)>;
+
+    static ImageCache& sharedImageCache();
+
+    // The disk tier lives in <caches>/ImageCache/<nameSpace>, or in `folder` when one is given.
+    explicit ImageCache(std::string nameSpace, std::filesystem::path folder = {});
+    ~ImageCache();
+
+    void storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk = true);
+    // Writes the bytes at once, on the calling thread; false when the file cannot be written.
+    bool storeImageDataToDisk(const std::string& bytes, const std::string& key);
+
+    std::shared_ptr<const Image> imageFromMemoryCache(const std::string& key) const;
+    // Memory first, then the disk (decoded on the calling thread and kept in memory). A file that
+    // no longer decodes is removed, so the next load fetches the image again.
+    std::shared_ptr<const Image> imageFromDiskCache(const std::string& key);
+    // Memory at once; else the disk on the cache's own queue. `done` runs on the main run loop.
+    void queryDiskCache(const std::string& key, QueryDone done);
+    bool diskImageExists(const std::string& key) const;
+
+    void removeImage(const std::string& key, bool fromDisk = true);
+    void clearMemory();
+    void clearDisk();
+
+    // Bytes and number of the files directly inside the disk folder.
+    std::uintmax_t getSize() const;
+    std::size_t getDiskCount() const;
+
+    std::filesystem::path diskCachePath() const;
+    std::filesystem::path cachePathForKey(const std::string& key) const;
+
+    // The memory tier's limit in decoded bytes; least recently used images leave first.
+    std::size_t maxMemoryCost() const { return m_maxMemoryCost; }
+    void setMaxMemoryCost(std::size_t bytes);
+    std::size_t memoryCost() const;
+
+private:
+    using Entry = std::pair<std::string, std::shared_ptr<const Image>>;
+
+    void remember(const std::string& key, std::shared_ptr<const Image> image);
+    void evict();
+    static std::size_t costOf(const Image&);
+
+    std::string m_nameSpace;
+    std::filesystem::path m_folder;
+    std::size_t m_maxMemoryCost = 64u << 20;
+
+    mutable std::mutex m_mutex;
+    mutable std::list<Entry> m_order;  // most recently used first
+    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
+    std::size_t m_cost = 0;
+    std::unique_ptr<dispatch::SerialQueue> m_io;
+};
+
+}

@@ -1,0 +1,125 @@
+#include "platform/ui/WebImageManager.h"
+
+#include "platform/foundation/Dispatch.h"
+
+namespace platform::ui {
+
+namespace {
+
+HttpError failedBefore()
+{
+    HttpError error;
+    error.code = HttpError::Code::BadURL;
+    error.description = "the image failed before";
+    return error;
+}
+
+// Failures that say nothing about the address: those may succeed next time without asking.
+bool isPassing(HttpError::Code code)
+{
+    return code == HttpError::Code::Cancelled || code == HttpError::Code::TimedOut
+        || code == HttpError::Code::NetworkConnectionLost || code == HttpError::Code::CannotConnectToHost
+        || code == HttpError::Code::CannotFindHost;
+}
+
+}
+
+WebImageManager& WebImageManager::sharedManager()
+{
+    static WebImageManager* manager
+        = new WebImageManager(ImageCache::sharedImageCache(), ImageDownloader::sharedDownloader());
+    return *manager;
+}
+
+WebImageManager::WebImageManager(ImageCache& cache, ImageDownloader& downloader)
+    : m_cache(cache)
+    , m_downloader(downloader)
+{
+}
+
+bool WebImageManager::isFailedURL(const std::string& url) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_failedURLs.count(url) > 0;
+}
+
+bool WebImageManager::diskImageExistsForURL(const std::string& url) const
+{
+    return m_cache.diskImageExists(cacheKeyForURL(url));
+}
+
+std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string& url, unsigned options,
+                                                              Progress progress, Completed completed)
+{
+    auto operation = std::make_shared<WebImageOperation>();
+    if (!completed)
+        completed = [](auto&&...) {};
+    if (url.empty() || (!(options & RetryFailed) && isFailedURL(url))) {
+        const HttpError error = url.empty() ? HttpError{HttpError::Code::BadURL, 0, {}, "no address"} : failedBefore();
+        completed(nullptr, error, ImageCache::CacheType::None, url);
+        return operation;
+    }
+    const std::string key = cacheKeyForURL(url);
+    if (!(options & RefreshCached)) {
+        if (auto image = m_cache.imageFromMemoryCache(key)) {
+            completed(image, std::nullopt, ImageCache::CacheType::Memory, url);
+            return operation;
+        }
+    }
+    m_cache.queryDiskCache(key, [this, url, options, operation, progress = std::move(progress),
+                                    completed](std::shared_ptr<const Image> image, ImageCache::CacheType type) mutable {
+        if (operation->isCancelled())
+            return;
+        if (image && !(options & RefreshCached)) {
+            completed(image, std::nullopt, type, url);
+            return;
+        }
+        download(url, options, image, operation, std::move(progress), std::move(completed));
+    });
+    return operation;
+}
+
+void WebImageManager::prefetch(const std::string& url, unsigned options)
+{
+    loadImage(url, options, {}, {});
+}
+
+void WebImageManager::download(const std::string& url, unsigned options, std::shared_ptr<const Image> cached,
+                               const std::shared_ptr<WebImageOperation>& operation, Progress progress,
+                               Completed completed)
+{
+    std::weak_ptr<WebImageOperation> weak = operation;
+    auto reportProgress = [weak, progress = std::move(progress)](long long received, long long expected) {
+        auto live = weak.lock();
+        if (progress && live && !live->isCancelled())
+            progress(received, expected);
+    };
+    auto task = m_downloader.downloadImage(url, std::move(reportProgress),
+        [this, url, options, cached, operation, completed](std::shared_ptr<const Image> image, std::string bytes,
+                                                            const std::optional<HttpError>& error) {
+            if (operation->isCancelled())
+                return;
+            if (error) {
+                noteFailure(url, *error);
+                completed(cached, error, cached ? ImageCache::CacheType::Disk : ImageCache::CacheType::None, url);
+                return;
+            }
+            {
+                std::lock_guard lock(m_mutex);
+                m_failedURLs.erase(url);
+            }
+            m_cache.storeImage(image, std::move(bytes), cacheKeyForURL(url), !(options & CacheMemoryOnly));
+            completed(image, std::nullopt, ImageCache::CacheType::None, url);
+        });
+    operation->setDownloadTask(std::move(task));
+}
+
+void WebImageManager::noteFailure(const std::string& url, const HttpError& error)
+{
+    if (isPassing(error.code))
+        return;
+    std::lock_guard lock(m_mutex);
+    m_failedURLs.insert(url);
+}
+
+}

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/ImageDownloader.h"
+#include "platform/ui/WebImageOperation.h"
+
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <set>
+#include <string>
+
+namespace platform::ui {
+
+// Loads images by address: from the cache when it has them, else through the downloader, and
+// keeps what it downloaded in both tiers. Main thread.
+class WebImageManager {
+public:
+    enum Options : unsigned {
+        // Try again an address whose download failed before (without it such an address fails at once).
+        RetryFailed = 1u << 0,
+        // A background fetch that must not hold up what is on screen.
+        LowPriority = 1u << 1,
+        // Keep the image in memory only.
+        CacheMemoryOnly = 1u << 2,
+        // Fetch from the server on every load instead of serving the cached copy (for addresses
+        // whose image changes while the address stays); the cached copy is given only when that
+        // fetch fails.
+        RefreshCached = 1u << 3,
+    };
+    using Progress = ImageDownloader::Progress;
+    // Runs on the main run loop: at once, before loadImage returns, for a memory hit, a missing
+    // address and an address that failed before. The image is null on failure; the error says why.
+    using Completed = std::function<void(std::shared_ptr<const Image>, const std::optional<HttpError>&,
+                                         ImageCache::CacheType, const std::string& url)>;
+
+    static WebImageManager& sharedManager();
+    WebImageManager(ImageCache& cache, ImageDownloader& downloader);
+
+    std::shared_ptr<WebImageOperation> loadImage(const std::string& url, unsigned options, Progress progress,
+                                                 Completed completed);
+    // Downloads into the cache without a view and without a completion.
+    void prefetch(const std::string& url, unsigned options = RetryFailed | LowPriority);
+
+    // The cache key of an address: the address text.
+    static std::string cacheKeyForURL(const std::string& url) { return url; }
+    bool isFailedURL(const std::string& url) const;
+    bool diskImageExistsForURL(const std::string& url) const;
+
+    ImageCache& imageCache() { return m_cache; }
+    ImageDownloader& imageDownloader() { return m_downloader; }
+
+private:
+    void download(const std::string& url, unsigned options, std::shared_ptr<const Image> cached,
+                  const std::shared_ptr<WebImageOperation>& operation, Progress progress, Completed completed);
+    void noteFailure(const std::string& url, const HttpError& error);
+
+    ImageCache& m_cache;
+    ImageDownloader& m_downloader;
+    mutable std::mutex m_mutex;
+    std::set<std::string> m_failedURLs;
+};
+
+}

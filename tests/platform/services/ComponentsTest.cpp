@@ -1,0 +1,148 @@
+#include "platform/ui/AttributedLabel.h"
+#include "platform/ui/ControlSignals.h"
+#include "platform/ui/FireworksButton.h"
+#include "platform/ui/PieChartView.h"
+#include "platform/ui/PopMenu.h"
+#include "platform/ui/TouchDriver.h"
+#include "platform/ui/Window.h"
+#include "tests/support/MainLoopFixture.h"
+
+#include <numbers>
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+using ComponentsTest = vqtest::MainLoopTest;
+
+TEST_F(ComponentsTest, TypingInSeveralFieldsDrivesTheButtonsEnabledState)
+{
+    auto phone = TextField::make(Rect{0, 0, 200, 40});
+    auto password = TextField::make(Rect{0, 50, 200, 40});
+    auto login = Button::make(Rect{0, 100, 200, 40});
+    phone->setText("1380000");
+    auto filled = Signal<std::string>::combineLatest({textSignal(phone), textSignal(password)})
+                      .map([](const std::vector<std::string>& texts) { return texts[0].size() == 11 && !texts[1].empty(); });
+    bindEnabled(login, filled);
+    EXPECT_FALSE(login->isEnabled());
+
+    phone->insertText("0000");
+    EXPECT_EQ(phone->text(), "13800000000");
+    EXPECT_FALSE(login->isEnabled()) << "no password yet";
+    password->insertText("a");
+    EXPECT_TRUE(login->isEnabled());
+    phone->deleteBackward();
+    EXPECT_FALSE(login->isEnabled());
+    phone->insertText("1");
+    EXPECT_TRUE(login->isEnabled());
+    password->deleteBackward();
+    EXPECT_FALSE(login->isEnabled());
+
+    // The binding does not keep the button.
+    std::weak_ptr<Button> gone = login;
+    login.reset();
+    EXPECT_TRUE(gone.expired());
+    password->insertText("b");
+}
+
+TEST_F(ComponentsTest, ATapOnALinkReportsThatLinkAndATapBesideItNothing)
+{
+    auto window = Window::make();
+    window->setHidden(false);
+    auto label = AttributedLabel::make(Rect{10, 100, 355, 30});
+    window->addSubview(label);
+    label->setText("电话 13800000000 或 www");
+    ASSERT_TRUE(label->addLink("13800000000", Range{3, 11}));
+    EXPECT_FALSE(label->addLink("x", Range{20, 5})) << "past the end";
+    ASSERT_TRUE(label->attributedText());
+    ASSERT_EQ(label->attributedText()->runs.size(), 1u);
+    EXPECT_EQ(label->attributedText()->runs[0].color, label->linkColor());
+
+    std::vector<std::string> tapped;
+    label->setLinkTapHandler([&](const AttributedLabel::Link& link) { tapped.push_back(link.value); });
+    const Rect text = label->textRect();
+    // The link sits after "电话 ": in the first half of the line; the start of the line is no link.
+    std::optional<Point> onLink;
+    for (double x = text.minX(); x < text.maxX(); x += 2) {
+        if (label->linkAtPoint({x, text.midY()})) {
+            onLink = Point{x + 4, text.midY()};
+            break;
+        }
+    }
+    ASSERT_TRUE(onLink);
+    EXPECT_FALSE(label->linkAtPoint({text.minX() + 2, text.midY()}));
+
+    TouchDriver finger(window);
+    finger.tap(label->convertPoint(*onLink, nullptr));
+    EXPECT_EQ(tapped, std::vector<std::string>{"13800000000"});
+    clock->advance(1);
+    finger.tap(label->convertPoint({text.minX() + 2, text.midY()}, nullptr));
+    EXPECT_EQ(tapped.size(), 1u);
+
+    label->setText("没有链接");
+    EXPECT_TRUE(label->links().empty());
+}
+
+TEST_F(ComponentsTest, RingSlicesShareTheCircleAndOpenTogether)
+{
+    auto chart = PieChartView::make(Rect{0, 0, 150, 150});
+    chart->setHoleRadiusRatio(0.3);
+    chart->setSlices({{"", 3, Color::hex("#48c7ae")}, {"", 0, Color::hex("#e9e9e9")}, {"", 1, Color::hex("#c1dc0e")}});
+    auto arcs = chart->arcs();
+    ASSERT_EQ(arcs.size(), 3u);
+    EXPECT_DOUBLE_EQ(arcs[0].end, arcs[0].start);
+    clock->advance(PieChartView::kAnimationDuration / 2);
+    arcs = chart->arcs();
+    EXPECT_NEAR(arcs[0].end - arcs[0].start, 0.75 * std::numbers::pi, 1e-5);
+    clock->advance(PieChartView::kAnimationDuration);
+    arcs = chart->arcs();
+    EXPECT_NEAR(arcs[0].end, 1.5 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(arcs[1].end - arcs[1].start, 0, 1e-9);
+    EXPECT_NEAR(arcs[2].start, 1.5 * std::numbers::pi, 1e-9);
+    EXPECT_NEAR(arcs[2].end, 2 * std::numbers::pi, 1e-9);
+}
+
+TEST_F(ComponentsTest, PopMenuReportsTheTappedItemAndABackgroundTapOnlyCloses)
+{
+    auto window = Window::make();
+    window->setHidden(false);
+    auto icon = Image::solid(Color::white(), {40, 40});
+    std::vector<long> chosen;
+    auto menu = PopMenu::make({{"拍照", icon, Color::clear(), 1}, {"相册", icon, Color::clear(), 2}});
+    menu->setPerRowItemCount(2);
+    menu->setDidSelectItem([&](const PopMenu::Item& item) { chosen.push_back(item.index); });
+    menu->showMenuAtView(window);
+    EXPECT_EQ(menu->frame(), window->bounds());
+    ASSERT_EQ(menu->itemButtons().size(), 2u);
+    EXPECT_DOUBLE_EQ(menu->itemButtons()[0].get()->frame().minY(), menu->itemButtons()[1]->frame().minY());
+
+    TouchDriver finger(window);
+    finger.tap(*menu->itemButtons()[1]);
+    EXPECT_EQ(chosen, std::vector<long>{2});
+    clock->advance(PopMenu::kAnimationDuration);
+    EXPECT_EQ(menu->superview(), nullptr);
+
+    menu->showMenuAtView(window);
+    clock->advance(1);
+    finger.tap(Point{20, 80});
+    clock->advance(PopMenu::kAnimationDuration);
+    EXPECT_EQ(menu->superview(), nullptr);
+    EXPECT_EQ(chosen.size(), 1u);
+}
+
+TEST_F(ComponentsTest, FireworksBurstLeavesWhenItsTimeIsUp)
+{
+    auto button = FireworksButton::make(Rect{0, 0, 40, 40});
+    button->popOutsideWithDuration(0.5);
+    EXPECT_TRUE(button->particles().empty()) << "no particle image, no burst";
+    button->setParticleImage(Image::solid(Color::rgb(1, 0, 0), {100, 100}));
+    button->setParticleScale(0.1);
+    button->setParticleScaleRange(0.2);
+    button->popOutsideWithDuration(0.5);
+    EXPECT_EQ(button->particles().size(), std::size_t(FireworksButton::kParticleCount));
+    clock->advance(0.5);
+    EXPECT_TRUE(button->particles().empty());
+}
+
+}
