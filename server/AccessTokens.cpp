@@ -40,9 +40,25 @@ std::optional<std::string> AccessTokens::parameter(const httplib::Request& reque
     return std::nullopt;
 }
 
+void AccessTokens::endSession(const std::string& token, const std::string& errorCode)
+{
+    std::lock_guard lock(m_mutex);
+    m_endedSessions[token] = errorCode;
+}
+
 bool AccessTokens::check(const httplib::Request& request, httplib::Response& response) const
 {
     const auto token = parameter(request, "access_token");
+    if (token) {
+        std::unique_lock lock(m_mutex);
+        const auto ended = m_endedSessions.find(*token);
+        if (ended != m_endedSessions.end()) {
+            const std::string code = ended->second;
+            lock.unlock();
+            Envelope::write(response, Envelope::failure(code, kRejectedMessage));
+            return false;
+        }
+    }
     if (token && !token->empty() && contains(*token))
         return true;
     Envelope::write(response, Envelope::failure(kRejectedCode, kRejectedMessage));

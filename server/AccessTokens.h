@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <map>
 #include <mutex>
 #include <optional>
 #include <set>
@@ -19,6 +20,9 @@ public:
     void add(const std::string& token);
     void remove(const std::string& token);
     bool contains(const std::string& token) const;
+    // Later requests with the token get the session-ending code ("10100001", "10100002" or
+    // "10100003") instead of their route: an expired token, a session taken over elsewhere.
+    void endSession(const std::string& token, const std::string& errorCode);
 
     // True when the request carries a known `access_token` (query, form or JSON body);
     // otherwise writes the session-ended envelope and answers false.
@@ -30,6 +34,7 @@ public:
 private:
     mutable std::mutex m_mutex;
     std::set<std::string> m_tokens;
+    std::map<std::string, std::string> m_endedSessions;
 };
 
 }

@@ -6,6 +6,9 @@ void registerRoutes(StandInServer& server)
 {
     addCommonRoutes(server);
     addPushRoutes(server);
+    addConfigurationRoutes(server);
+    addImageRoutes(server);
+    addVersionRoutes(server);
 }
 
 }

@@ -9,5 +9,8 @@ void registerRoutes(StandInServer&);
 
 void addCommonRoutes(StandInServer&);
 void addPushRoutes(StandInServer&);
+void addConfigurationRoutes(StandInServer&);
+void addImageRoutes(StandInServer&);
+void addVersionRoutes(StandInServer&);
 
 }

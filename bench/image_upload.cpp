@@ -1,0 +1,124 @@
+// Nine 200 KB photos uploaded one after another through the image client (signature headers,
+// blocking upload on a background queue, reply mapping), beside nine bare libcurl POSTs of the
+// same bytes and headers to the same route. Prints the ratio (floor 1.2x).
+#include "core/net/PicServiceManager.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/net/RequestMethod.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "server/StandInServer.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <atomic>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <random>
+#include <string>
+
+namespace {
+
+constexpr int kPhotos = 9;
+constexpr std::size_t kPhotoBytes = 200 * 1024;
+
+std::map<std::string, double> g_seconds;
+std::unique_ptr<vq::server::StandInServer> g_server;
+std::vector<std::string> g_photos;
+
+void setUp()
+{
+    if (g_server)
+        return;
+    platform::RunLoop::main().bindToCurrentThread();
+    g_server = std::make_unique<vq::server::StandInServer>(std::string(VQ_SOURCE_DIR) + "/server/fixtures");
+    g_server->start(0);
+    vq::RequestEnvironment::updateConfig({{"env_configs", {{"zimg_upload_endpoint", g_server->url("/upload")}}}});
+    std::mt19937 random(7);
+    for (int i = 0; i < kPhotos; ++i) {
+        std::string bytes(kPhotoBytes, '\0');
+        for (auto& byte : bytes)
+            byte = static_cast<char>(random());
+        g_photos.push_back(std::move(bytes));
+    }
+}
+
+// What the client's upload does with prepared JPEG bytes: sign, send, wait, map the reply.
+void BM_ClientUploadNine(benchmark::State& state)
+{
+    setUp();
+    for (auto _ : state) {
+        std::atomic<bool> finished{false};
+        int ids = 0;
+        platform::dispatch::globalQueue().async([&] {
+            for (const auto& photo : g_photos) {
+                vq::PicServiceManager().uploadImageWithUrl(g_server->url("/upload"), photo, "image/jpeg",
+                    [&](const platform::Json& reply) { ids += reply.contains("info"); }, nullptr);
+            }
+            finished = true;
+        });
+        platform::RunLoop::main().runUntil([&] { return finished.load(); }, 60);
+        if (ids != kPhotos)
+            state.SkipWithError("not every upload succeeded");
+    }
+}
+
+std::size_t discard(char*, std::size_t size, std::size_t count, void*)
+{
+    return size * count;
+}
+
+void BM_CurlUploadNine(benchmark::State& state)
+{
+    setUp();
+    for (auto _ : state) {
+        for (const auto& photo : g_photos) {
+            const auto request = vq::PicServiceManager::uploadRequest(g_server->url("/upload"), photo, "image/jpeg",
+                                                                      vq::PicServiceManager::nowTimeStamp());
+            CURL* curl = curl_easy_init();
+            curl_slist* headers = nullptr;
+            for (const auto& [name, value] : request.headers)
+                headers = curl_slist_append(headers, (name + ": " + value).c_str());
+            curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, photo.data());
+            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(photo.size()));
+            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+            curl_easy_perform(curl);
+            curl_slist_free_all(headers);
+            curl_easy_cleanup(curl);
+        }
+    }
+}
+
+BENCHMARK(BM_ClientUploadNine)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlUploadNine)->Unit(benchmark::kMillisecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const auto ours = g_seconds.find("BM_ClientUploadNine");
+    const auto raw = g_seconds.find("BM_CurlUploadNine");
+    if (ours != g_seconds.end() && raw != g_seconds.end() && raw->second > 0)
+        std::printf("\n%-22s %.2fx nine bare libcurl uploads (floor 1.2x)\n", "BM_ClientUploadNine", ours->second / raw->second);
+    if (g_server)
+        g_server->stop();
+    return 0;
+}

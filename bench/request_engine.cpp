@@ -1,0 +1,157 @@
+// One request through the whole request engine (address, common parameters, reply envelope,
+// cipher) against the in-process stand-in server, beside a bare libcurl GET of the same route and
+// reply. A 4 KB reply, plain and enciphered. Prints each ratio (floor 1.3x for plain replies).
+#include "core/Keys.h"
+#include "core/net/AuthenticationBusiness.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/net/RequestMethod.h"
+#include "core/net/RequestPaths.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "server/RequestCipher.h"
+#include "server/StandInServer.h"
+
+#include <benchmark/benchmark.h>
+#include <curl/curl.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace {
+
+constexpr const char* kPlainPath = "/vq/moments";
+constexpr const char* kCipherPath = "/vq/moments/findOne";
+
+std::map<std::string, double> g_seconds;
+std::unique_ptr<vq::server::StandInServer> g_server;
+
+// A 4 KB envelope of class-circle moments.
+vq::server::Json replyOf4k()
+{
+    vq::server::Json moments = vq::server::Json::array();
+    std::size_t size = 0;
+    for (int i = 0; size < 4000; ++i) {
+        moments.push_back({{"moment_id", "m" + std::to_string(i)}, {"content", "今天我们去公园春游，小朋友们都很开心"},
+                           {"creator_name", "王老师"}, {"praise_count", std::to_string(i % 7)}});
+        size = moments.dump().size();
+    }
+    return {{"return_code", "0"}, {"error_code", ""}, {"error_msg", ""}, {"des_expired", "0"}, {"moments", moments}};
+}
+
+void setUp()
+{
+    static bool ready = false;
+    if (ready)
+        return;
+    ready = true;
+    const auto root = std::filesystem::temp_directory_path() / ("vq-bench-engine-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(root);
+    platform::Sandbox::setRoot(root);
+    platform::UserDefaults::resetStandardUserDefaults();
+    platform::RunLoop::main().bindToCurrentThread();
+    vq::AuthenticationBusiness::getSecretKeyFromServer([](const std::string&) {}, nullptr);
+    vq::saveUserDefault(platform::Value(true), vq::kUserDefaultNetworkState);
+
+    g_server = std::make_unique<vq::server::StandInServer>(std::string(VQ_SOURCE_DIR) + "/server/fixtures");
+    g_server->start(0);
+    const auto reply = replyOf4k();
+    vq::server::ForcedReply plain;
+    plain.body = reply.dump();
+    g_server->forceReply(kPlainPath, plain);
+    vq::server::ForcedReply enciphered;
+    enciphered.body = vq::server::RequestCipher::encipheredEnvelope(reply).dump();
+    g_server->forceReply(kCipherPath, enciphered);
+    vq::RequestEnvironment::updateConfig({{"env_configs", {{"api_endpoint", g_server->baseUrl()}}}});
+}
+
+void engineRequest(benchmark::State& state, const char* path)
+{
+    setUp();
+    const platform::Json parameters{{"client_role", "1"}, {"request_from", "0"}, {"app", "1"}, {"platform", "0"},
+                                    {"build_num", "320"}, {"channel", "fir"}, {"encrypted", "0"}, {"api_version", "1.2"}};
+    for (auto _ : state) {
+        bool done = false;
+        bool ok = false;
+        vq::RequestMethod::request(path, vq::kGet, parameters, [&](const platform::Json& reply) { ok = reply.contains("moments"); done = true; },
+            [&](const std::optional<std::string>&) { done = true; });
+        platform::RunLoop::main().runUntil([&] { return done; });
+        if (!ok)
+            state.SkipWithError("the engine did not succeed");
+    }
+}
+
+std::size_t collect(char* data, std::size_t size, std::size_t count, void* target)
+{
+    static_cast<std::string*>(target)->append(data, size * count);
+    return size * count;
+}
+
+void bareCurl(benchmark::State& state, const char* path)
+{
+    setUp();
+    const std::string url = g_server->url(path) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
+    for (auto _ : state) {
+        CURL* curl = curl_easy_init();
+        std::string body;
+        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+        curl_easy_perform(curl);
+        curl_easy_cleanup(curl);
+        benchmark::DoNotOptimize(body);
+    }
+}
+
+void BM_EnginePlain(benchmark::State& state) { engineRequest(state, kPlainPath); }
+void BM_CurlPlain(benchmark::State& state) { bareCurl(state, kPlainPath); }
+void BM_EngineEnciphered(benchmark::State& state) { engineRequest(state, kCipherPath); }
+void BM_CurlEnciphered(benchmark::State& state) { bareCurl(state, kCipherPath); }
+
+BENCHMARK(BM_EnginePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurlPlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineEnciphered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_CurlEnciphered)->Unit(benchmark::kMicrosecond);
+
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const auto& run : runs)
+            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+};
+
+}
+
+int main(int argc, char** argv)
+{
+    curl_global_init(CURL_GLOBAL_DEFAULT);
+    benchmark::Initialize(&argc, argv);
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+
+    auto ratio = [](const char* ours, const char* raw, const char* floor) {
+        auto a = g_seconds.find(ours);
+        auto b = g_seconds.find(raw);
+        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
+            return;
+        const double value = a->second / b->second;
+        std::printf("%-22s %.2fx bare libcurl GET (%s)\n", ours, value, floor);
+    };
+    std::printf("\n");
+    ratio("BM_EnginePlain", "BM_CurlPlain", "floor 1.3x");
+    ratio("BM_EngineEnciphered", "BM_CurlEnciphered", "reported, no floor");
+    if (g_server)
+        g_server->stop();
+    std::error_code error;
+    std::filesystem::remove_all(platform::Sandbox::root(), error);
+    return 0;
+}

@@ -1,0 +1,94 @@
+#include "core/config/CommonBusiness.h"
+
+#include "core/config/EnvironmentConfigModel.h"
+#include "core/config/RightManagement.h"
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/net/RequestMethod.h"
+#include "core/net/RequestPaths.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
+#include "platform/foundation/Log.h"
+#include "platform/json/JsonMapper.h"
+
+#include <mutex>
+
+namespace vq {
+
+namespace {
+
+std::mutex& updaterMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+CommonBusiness::ConfigUpdater& updater()
+{
+    static CommonBusiness::ConfigUpdater update = [](const platform::Json& data) { EnvironmentConfigModel::sharedEnvironmentConfigModel().updateConfig(data); };
+    return update;
+}
+
+platform::Json commonParameters()
+{
+    return freshCommonParameters();
+}
+
+}
+
+void CommonBusiness::setConfigUpdater(ConfigUpdater update)
+{
+    std::lock_guard lock(updaterMutex());
+    updater() = std::move(update);
+}
+
+void CommonBusiness::getConfigInfoFromServer(std::function<void(const platform::Json&)> success, Failure failure)
+{
+    RequestMethod::request(kPathConfigInfo, kGet, commonParameters(),
+        [success](const platform::Json& reply) {
+            const auto data = reply.find("data");
+            if (data != reply.end() && data->is_object()) {
+                ConfigUpdater update;
+                {
+                    std::lock_guard lock(updaterMutex());
+                    update = updater();
+                }
+                update(*data);
+            }
+            if (success)
+                success(reply);
+        },
+        std::move(failure));
+}
+
+void CommonBusiness::getRMConfigFromServer(std::function<void(RightManagement&)> success, Failure failure)
+{
+    RequestMethod::request(kPathDynamicConfigInfo, kGet, commonParameters(),
+        [success](const platform::Json& reply) {
+            platform::Log::write("用户权限配置信息:" + reply.value("data", platform::Json()).dump());
+            auto& rights = RightManagement::sharedRightManagement();
+            rights.parseConfig(reply);
+            rights.saveRightsConfig();
+            if (success)
+                success(rights);
+        },
+        std::move(failure));
+}
+
+void CommonBusiness::getMyEquipmentFromServer(std::function<void(const std::vector<MyEquipmentResult>&)> success, Failure failure)
+{
+    RequestMethod::request(kPathDevice, kGet, commonParameters(),
+        [success](const platform::Json& reply) {
+            const auto devices = platform::json::mapList<MyEquipmentResult>(reply.value("data", platform::Json()));
+            auto& store = XGRKTBTool::sharedRKTBManager();
+            store.deleteAllObjfromTable(kTableEquipment);
+            for (const auto& device : devices)
+                store.insertDBwithId(device._id, device.type, device._id, platform::json::keyValues(device),
+                    std::string(kTableEquipment));
+            if (success)
+                success(devices);
+        },
+        std::move(failure));
+}
+
+}

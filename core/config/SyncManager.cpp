@@ -1,0 +1,105 @@
+#include "core/config/SyncManager.h"
+
+#include "core/Keys.h"
+#include "core/config/CommonBusiness.h"
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestMethod.h"
+#include "core/net/RequestPaths.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Sandbox.h"
+
+#include <memory>
+#include <mutex>
+
+namespace vq {
+
+namespace {
+
+constexpr const char* kSyncedArchives[] = {"LOGIN_SUCCESSTIME.archive", "ATTENDANCEHOLIDAY.archive", "ATTENDANCELIST.archive"};
+constexpr const char* kCollectionCount = "50";
+constexpr const char* kCleanClassNewsKeyPrefix = "flagCleanClassnews";
+
+std::mutex& sourceMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+SyncManager::CollectionSource& collectionSource()
+{
+    static SyncManager::CollectionSource source;
+    return source;
+}
+
+}
+
+void SyncManager::syncLoadData(std::function<void(bool)> completion)
+{
+    auto group = std::make_shared<platform::dispatch::Group>();
+    auto& main = platform::dispatch::mainQueue();
+    group->async(main, [] { syncConlletionData(); });
+    group->async(main, [] { syncTeachingHomeData(); });
+    group->async(main, [] { syncRMCConfig(); });
+    group->notify(main, [group, completion = std::move(completion)] {
+        if (completion)
+            completion(true);
+    });
+}
+
+void SyncManager::syncCleanData()
+{
+    clearUserDefaults(platform::Value::Array{platform::Value(kUserDefaultSelectedChild)});
+    platform::Value::Array paths;
+    for (const char* name : kSyncedArchives)
+        paths.emplace_back((platform::Sandbox::caches() / name).string());
+    deleteFilesAtPaths(paths);
+}
+
+void SyncManager::syncConlletionData()
+{
+    Collectioninterface interface;
+    interface.init();
+    interface.count = kCollectionCount;
+    getCollectionSourceWithHeaderInterFace(interface);
+}
+
+void SyncManager::getCollectionSourceWithHeaderInterFace(const Collectioninterface& interface)
+{
+    CollectionSource source;
+    {
+        std::lock_guard lock(sourceMutex());
+        source = collectionSource();
+    }
+    if (source) {
+        source(interface);
+        return;
+    }
+    RequestMethod::request(kPathCollections, kGet, keyValuesOf(interface), nullptr, nullptr);
+}
+
+void SyncManager::syncRMCConfig()
+{
+    CommonBusiness::getRMConfigFromServer(nullptr, nullptr);
+}
+
+void SyncManager::expectionHandling()
+{
+    const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
+    const std::string key = kCleanClassNewsKeyPrefix + (child && child->user_id ? *child->user_id : std::string("(null)"));
+    if (userDefaultForKey(key))
+        return;
+    XGRKTBTool::sharedRKTBManager().deleteAllObjfromTable(kTableClassNews);
+    saveUserDefault(platform::Value(true), key);
+}
+
+void SyncManager::setCollectionSource(CollectionSource source)
+{
+    std::lock_guard lock(sourceMutex());
+    collectionSource() = std::move(source);
+}
+
+}

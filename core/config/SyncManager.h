@@ -1,0 +1,28 @@
+#pragma once
+
+#include "core/net/Collectioninterface.h"
+
+#include <functional>
+
+namespace vq {
+
+// After a sign-in (and on every return to the foreground): clears what belonged to the previous
+// sign-in, then refreshes the collections list and the feature rights without waiting for them.
+class SyncManager {
+public:
+    // Sends both requests; the completion gets true once they are on their way, before any reply.
+    static void syncLoadData(std::function<void(bool)> completion);
+    static void syncCleanData();
+    static void syncConlletionData();
+    static void getCollectionSourceWithHeaderInterFace(const Collectioninterface& interface);
+    static void syncRMCConfig();
+    static void syncTeachingHomeData() {}
+    static void expectionHandling();
+
+    // The collections business that sends the request and keeps "Collection_Table"; without one
+    // the request is sent and its reply dropped.
+    using CollectionSource = std::function<void(const Collectioninterface&)>;
+    static void setCollectionSource(CollectionSource);
+};
+
+}

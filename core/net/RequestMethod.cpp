@@ -1,0 +1,242 @@
+#include "core/net/RequestMethod.h"
+
+#include "core/Keys.h"
+#include "core/net/AuthenticationBusiness.h"
+#include "core/net/EncryptionUtil.h"
+#include "core/net/LeadingInteger.h"
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestBaseResult.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/net/RequestPaths.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/net/HttpSessionManager.h"
+
+#include <any>
+
+namespace vq {
+
+namespace {
+
+constexpr const char* kBusyText = "网络繁忙，请稍候重试!";
+constexpr const char* kOfflineText = "网络连接异常,请稍候再试!";
+constexpr const char* kDecryptFailedText = "解密失败!";
+constexpr const char* kDecryptFailedLine = "解密失败";
+constexpr const char* kReloginKeepCodes[] = {"10100001", "10100002"};
+constexpr const char* kReloginEndCode = "10100003";
+// The object posted with "KEY_RELOGIN" (an int): why the session ended.
+constexpr int kReloginReasonKicked = 0;
+constexpr int kReloginReasonExpired = 2;
+
+constexpr const char* kRefreshedNames[] = {"access_token", "current_user_id", "api_version", "user_id",
+    "student_id", "user_display_name", "user_avatar", "class_id", "school_id", "user_name", "user_role",
+    "client_role", "request_from", "app", "platform", "build_num", "channel"};
+constexpr const char* kEnvelopeCopiedNames[] = {"access_token", "current_user_id", "api_version"};
+
+const char* httpMethodName(int code)
+{
+    switch (code) {
+    case kGet: return "GET";
+    case kPost: return "POST";
+    case kPut: return "PUT";
+    case kDelete: return "DELETE";
+    default: return nullptr;
+    }
+}
+
+// "http+:" followed by no white space: the whole text is an address of its own.
+bool isValidateUrl(const std::string& text)
+{
+    if (text.rfind("htt", 0) != 0)
+        return false;
+    std::size_t i = 3;
+    const std::size_t firstP = i;
+    while (i < text.size() && text[i] == 'p')
+        ++i;
+    if (i == firstP || i >= text.size() || text[i] != ':')
+        return false;
+    for (++i; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (c == ' ' || (c >= '\t' && c <= '\r'))
+            return false;
+    }
+    return true;
+}
+
+std::optional<std::string> memberText(const platform::Json& object, const char* name)
+{
+    const auto found = object.find(name);
+    if (found == object.end() || found->is_null())
+        return std::nullopt;
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number() || found->is_boolean())
+        return found->dump();
+    return std::nullopt;
+}
+
+std::string plainText(const platform::Json& value)
+{
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+bool isEmpty(const std::optional<std::string>& text)
+{
+    return !text || text->empty();
+}
+
+}
+
+void RequestMethod::request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure)
+{
+    const char* method = httpMethodName(httpMethod);
+    if (!method)
+        return;
+
+    Json parameters = paras.is_object() ? paras : Json::object();
+    const auto token = memberText(parameters, "access_token");
+    const auto sessionToken = ParentInfoCenter::sharedParentInfoCenter().access_token();
+    if (token && sessionToken && *token != *sessionToken)
+        parameters = updateInterfaceParas(parameters);
+
+    const auto encrypted = memberText(parameters, "encrypted");
+    if (encrypted && leadingInteger(*encrypted) != 0)
+        parameters = envelopeParameters(parameters, httpMethod);
+
+    platform::HttpSessionManager manager;
+    manager.send(method, address(request), parameters,
+        [success, failure](const platform::HttpResponse& response) { handleReply(response, success, failure); },
+        [failure](const platform::HttpError&) { handleTransportFailure(failure); });
+}
+
+RequestMethod::Json RequestMethod::updateInterfaceParas(const Json& paras)
+{
+    Json result = paras.is_object() ? paras : Json::object();
+    const Json fresh = freshCommonParameters();
+    for (const char* name : kRefreshedNames) {
+        const auto found = fresh.find(name);
+        if (found != fresh.end())
+            result[name] = *found;
+        else
+            result.erase(name);
+    }
+    return result;
+}
+
+std::optional<std::string> RequestMethod::jsonWithDict(const std::optional<Json>& dict)
+{
+    if (!dict)
+        return std::nullopt;
+    return platform::json::dump(*dict, platform::json::Style::Pretty);
+}
+
+std::optional<std::string> RequestMethod::paramsWithDict(const std::optional<Json>& dict)
+{
+    if (!dict || !dict->is_object())
+        return std::nullopt;
+    std::string text;
+    for (const auto& [key, value] : dict->items())
+        text += key + "=" + plainText(value) + "&";
+    if (!text.empty())
+        text.pop_back();
+    return text;
+}
+
+RequestMethod::Json RequestMethod::filterRequestParams()
+{
+    return Json{{"key", "cov"}};
+}
+
+std::string RequestMethod::address(const std::string& request)
+{
+    if (isValidateUrl(request))
+        return request;
+    return RequestEnvironment::apiEndpoint().value_or("") + request;
+}
+
+RequestMethod::Json RequestMethod::envelopeParameters(const Json& paras, int httpMethod)
+{
+    const bool bodyAsJson = httpMethod == kPost || httpMethod == kPut;
+    const auto body = bodyAsJson ? jsonWithDict(paras) : paramsWithDict(paras);
+    Json envelope = Json::object();
+    envelope["encrypt"] = EncryptionUtil::EncrypWithDES(body.value_or(""));
+    for (const char* name : kEnvelopeCopiedNames) {
+        const auto value = memberText(paras, name);
+        if (!isEmpty(value))
+            envelope[name] = *value;
+    }
+    return envelope;
+}
+
+void RequestMethod::handleReply(const platform::HttpResponse& response, const Success& success, const Failure& failure)
+{
+    auto parsed = platform::json::parse(response.body);
+    if (!parsed || !parsed->is_object()) {
+        if (failure)
+            failure(std::nullopt);
+        return;
+    }
+    Json reply = std::move(*parsed);
+
+    const auto cipherText = reply.find("encrypt");
+    if (cipherText != reply.end() && cipherText->is_string()) {
+        const auto plain = EncryptionUtil::DecryptWithDES(cipherText->get<std::string>());
+        if (isEmpty(plain)) {
+            AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
+            platform::Log::write(kDecryptFailedLine);
+            if (failure)
+                failure(std::string(kDecryptFailedText));
+            return;
+        }
+        auto inner = platform::json::parse(*plain);
+        if (!inner || !inner->is_object()) {
+            if (failure)
+                failure(std::nullopt);
+            return;
+        }
+        reply = std::move(*inner);
+    }
+
+    const auto status = platform::json::mapObject<RequestBaseResult>(reply);
+    if (!isEmpty(status.des_expired) && *status.des_expired != "0")
+        AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
+
+    if (!status.return_code) {
+        if (failure)
+            failure(std::nullopt);
+        return;
+    }
+    if (*status.return_code == "0") {
+        if (success)
+            success(reply);
+        return;
+    }
+    const std::string errorCode = status.error_code.value_or("");
+    auto endSession = [&](int reason) {
+        if (failure)
+            failure(errorCode);
+        platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, std::any(reason));
+    };
+    if (errorCode == kReloginEndCode) {
+        endSession(kReloginReasonKicked);
+        return;
+    }
+    for (const char* code : kReloginKeepCodes) {
+        if (errorCode == code) {
+            endSession(kReloginReasonExpired);
+            return;
+        }
+    }
+    if (failure)
+        failure(status.error_msg);
+}
+
+void RequestMethod::handleTransportFailure(const Failure& failure)
+{
+    if (failure)
+        failure(std::string(networkIsReachable() ? kBusyText : kOfflineText));
+}
+
+}

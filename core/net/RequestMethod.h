@@ -1,0 +1,77 @@
+#pragma once
+
+#include "platform/graphics/Image.h"
+#include "platform/json/Json.h"
+#include "platform/json/JsonMapper.h"
+#include "platform/net/HttpError.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+namespace platform {
+struct HttpResponse;
+}
+
+namespace vq {
+
+// The one road to the application server: address, common-parameter refresh, cipher envelope,
+// reply envelope. Exactly one callback runs, on the main loop, for method codes 0 to 3; none for
+// any other code. Also the image server's upload and download entries.
+class RequestMethod {
+public:
+    using Json = platform::Json;
+    using Success = std::function<void(const Json& reply)>;
+    using Failure = std::function<void(const std::optional<std::string>& text)>;
+
+    static void request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure);
+    // The success callback gets the whole reply mapped to T.
+    template <class T>
+    static void requestDecClass(const std::string& request, int httpMethod, const Json& paras,
+                                std::function<void(const T&)> success, Failure failure);
+
+    // The common parameters of a fresh parameter object written over the 17 refreshed names.
+    static Json updateInterfaceParas(const Json& paras);
+    // Pretty-printed JSON text; nothing for a missing dictionary.
+    static std::optional<std::string> jsonWithDict(const std::optional<Json>& dict);
+    // "k=v&k=v" in the dictionary's order, plain texts, no percent-encoding.
+    static std::optional<std::string> paramsWithDict(const std::optional<Json>& dict);
+    static Json filterRequestParams();
+    static int FilterType() { return 0; }
+
+    // Image server. Uploads block the calling thread until their callback has run on the main
+    // loop: call them from a background queue, never from the main thread.
+    using Image = std::shared_ptr<const platform::Image>;
+    using ImageSuccess = std::function<void(const std::optional<std::string>& imageId)>;
+    using ImageFailure = std::function<void(const platform::HttpError&)>;
+    using UploadElement = std::variant<Image, std::string>;
+    using UploadListSuccess = std::function<void(const std::vector<std::string>& imageIds)>;
+
+    static void imageUpload(const Image& image, ImageSuccess success, ImageFailure failure);
+    static void imageUploadWithArray(const std::vector<UploadElement>& images, UploadListSuccess success, Failure failure);
+    static std::vector<UploadElement> surplusImageArray(const std::vector<UploadElement>& images, std::size_t fromIndex);
+    static void imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure);
+
+private:
+    static void handleReply(const platform::HttpResponse&, const Success&, const Failure&);
+    static void handleTransportFailure(const Failure&);
+    static std::string address(const std::string& request);
+    static Json envelopeParameters(const Json& paras, int httpMethod);
+};
+
+template <class T>
+void RequestMethod::requestDecClass(const std::string& request, int httpMethod, const Json& paras,
+                                    std::function<void(const T&)> success, Failure failure)
+{
+    RequestMethod::request(request, httpMethod, paras,
+        [success = std::move(success)](const Json& reply) {
+            if (success)
+                success(platform::json::mapObject<T>(reply));
+        },
+        std::move(failure));
+}
+
+}

@@ -1,0 +1,34 @@
+#include "server/RequestCipher.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+namespace vq::server {
+
+namespace {
+
+void answerFixture(const StandInServer& server, const std::string& name, const httplib::Request& request,
+                   httplib::Response& response)
+{
+    const auto envelope = server.fixture(name);
+    if (!envelope) {
+        response.status = 500;
+        response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
+        return;
+    }
+    RequestCipher::write(request, response, *envelope);
+}
+
+}
+
+// The signed-in parent's rights tree and the child's device list.
+void addConfigurationRoutes(StandInServer& server)
+{
+    server.route("GET", "/vq/dynamic_config_info", [&server](const httplib::Request& request, httplib::Response& response) {
+        answerFixture(server, "dynamic_config_info", request, response);
+    });
+    server.route("GET", "/vq/common/device", [&server](const httplib::Request& request, httplib::Response& response) {
+        answerFixture(server, "device", request, response);
+    });
+}
+
+}

@@ -1,0 +1,99 @@
+#include "platform/crypto/Md5.h"
+#include "server/RequestCipher.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace vq::server {
+
+namespace {
+
+// Pictures the image server holds, named by the MD5 of their bytes.
+struct PictureShelf {
+    std::mutex mutex;
+    std::map<std::string, std::string> pictures;
+};
+
+bool isDigits(const std::string& text)
+{
+    return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+}
+
+// "70", "70.000000": the size queries are written with six decimals.
+bool isSize(const std::string& text)
+{
+    if (text.empty())
+        return false;
+    const std::size_t dot = text.find('.');
+    if (dot == std::string::npos)
+        return isDigits(text);
+    return isDigits(text.substr(0, dot)) && (dot + 1 == text.size() || isDigits(text.substr(dot + 1)));
+}
+
+void refuse(httplib::Response& response, int code, const std::string& message)
+{
+    response.status = 200;
+    response.set_content(Json{{"ret", false}, {"code", code}, {"message", message}}.dump(), "application/json");
+}
+
+void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Response& response)
+{
+    const std::string time = request.get_header_value("time");
+    const std::string key = request.get_header_value("key");
+    if (request.get_header_value("Content-Type") != "image/jpeg")
+        return refuse(response, 415, "only image/jpeg");
+    if (!isDigits(time) || key != platform::crypto::md5Hex(RequestCipher::imageUploadToken() + time, platform::crypto::HexCase::Upper))
+        return refuse(response, 403, "bad signature");
+    if (request.body.empty())
+        return refuse(response, 400, "empty picture");
+    const std::string id = platform::crypto::md5Hex(request.body);
+    {
+        std::lock_guard lock(shelf.mutex);
+        shelf.pictures[id] = request.body;
+    }
+    response.status = 200;
+    response.set_content(Json{{"ret", true}, {"info", {{"md5", id}, {"size", request.body.size()}}}, {"code", 0}, {"message", ""}}.dump(),
+                         "application/json");
+}
+
+void download(PictureShelf& shelf, const httplib::Request& request, httplib::Response& response)
+{
+    const bool hasWidth = request.has_param("w");
+    const bool hasHeight = request.has_param("h");
+    const bool sizeOk = hasWidth == hasHeight && (!hasWidth || (isSize(request.get_param_value("w")) && isSize(request.get_param_value("h"))));
+    const bool pOk = !request.has_param("p") || request.get_param_value("p") == "0" || request.get_param_value("p") == "1";
+    if (!sizeOk || !pOk) {
+        response.status = 400;
+        response.set_content("bad size query", "text/plain");
+        return;
+    }
+    std::lock_guard lock(shelf.mutex);
+    const auto found = shelf.pictures.find(request.matches[1].str());
+    if (found == shelf.pictures.end()) {
+        response.status = 404;
+        response.set_content("no such picture", "text/plain");
+        return;
+    }
+    response.status = 200;
+    response.set_content(found->second, "image/jpeg");
+}
+
+}
+
+// The image server: raw JPEG uploads signed with "time" and "key", downloads by id with the
+// size queries "p", "w" and "h".
+void addImageRoutes(StandInServer& server)
+{
+    auto shelf = std::make_shared<PictureShelf>();
+    server.route("POST", "/upload", [shelf](const httplib::Request& request, httplib::Response& response) {
+        upload(*shelf, request, response);
+    }, StandInServer::Access::Open);
+    server.route("GET", R"(/zimg/([0-9a-fA-F]{32}))", [shelf](const httplib::Request& request, httplib::Response& response) {
+        download(*shelf, request, response);
+    }, StandInServer::Access::Open);
+}
+
+}

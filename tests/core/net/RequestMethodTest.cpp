@@ -1,0 +1,313 @@
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestPaths.h"
+#include "platform/foundation/Log.h"
+#include "platform/net/HttpSessionManager.h"
+#include "server/RequestCipher.h"
+#include "tests/core/net/RequestRoadFixture.h"
+
+#include <any>
+
+using platform::Json;
+using vqtest::RequestRoadTest;
+
+namespace {
+
+constexpr const char* kBusy = "网络繁忙，请稍候重试!";
+constexpr const char* kOffline = "网络连接异常,请稍候再试!";
+
+}
+
+class RequestMethodTest : public RequestRoadTest {
+protected:
+    // Records the failure text and every "KEY_RELOGIN" in the order they happen.
+    std::vector<std::string> watchRelogin()
+    {
+        platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin,
+            [this](const platform::Notification& note) {
+                events.push_back("KEY_RELOGIN " + std::to_string(std::any_cast<int>(note.object)));
+            }, this);
+        return {};
+    }
+
+    std::vector<std::string> events;
+};
+
+TEST_F(RequestMethodTest, EachReplyOfTheFailureTableEndsAsTheTableSays)
+{
+    struct Case {
+        const char* name;
+        int status;
+        std::string body;
+        bool reachable;
+        bool succeeds;
+        std::optional<std::string> text;
+        std::optional<int> relogin;
+        std::string contentType = "application/json";
+    };
+    const std::string encryptedEmpty = R"({"encrypt":""})";
+    const std::vector<Case> cases{
+        {"status 500 while reachable", 500, R"({"return_code":"0"})", true, false, kBusy, std::nullopt},
+        {"status 404 while unreachable", 404, "no such path", false, false, kOffline, std::nullopt},
+        {"encrypt of garbage", 200, R"({"encrypt":"%%%not base64%%%"})", true, false, "解密失败!", std::nullopt},
+        {"encrypt of the empty text", 200, encryptedEmpty, true, false, "解密失败!", std::nullopt},
+        {"encrypt under another key", 200, R"({"encrypt":"AAAAAAAAAAAAAAAAAAAAAA=="})", true, false, "解密失败!", std::nullopt},
+        {"kicked session", 200, R"({"return_code":"1","error_code":"10100003","error_msg":"已在别处登录"})", true, false, "10100003", 0},
+        {"expired token", 200, R"({"return_code":"1","error_code":"10100001","error_msg":"登录已失效"})", true, false, "10100001", 2},
+        {"ended token", 200, R"({"return_code":"1","error_code":"10100002","error_msg":"请重新登录"})", true, false, "10100002", 2},
+        {"server refusal", 200, R"({"return_code":"1","error_code":"20001","error_msg":"密码错误"})", true, false, "密码错误", std::nullopt},
+        {"refusal without message", 200, R"({"return_code":"1","error_code":"20001"})", true, false, std::nullopt, std::nullopt},
+        {"success with a re-login code", 200, R"({"return_code":"0","error_code":"10100001"})", true, true, std::nullopt, std::nullopt},
+        {"numbers where texts are expected", 200, R"({"return_code":0,"error_code":0,"des_expired":0,"data":{"n":1}})", true, true, std::nullopt, std::nullopt},
+        {"refusal with a numeric code", 200, R"({"return_code":1,"error_code":10100003})", true, false, "10100003", 0},
+        {"expired key with success", 200, R"({"return_code":"0","des_expired":"1"})", true, true, std::nullopt, std::nullopt},
+        {"empty body", 200, "", true, false, std::nullopt, std::nullopt},
+        {"truncated body", 200, R"({"return_code":"0","data":{"li)", true, false, std::nullopt, std::nullopt},
+        {"HTML page", 200, "<html><body>维护中</body></html>", true, false, std::nullopt, std::nullopt, "text/html"},
+        {"JSON list", 200, R"([{"return_code":"0"}])", true, false, std::nullopt, std::nullopt},
+        {"JSON fragment", 200, R"("0")", true, false, std::nullopt, std::nullopt},
+        {"no return code", 200, R"({"error_code":"20001","error_msg":"x"})", true, false, std::nullopt, std::nullopt},
+    };
+    watchRelogin();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        setReachable(c.reachable);
+        stub().forceReply("/vq/moments", forced(c.body, c.status, c.contentType));
+        vq::RequestMethod::request(vq::kPathMoments, vq::kGet, vq::freshCommonParameters(),
+            [this](const Json&) { events.push_back("success"); },
+            [this](const std::optional<std::string>& text) { events.push_back("failure " + text.value_or("<none>")); });
+        ASSERT_TRUE(loop().runUntil([&] { return !events.empty(); }));
+        loop().runUntilIdle();
+        std::vector<std::string> expected{c.succeeds ? "success" : "failure " + c.text.value_or("<none>")};
+        if (c.relogin)
+            expected.push_back("KEY_RELOGIN " + std::to_string(*c.relogin));
+        EXPECT_EQ(events, expected);
+    }
+}
+
+TEST_F(RequestMethodTest, UndecipherableReplyWritesTheConsoleLine)
+{
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    stub().forceReply("/vq/moments", forced(R"({"encrypt":"bm90IGEgY2lwaGVy"})"));
+    const auto outcome = send(vq::kPathMoments, vq::kGet, Json::object());
+    platform::Log::setSink(nullptr);
+    EXPECT_EQ(outcome.failureText, "解密失败!");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "解密失败"), lines.end());
+}
+
+TEST_F(RequestMethodTest, AMethodCodeOutsideZeroToThreeSendsNothingAndNeverCallsBack)
+{
+    bool called = false;
+    for (int code : {4, -1, 5}) {
+        vq::RequestMethod::request(vq::kPathMoments, code, Json{{"a", "1"}}, [&](const Json&) { called = true; },
+            [&](const std::optional<std::string>&) { called = true; });
+    }
+    loop().runUntilIdle();
+    EXPECT_FALSE(called);
+    EXPECT_EQ(stub().requestLog().size(), 0u);
+}
+
+TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
+{
+    signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    struct Case {
+        const char* path;
+        int method;
+    };
+    const std::vector<Case> cases{
+        {vq::kPathLogin, vq::kGet},
+        {vq::kPathCommonPassword, vq::kPost},
+        {vq::kPathPassword, vq::kPost},
+        {vq::kPathRegisterPassword, vq::kPost},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        vq::RequestBaseInterface interface;
+        interface.init();
+        interface.encrypted = "1";
+        Json parameters = keyValuesOf(interface);
+        parameters["phone"] = "13800000000";
+        parameters["password"] = "p&ss=word 密";
+        send(c.path, c.method, parameters);
+
+        const auto logged = stub().requestLog().last(c.path);
+        ASSERT_TRUE(logged);
+        const auto deciphered = vq::server::RequestCipher::parameters(logged->method, logged->query, logged->body);
+        if (c.method == vq::kPost) {
+            ASSERT_TRUE(deciphered);
+            EXPECT_EQ(*deciphered, parameters);
+            const auto sent = Json::parse(logged->body);
+            EXPECT_EQ(sent.size(), 4u);
+            EXPECT_EQ(sent["access_token"], "token-a");
+            EXPECT_EQ(sent["current_user_id"], "u-1");
+            EXPECT_EQ(sent["api_version"], "1.2");
+        } else {
+            // Plain texts without percent-encoding: the password's "&" and "=" split it.
+            const auto text = vq::server::RequestCipher::decipher(*logged->queryValue("encrypt"));
+            ASSERT_TRUE(text);
+            EXPECT_EQ(*text, *vq::RequestMethod::paramsWithDict(parameters));
+            EXPECT_EQ(logged->queryValue("access_token"), "token-a");
+            EXPECT_EQ(logged->query.size(), 4u);
+        }
+    }
+}
+
+TEST_F(RequestMethodTest, AnEncipheredGetOfTwoPairsSendsOnlyTheCipherText)
+{
+    send(vq::kPathLogin, vq::kGet, Json{{"phone", 1}, {"encrypted", 1}});
+    const auto logged = stub().requestLog().last(vq::kPathLogin);
+    ASSERT_TRUE(logged);
+    ASSERT_EQ(logged->query.size(), 1u);
+    EXPECT_EQ(vq::server::RequestCipher::decipher(*logged->queryValue("encrypt")), "phone=1&encrypted=1");
+}
+
+TEST_F(RequestMethodTest, NonNumericOrZeroEncryptedSendsTheClearParameters)
+{
+    for (const Json& flag : {Json("0"), Json("yes"), Json(nullptr)}) {
+        Json parameters{{"phone", "1"}};
+        if (!flag.is_null())
+            parameters["encrypted"] = flag;
+        send(vq::kPathSms, vq::kGet, parameters);
+        const auto logged = stub().requestLog().last(vq::kPathSms);
+        ASSERT_TRUE(logged);
+        EXPECT_FALSE(logged->queryValue("encrypt"));
+        EXPECT_EQ(logged->queryValue("phone"), "1");
+    }
+}
+
+TEST_F(RequestMethodTest, ChineseParametersTravelPercentEncodedAndArriveIntact)
+{
+    stub().forceReply(vq::kPathSchoolMail, forced(R"({"return_code":"0"})"));
+    const auto outcome = send(vq::kPathSchoolMail, vq::kGet, Json{{"content", "园长您好 & 谢谢=1"}, {"title", "建议"}});
+    EXPECT_TRUE(outcome.reply);
+    const auto logged = stub().requestLog().last(vq::kPathSchoolMail);
+    ASSERT_TRUE(logged);
+    EXPECT_EQ(logged->queryValue("content"), "园长您好 & 谢谢=1");
+    EXPECT_EQ(logged->queryValue("title"), "建议");
+}
+
+TEST_F(RequestMethodTest, AnOldParameterObjectGoesOutWithTheNewSession)
+{
+    signIn("token-old", "u-1", Json::array({child("c-1", "小明", "class-1", "2")}));
+    vq::RequestBaseInterface made;
+    made.init();
+    made.api_version = "1.3";
+    made.module_name = "moments";
+    Json parameters = keyValuesOf(made);
+    parameters["content"] = "今天";
+
+    vq::saveUserDefault(platform::Value(""), vq::kUserDefaultSelectedChild);
+    signIn("token-new", "u-2", Json::array({Json{{"user_id", "c-9"}, {"class_id", "class-9"}, {"school_id", "school-9"}}}));
+    stub().forceReply(vq::kPathMoments, forced(R"({"return_code":"0"})"));
+    send(vq::kPathMoments, vq::kPost, parameters);
+
+    const auto sent = Json::parse(stub().requestLog().last(vq::kPathMoments)->body);
+    EXPECT_EQ(sent["access_token"], "token-new");
+    EXPECT_EQ(sent["current_user_id"], "u-2");
+    EXPECT_EQ(sent["user_id"], "c-9");
+    EXPECT_EQ(sent["student_id"], "c-9");
+    EXPECT_EQ(sent["class_id"], "class-9");
+    EXPECT_EQ(sent["school_id"], "school-9");
+    EXPECT_EQ(sent["api_version"], "1.2");
+    // The new child has no name or avatar: the old ones are not kept.
+    EXPECT_FALSE(sent.contains("user_display_name"));
+    EXPECT_FALSE(sent.contains("user_name"));
+    EXPECT_FALSE(sent.contains("user_avatar"));
+    // Never refreshed.
+    EXPECT_EQ(sent["is_graduation"], "2");
+    EXPECT_EQ(sent["module_name"], "moments");
+    EXPECT_EQ(sent["encrypted"], "0");
+    EXPECT_EQ(sent["content"], "今天");
+}
+
+TEST_F(RequestMethodTest, ParametersOfTheCurrentSessionAreSentUnchanged)
+{
+    signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    const Json parameters{{"access_token", "token-a"}, {"api_version", "1.3"}, {"current_user_id", "stale"}};
+    send(vq::kPathVideoMonitors, vq::kGet, parameters);
+    const auto logged = stub().requestLog().last(vq::kPathVideoMonitors);
+    EXPECT_EQ(logged->queryValue("api_version"), "1.3");
+    EXPECT_EQ(logged->queryValue("current_user_id"), "stale");
+}
+
+TEST_F(RequestMethodTest, TheServerEndsSessionsWithTheirCodes)
+{
+    signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    watchRelogin();
+    const Json parameters = vq::freshCommonParameters();
+
+    auto outcome = send(vq::kPathDynamicConfigInfo, vq::kGet, parameters);
+    EXPECT_TRUE(outcome.reply);
+
+    stub().accessTokens().endSession("token-a", "10100003");
+    outcome = send(vq::kPathDynamicConfigInfo, vq::kGet, parameters);
+    loop().runUntilIdle();
+    EXPECT_EQ(outcome.failureText, "10100003");
+    EXPECT_EQ(events, std::vector<std::string>{"KEY_RELOGIN 0"});
+
+    events.clear();
+    stub().accessTokens().remove("token-a");
+    stub().accessTokens().endSession("token-a", "10100002");
+    outcome = send(vq::kPathDynamicConfigInfo, vq::kGet, parameters);
+    loop().runUntilIdle();
+    EXPECT_EQ(outcome.failureText, "10100002");
+    EXPECT_EQ(events, std::vector<std::string>{"KEY_RELOGIN 2"});
+}
+
+TEST_F(RequestMethodTest, AnUnknownTokenIsAnExpiredSession)
+{
+    watchRelogin();
+    const auto outcome = send(vq::kPathDevice, vq::kGet, Json{{"access_token", "never-issued"}});
+    loop().runUntilIdle();
+    EXPECT_EQ(outcome.failureText, "10100001");
+    EXPECT_EQ(events, std::vector<std::string>{"KEY_RELOGIN 2"});
+}
+
+TEST_F(RequestMethodTest, AnEncipheredRequestGetsAnEncipheredReplyThatDeciphers)
+{
+    signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    vq::RequestBaseInterface interface;
+    interface.init();
+    interface.encrypted = "1";
+    const auto outcome = send(vq::kPathDynamicConfigInfo, vq::kGet, keyValuesOf(interface));
+    ASSERT_TRUE(outcome.reply);
+    EXPECT_FALSE(outcome.reply->contains("encrypt"));
+    EXPECT_EQ((*outcome.reply)["data"]["mine"]["video_monitor"]["strategy"]["plan"], "2");
+    const auto raw = stub().requestLog().last(vq::kPathDynamicConfigInfo);
+    ASSERT_TRUE(raw);
+}
+
+TEST_F(RequestMethodTest, AReplyAfterTheTimeLimitIsANetworkFailure)
+{
+    platform::HttpSessionManager::setDefaultTimeoutInterval(0.3);
+    auto late = forced(R"({"return_code":"0"})");
+    late.delaySeconds = 2;
+    stub().forceReply(vq::kPathMoments, late);
+    const auto outcome = send(vq::kPathMoments, vq::kGet, Json::object());
+    EXPECT_FALSE(outcome.reply);
+    EXPECT_EQ(outcome.failureText, kBusy);
+}
+
+TEST_F(RequestMethodTest, AddressesArePathsOnTheEndpointUnlessTheyAreHttpAddresses)
+{
+    stub().forceReply("/vq/elsewhere", forced(R"({"return_code":"0"})"));
+    EXPECT_TRUE(send(stub().url("/vq/elsewhere"), vq::kGet, Json::object()).reply);
+
+    vq::RequestEnvironment::updateConfig(Json{{"env_configs", {{"api_endpoint", stub().baseUrl() + "/"}}}});
+    send(vq::kPathMoments, vq::kGet, Json::object());
+    EXPECT_TRUE(stub().requestLog().last("//vq/moments"));
+}
+
+TEST(RequestMethodText, ParamsAndJsonTextsOfADictionary)
+{
+    const Json dict{{"b", "2"}, {"a", "张 三&"}, {"n", 7}};
+    EXPECT_EQ(vq::RequestMethod::paramsWithDict(dict), "b=2&a=张 三&&n=7");
+    EXPECT_EQ(vq::RequestMethod::paramsWithDict(std::nullopt), std::nullopt);
+    EXPECT_EQ(vq::RequestMethod::jsonWithDict(std::nullopt), std::nullopt);
+    const auto pretty = vq::RequestMethod::jsonWithDict(dict);
+    ASSERT_TRUE(pretty);
+    EXPECT_NE(pretty->find('\n'), std::string::npos);
+    EXPECT_EQ(Json::parse(*pretty), dict);
+    EXPECT_EQ(vq::RequestMethod::filterRequestParams(), (Json{{"key", "cov"}}));
+}

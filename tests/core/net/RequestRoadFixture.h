@@ -1,0 +1,114 @@
+#pragma once
+
+#include "core/Keys.h"
+#include "core/config/RightManagement.h"
+#include "core/net/AuthenticationBusiness.h"
+#include "core/net/EncryptionUtil.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/net/RequestMethod.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/XGRKTBTool.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "tests/support/StandInServer.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vqtest {
+
+// The request road against the in-process stand-in server: a fresh sandbox, the configuration
+// pointing at the server, the cipher key stored, the network reported reachable.
+class RequestRoadTest : public StandInServerTest {
+protected:
+    struct Outcome {
+        bool done = false;
+        std::optional<platform::Json> reply;
+        bool failed = false;
+        std::optional<std::string> failureText;
+    };
+
+    void SetUp() override
+    {
+        StandInServerTest::SetUp();
+        std::string pattern = (std::filesystem::temp_directory_path() / "vq-road-XXXXXX").string();
+        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
+        root = pattern;
+        platform::Sandbox::setRoot(root);
+        platform::UserDefaults::resetStandardUserDefaults();
+        vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
+        vq::ParentInfoCenter::init();
+        vq::RightManagement::sharedRightManagement().reset();
+        vq::RequestEnvironment::reset();
+        vq::RequestEnvironment::updateConfig(stub().fixture("config_info")->at("data"));
+        vq::AuthenticationBusiness::getSecretKeyFromServer([](const std::string&) {}, nullptr);
+        setReachable(true);
+    }
+
+    void TearDown() override
+    {
+        platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+        StandInServerTest::TearDown();
+        vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
+        vq::RightManagement::sharedRightManagement().reset();
+        vq::RequestEnvironment::reset();
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    static void setReachable(bool reachable)
+    {
+        vq::saveUserDefault(platform::Value(reachable), vq::kUserDefaultNetworkState);
+    }
+
+    // Signs a parent in on both sides: the server knows the token, the session holds it and the
+    // parent's children.
+    void signIn(const std::string& token, const std::string& userId, const platform::Json& students)
+    {
+        stub().accessTokens().add(token);
+        auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+        session.saveUserIdentifie(platform::Json{{"access_token", token}, {"current_user_id", userId}});
+        session.updateUserInfo(platform::Json{{"parent_id", "parent"}, {"parent_display_name", "王芳"}, {"students", students}});
+    }
+
+    static platform::Json child(const std::string& id, const std::string& name, const std::string& classId, const std::string& status = "1")
+    {
+        return platform::Json{{"user_id", id}, {"user_display_name", name}, {"user_avatar", "avatar-" + id},
+            {"class_id", classId}, {"school_id", "school-1"}, {"status", status}};
+    }
+
+    Outcome send(const std::string& path, int method, const platform::Json& parameters)
+    {
+        Outcome outcome;
+        vq::RequestMethod::request(path, method, parameters,
+            [&outcome](const platform::Json& reply) {
+                outcome.reply = reply;
+                outcome.done = true;
+            },
+            [&outcome](const std::optional<std::string>& text) {
+                outcome.failed = true;
+                outcome.failureText = text;
+                outcome.done = true;
+            });
+        EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }));
+        return outcome;
+    }
+
+    static vq::server::ForcedReply forced(std::string body, int status = 200, std::string contentType = "application/json")
+    {
+        vq::server::ForcedReply reply;
+        reply.status = status;
+        reply.body = std::move(body);
+        reply.contentType = std::move(contentType);
+        return reply;
+    }
+
+    std::filesystem::path root;
+};
+
+}
