@@ -11,6 +11,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -21,7 +23,6 @@
 
 namespace {
 
-std::map<std::string, double> g_nanoseconds;
 
 std::filesystem::path databasePath()
 {
@@ -92,16 +93,6 @@ BENCHMARK(BM_ReadConfigurationBytes)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_LoadParentSession)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ReadParentSessionBytes)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            g_nanoseconds[run.benchmark_name()] = run.GetAdjustedRealTime() * 1000.0;  // reported in us
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -114,14 +105,13 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto line = [](const char* load, const char* bytes) {
-        auto a = g_nanoseconds.find(load);
-        auto b = g_nanoseconds.find(bytes);
-        if (a == g_nanoseconds.end() || b == g_nanoseconds.end() || b->second <= 0)
+    auto line = [&reporter](const char* load, const char* bytes) {
+        const double ratio = reporter.ratio(load, bytes);
+        if (ratio <= 0)
             return;
-        const double ms = a->second / 1e6;
+        const double ms = reporter.time(load) / 1000.0;  // runs report microseconds
         std::printf("%-24s %.3f ms (target < 1 ms) %s, %.1fx reading the same files' bytes\n", load, ms,
-            ms < 1.0 ? "ok" : "OVER", a->second / b->second);
+            ms < 1.0 ? "ok" : "OVER", ratio);
     };
     std::printf("\n");
     line("BM_LoadConfiguration", "BM_ReadConfigurationBytes");

@@ -4,6 +4,8 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageCache.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <cairo.h>
 
@@ -19,7 +21,6 @@ namespace {
 
 const std::string kKey = "http://127.0.0.1/images/0123456789abcdef?p=0";
 
-std::map<std::string, double> g_seconds;
 
 // A photo-like JPEG near 100 KB: smooth colour with grain, which JPEG keeps some of.
 std::string photoJpeg()
@@ -104,17 +105,6 @@ void BM_MemoryHit(benchmark::State& state)
 }
 BENCHMARK(BM_MemoryHit);
 
-// Collects each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -125,16 +115,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto ratio = [](const char* ours, const char* floor, double aim) {
-        const auto a = g_seconds.find(ours);
-        const auto b = g_seconds.find(floor);
-        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
-            return;
-        const double value = a->second / b->second;
-        std::printf("%-14s %.5fx %-18s (aim %.1fx) %s\n", ours, value, floor, aim, value <= aim ? "ok" : "OVER");
-    };
     std::printf("\n");
-    ratio("BM_DiskHit", "BM_ReadAndDecode", 1.2);
-    ratio("BM_MemoryHit", "BM_ReadAndDecode", 1.2);
+    reporter.printRatio("BM_DiskHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
+    reporter.printRatio("BM_MemoryHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
     return 0;
 }

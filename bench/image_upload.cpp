@@ -8,6 +8,8 @@
 #include "platform/foundation/RunLoop.h"
 #include "server/StandInServer.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -23,7 +25,6 @@ namespace {
 constexpr int kPhotos = 9;
 constexpr std::size_t kPhotoBytes = 200 * 1024;
 
-std::map<std::string, double> g_seconds;
 std::unique_ptr<vq::server::StandInServer> g_server;
 std::vector<std::string> g_photos;
 
@@ -95,16 +96,6 @@ void BM_CurlUploadNine(benchmark::State& state)
 BENCHMARK(BM_ClientUploadNine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CurlUploadNine)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -114,10 +105,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
-    const auto ours = g_seconds.find("BM_ClientUploadNine");
-    const auto raw = g_seconds.find("BM_CurlUploadNine");
-    if (ours != g_seconds.end() && raw != g_seconds.end() && raw->second > 0)
-        std::printf("\n%-22s %.2fx nine bare libcurl uploads (floor 1.2x)\n", "BM_ClientUploadNine", ours->second / raw->second);
+    std::printf("\n");
+    reporter.printRatio("BM_ClientUploadNine", "BM_CurlUploadNine", "nine bare libcurl uploads", 1.2);
     if (g_server)
         g_server->stop();
     return 0;

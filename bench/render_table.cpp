@@ -8,6 +8,8 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
 
@@ -27,7 +29,6 @@ constexpr double kWidth = 375;
 constexpr double kRowHeight = 76;
 constexpr double kScale = 2;
 
-std::map<std::string, double> g_seconds;
 
 struct RowData {
     std::string name;
@@ -256,17 +257,6 @@ BENCHMARK(BM_CairoDirect)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ViewTreePaintOnly)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_CairoDirectPaintOnly)->Unit(benchmark::kMillisecond);
 
-// Collects each run's time per iteration so the ratio can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -276,16 +266,8 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto ratio = [](const char* ours, const char* floor) {
-        const auto a = g_seconds.find(ours);
-        const auto b = g_seconds.find(floor);
-        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
-            return;
-        const double value = a->second / b->second;
-        std::printf("%-22s %.2fx %-24s (table of 20 rows; aim 2x) %s\n", ours, value, floor, value <= 2 ? "ok" : "OVER");
-    };
     std::printf("\n");
-    ratio("BM_ViewTree", "BM_CairoDirect");
-    ratio("BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly");
+    reporter.printRatio("BM_ViewTree", "BM_CairoDirect", "direct Cairo, table of 20 rows", 2);
+    reporter.printRatio("BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly", "direct Cairo, table of 20 rows", 2);
     return 0;
 }

@@ -13,6 +13,8 @@
 #include "server/RequestCipher.h"
 #include "server/StandInServer.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <curl/curl.h>
 
@@ -28,7 +30,6 @@ namespace {
 constexpr const char* kPlainPath = "/vq/moments";
 constexpr const char* kCipherPath = "/vq/moments/findOne";
 
-std::map<std::string, double> g_seconds;
 std::unique_ptr<vq::server::StandInServer> g_server;
 
 // A 4 KB envelope of class-circle moments.
@@ -118,16 +119,6 @@ BENCHMARK(BM_CurlPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineEnciphered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurlEnciphered)->Unit(benchmark::kMicrosecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -138,17 +129,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto ratio = [](const char* ours, const char* raw, const char* floor) {
-        auto a = g_seconds.find(ours);
-        auto b = g_seconds.find(raw);
-        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
-            return;
-        const double value = a->second / b->second;
-        std::printf("%-22s %.2fx bare libcurl GET (%s)\n", ours, value, floor);
-    };
     std::printf("\n");
-    ratio("BM_EnginePlain", "BM_CurlPlain", "floor 1.3x");
-    ratio("BM_EngineEnciphered", "BM_CurlEnciphered", "reported, no floor");
+    reporter.printRatio("BM_EnginePlain", "BM_CurlPlain", "bare libcurl GET", 1.3);
+    reporter.printRatio("BM_EngineEnciphered", "BM_CurlEnciphered", "bare libcurl GET", 0);
     if (g_server)
         g_server->stop();
     std::error_code error;

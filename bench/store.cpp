@@ -3,6 +3,8 @@
 #include "core/store/QRMZKeyValueStore.h"
 #include "platform/foundation/Log.h"
 
+#include "bench/RatioReporter.h"
+
 #include <benchmark/benchmark.h>
 #include <sqlite3.h>
 
@@ -129,7 +131,6 @@ private:
     sqlite3_stmt* m_newest = nullptr;
 };
 
-std::map<std::string, double> g_seconds;
 
 void record(benchmark::State& state, const std::string& name)
 {
@@ -237,17 +238,6 @@ BENCHMARK(BM_RawGetById)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_StoreNewest20)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_RawNewest20)->Unit(benchmark::kMicrosecond);
 
-// Collects each run's time per iteration so the ratios can be printed at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
-public:
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            g_seconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-    }
-};
-
 }
 
 int main(int argc, char** argv)
@@ -258,17 +248,9 @@ int main(int argc, char** argv)
     benchmark::RunSpecifiedBenchmarks(&reporter);
     benchmark::Shutdown();
 
-    auto ratio = [](const char* ours, const char* raw) {
-        auto a = g_seconds.find(ours);
-        auto b = g_seconds.find(raw);
-        if (a == g_seconds.end() || b == g_seconds.end() || b->second <= 0)
-            return;
-        const double value = a->second / b->second;
-        std::printf("%-28s %.2fx raw sqlite3 (floor 1.5x) %s\n", ours, value, value <= 1.5 ? "ok" : "OVER");
-    };
     std::printf("\n");
-    ratio("BM_StorePut/iterations:3", "BM_RawPut/iterations:3");
-    ratio("BM_StoreGetById", "BM_RawGetById");
-    ratio("BM_StoreNewest20", "BM_RawNewest20");
+    reporter.printRatio("BM_StorePut/iterations:3", "BM_RawPut/iterations:3", "raw sqlite3", 1.5);
+    reporter.printRatio("BM_StoreGetById", "BM_RawGetById", "raw sqlite3", 1.5);
+    reporter.printRatio("BM_StoreNewest20", "BM_RawNewest20", "raw sqlite3", 1.5);
     return 0;
 }

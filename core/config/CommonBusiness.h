@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/MyEquipmentResult.h"
+#include "core/store/MyEquipmentResult.h"
 #include "platform/json/Json.h"
 
 #include <functional>
