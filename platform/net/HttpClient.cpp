@@ -209,7 +209,9 @@ struct HttpClient::Engine {
         curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
         curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
         curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "");
+        // Compressed replies, but not brotli: servers often brotli-encode at the top quality, which
+        // costs more time per reply than the smaller body saves on a fast link.
+        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
         const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
         curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
         curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
