@@ -1,0 +1,114 @@
+#include "platform/devices/PhotoLibrary.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/RunLoop.h"
+#include "tests/support/SandboxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+using platform::Color;
+using platform::Image;
+using platform::PhotoLibrary;
+
+namespace {
+
+class PhotoLibraryTest : public vqtest::SandboxTest {};
+
+TEST_F(PhotoLibraryTest, SavedPhotoListsNewestFirstAndSurvivesAReload)
+{
+    PhotoLibrary library;
+    EXPECT_EQ(library.albumPath(), platform::Sandbox::documents() / "Album");
+    auto first = library.save(*Image::solid(Color(1, 0, 0, 1), {40, 20}), platform::PhotoLocation{52.5, 13.4});
+    auto second = library.save(*Image::solid(Color(0, 0, 1, 1), {10, 10}));
+    ASSERT_TRUE(first && second);
+
+    PhotoLibrary reloaded;
+    auto assets = reloaded.assets();
+    ASSERT_EQ(assets.size(), 2u);
+    EXPECT_EQ(assets[0].id, *second);
+    EXPECT_EQ(assets[1].id, *first);
+    EXPECT_GE(assets[0].creationDate, assets[1].creationDate);
+    EXPECT_FALSE(assets[0].location);
+    ASSERT_TRUE(assets[1].location);
+    EXPECT_DOUBLE_EQ(assets[1].location->latitude, 52.5);
+    EXPECT_EQ(assets[1].fileName, *first + ".jpg");
+
+    auto image = reloaded.fullImage(assets[1]);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->pixelWidth(), 40);
+    EXPECT_GT(image->pixel(20, 10).red, 0.9);
+    auto thumb = reloaded.thumbnail(assets[1], {8, 8});
+    ASSERT_TRUE(thumb);
+    EXPECT_EQ(thumb->pixelWidth(), 8);
+    EXPECT_EQ(thumb->pixelHeight(), 8);
+    ASSERT_TRUE(reloaded.asset(*first));
+}
+
+TEST_F(PhotoLibraryTest, AssetWhoseFileVanishedIsReportedDeleted)
+{
+    PhotoLibrary library;
+    auto id = library.save(*Image::solid(Color(0, 1, 0, 1), {4, 4}));
+    ASSERT_TRUE(id);
+    auto asset = library.asset(*id);
+    ASSERT_TRUE(asset);
+    EXPECT_FALSE(library.isDeleted(*asset));
+
+    std::filesystem::remove(library.albumPath() / asset->fileName);
+    EXPECT_TRUE(library.isDeleted(*asset));
+    EXPECT_EQ(library.fullImage(*asset), nullptr);
+    EXPECT_EQ(library.thumbnail(*asset, {4, 4}), nullptr);
+    EXPECT_TRUE(library.assets().empty());
+}
+
+TEST_F(PhotoLibraryTest, CorruptAndForeignFilesAreSkipped)
+{
+    PhotoLibrary library;
+    ASSERT_TRUE(library.save(*Image::solid(Color(0, 1, 0, 1), {4, 4})));
+    auto album = library.albumPath();
+    ASSERT_TRUE(platform::files::writeAtomically(album / "broken.jpg", "\xFF\xD8 not really a jpeg"));
+    ASSERT_TRUE(platform::files::writeAtomically(album / "empty.png", ""));
+    ASSERT_TRUE(platform::files::writeAtomically(album / "notes.txt", "hello"));
+    ASSERT_TRUE(platform::files::writeAtomically(album / "bad.meta", "created nonsense\nlocation 900 1"));
+
+    EXPECT_EQ(library.assets().size(), 1u);
+    EXPECT_FALSE(library.asset("broken"));
+    // Ids and file names never reach outside the album.
+    EXPECT_FALSE(library.asset("../Album/broken"));
+    platform::PhotoAsset outside{"x", "../../escape.jpg", {}, {}};
+    EXPECT_TRUE(library.isDeleted(outside));
+    EXPECT_EQ(library.fullImage(outside), nullptr);
+}
+
+TEST_F(PhotoLibraryTest, MissingNoteFallsBackToTheFileDate)
+{
+    PhotoLibrary library;
+    auto id = library.save(*Image::solid(Color(0, 1, 0, 1), {4, 4}));
+    ASSERT_TRUE(id);
+    std::filesystem::remove(library.albumPath() / (*id + ".meta"));
+    auto asset = library.asset(*id);
+    ASSERT_TRUE(asset);
+    EXPECT_GT(asset->creationDate.secondsSince1970, 0);
+}
+
+TEST_F(PhotoLibraryTest, AccessIsGrantedByDefaultAndDeniedWhenATestSaysSo)
+{
+    struct Case {
+        bool deny;
+        PhotoLibrary::AuthorizationStatus expected;
+    };
+    for (Case c : {Case{false, PhotoLibrary::AuthorizationStatus::Authorized},
+                   Case{true, PhotoLibrary::AuthorizationStatus::Denied}}) {
+        PhotoLibrary library;
+        if (c.deny)
+            library.setAuthorizationAnswer(PhotoLibrary::AuthorizationStatus::Denied);
+        std::optional<PhotoLibrary::AuthorizationStatus> answer;
+        library.requestAuthorization([&](auto status) { answer = status; });
+        EXPECT_FALSE(answer);  // answered asynchronously, on the main queue
+        platform::RunLoop::main().runUntilIdle();
+        EXPECT_EQ(answer, c.expected);
+        EXPECT_EQ(library.save(*Image::solid(Color(0, 0, 0, 1), {2, 2})).has_value(), !c.deny);
+    }
+}
+
+}
