@@ -1,0 +1,8 @@
+#pragma once
+
+namespace platform::ui {
+
+// Why a page load is about to start.
+enum class WebNavigationType { LinkClicked, FormSubmitted, Reload, Other };
+
+}

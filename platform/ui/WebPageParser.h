@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform::ui {
+
+// Lenient reading of an HTML page for the headless engine: the title and the link targets.
+// Any input is accepted; what cannot be read is left out.
+class WebPageParser {
+public:
+    // The first <title>, entities decoded and white space collapsed; "" when there is none.
+    static std::string title(std::string_view html);
+    // The href of every <a> element, in page order, entities decoded.
+    static std::vector<std::string> links(std::string_view html);
+    // `href` made absolute against the page address `base` ("" when it cannot be).
+    static std::string resolve(const std::string& base, const std::string& href);
+};
+
+}

@@ -1,0 +1,101 @@
+#include "platform/ui/WebView.h"
+
+#include "platform/ui/WebEngineHeadless.h"
+
+namespace platform::ui {
+
+WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
+    : View(frame)
+    , m_engine(engine ? std::move(engine) : std::make_unique<WebEngineHeadless>())
+{
+    connectEngine();
+}
+
+std::shared_ptr<WebView> WebView::make(const Rect& frame, std::unique_ptr<WebEngine> engine)
+{
+    return std::make_shared<WebView>(frame, std::move(engine));
+}
+
+void WebView::connectEngine()
+{
+    WebEngine::Events events;
+    events.shouldStartLoad = [this](const HttpRequest& request, WebNavigationType type) {
+        const bool allowed = !m_delegate || m_delegate->webViewShouldStartLoad(*this, request, type);
+        if (!allowed)
+            m_nextMove = Move::New;
+        return allowed;
+    };
+    events.didStartLoad = [this](const HttpRequest&, WebNavigationType) {
+        m_loadingMove = m_nextMove;
+        m_loadingIndex = m_nextIndex;
+        m_nextMove = Move::New;
+        if (m_delegate)
+            m_delegate->webViewDidStartLoad(*this);
+    };
+    events.progress = [this](double progress) {
+        if (m_progressHandler)
+            m_progressHandler(progress);
+    };
+    events.didFinishLoad = [this](const HttpRequest& request) {
+        switch (m_loadingMove) {
+        case Move::New:
+            m_history.resize(static_cast<std::size_t>(m_historyIndex + 1));
+            m_history.push_back(request);
+            m_historyIndex = static_cast<long>(m_history.size()) - 1;
+            break;
+        case Move::Back:
+        case Move::Forward:
+            m_historyIndex = m_loadingIndex;
+            break;
+        case Move::Reload:
+            break;
+        }
+        if (m_delegate)
+            m_delegate->webViewDidFinishLoad(*this);
+    };
+    events.didFailLoad = [this](const WebError& error) {
+        if (m_delegate)
+            m_delegate->webViewDidFailLoad(*this, error);
+    };
+    events.scriptMessage = [this](const std::string& name, const std::string& data, WebEngine::ResponseCallback response) {
+        return m_bridge.dispatch(name, data, std::move(response));
+    };
+    m_engine->setEvents(std::move(events));
+}
+
+void WebView::loadRequest(const HttpRequest& request)
+{
+    m_nextMove = Move::New;
+    m_engine->load(request, WebNavigationType::Other);
+}
+
+void WebView::stopLoading() { m_engine->stop(); }
+
+void WebView::reload()
+{
+    if (m_historyIndex < 0)
+        return;
+    m_nextMove = Move::Reload;
+    m_engine->load(m_history[static_cast<std::size_t>(m_historyIndex)], WebNavigationType::Reload);
+}
+
+void WebView::goBack()
+{
+    if (canGoBack())
+        go(m_historyIndex - 1, Move::Back);
+}
+
+void WebView::goForward()
+{
+    if (canGoForward())
+        go(m_historyIndex + 1, Move::Forward);
+}
+
+void WebView::go(long index, Move move)
+{
+    m_nextMove = move;
+    m_nextIndex = index;
+    m_engine->load(m_history[static_cast<std::size_t>(index)], WebNavigationType::Other);
+}
+
+}

@@ -1,0 +1,62 @@
+#pragma once
+
+#include "platform/ui/View.h"
+#include "platform/ui/WebEngine.h"
+#include "platform/ui/WebViewBridge.h"
+#include "platform/ui/WebViewDelegate.h"
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace platform::ui {
+
+// A view showing web pages: loads requests through its engine, keeps the back / forward history,
+// reports loads to its delegate and carries the script bridge.
+class WebView : public View {
+public:
+    // Without an engine it makes the headless one.
+    explicit WebView(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
+    static std::shared_ptr<WebView> make(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
+    std::string className() const override { return "WebView"; }
+
+    WebViewDelegate* delegate() const { return m_delegate; }
+    void setDelegate(WebViewDelegate* delegate) { m_delegate = delegate; }
+    // Load progress 0...1 of the current load (the estimated-progress proxy listens here).
+    void setProgressHandler(std::function<void(double)> handler) { m_progressHandler = std::move(handler); }
+
+    void loadRequest(const HttpRequest&);
+    void stopLoading();
+    void reload();
+    void goBack();
+    void goForward();
+    bool canGoBack() const { return m_historyIndex > 0; }
+    bool canGoForward() const { return m_historyIndex + 1 < static_cast<long>(m_history.size()); }
+    bool isLoading() const { return m_engine->isLoading(); }
+    // The address of the page on screen ("" before any page).
+    std::string url() const { return m_engine->url(); }
+    std::string pageTitle() const { return m_engine->title(); }
+    std::string evaluateScript(const std::string& script) { return m_engine->evaluateScript(script); }
+
+    WebViewBridge& bridge() { return m_bridge; }
+    WebEngine& engine() { return *m_engine; }
+
+private:
+    enum class Move { New, Back, Forward, Reload };
+    void go(long index, Move);
+    void connectEngine();
+
+    std::unique_ptr<WebEngine> m_engine;
+    WebViewDelegate* m_delegate = nullptr;
+    std::function<void(double)> m_progressHandler;
+    WebViewBridge m_bridge;
+    std::vector<HttpRequest> m_history;
+    long m_historyIndex = -1;
+    // What the next started load does to the history, and the target entry for back / forward.
+    Move m_nextMove = Move::New;
+    long m_nextIndex = -1;
+    Move m_loadingMove = Move::New;
+    long m_loadingIndex = -1;
+};
+
+}
