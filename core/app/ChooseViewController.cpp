@@ -4,7 +4,7 @@
 #include "core/app/GuideViewController.h"
 #include "core/app/LoginScreenFields.h"
 #include "core/app/OutsideServices.h"
-#include "core/app/PlaceholderViewController.h"
+#include "core/app/TabBarViewController.h"
 #include "core/app/TransferViewController.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/DBBusinessUtil.h"
@@ -151,7 +151,7 @@ void ChooseViewController::chooseHomeViewController()
         guideViewController();
         return;
     }
-    setKeyWindowRoot(PlaceholderViewController::make("TabBarViewController"));
+    setKeyWindowRoot(TabBarViewController::make());
 }
 
 void ChooseViewController::guideViewController()

@@ -2,14 +2,17 @@
 
 #include "core/Keys.h"
 #include "core/app/PlaceholderLoginViewController.h"
+#include "core/app/ShellPlaceholders.h"
 #include "platform/ui/ScreenRegistry.h"
 
 namespace vq {
 
 void registerCoreScreens()
 {
-    platform::ui::ScreenRegistry::shared().registerStoryboard(kStoryboardLogin,
-        [] { return PlaceholderLoginViewController::make(); });
+    auto& registry = platform::ui::ScreenRegistry::shared();
+    if (!registry.hasStoryboard(kStoryboardLogin))
+        registry.registerStoryboard(kStoryboardLogin, [] { return PlaceholderLoginViewController::make(); });
+    registerShellPlaceholders();
 }
 
 }

@@ -2,10 +2,11 @@
 
 namespace vq {
 
-// Registers the screens the core reaches by name, with placeholders for those of layers not yet
-// built. The client calls each layer's registration in layer order (core first), so a later
-// layer replaces a placeholder by registering the same name. Static libraries drop
-// self-registering objects, hence the explicit call.
+// Registers placeholders for the screens the core reaches by name (the login screen, the tab
+// screens, the publish page) that no layer has registered yet. Each layer has one such call
+// (registerAccountScreens(), ...), made by the client at start-up: static libraries drop
+// self-registering objects. A layer's own registration replaces a placeholder whenever it runs;
+// a placeholder never replaces a real screen.
 void registerCoreScreens();
 
 }

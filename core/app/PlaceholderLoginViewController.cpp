@@ -19,7 +19,6 @@ std::shared_ptr<PlaceholderLoginViewController> PlaceholderLoginViewController::
 
 void PlaceholderLoginViewController::viewDidLoad()
 {
-    PlaceholderViewController::viewDidLoad();
     ChooseViewController::stopObserverForRelogin();
 }
 

@@ -1,6 +1,6 @@
 #include "core/app/PlaceholderViewController.h"
 
-#include "platform/graphics/Color.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -13,15 +13,16 @@ std::shared_ptr<PlaceholderViewController> PlaceholderViewController::make(std::
     return std::make_shared<PlaceholderViewController>(std::move(screenName));
 }
 
-void PlaceholderViewController::viewDidLoad()
+void PlaceholderViewController::loadView()
 {
-    setTitle(m_screenName);
-    auto root = view();
+    auto root = platform::ui::View::make(platform::Screen::main().bounds());
     root->setBackgroundColor(platform::Color::white());
-    auto label = platform::ui::Label::make();
-    label->setText(m_screenName);
+    setView(root);
+    auto label = platform::ui::Label::make(m_screenName, platform::Font::systemFont(15));
     label->setTextAlignment(platform::TextAlignment::Center);
-    label->setFrame(platform::Rect(0, root->bounds().height() / 2 - 20, root->bounds().width(), 40));
+    label->setTextColor(platform::Color::gray(0.6));
+    const auto b = root->bounds();
+    label->setFrame({0, b.height() / 2 - 15, b.width(), 30});
     root->addSubview(label);
 }
 

@@ -7,15 +7,15 @@
 
 namespace vq {
 
-// Stands under a screen name until the layer that builds the real screen registers it: a white
-// page titled with the name, so a walk through the client shows where it would be.
+// A plain screen that stands in for a screen not built yet: it carries the real screen's name as
+// its class name and shows that name in its middle.
 class PlaceholderViewController : public platform::ui::ViewController {
 public:
     explicit PlaceholderViewController(std::string screenName);
     static std::shared_ptr<PlaceholderViewController> make(std::string screenName);
     std::string className() const override { return m_screenName; }
 
-    void viewDidLoad() override;
+    void loadView() override;
 
 private:
     std::string m_screenName;

@@ -16,6 +16,7 @@
 #include <optional>
 
 using namespace platform;
+using platform::ui::ViewController;
 using vq::ChooseViewController;
 
 namespace {
@@ -253,6 +254,26 @@ TEST_F(RootChoice, AnUnusableUserIdRemovesNoFile)
     ChooseViewController::relogin(6);
     EXPECT_TRUE(std::filesystem::exists(shared));
     EXPECT_EQ(rootName(), "LoginViewController");
+}
+
+}
+
+namespace {
+
+class RealLogin : public ViewController, public vq::LoginScreenFields {
+public:
+    std::string className() const override { return "RealLogin"; }
+};
+
+TEST_F(RootChoice, PlaceholdersNeverReplaceALayersOwnScreen)
+{
+    auto& registry = platform::ui::ScreenRegistry::shared();
+    EXPECT_EQ(registry.instantiateInitialViewController(vq::kStoryboardLogin)->className(), "LoginViewController");
+    registry.registerStoryboard(vq::kStoryboardLogin, [] { return std::make_shared<RealLogin>(); });
+    vq::registerCoreScreens();
+    ChooseViewController::relogin(2);
+    EXPECT_EQ(rootName(), "RealLogin");
+    EXPECT_EQ(std::dynamic_pointer_cast<vq::LoginScreenFields>(window->rootViewController())->loginType(), 2);
 }
 
 }
