@@ -5,6 +5,7 @@
 #include "core/app/LaunchImages.h"
 #include "core/config/CommonBusiness.h"
 #include "core/config/RightManagement.h"
+#include "core/session/ParentInfoCenter.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/ImageView.h"
 
@@ -13,8 +14,15 @@ namespace vq {
 namespace {
 
 // After a successful configuration the device list is refreshed first; either answer goes on.
+// Without a session there is no list to fetch: the server would refuse the request as a session
+// ended elsewhere, and a first launch would open on that alert instead of the guide.
 void requestDevicesThenChoose()
 {
+    const auto token = ParentInfoCenter::sharedParentInfoCenter().access_token();
+    if (!token || token->empty()) {
+        ChooseViewController::chooseViewController();
+        return;
+    }
     CommonBusiness::getMyEquipmentFromServer(
         [](const std::vector<MyEquipmentResult>&) { ChooseViewController::chooseViewController(); },
         [](const std::optional<std::string>&) { ChooseViewController::chooseViewController(); });

@@ -1,0 +1,275 @@
+#include "core/Keys.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/GuideViewController.h"
+#include "core/app/LoginScreenFields.h"
+#include "core/push/SafetyBusScreenFields.h"
+#include "core/store/DBBusinessUtil.h"
+#include "core/util/Helpers.h"
+#include "platform/devices/FakePushTransport.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/json/JsonMapper.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/PageControl.h"
+#include "platform/ui/ScrollView.h"
+#include "tests/core/app/AppShellFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using namespace platform;
+using vq::AppDelegate;
+
+namespace {
+
+std::size_t indexOf(const std::vector<std::string>& lines, const std::string& start)
+{
+    const auto found = std::find_if(lines.begin(), lines.end(), [&](const std::string& l) { return l.rfind(start, 0) == 0; });
+    return static_cast<std::size_t>(found - lines.begin());
+}
+
+class Launch : public vqtest::AppServerTest {
+protected:
+    void SetUp() override
+    {
+        AppServerTest::SetUp();
+        Log::setSink([this](const std::string& line) { logLines.push_back(line); });
+        vq::OutsideServices::shared().setPushTransport(transport);
+    }
+
+    void TearDown() override
+    {
+        Log::setSink(nullptr);
+        delegate.reset();
+        AppServerTest::TearDown();
+    }
+
+    // A parent the server knows, with one child, whose last login was yesterday.
+    void signIn()
+    {
+        stub().accessTokens().add("token-1");
+        auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+        session.saveUserIdentifie(Json{{"access_token", "token-1"}, {"current_user_id", "10001"}});
+        vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+        session.updateUserInfo(Json{{"parent_id", "10001"}, {"parent_display_name", "王芳"},
+            {"students", Json::array({Json{{"user_id", "20001"}, {"user_display_name", "李小明"}, {"status", "1"}}})}});
+        KeyedArchive::archiveRootObject(Value(Date::now().addingTimeInterval(-86400)), Sandbox::caches() / vq::kLoginSuccessTimeArchive);
+        vq::saveUserDefault(Value("10"), vq::kUserDefaultBundleVersion);
+    }
+
+    void launch()
+    {
+        delegate = AppDelegate::make();
+        auto& app = ui::Application::sharedApplication();
+        app.setDelegate(delegate);
+        app.finishLaunching();
+        ASSERT_EQ(rootName(), "TransferViewController");
+        ASSERT_TRUE(loop().runUntil([this] { return rootName() != "TransferViewController"; }));
+    }
+
+    std::string rootName() const { return vqtest::ShellState::rootName(delegate ? delegate->window() : nullptr); }
+
+    std::vector<std::string> paths()
+    {
+        std::vector<std::string> found;
+        for (const auto& entry : stub().requestLog().entries())
+            found.push_back(entry.path);
+        return found;
+    }
+
+    std::shared_ptr<FakePushTransport> transport = std::make_shared<FakePushTransport>();
+    std::shared_ptr<AppDelegate> delegate;
+    std::vector<std::string> logLines;
+};
+
+TEST_F(Launch, ConfigurationThenServicesThenDevicesThenRoot)
+{
+    signIn();
+    launch();
+    EXPECT_EQ(rootName(), "TabBarViewController");
+
+    const auto order = paths();
+    const auto config = std::find(order.begin(), order.end(), "/vq/common/config_info");
+    const auto devices = std::find(order.begin(), order.end(), "/vq/common/device");
+    ASSERT_NE(config, order.end());
+    ASSERT_NE(devices, order.end());
+    EXPECT_LT(config, devices);
+
+    // Services in order: version check, page analytics, issue reporter, push, link analytics.
+    const auto umeng = indexOf(logLines, "友盟");
+    const auto bugtags = indexOf(logLines, "Bugtags");
+    const auto getui = indexOf(logLines, "个推");
+    EXPECT_LT(umeng, bugtags);
+    EXPECT_LT(bugtags, getui);
+    EXPECT_LT(getui, logLines.size());
+    auto& services = vq::OutsideServices::shared();
+    EXPECT_TRUE(services.pageAnalytics().isStarted());
+    EXPECT_TRUE(services.issueReporter().isStarted());
+    EXPECT_EQ(services.issueReporter().invocationMode(), IssueReporter::InvocationMode::None);
+    EXPECT_TRUE(services.issueReporter().isNetworkTracking());
+    EXPECT_TRUE(services.linkAnalytics().isStarted());
+    EXPECT_TRUE(services.pushClient()->isStarted());
+    EXPECT_TRUE(services.pushClient()->isBackgroundMode());
+    EXPECT_EQ(services.pushClient()->alias(), "20001");
+
+    for (const auto& line : logLines) {
+        EXPECT_EQ(line.find("standin-getui-key"), std::string::npos) << line;
+        EXPECT_EQ(line.find("standin-getui-secret"), std::string::npos) << line;
+        EXPECT_EQ(line.find("standin-umeng-key"), std::string::npos) << line;
+        EXPECT_EQ(line.find("standin-bugtags-key"), std::string::npos) << line;
+        EXPECT_EQ(line.find("token-1"), std::string::npos) << line;
+    }
+}
+
+TEST_F(Launch, FailedConfigurationStillStartsServicesAndChoosesWithoutDevices)
+{
+    signIn();
+    stub().forceReply("/vq/common/config_info", vq::server::ForcedReply{500, "down"});
+    launch();
+    EXPECT_EQ(rootName(), "TabBarViewController");
+    const auto order = paths();
+    EXPECT_EQ(std::count(order.begin(), order.end(), "/vq/common/device"), 0);
+    EXPECT_TRUE(vq::OutsideServices::shared().pushClient()->isStarted());
+    EXPECT_TRUE(vq::OutsideServices::shared().pageAnalytics().isStarted());
+}
+
+TEST_F(Launch, FirstLaunchShowsTheGuideThenLogin)
+{
+    launch();
+    EXPECT_EQ(rootName(), "GuideViewController");
+    EXPECT_TRUE(stub().requestLog().entriesFor("/vq/common/device").empty()) << "no session, no device list";
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultBundleVersion), "10");
+    platform::testing::ScreenTester t{delegate->window()};
+    auto guide = std::dynamic_pointer_cast<vq::GuideViewController>(delegate->window()->rootViewController());
+    ASSERT_TRUE(guide);
+    EXPECT_FALSE(t.tap("立即体验")) << "on the last page only";
+    auto scroll = t.findType<ui::ScrollView>();
+    ASSERT_TRUE(scroll);
+    // The dots change page half-way.
+    for (auto [x, page] : {std::pair{180.0, 0L}, {190.0, 1L}, {750.0, 2L}}) {
+        scroll->setContentOffset({x, 0});
+        EXPECT_EQ(guide->pageControl()->currentPage(), page) << x;
+    }
+    t.pumpUntilIdle();
+    // The stand-in's beta service offers a newer build: the prompt comes first.
+    auto prompt = t.alert();
+    ASSERT_TRUE(prompt);
+    ASSERT_FALSE(prompt->buttons.empty());
+    ASSERT_TRUE(t.tapAlertButton(prompt->buttons.front()));
+    ASSERT_TRUE(t.tap("立即体验"));
+    EXPECT_EQ(rootName(), "LoginViewController");
+}
+
+TEST_F(Launch, ForegroundRestartsPushAndSyncs)
+{
+    signIn();
+    launch();
+    ASSERT_TRUE(loop().runUntilIdle());
+    stub().requestLog().clear();
+    vq::OutsideServices::shared().pushClient()->unbindAlias("20001");
+
+    int refreshes = 0;
+    NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationForegroundRefreshUI,
+        [&](const Notification&) { ++refreshes; }, this);
+    auto& app = ui::Application::sharedApplication();
+    app.setApplicationIconBadgeNumber(4);
+    UserNotificationCenter::current().addLocalNotification(UserNotification{"n1", "", "t", "b", Json::object(), 60});
+
+    app.enterForeground();
+    EXPECT_EQ(vq::OutsideServices::shared().pushClient()->alias(), "20001") << "push client started again";
+    ASSERT_TRUE(loop().runUntil([&] { return !stub().requestLog().entriesFor("/vq/dynamic_config_info").empty(); }));
+
+    app.becomeActive();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 0);
+    EXPECT_TRUE(UserNotificationCenter::current().pendingLocalNotifications().empty());
+    EXPECT_EQ(refreshes, 1);
+    NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+}
+
+TEST_F(Launch, LeavingTheForegroundEmptiesTheScreenFlags)
+{
+    launch();
+    for (auto leave : {&ui::Application::resignActive, &ui::Application::enterBackground}) {
+        vq::saveUserDefault(Value("下拉"), vq::kUserDefaultRefreshState);
+        vq::saveUserDefault(Value("考勤"), vq::kUserDefaultPhotoBrowsing);
+        vq::OutsideServices::shared().pushClient()->setBackgroundMode(false);
+        (ui::Application::sharedApplication().*leave)();
+        EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultRefreshState), "");
+        EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultPhotoBrowsing), "");
+    }
+    EXPECT_TRUE(vq::OutsideServices::shared().pushClient()->isBackgroundMode()) << "after the background";
+}
+
+TEST_F(Launch, TerminateEndsTheSubscriptions)
+{
+    launch();
+    auto& app = ui::Application::sharedApplication();
+    app.terminate();
+    app.setApplicationIconBadgeNumber(3);
+    app.becomeActive();
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+}
+
+struct UrlCase {
+    const char* name;
+    const char* url;
+    bool relogin;
+};
+
+class OpenUrl : public vqtest::AppShellTest, public ::testing::WithParamInterface<UrlCase> {};
+
+TEST_P(OpenUrl, OnlyTheExactClassChangeLinkForcesLogin)
+{
+    const auto& c = GetParam();
+    auto delegate = AppDelegate::make();
+    long reason = -1;
+    vq::ChooseViewController::stopObserverForRelogin();
+    NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin,
+        [&](const Notification& n) { reason = std::any_cast<long>(n.object); }, this);
+    EXPECT_FALSE(delegate->openURL(c.url)) << "link analytics not started";
+    vq::OutsideServices::shared().linkAnalytics().start("growingio");
+    EXPECT_TRUE(delegate->openURL(c.url)) << "the analytics' answer";
+    EXPECT_EQ(reason, c.relogin ? 6 : -1);
+    NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+}
+
+INSTANTIATE_TEST_SUITE_P(Links, OpenUrl,
+    ::testing::Values(UrlCase{"Exact", "vuzezevuro://common.classchange", true},
+        UrlCase{"TrailingSlash", "vuzezevuro://common.classchange/", false},
+        UrlCase{"OtherCase", "Vuzezevuro://common.classchange", false},
+        UrlCase{"WithQuery", "vuzezevuro://common.classchange?x=1", false},
+        UrlCase{"Other", "https://example.com/a", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(AppDelegateNames, ChannelNamesAndVersionText)
+{
+    EXPECT_EQ(AppDelegate::umengChannelName(std::string("appstore")), "App Store");
+    EXPECT_EQ(AppDelegate::umengChannelName(std::string("fir")), "FIR");
+    EXPECT_EQ(AppDelegate::umengChannelName(std::string("FIR")), "");
+    EXPECT_EQ(AppDelegate::umengChannelName(std::string("")), "");
+    EXPECT_EQ(AppDelegate::umengChannelName(std::nullopt), "");
+    EXPECT_EQ(AppDelegate::supportedInterfaceOrientationsForWindow(), AppDelegate::Portrait);
+}
+
+using Services = vqtest::AppShellTest;
+
+TEST_F(Services, IssueReporterModeFollowsTheSwitch)
+{
+    auto delegate = AppDelegate::make();
+    for (bool on : {true, false}) {
+        vq::RequestEnvironment::updateConfig(Json{{"switch_configs", {{"bugtags_switcher", on}}},
+            {"thirdparty_configs", {{"Bugtags", {{"appKey", "k"}}}}}});
+        vq::OutsideServices::shared().reset();
+        delegate->configBugtags();
+        const auto& reporter = vq::OutsideServices::shared().issueReporter();
+        EXPECT_EQ(static_cast<int>(reporter.invocationMode()), on ? 2 : 0);
+        EXPECT_TRUE(reporter.isNetworkTracking());
+    }
+    vq::RequestEnvironment::reset();
+}
+
+}
