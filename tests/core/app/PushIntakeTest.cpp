@@ -1,0 +1,265 @@
+#include "core/Keys.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/LoginScreenFields.h"
+#include "core/app/MainNavigationViewController.h"
+#include "core/app/PlaceholderViewController.h"
+#include "core/app/TabBarViewController.h"
+#include "core/app/TransferViewController.h"
+#include "core/push/PushControllerManager.h"
+#include "core/push/SafetyBusScreenFields.h"
+#include "core/store/DBBusinessUtil.h"
+#include "core/util/Helpers.h"
+#include "platform/devices/FakePushTransport.h"
+#include "platform/devices/UserNotification.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/json/JsonMapper.h"
+#include "tests/core/app/AppShellFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using vq::AppDelegate;
+using vq::DBBusinessUtil;
+
+namespace {
+
+class PushIntake : public vqtest::AppShellTest {
+protected:
+    void SetUp() override
+    {
+        AppShellTest::SetUp();
+        vq::OutsideServices::shared().setPushTransport(transport);
+        auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+        session.saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "u1"}});
+        vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+        session.updateUserInfo(Json{{"parent_id", "p1"},
+            {"students", Json::array({Json{{"user_id", "c1"}, {"user_display_name", "小明"}, {"status", "1"}}})}});
+        vq::saveUserDefault(Value("10"), vq::kUserDefaultBundleVersion);
+        NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationForegroundRefreshUI,
+            [this](const Notification&) { ++refreshes; }, this);
+        NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationSafebusNotice,
+            [this](const Notification&) { ++busNotices; }, this);
+    }
+
+    void TearDown() override
+    {
+        NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+        AppShellTest::TearDown();
+    }
+
+    std::size_t stored(const std::string& service, std::optional<std::string> operate = std::nullopt)
+    {
+        return DBBusinessUtil::getGeTuiInfoByServiceType(service, operate).size();
+    }
+
+    void showTabShell()
+    {
+        window->setRootViewController(vq::TabBarViewController::make());
+        loop().runUntilIdle();
+    }
+
+    std::shared_ptr<FakePushTransport> transport = std::make_shared<FakePushTransport>();
+    std::shared_ptr<AppDelegate> delegate = AppDelegate::make();
+    int refreshes = 0;
+    int busNotices = 0;
+};
+
+TEST_F(PushIntake, ClientRoadStoresUnderTheMessageIdAndRefreshes)
+{
+    delegate->geTuiSdkDidReceivePayloadData(R"({"service_type":"1","operate_type":"1","summary_content":"新动态"})", "task",
+        "msg-9", false, "app");
+    const auto rows = DBBusinessUtil::getGeTuiInfoByServiceType("1", std::string("1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().itemId, "msg-9");
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST_F(PushIntake, ClientRoadJunkStoresNothingButStillRefreshes)
+{
+    for (const char* junk : {"not json", "[1,2]", "\"text\"", ""})
+        delegate->geTuiSdkDidReceivePayloadData(junk, "", "m", false, "");
+    EXPECT_EQ(stored("1") + stored("6") + stored("7"), 0u);
+    EXPECT_EQ(refreshes, 4);
+}
+
+struct AccountCase {
+    const char* name;
+    const char* payload;
+    std::optional<std::string> status;  // the child's after; nullopt: unchanged "1"
+    bool relogin;
+};
+
+class AccountMessages : public PushIntake, public ::testing::WithParamInterface<AccountCase> {};
+
+TEST_P(AccountMessages, AppliesServiceSix)
+{
+    const auto& c = GetParam();
+    showTabShell();
+    delegate->geTuiSdkDidReceivePayloadData(c.payload, "", "m1", false, "");
+    const auto child = vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->status, c.status.value_or("1"));
+    EXPECT_EQ(rootName(), c.relogin ? "LoginViewController" : "TabBarViewController");
+    if (c.relogin) {
+        auto login = std::dynamic_pointer_cast<vq::LoginScreenFields>(window->rootViewController());
+        ASSERT_TRUE(login);
+        EXPECT_EQ(login->loginType(), 5);
+        EXPECT_EQ(login->classNewName(), "大二班") << "the message was stored before the re-login read it";
+    }
+    EXPECT_EQ(refreshes, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operates, AccountMessages,
+    ::testing::Values(AccountCase{"ClassChange", R"({"service_type":"6","operate_type":"1","summary_content":"大二班"})", std::nullopt, true},
+        AccountCase{"ClassChangeAsNumber", R"({"service_type":6,"operate_type":1,"summary_content":"大二班"})", std::nullopt, true},
+        AccountCase{"Suspended", R"({"service_type":"6","operate_type":"3"})", "2", false},
+        AccountCase{"Resumed", R"({"service_type":"6","operate_type":"4"})", "1", false},
+        AccountCase{"OtherOperate", R"({"service_type":"6","operate_type":"2"})", std::nullopt, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(PushIntake, SuspensionIsWrittenIntoTheStoredRecord)
+{
+    delegate->geTuiSdkDidReceivePayloadData(R"({"service_type":"6","operate_type":"3"})", "", "m", false, "");
+    vq::ParentInfoCenter::init();
+    EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->status, "2");
+}
+
+TEST_F(PushIntake, ClientRoadBusMessageIsOnlyStored)
+{
+    showTabShell();
+    delegate->geTuiSdkDidReceivePayloadData(R"({"service_type":"7","operate_type":"1"})", "", "m", false, "");
+    EXPECT_EQ(stored("7"), 1u);
+    EXPECT_FALSE(window->rootViewController()->presentedViewController());
+    EXPECT_FALSE(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultPush));
+}
+
+TEST_F(PushIntake, PayloadsFromThePushServiceTakeTheClientRoad)
+{
+    auto push = vq::OutsideServices::shared().pushClient();
+    ASSERT_TRUE(push->start("a", "k", "s"));
+    delegate->configGeTui();
+    EXPECT_EQ(push->alias(), "c1") << "bound at registration";
+    ASSERT_TRUE(transport->deliver(R"({"service_type":"4","operate_type":"1"})"));
+    ASSERT_TRUE(loop().runUntil([&] { return refreshes == 1; }));
+    EXPECT_EQ(stored("4", std::string("1")), 1u);
+}
+
+TEST_F(PushIntake, SystemRoadRaisesTheBusScreenOverTheFrontScreen)
+{
+    showTabShell();
+    auto front = vq::PlaceholderViewController::make("Front");
+    ASSERT_TRUE(window->rootViewController()->present(front, false));
+    loop().runUntilIdle();
+    delegate->receiveRemoteNotification(Json{{"payload", {{"service_type", "7"}, {"operate_type", "1"}}}}, false);
+    loop().runUntilIdle();
+
+    auto nav = std::dynamic_pointer_cast<vq::MainNavigationViewController>(front->presentedViewController());
+    ASSERT_TRUE(nav);
+    auto bus = std::dynamic_pointer_cast<vq::SafetyBusScreenFields>(nav->topViewController());
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->ispush(), "yes");
+    EXPECT_EQ(stored("7"), 0u) << "cleared once shown";
+    EXPECT_EQ(busNotices, 1);
+    EXPECT_EQ(refreshes, 1);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultPush), "yes");
+    ASSERT_TRUE(delegate->safeBusJumpDic());
+    EXPECT_EQ(delegate->safeBusJumpDic()->at("service_type"), "7");
+}
+
+TEST_F(PushIntake, SystemRoadKeepsBusMessagesWhileTheBusScreenShows)
+{
+    showTabShell();
+    vq::saveUserDefault(Value("safeBus"), vq::kUserDefaultSafeBus);
+    delegate->receiveRemoteNotification(Json{{"payload", R"({"service_type":"7","operate_type":"2"})"}}, false);
+    loop().runUntilIdle();
+    EXPECT_FALSE(window->rootViewController()->presentedViewController());
+    EXPECT_EQ(stored("7"), 1u);
+    EXPECT_EQ(busNotices, 0);
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultPush), "yes");
+}
+
+TEST_F(PushIntake, SystemRoadDuringStartUpKeepsTheMessagesForLater)
+{
+    window->setRootViewController(vq::TransferViewController::make());
+    delegate->receiveRemoteNotification(Json{{"payload", {{"service_type", "7"}, {"operate_type", "1"}}}}, false);
+    loop().runUntilIdle();
+    EXPECT_FALSE(window->rootViewController()->presentedViewController());
+    EXPECT_EQ(stored("7"), 1u);
+    EXPECT_EQ(busNotices, 0);
+}
+
+TEST_F(PushIntake, SystemRoadStoresAccountMessagesWithoutApplyingThem)
+{
+    showTabShell();
+    delegate->receiveRemoteNotification(Json{{"payload", {{"service_type", "6"}, {"operate_type", "1"}, {"operated_at", "1700000000000"}}}}, false);
+    EXPECT_EQ(rootName(), "TabBarViewController");
+    const auto rows = DBBusinessUtil::getGeTuiInfoByServiceType("6", std::string("1"));
+    ASSERT_EQ(rows.size(), 1u);
+    EXPECT_EQ(rows.front().itemId, "1700000000000") << "no item id: its operated_at";
+}
+
+TEST_F(PushIntake, SystemRoadIgnoresWhatItCannotTake)
+{
+    delegate->receiveRemoteNotification(Json{{"aps", {{"alert", "x"}}}}, false);
+    delegate->receiveRemoteNotification(Json{{"payload", {{"service_type", "1"}}}}, true);
+    delegate->receiveRemoteNotification(Json::array(), false);
+    EXPECT_EQ(refreshes, 0);
+    delegate->receiveRemoteNotification(Json{{"payload", "not json"}}, false);
+    EXPECT_EQ(stored("1"), 0u);
+    EXPECT_EQ(refreshes, 1) << "a payload that is no message still refreshes";
+}
+
+TEST_F(PushIntake, LaunchOptionsWithANotificationAreTakenIn)
+{
+    delegate->registerAPPCycleNotification();
+    Value::Dictionary payload{{"service_type", Value("3")}, {"operate_type", Value("2")}};
+    Value::Dictionary remote{{"payload", Value(payload)}};
+    Value::Dictionary options{{AppDelegate::kLaunchOptionsRemoteNotificationKey, Value(remote)}};
+    NotificationCenter::defaultCenter().post(ui::Application::kDidFinishLaunching, {}, Value(options));
+    EXPECT_EQ(stored("3", std::string("2")), 1u);
+    NotificationCenter::defaultCenter().post(ui::Application::kDidFinishLaunching);
+    EXPECT_EQ(stored("3", std::string("2")), 1u);
+}
+
+TEST_F(PushIntake, EachRemoteNotificationRaisesTheBadge)
+{
+    auto& app = ui::Application::sharedApplication();
+    app.setApplicationIconBadgeNumber(2);
+    std::optional<AppDelegate::FetchResult> result;
+    delegate->didReceiveRemoteNotification(Json{{"payload", {{"service_type", "5"}, {"item_id", "a"}}}},
+        [&](AppDelegate::FetchResult r) { result = r; });
+    EXPECT_EQ(result, AppDelegate::FetchResult::NewData);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+    unsigned options = 0;
+    delegate->willPresentNotification(UserNotification{"n", "", "t", "b", Json{{"payload", {{"service_type", "5"}, {"item_id", "b"}}}}, 0},
+        true, [&](unsigned o) { options = o; });
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 4);
+    EXPECT_EQ(vq::OutsideServices::shared().pushClient()->badge(), 4);
+    EXPECT_EQ(options, UserNotificationCenter::Badge | UserNotificationCenter::Sound | UserNotificationCenter::Alert);
+    EXPECT_EQ(stored("5"), 2u);
+}
+
+TEST_F(PushIntake, DeviceTokenAndRegistrationFailure)
+{
+    auto push = vq::OutsideServices::shared().pushClient();
+    delegate->didRegisterForRemoteNotificationsWithDeviceToken({0xab, 0x01});
+    EXPECT_EQ(push->deviceToken(), "ab01");
+    delegate->didFailToRegisterForRemoteNotificationsWithError("denied");
+    EXPECT_EQ(push->deviceToken(), "");
+}
+
+TEST_F(PushIntake, PushControllerManagerOpensBusScreensOnly)
+{
+    showTabShell();
+    EXPECT_FALSE(vq::PushControllerManager::doActionForTarget(Json{{"service_type", "1"}, {"operate_type", "1"}}));
+    EXPECT_FALSE(vq::PushControllerManager::doActionForTarget(Json{{"service_type", "7"}, {"operate_type", "3"}}));
+    EXPECT_FALSE(vq::PushControllerManager::doActionForTarget(Json("junk")));
+    EXPECT_TRUE(vq::PushControllerManager::doActionForTarget(Json{{"service_type", 7}, {"operate_type", "2"}}));
+    loop().runUntilIdle();
+    auto tabs = std::dynamic_pointer_cast<vq::TabBarViewController>(window->rootViewController());
+    auto nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
+    ASSERT_TRUE(nav);
+    EXPECT_EQ(nav->topViewController()->className(), vq::kStoryboardSafetyBus);
+}
+
+}
