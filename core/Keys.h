@@ -24,6 +24,9 @@ inline constexpr const char* kInfoBundleIdentifier = "CFBundleIdentifier";
 
 // Notification names
 inline constexpr const char* kNotificationRelogin = "KEY_RELOGIN";
+inline constexpr const char* kNotificationJumpToOtherVC = "KEYJUMPTOOTHERVC";
+inline constexpr const char* kNotificationTabBarRemoveSys = "KEYTABBARREMOVESYS";
+inline constexpr const char* kNotificationTabBarHidden = "KEYTABBARHIDDEN";
 
 // Folders and files
 inline constexpr const char* kTempClassNewsImageFolder = "tempClassNewsSendImage";
