@@ -68,6 +68,12 @@ bool AccountBook::loadLocked()
     return m_book.has_value();
 }
 
+std::string AccountBook::pictureCode()
+{
+    std::lock_guard lock(m_mutex);
+    return loadLocked() ? m_book->value("picture_code", "") : std::string();
+}
+
 Json AccountBook::failure(const std::string& name)
 {
     std::lock_guard lock(m_mutex);

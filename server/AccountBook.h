@@ -40,6 +40,9 @@ public:
     Json addUser(const Json& parameters);
     Json registerPassword(const Json& parameters);
 
+    // The code the picture-code image shows.
+    std::string pictureCode();
+
     // The envelope of a named failure of the fixture's "errors".
     Json failure(const std::string& name);
 

@@ -1,3 +1,4 @@
+#include "platform/graphics/ImageContext.h"
 #include "server/AccountBook.h"
 #include "server/Envelope.h"
 #include "server/RequestCipher.h"
@@ -40,6 +41,17 @@ StandInServer::Handler serve(std::shared_ptr<AccountBook> book, Cipher cipher, O
     };
 }
 
+// The picture code as an image, the same for every device.
+void answerPictureImage(AccountBook& book, httplib::Response& response)
+{
+    platform::ImageContext context({100, 40}, 2, true);
+    context.fillRect({0, 0, 100, 40}, platform::Color::white());
+    context.drawText(book.pictureCode(), platform::Point{18, 6}, platform::Font::boldSystemFont(22), platform::Color::black());
+    const auto png = context.image()->pngData();
+    response.status = 200;
+    response.set_content(std::string(png.begin(), png.end()), "image/png");
+}
+
 }
 
 // The sign-in road: open to anyone but the parent and teacher records.
@@ -66,6 +78,8 @@ void addAccountRoutes(StandInServer& server)
         RequestCipher::write(request, response, reply);
     });
 
+    server.route("GET", "/vq/picture",
+        [book](const httplib::Request&, httplib::Response& response) { answerPictureImage(*book, response); }, open);
     server.route("POST", "/vq/picture",
         serve(book, Cipher::Optional, [book](const Json& p) { return book->checkPicture(p); }), open);
     server.route("GET", "/vq/phone",

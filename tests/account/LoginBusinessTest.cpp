@@ -223,3 +223,27 @@ TEST_F(LoginBusinessTest, TheTeacherRecordNeedsASignedInToken)
     ASSERT_FALSE(teacher.failed);
     EXPECT_EQ(teacher.reply->value("teacher_display_name", ""), "陈老师");
 }
+
+TEST_F(LoginBusinessTest, ThePictureCodeImageLoadsFromTheCheckingAddress)
+{
+    httplib::Client client("127.0.0.1", stub().port());
+    const auto reply = client.Get("/vq/picture?client_code=DEVICE");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+    const auto image = platform::Image::decode(
+        std::span(reinterpret_cast<const unsigned char*>(reply->body.data()), reply->body.size()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (platform::Size{200, 80}));
+}
+
+TEST_F(LoginBusinessTest, AMissingAccountsFixtureIsTheServersFault)
+{
+    vq::server::StandInServer bare(root.string());
+    ASSERT_TRUE(bare.start(0));
+    httplib::Client client("127.0.0.1", bare.port());
+    const auto reply = client.Get("/vq/phone?phone=13800000000");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 500);
+    bare.stop();
+}
