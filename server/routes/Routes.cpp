@@ -10,6 +10,7 @@ void registerRoutes(StandInServer& server)
     addImageRoutes(server);
     addVersionRoutes(server);
     addAccountRoutes(server);
+    addClassCircleRoutes(server);
 }
 
 }

@@ -13,5 +13,6 @@ void addConfigurationRoutes(StandInServer&);
 void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
 void addAccountRoutes(StandInServer&);
+void addClassCircleRoutes(StandInServer&);
 
 }
