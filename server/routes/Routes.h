@@ -12,5 +12,6 @@ void addPushRoutes(StandInServer&);
 void addConfigurationRoutes(StandInServer&);
 void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
+void addPageRoutes(StandInServer&);
 
 }
