@@ -24,8 +24,17 @@ inline constexpr const char* kInfoBundleIdentifier = "CFBundleIdentifier";
 
 // Notification names
 inline constexpr const char* kNotificationRelogin = "KEY_RELOGIN";
+inline constexpr const char* kNotificationForegroundRefreshUI = "KEY_FOREGROUND_REFRESHUI";
+inline constexpr const char* kNotificationSafebusNotice = "safebusNotice";
+inline constexpr const char* kNotificationJumpToOtherVC = "KEYJUMPTOOTHERVC";
+inline constexpr const char* kNotificationTabBarRemoveSys = "KEYTABBARREMOVESYS";
+inline constexpr const char* kNotificationTabBarHidden = "KEYTABBARHIDDEN";
+
+// Storyboard names of screens that later layers build
+inline constexpr const char* kStoryboardLogin = "LoginViewController";
 
 // Folders and files
 inline constexpr const char* kTempClassNewsImageFolder = "tempClassNewsSendImage";
+inline constexpr const char* kLoginSuccessTimeArchive = "LOGIN_SUCCESSTIME.archive";
 
 }

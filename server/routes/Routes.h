@@ -12,6 +12,7 @@ void addPushRoutes(StandInServer&);
 void addConfigurationRoutes(StandInServer&);
 void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
+void addAccountRoutes(StandInServer&);
 void addClassCircleRoutes(StandInServer&);
 
 }

@@ -1,0 +1,14 @@
+#pragma once
+
+// The names under which the shell finds the screens of the feature subsystems in the screen
+// registry (each is the screen's class or storyboard name).
+
+namespace vq {
+
+inline constexpr const char* kScreenClassCircle = "FirstViewController";
+inline constexpr const char* kScreenContacts = "MessageTableViewController";
+inline constexpr const char* kScreenDiscover = "DiscoverViewController";
+inline constexpr const char* kScreenMine = "MineViewController";
+inline constexpr const char* kScreenPublish = "PublishActivityViewController";
+
+}

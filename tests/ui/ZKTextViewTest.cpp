@@ -1,0 +1,307 @@
+#include "ui/RangeList.h"
+#include "ui/ZKTextView.h"
+
+#include "platform/graphics/ImageContext.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/TouchDriver.h"
+#include "tests/support/MainLoopFixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::Range;
+using platform::Rect;
+using vq::ZKTextView;
+
+namespace {
+
+// The display form of a post: each emotion code replaced by one space.
+std::string displayText(const std::string& content)
+{
+    const auto codes = vq::ILRegularExpressionManager::itemIndexesWithPattern(R"(\[em:(\d+):\])", content);
+    return vq::replaceCharactersAtIndexes(content, codes.value_or(std::vector<Range>{}), " ");
+}
+
+std::shared_ptr<ZKTextView> postView(const std::string& content, double width = 300, bool draw = false)
+{
+    auto view = ZKTextView::make({0, 0, width, 0});
+    view->setIsDraw(draw);
+    const auto shown = displayText(content);
+    view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(shown));
+    view->setOldString(content, shown);
+    view->setFrame({0, 0, width, view->getTextHeight()});
+    return view;
+}
+
+// Rows (in points, at scale 1) that hold any drawn pixel.
+std::pair<int, int> inkedRows(ZKTextView& view)
+{
+    platform::ImageContext context(view.bounds().size, 1);
+    view.draw(context, view.bounds());
+    const auto image = context.image();
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        for (int x = 0; x < image->pixelWidth(); ++x) {
+            if (image->pixel(x, y).alpha > 0.2) {
+                first = first < 0 ? y : first;
+                last = y;
+                break;
+            }
+        }
+    }
+    return {first, last};
+}
+
+class Delegate : public vq::ZKCoretextDelegate {
+public:
+    void clickZKCoretext(std::int64_t tag) override { tags.push_back(tag); }
+    std::vector<std::int64_t> tags;
+};
+
+class ZKTextViewTest : public vqtest::MainLoopTest {};
+
+}
+
+TEST_F(ZKTextViewTest, EmotionCodesBecomeImagesInNineteenPointGaps)
+{
+    const struct {
+        const char* content;
+        std::vector<ZKTextView::EmotionRun> runs;
+    } cases[] = {
+        {"a[em:12:]b", {{{1, 1}, "12"}}},
+        {"A[EM:3:]", {{{1, 1}, "3"}}}, // upper case, and a code at the very end
+        {"[em:1:]今天[em:101:]好", {{{0, 1}, "1"}, {{3, 1}, "101"}}},
+        {"没有表情", {}},
+    };
+    for (const auto& c : cases) {
+        auto view = postView(c.content);
+        EXPECT_EQ(view->attrEmotionString(), c.runs) << c.content;
+        std::vector<std::string> names;
+        for (const auto& run : c.runs) {
+            names.push_back(run.name);
+            const auto gap = view->getSelectedCGRectWithClickRange(run.range);
+            ASSERT_EQ(gap.size(), 1u) << c.content;
+            EXPECT_DOUBLE_EQ(gap[0].width(), 19) << c.content;
+        }
+        EXPECT_EQ(view->emotionNames(), names) << c.content;
+    }
+}
+
+TEST_F(ZKTextViewTest, EmotionImageIsDrawnInItsGap)
+{
+    auto view = postView("a[em:12:]b", 100, true);
+    const auto gap = view->getSelectedCGRectWithClickRange({1, 1})[0];
+    platform::ImageContext context(view->bounds().size, 1);
+    view->draw(context, view->bounds());
+    // The face's middle, 2 points into the gap and 12 above to 3 below the baseline at 15.
+    const auto centre = context.image()->pixel(static_cast<int>(gap.x() + 2 + 7.5), 10);
+    EXPECT_GT(centre.alpha, 0.9);
+    EXPECT_GT(centre.red, 0.5); // a coloured face, not black text
+}
+
+TEST_F(ZKTextViewTest, FoldedAndUnfoldedHeights)
+{
+    const struct {
+        const char* content;
+        int lines;
+        float folded;
+        float unfolded;
+    } cases[] = {
+        {"一\n二\n三\n四\n五\n六", 6, 84, 126},
+        {"一\n二\n三\n四", 4, 84, 84},
+        {"短短一行[em:1:]", 1, 21, 21},
+        {"一行\n", 1, 21, 21},
+        {"", 0, 0, 0},
+    };
+    for (const auto& c : cases) {
+        auto view = postView(c.content);
+        EXPECT_EQ(view->getTextLines(), c.lines) << c.content;
+        EXPECT_FLOAT_EQ(view->getTextHeight(), c.folded) << c.content;
+        view->setIsFold(false);
+        EXPECT_FLOAT_EQ(view->getTextHeight(), c.unfolded) << c.content;
+        EXPECT_EQ(view->getTextLines(), c.lines) << c.content;
+    }
+}
+
+TEST_F(ZKTextViewTest, LinesFollowTheWidthAtTheMomentOfTheCall)
+{
+    auto view = postView("今天孩子们在操场上做游戏，放风筝，还一起唱了歌。", 60);
+    const int narrow = view->getTextLines();
+    view->setFrame({0, 0, 600, 21});
+    EXPECT_EQ(view->getTextLines(), 1);
+    EXPECT_GT(narrow, 4);
+}
+
+TEST_F(ZKTextViewTest, MeasuringWithoutDrawingMatchesTheDrawnLines)
+{
+    const std::string content = "今天[em:3:]孩子们在操场上做游戏，放风筝[em:15:]，还一起唱了歌，请家长13912345678联系。";
+    auto measured = postView(content, 120, false);
+    measured->setIsFold(false);
+    auto drawn = postView(content, 120, true);
+    drawn->setIsFold(false);
+    EXPECT_EQ(measured->getTextHeight(), drawn->getTextHeight());
+    drawn->setFrame({0, 0, 120, drawn->getTextHeight()});
+    const int lines = drawn->getTextLines();
+    ASSERT_GT(lines, 4);
+    const auto [first, last] = inkedRows(*drawn);
+    EXPECT_LT(first, 15);
+    // The last ink sits on the last line: below the one before's baseline, above its own bottom.
+    EXPECT_GT(last, 15 + 21 * (lines - 2) + 4);
+    EXPECT_LT(last, 21 * lines);
+}
+
+TEST_F(ZKTextViewTest, DrawingRecordsTheEndOfTheFourthLineOnly)
+{
+    auto longText = postView("一\n二\n三\n四\n五", 100, true);
+    longText->setFrame({0, 0, 100, 84});
+    inkedRows(*longText);
+    EXPECT_EQ(longText->limitCharIndex(), 8); // just after "四\n"
+
+    auto shortText = postView("一\n二", 100, true);
+    inkedRows(*shortText);
+    EXPECT_EQ(shortText->limitCharIndex(), 0);
+}
+
+TEST_F(ZKTextViewTest, TapOnANumberFlashesItAndTellsNoOne)
+{
+    auto delegate = std::make_shared<Delegate>();
+    auto view = postView("电话13912345678请回", 300, true);
+    view->setDelegate(delegate);
+    view->setTag(7);
+    const auto number = view->getSelectedCGRectWithClickRange({2, 11});
+    ASSERT_EQ(number.size(), 1u);
+
+    view->tapMyself({number[0].midX(), number[0].midY()});
+    ASSERT_EQ(view->selectionsViews().size(), 1u);
+    EXPECT_EQ(view->selectionsViews()[0]->frame(), number[0]);
+    EXPECT_EQ(view->subviews().size(), 1u);
+    EXPECT_TRUE(delegate->tags.empty());
+
+    clock->advance(0.3);
+    loop().runUntilIdle();
+    EXPECT_TRUE(view->subviews().empty());
+    EXPECT_TRUE(view->selectionsViews().empty());
+}
+
+TEST_F(ZKTextViewTest, TapGoesThroughTheViewsTapRecogniser)
+{
+    auto root = platform::ui::View::make({0, 0, 320, 200});
+    auto view = postView("电话13912345678请回", 300, true);
+    view->setFrame({10, 20, 300, view->getTextHeight()});
+    root->addSubview(view);
+    const auto number = view->getSelectedCGRectWithClickRange({2, 11})[0];
+    platform::ui::TouchDriver(root).tap({10 + number.midX(), 20 + number.midY()});
+    EXPECT_EQ(view->selectionsViews().size(), 1u);
+}
+
+TEST_F(ZKTextViewTest, RangeEndsCountAndTheFirstOfTwoTouchingEntriesWins)
+{
+    auto view = postView("abcdefghij");
+    view->setAttributedData({{{"{2, 3}", "cde"}}, {{"{5, 2}", "fg"}}});
+    EXPECT_FALSE(view->judgeIndexInSelectedRange(1));
+    EXPECT_TRUE(view->judgeIndexInSelectedRange(5));
+    const auto first = view->getSelectedCGRectWithClickRange({2, 3})[0];
+    ASSERT_EQ(view->selectionsViews().size(), 1u);
+    EXPECT_EQ(view->selectionsViews()[0]->frame(), first);
+    EXPECT_TRUE(view->judgeIndexInSelectedRange(7));
+    EXPECT_FALSE(view->judgeIndexInSelectedRange(8));
+}
+
+TEST_F(ZKTextViewTest, FoldedHighlightStopsAtTheEndOfTheFourthLine)
+{
+    // The fourth line starts with the number; a narrow view wraps it onto further lines.
+    const std::string content = "1\n2\n3\n13912345678";
+    auto view = postView(content, 50, true);
+    view->setFrame({0, 0, 50, 84});
+    inkedRows(*view);
+    const auto limit = view->limitCharIndex();
+    ASSERT_GT(limit, 6);
+    ASSERT_LT(limit, 17);
+
+    ASSERT_TRUE(view->judgeIndexInSelectedRange(7));
+    for (const auto& highlight : view->selectionsViews())
+        EXPECT_EQ(highlight->frame().y(), 63);
+
+    auto unfolded = postView(content, 50, true);
+    unfolded->setIsFold(false);
+    unfolded->setFrame({0, 0, 50, 200});
+    inkedRows(*unfolded);
+    ASSERT_TRUE(unfolded->judgeIndexInSelectedRange(7));
+    EXPECT_GT(unfolded->selectionsViews().size(), 1u);
+}
+
+TEST_F(ZKTextViewTest, PlainTapDarkensAndTellsTheDelegateOnlyWithATag)
+{
+    auto delegate = std::make_shared<Delegate>();
+    auto view = postView("没有号码的一行字", 300, true);
+    view->setDelegate(delegate);
+
+    view->tapMyself({290, 5});
+    EXPECT_TRUE(view->subviews().empty());
+    EXPECT_TRUE(delegate->tags.empty());
+
+    view->setTag(7);
+    view->tapMyself({290, 5});
+    EXPECT_EQ(delegate->tags, std::vector<std::int64_t>{7});
+    const auto overlay = view->viewWithTag(ZKTextView::kOverlayTag);
+    ASSERT_TRUE(overlay);
+    EXPECT_EQ(overlay->frame(), (Rect{0, 0, 300, 23}));
+
+    clock->advance(0.3);
+    loop().runUntilIdle();
+    EXPECT_TRUE(view->subviews().empty());
+}
+
+TEST_F(ZKTextViewTest, OverlayRemovalLeavesAViewTaggedLikeTheOverlayInPlace)
+{
+    auto parent = platform::ui::View::make({0, 0, 300, 100});
+    auto view = postView("", 300, true);
+    view->setTag(ZKTextView::kOverlayTag);
+    parent->addSubview(view);
+    view->tapMyself({5, 5});
+    clock->advance(0.3);
+    loop().runUntilIdle();
+    EXPECT_EQ(view->superview(), parent);
+    EXPECT_TRUE(view->subviews().empty());
+}
+
+TEST_F(ZKTextViewTest, MismatchedOrMalformedInputIsIgnored)
+{
+    // More codes than the display text can hold: only those inside it become images.
+    auto view = ZKTextView::make({0, 0, 300, 21});
+    view->setOldString("[em:1:][em:2:][em:3:]", " ");
+    EXPECT_EQ(view->emotionNames().size(), 3u);
+    EXPECT_EQ(view->attrEmotionString(), (std::vector<ZKTextView::EmotionRun>{{{0, 1}, "1"}}));
+    view->setIsDraw(true);
+    inkedRows(*view);
+
+    view->setOldString("abc", "abc");
+    view->setAttributedData({{{"{1, x}", "b"}}, {}, {{"{0, 1}", "a"}, {"{1, 1}", "b"}}, {{"{9, 4}", "far"}}});
+    EXPECT_FALSE(view->judgeIndexInSelectedRange(1));
+    EXPECT_TRUE(view->judgeIndexInSelectedRange(10));
+    EXPECT_TRUE(view->selectionsViews().empty()); // nothing of the text to highlight
+}
+
+TEST(RangeList, ShiftsCodeRangesOntoTheirReplacements)
+{
+    EXPECT_EQ(vq::offsetRangesInArrayBy({{1, 7}, {9, 8}}, 1), (std::vector<std::string>{"{1, 1}", "{3, 1}"}));
+    EXPECT_TRUE(vq::offsetRangesInArrayBy({}, 1).empty());
+}
+
+TEST(RangeList, ReadsOnlyWellFormedRangeTexts)
+{
+    const struct {
+        const char* text;
+        std::optional<Range> range;
+    } cases[] = {
+        {"{2, 11}", Range{2, 11}},
+        {" {0,1} ", Range{0, 1}},
+        {"{2, 11", std::nullopt},
+        {"{-1, 2}", std::nullopt},
+        {"{1, 2}x", std::nullopt},
+        {"", std::nullopt},
+        {"{18446744073709551615, 1}", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vq::rangeFromString(c.text), c.range) << c.text;
+}

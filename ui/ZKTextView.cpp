@@ -1,0 +1,319 @@
+#include "ui/ZKTextView.h"
+
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/ui/GestureRecognizer.h"
+#include "ui/ImageNamed.h"
+#include "ui/RangeList.h"
+
+#include <pango/pangocairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace vq {
+
+namespace {
+
+using platform::Range;
+
+constexpr const char* kEmotionPattern = R"(\[em:(\d+):\])";
+constexpr double kFontSize = 15;
+// Each emotion's space is widened to this box, sitting on the baseline.
+constexpr double kEmotionWidth = 19;
+constexpr double kEmotionAscent = 15;
+// The first baseline lies this far below the top.
+constexpr double kFirstBaseline = 15;
+constexpr double kImageSide = 15;
+constexpr double kImageInset = 2;
+constexpr double kImageRise = 12;
+constexpr double kFlashSeconds = 0.3;
+
+double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+
+const PangoFontDescription* postFont()
+{
+    thread_local PangoFontDescription* font = [] {
+        PangoFontDescription* description = pango_font_description_new();
+        pango_font_description_set_family(description, "Helvetica");
+        pango_font_description_set_absolute_size(description, kFontSize * PANGO_SCALE);
+        return description;
+    }();
+    return font;
+}
+
+}
+
+std::shared_ptr<ZKTextView> ZKTextView::make(const platform::Rect& frame)
+{
+    auto view = std::make_shared<ZKTextView>(frame);
+    view->setUp();
+    return view;
+}
+
+ZKTextView::ZKTextView(const platform::Rect& frame) : View(frame)
+{
+}
+
+ZKTextView::~ZKTextView()
+{
+    if (m_typesetter)
+        g_object_unref(m_typesetter);
+}
+
+void ZKTextView::setUp()
+{
+    std::weak_ptr<ZKTextView> weak = std::static_pointer_cast<ZKTextView>(shared_from_this());
+    addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer& tap) {
+        if (auto self = weak.lock())
+            self->tapMyself(tap.locationIn(self.get()));
+    }));
+    setUserInteractionEnabled(true);
+    setBackgroundColor(platform::Color::clear());
+}
+
+void ZKTextView::setOldString(std::string oldString, std::string newString)
+{
+    m_oldString = std::move(oldString);
+    m_newString = std::move(newString);
+    cookEmotionString();
+}
+
+void ZKTextView::cookEmotionString()
+{
+    const auto codes = ILRegularExpressionManager::itemIndexesWithPattern(kEmotionPattern, m_oldString);
+    m_emotionNames = itemsForPattern(m_oldString, kEmotionPattern, 1).value_or(std::vector<std::string>{});
+    const auto shifted = offsetRangesInArrayBy(codes.value_or(std::vector<Range>{}), 1);
+
+    if (m_typesetter) {
+        g_object_unref(m_typesetter);
+        m_typesetter = nullptr;
+    }
+    m_emotions.clear();
+    if (!m_newString.empty()) {
+        m_typesetter = pango_layout_new(platform::TextLayout::context());
+        pango_layout_set_font_description(m_typesetter, postFont());
+        pango_layout_set_text(m_typesetter, m_newString.data(), static_cast<int>(m_newString.size()));
+        pango_layout_set_wrap(m_typesetter, PANGO_WRAP_CHAR);
+
+        PangoAttrList* attributes = pango_attr_list_new();
+        const std::size_t length = platform::utf16::length(m_newString);
+        PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
+            static_cast<int>(kEmotionAscent * PANGO_SCALE)};
+        for (std::size_t i = 0; i < shifted.size() && i < m_emotionNames.size(); ++i) {
+            const auto range = rangeFromString(shifted[i]);
+            // A new string that does not match the old one must not place images outside it.
+            if (!range || range->end() > length)
+                continue;
+            const auto start = platform::utf16::byteOffset(m_newString, range->location);
+            const auto end = platform::utf16::byteOffset(m_newString, range->end());
+            if (start >= end)
+                continue;
+            PangoAttribute* shape = pango_attr_shape_new(&box, &box);
+            shape->start_index = static_cast<guint>(start);
+            shape->end_index = static_cast<guint>(end);
+            pango_attr_list_insert(attributes, shape);
+            m_emotions.push_back({*range, m_emotionNames[i]});
+        }
+        pango_layout_set_attributes(m_typesetter, attributes);
+        pango_attr_list_unref(attributes);
+    }
+    if (m_isDraw)
+        setNeedsDisplay();
+}
+
+std::vector<ZKTextView::Line> ZKTextView::lines() const
+{
+    std::vector<Line> result;
+    if (!m_typesetter)
+        return result;
+    pango_layout_set_width(m_typesetter, static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE)));
+    for (GSList* item = pango_layout_get_lines_readonly(m_typesetter); item; item = item->next) {
+        auto* line = static_cast<PangoLayoutLine*>(item->data);
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        const auto start = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(line->start_index));
+        result.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
+    }
+    // A closing line break opens no further line.
+    if (result.size() > 1 && result.back().line->length == 0)
+        result.pop_back();
+    // A line runs to where the next begins, its line break included.
+    const std::size_t length = platform::utf16::length(m_newString);
+    for (std::size_t i = 0; i < result.size(); ++i) {
+        const std::size_t end = i + 1 < result.size() ? result[i + 1].range.location : length;
+        result[i].range.length = end - result[i].range.location;
+    }
+    return result;
+}
+
+double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
+{
+    const auto lineEnd = static_cast<std::size_t>(line.line->start_index + line.line->length);
+    const auto byte = platform::utf16::byteOffset(m_newString, index);
+    if (byte >= lineEnd)
+        return line.width;
+    int x = 0;
+    pango_layout_line_index_to_x(line.line, static_cast<int>(byte), FALSE, &x);
+    return fromPango(x);
+}
+
+std::int32_t ZKTextView::getTextLines() const
+{
+    return static_cast<std::int32_t>(lines().size());
+}
+
+float ZKTextView::getTextHeight() const
+{
+    auto count = static_cast<double>(lines().size());
+    if (m_isFold)
+        count = std::min(count, static_cast<double>(kFoldedLines));
+    return static_cast<float>(count * kLineHeight);
+}
+
+std::shared_ptr<const platform::Image> ZKTextView::getEmotionForKey(const std::string& name)
+{
+    return imageWithName(name);
+}
+
+platform::Range ZKTextView::rangeIntersection(Range first, Range second)
+{
+    const std::size_t start = std::max(first.location, second.location);
+    const std::size_t end = std::min(first.end(), second.end());
+    if (end <= start)
+        return {Range::notFound, 0};
+    return {start, end - start};
+}
+
+void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect&)
+{
+    if (!m_typesetter)
+        return;
+    cairo_t* cr = context.cairo();
+    const auto laidOut = lines();
+    context.save();
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        const Line& line = laidOut[i];
+        const double baseline = kFirstBaseline + kLineHeight * static_cast<double>(i);
+        cairo_set_source_rgba(cr, 0, 0, 0, 1);
+        cairo_move_to(cr, 0, baseline);
+        pango_cairo_show_layout_line(cr, line.line);
+        for (const EmotionRun& emotion : m_emotions) {
+            if (emotion.range.location < line.range.location || emotion.range.location >= line.range.end())
+                continue;
+            const double x = offsetInLine(line, emotion.range.location) + kImageInset;
+            context.drawImage(*getEmotionForKey(emotion.name), {x, baseline - kImageRise, kImageSide, kImageSide});
+        }
+        if (i + 1 == kFoldedLines)
+            m_limitCharIndex = static_cast<std::int64_t>(line.range.end());
+    }
+    context.restore();
+}
+
+void ZKTextView::tapMyself(platform::Point point)
+{
+    if (m_newString.empty()) {
+        clickAllContext();
+        return;
+    }
+    bool hit = false;
+    const auto laidOut = lines();
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        const Line& line = laidOut[i];
+        const double top = kLineHeight * static_cast<double>(i);
+        if (point.x < 0 || point.x > line.width || point.y < top || point.y > top + line.height)
+            continue;
+        int byte = 0;
+        int trailing = 0;
+        pango_layout_line_x_to_index(line.line, static_cast<int>(std::lround(point.x * PANGO_SCALE)), &byte, &trailing);
+        std::size_t index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(byte));
+        if (trailing > 0) {
+            // Past the middle of a character: the index after it, as the caret would stand.
+            const auto next = g_utf8_offset_to_pointer(m_newString.data() + byte, trailing);
+            index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(next - m_newString.data()));
+        }
+        hit = judgeIndexInSelectedRange(index) || hit;
+    }
+    if (!hit) {
+        clickAllContext();
+        return;
+    }
+    auto self = std::static_pointer_cast<ZKTextView>(shared_from_this());
+    platform::dispatch::after(kFlashSeconds, [self] {
+        for (const auto& view : self->m_selectionsViews)
+            view->removeFromSuperview();
+        self->m_selectionsViews.clear();
+    });
+}
+
+bool ZKTextView::judgeIndexInSelectedRange(std::size_t index)
+{
+    for (const RegexFind& entry : m_attributedData) {
+        if (entry.size() != 1)
+            continue;
+        auto range = rangeFromString(entry.begin()->first);
+        if (!range || index < range->location || index > range->end())
+            continue;
+        const auto limit = static_cast<std::size_t>(std::max<std::int64_t>(0, m_limitCharIndex));
+        if (m_isFold && range->location < limit && limit < range->end())
+            range->length = limit - range->location;
+        drawViewFromRects(getSelectedCGRectWithClickRange(*range));
+        return true;
+    }
+    return false;
+}
+
+std::vector<platform::Rect> ZKTextView::getSelectedCGRectWithClickRange(Range range) const
+{
+    std::vector<platform::Rect> rects;
+    const auto laidOut = lines();
+    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+        const Line& line = laidOut[i];
+        const Range overlap = rangeIntersection(line.range, range);
+        if (!overlap.found() || overlap.length == 0)
+            continue;
+        const double x0 = offsetInLine(line, overlap.location);
+        const double x1 = offsetInLine(line, overlap.end());
+        rects.push_back({x0, kLineHeight * static_cast<double>(i), x1 - x0, line.height});
+    }
+    return rects;
+}
+
+void ZKTextView::drawViewFromRects(const std::vector<platform::Rect>& rects)
+{
+    for (const auto& rect : rects) {
+        auto highlight = platform::ui::View::make(rect);
+        highlight->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.25));
+        addSubview(highlight);
+        m_selectionsViews.push_back(highlight);
+    }
+}
+
+void ZKTextView::clickAllContext()
+{
+    if (tag() != 0) {
+        auto overlay = platform::ui::View::make({0, 0, bounds().width(), bounds().height() + 2});
+        overlay->setTag(kOverlayTag);
+        overlay->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.4));
+        addSubview(overlay);
+        if (auto target = delegate())
+            target->clickZKCoretext(tag());
+    }
+    std::weak_ptr<ZKTextView> weak = std::static_pointer_cast<ZKTextView>(shared_from_this());
+    platform::dispatch::after(kFlashSeconds, [weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        // Only a subview: the view itself may carry any tag.
+        for (const auto& view : self->subviews()) {
+            if (view->tag() == kOverlayTag) {
+                view->removeFromSuperview();
+                return;
+            }
+        }
+    });
+}
+
+}

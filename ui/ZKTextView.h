@@ -1,0 +1,116 @@
+#pragma once
+
+#include "platform/foundation/Range.h"
+#include "platform/graphics/Image.h"
+#include "platform/ui/View.h"
+#include "ui/RegularExpressionManager.h"
+#include "ui/ZKCoretextDelegate.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+typedef struct _PangoLayout PangoLayout;
+typedef struct _PangoLayoutLine PangoLayoutLine;
+
+namespace vq {
+
+// The text of a class-circle post: emotion codes drawn as images, folding to four lines, mobile
+// numbers that flash grey when tapped. It is given the text twice: with its codes ("[em:12:]"),
+// and with each code replaced by one space, which is what is laid out (each such space widened
+// to hold its image). Lines break between characters, 21 points apart. Main thread only.
+class ZKTextView : public platform::ui::View {
+public:
+    static constexpr double kLineHeight = 21;
+    static constexpr int kFoldedLines = 4;
+    static constexpr long kOverlayTag = 10101;
+
+    // One emotion of the laid-out text: its one-character range and its number.
+    struct EmotionRun {
+        platform::Range range;
+        std::string name;
+        bool operator==(const EmotionRun&) const = default;
+    };
+
+    // Folded, tappable, clear.
+    static std::shared_ptr<ZKTextView> make(const platform::Rect& frame = {});
+    explicit ZKTextView(const platform::Rect& frame = {});
+    ~ZKTextView() override;
+    ZKTextView(const ZKTextView&) = delete;
+    ZKTextView& operator=(const ZKTextView&) = delete;
+    std::string className() const override { return "ZKTextView"; }
+
+    bool isDraw() const { return m_isDraw; }
+    void setIsDraw(bool draw) { m_isDraw = draw; }
+    bool isFold() const { return m_isFold; }
+    void setIsFold(bool fold) { m_isFold = fold; }
+    // Tappable ranges of the laid-out text: one-entry maps from "{location, length}" to the text.
+    const std::vector<RegexFind>& attributedData() const { return m_attributedData; }
+    void setAttributedData(std::vector<RegexFind> data) { m_attributedData = std::move(data); }
+    std::shared_ptr<ZKCoretextDelegate> delegate() const { return m_delegate.lock(); }
+    void setDelegate(std::weak_ptr<ZKCoretextDelegate> delegate) { m_delegate = std::move(delegate); }
+    const std::string& commentId() const { return m_commentId; }
+    void setCommentId(std::string id) { m_commentId = std::move(id); }
+    std::int32_t textLine() const { return m_textLine; }
+    void setTextLine(std::int32_t line) { m_textLine = line; }
+
+    void setOldString(std::string oldString, std::string newString);
+    const std::string& oldString() const { return m_oldString; }
+    const std::string& newString() const { return m_newString; }
+    const std::vector<std::string>& emotionNames() const { return m_emotionNames; }
+    const std::vector<EmotionRun>& attrEmotionString() const { return m_emotions; }
+    // Index in the laid-out text just after the fourth line, recorded by drawing.
+    std::int64_t limitCharIndex() const { return m_limitCharIndex; }
+
+    // 21 points a line at the current width; at most four lines when folded; 0 for no text.
+    float getTextHeight() const;
+    // Lines at the current width, never folded.
+    std::int32_t getTextLines() const;
+
+    static std::shared_ptr<const platform::Image> getEmotionForKey(const std::string& name);
+    // The overlap of two ranges; not found when they only touch or do not meet.
+    static platform::Range rangeIntersection(platform::Range first, platform::Range second);
+
+    void draw(platform::GraphicsContext&, const platform::Rect& rect) override;
+
+    // A tap at a point in the view's coordinates.
+    void tapMyself(platform::Point point);
+    // Highlights the tappable range that holds the index (UTF-16); false when none does.
+    bool judgeIndexInSelectedRange(std::size_t index);
+    // One rectangle per line the range touches.
+    std::vector<platform::Rect> getSelectedCGRectWithClickRange(platform::Range range) const;
+    const std::vector<std::shared_ptr<platform::ui::View>>& selectionsViews() const { return m_selectionsViews; }
+
+private:
+    struct Line {
+        PangoLayoutLine* line;
+        platform::Range range; // UTF-16, in the laid-out text
+        double width;
+        double height; // ascent + descent
+    };
+
+    void cookEmotionString();
+    void setUp();
+    // The laid-out lines at the view's current width.
+    std::vector<Line> lines() const;
+    double offsetInLine(const Line&, std::size_t index) const;
+    void drawViewFromRects(const std::vector<platform::Rect>& rects);
+    void clickAllContext();
+
+    bool m_isDraw = false;
+    bool m_isFold = true;
+    std::vector<RegexFind> m_attributedData;
+    std::weak_ptr<ZKCoretextDelegate> m_delegate;
+    std::string m_commentId;
+    std::int32_t m_textLine = 0;
+    std::string m_oldString;
+    std::string m_newString;
+    std::vector<std::string> m_emotionNames;
+    std::vector<EmotionRun> m_emotions;
+    std::int64_t m_limitCharIndex = 0;
+    PangoLayout* m_typesetter = nullptr;
+    std::vector<std::shared_ptr<platform::ui::View>> m_selectionsViews;
+};
+
+}
