@@ -27,6 +27,9 @@ inline constexpr const char* kInfoBundleIdentifier = "CFBundleIdentifier";
 inline constexpr const char* kNotificationRelogin = "KEY_RELOGIN";
 inline constexpr const char* kNotificationForegroundRefreshUI = "KEY_FOREGROUND_REFRESHUI";
 inline constexpr const char* kNotificationSafebusNotice = "safebusNotice";
+inline constexpr const char* kNotificationJumpToOtherVC = "KEYJUMPTOOTHERVC";
+inline constexpr const char* kNotificationTabBarRemoveSys = "KEYTABBARREMOVESYS";
+inline constexpr const char* kNotificationTabBarHidden = "KEYTABBARHIDDEN";
 
 // Storyboard names of screens that later layers build
 inline constexpr const char* kStoryboardLogin = "LoginViewController";

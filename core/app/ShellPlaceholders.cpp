@@ -1,6 +1,7 @@
 #include "core/app/ShellPlaceholders.h"
 
 #include "core/app/PlaceholderViewController.h"
+#include "core/app/PublishPlaceholderViewController.h"
 #include "core/app/ShellScreenNames.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -9,12 +10,14 @@ namespace vq {
 void registerShellPlaceholders()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    for (const char* name : {kScreenClassCircle, kScreenContacts, kScreenDiscover, kScreenMine, kScreenPublish}) {
+    for (const char* name : {kScreenClassCircle, kScreenContacts, kScreenDiscover, kScreenMine}) {
         if (registry.hasStoryboard(name))
             continue;
         const std::string screen = name;
         registry.registerStoryboard(screen, [screen] { return PlaceholderViewController::make(screen); });
     }
+    if (!registry.hasStoryboard(kScreenPublish))
+        registry.registerStoryboard(kScreenPublish, [] { return PublishPlaceholderViewController::make(); });
 }
 
 }

@@ -9,6 +9,9 @@ void registerRoutes(StandInServer& server)
     addConfigurationRoutes(server);
     addImageRoutes(server);
     addVersionRoutes(server);
+    addAccountRoutes(server);
+    addClassCircleRoutes(server);
+    addPageRoutes(server);
 }
 
 }

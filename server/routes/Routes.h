@@ -12,5 +12,8 @@ void addPushRoutes(StandInServer&);
 void addConfigurationRoutes(StandInServer&);
 void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
+void addAccountRoutes(StandInServer&);
+void addClassCircleRoutes(StandInServer&);
+void addPageRoutes(StandInServer&);
 
 }

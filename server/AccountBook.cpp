@@ -1,0 +1,306 @@
+#include "server/AccountBook.h"
+
+#include "server/Envelope.h"
+
+#include <cctype>
+#include <random>
+
+namespace vq::server {
+
+namespace {
+
+constexpr const char* kExpiredSessionCode = "10100002";
+
+std::optional<std::string> text(const Json& parameters, const char* name)
+{
+    if (!parameters.is_object())
+        return std::nullopt;
+    const auto found = parameters.find(name);
+    if (found == parameters.end())
+        return std::nullopt;
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number())
+        return found->dump();
+    return std::nullopt;
+}
+
+bool present(const std::optional<std::string>& value)
+{
+    return value && !value->empty();
+}
+
+std::string randomToken()
+{
+    static std::mutex mutex;
+    static std::mt19937_64 generator{std::random_device{}()};
+    std::lock_guard lock(mutex);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string token;
+    for (int i = 0; i < 32; ++i)
+        token += kHex[generator() % 16];
+    return token;
+}
+
+Json textOf(const Json& object, const char* name)
+{
+    const auto found = object.find(name);
+    return found != object.end() ? *found : Json();
+}
+
+}
+
+AccountBook::AccountBook(Loader loader) : m_loader(std::move(loader)) {}
+
+bool AccountBook::ready()
+{
+    std::lock_guard lock(m_mutex);
+    return loadLocked();
+}
+
+bool AccountBook::loadLocked()
+{
+    if (!m_book && m_loader) {
+        auto loaded = m_loader();
+        if (loaded && loaded->is_object() && (*loaded)["accounts"].is_array())
+            m_book = std::move(loaded);
+    }
+    return m_book.has_value();
+}
+
+std::string AccountBook::pictureCode()
+{
+    std::lock_guard lock(m_mutex);
+    return loadLocked() ? m_book->value("picture_code", "") : std::string();
+}
+
+Json AccountBook::failure(const std::string& name)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    return failureLocked(name);
+}
+
+Json AccountBook::failureLocked(const std::string& name) const
+{
+    if (m_book) {
+        const auto errors = m_book->find("errors");
+        if (errors != m_book->end() && errors->is_object()) {
+            const auto error = errors->find(name);
+            if (error != errors->end() && error->is_object())
+                return Envelope::failure(error->value("error_code", "1"), error->value("error_msg", name));
+        }
+    }
+    return Envelope::failure("1", name);
+}
+
+Json* AccountBook::accountLocked(const std::string& phone)
+{
+    for (auto& account : (*m_book)["accounts"])
+        if (account.is_object() && account.value("phone", "") == phone)
+            return &account;
+    return nullptr;
+}
+
+std::string AccountBook::issueLocked(Purpose purpose, const std::string& phone)
+{
+    const std::string token = randomToken();
+    m_oneTimeTokens[token] = OneTimeToken{purpose, phone};
+    return token;
+}
+
+bool AccountBook::redeemLocked(const std::string& token, Purpose purpose, const std::string& phone)
+{
+    const auto found = m_oneTimeTokens.find(token);
+    if (found == m_oneTimeTokens.end() || found->second.purpose != purpose
+        || (purpose != Purpose::Picture && found->second.phone != phone))
+        return false;
+    m_oneTimeTokens.erase(found);
+    return true;
+}
+
+bool AccountBook::pictureCodeMatchesLocked(const std::optional<std::string>& code) const
+{
+    const std::string expected = m_book->value("picture_code", "");
+    if (!code || expected.empty() || code->size() != expected.size())
+        return false;
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        if (std::tolower(static_cast<unsigned char>((*code)[i])) != std::tolower(static_cast<unsigned char>(expected[i])))
+            return false;
+    return true;
+}
+
+Json AccountBook::login(const Json& parameters, AccessTokens& tokens)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "username");
+    const auto password = text(parameters, "password");
+    if (!present(phone) || !present(password))
+        return failureLocked("bad_parameters");
+    const Json* account = accountLocked(*phone);
+    if (!account)
+        return failureLocked("unknown_phone");
+    if (account->value("password", "") != *password)
+        return failureLocked("wrong_password");
+
+    const std::string token = randomToken();
+    m_sessions[token] = *phone;
+    tokens.add(token);
+    if (account->value("token_state", "") == "expired")
+        tokens.endSession(token, kExpiredSessionCode);
+    Json reply = Envelope::success();
+    reply["access_token"] = token;
+    reply["current_user_id"] = textOf(*account, "current_user_id");
+    return reply;
+}
+
+Json AccountBook::parentInfo(const std::string& accessToken)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto session = m_sessions.find(accessToken);
+    const Json* account = session != m_sessions.end() ? accountLocked(session->second) : nullptr;
+    if (!account)
+        return failureLocked("bad_token");
+    Json reply = Envelope::success();
+    reply["parent"] = textOf(*account, "parent");
+    return reply;
+}
+
+Json AccountBook::checkPicture(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    if (!present(text(parameters, "client_code")))
+        return failureLocked("bad_parameters");
+    if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
+        return failureLocked("wrong_picture_code");
+    Json reply = Envelope::success();
+    reply["token"] = issueLocked(Purpose::Picture, {});
+    return reply;
+}
+
+Json AccountBook::checkPhone(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    if (!present(phone))
+        return failureLocked("bad_parameters");
+    return accountLocked(*phone) ? Envelope::success() : failureLocked("unknown_phone");
+}
+
+Json AccountBook::sendRecoverySms(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    const auto token = text(parameters, "token");
+    if (!present(phone) || !present(text(parameters, "client_code")) || !present(token))
+        return failureLocked("bad_parameters");
+    if (!accountLocked(*phone))
+        return failureLocked("unknown_phone");
+    if (!redeemLocked(*token, Purpose::Picture, *phone))
+        return failureLocked("bad_token");
+    m_smsSent[*phone] = Purpose::Recovery;
+    return Envelope::success();
+}
+
+Json AccountBook::checkSms(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    const auto code = text(parameters, "sms_code");
+    if (!present(phone) || !present(code))
+        return failureLocked("bad_parameters");
+    const auto sent = m_smsSent.find(*phone);
+    if (sent == m_smsSent.end() || sent->second != Purpose::Recovery || *code != m_book->value("sms_code", ""))
+        return failureLocked("wrong_sms_code");
+    m_smsSent.erase(sent);
+    Json reply = Envelope::success();
+    reply["token"] = issueLocked(Purpose::Recovery, *phone);
+    return reply;
+}
+
+Json AccountBook::resetPassword(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    const auto token = text(parameters, "token");
+    const auto password = text(parameters, "passwordNew");
+    if (!present(phone) || !present(token) || !present(password))
+        return failureLocked("bad_parameters");
+    Json* account = accountLocked(*phone);
+    if (!account)
+        return failureLocked("unknown_phone");
+    if (!redeemLocked(*token, Purpose::Recovery, *phone))
+        return failureLocked("bad_token");
+    (*account)["password"] = *password;
+    return Envelope::success();
+}
+
+Json AccountBook::sendRegisterSms(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    if (!present(phone) || !present(text(parameters, "client_code")))
+        return failureLocked("bad_parameters");
+    if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
+        return failureLocked("wrong_picture_code");
+    if (accountLocked(*phone))
+        return failureLocked("phone_taken");
+    m_smsSent[*phone] = Purpose::Register;
+    return Envelope::success();
+}
+
+Json AccountBook::addUser(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    const auto code = text(parameters, "sms_code");
+    if (!present(phone) || !present(code))
+        return failureLocked("bad_parameters");
+    const auto sent = m_smsSent.find(*phone);
+    if (sent == m_smsSent.end() || sent->second != Purpose::Register || *code != m_book->value("sms_code", ""))
+        return failureLocked("wrong_sms_code");
+    m_smsSent.erase(sent);
+    Json reply = Envelope::success();
+    reply["token"] = issueLocked(Purpose::Register, *phone);
+    return reply;
+}
+
+Json AccountBook::registerPassword(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto phone = text(parameters, "phone");
+    const auto token = text(parameters, "token");
+    const auto password = text(parameters, "password");
+    if (!present(phone) || !present(token) || !present(password))
+        return failureLocked("bad_parameters");
+    if (accountLocked(*phone))
+        return failureLocked("phone_taken");
+    if (!redeemLocked(*token, Purpose::Register, *phone))
+        return failureLocked("bad_token");
+    const std::string userId = "9" + std::to_string(10000 + (*m_book)["accounts"].size());
+    (*m_book)["accounts"].push_back(Json{{"phone", *phone}, {"password", *password}, {"current_user_id", userId},
+        {"parent", Json{{"parent_id", userId}, {"phone", *phone}, {"students", Json::array()}}}});
+    return Envelope::success();
+}
+
+}

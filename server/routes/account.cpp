@@ -1,0 +1,102 @@
+#include "platform/graphics/ImageContext.h"
+#include "server/AccountBook.h"
+#include "server/Envelope.h"
+#include "server/RequestCipher.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+#include <memory>
+
+namespace vq::server {
+
+namespace {
+
+enum class Cipher { Optional, Required };
+using Operation = std::function<Json(const Json& parameters)>;
+
+// Reads the parameters (deciphered when enciphered), runs the operation and answers in the form
+// the client asked for.
+StandInServer::Handler serve(std::shared_ptr<AccountBook> book, Cipher cipher, Operation operation)
+{
+    return [book, cipher, operation](const httplib::Request& request, httplib::Response& response) {
+        if (!book->ready()) {
+            response.status = 500;
+            response.set_content("fixture accounts is missing or not JSON", "text/plain");
+            return;
+        }
+        const bool enciphered = RequestCipher::isEnciphered(request);
+        if (cipher == Cipher::Required && !enciphered) {
+            Envelope::write(response, book->failure("not_enciphered"));
+            return;
+        }
+        const auto parameters = RequestCipher::parameters(request);
+        if (!parameters) {
+            // Asks the client to fetch its key again.
+            const auto reply = enciphered ? Envelope::withDesExpired(book->failure("undecipherable"))
+                                          : book->failure("bad_parameters");
+            Envelope::write(response, reply);
+            return;
+        }
+        RequestCipher::write(request, response, operation(*parameters));
+    };
+}
+
+// The picture code as an image, the same for every device.
+void answerPictureImage(AccountBook& book, httplib::Response& response)
+{
+    platform::ImageContext context({100, 40}, 2, true);
+    context.fillRect({0, 0, 100, 40}, platform::Color::white());
+    context.drawText(book.pictureCode(), platform::Point{18, 6}, platform::Font::boldSystemFont(22), platform::Color::black());
+    const auto png = context.image()->pngData();
+    response.status = 200;
+    response.set_content(std::string(png.begin(), png.end()), "image/png");
+}
+
+}
+
+// The sign-in road: open to anyone but the parent and teacher records.
+void addAccountRoutes(StandInServer& server)
+{
+    auto book = std::make_shared<AccountBook>([&server] { return server.fixture("accounts"); });
+    auto* tokens = &server.accessTokens();
+    constexpr auto open = StandInServer::Access::Open;
+
+    server.route("GET", "/vq/login",
+        serve(book, Cipher::Required, [book, tokens](const Json& p) { return book->login(p, *tokens); }), open);
+    server.route("GET", "/vq/common/parent_info", [book](const httplib::Request& request, httplib::Response& response) {
+        RequestCipher::write(request, response, book->parentInfo(AccessTokens::parameter(request, "access_token").value_or("")));
+    });
+    server.route("GET", "/vq/common/teacher_info", [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto fixture = server.fixture("teacher_info");
+        if (!fixture || !fixture->is_object()) {
+            response.status = 500;
+            response.set_content("fixture teacher_info is missing or not JSON", "text/plain");
+            return;
+        }
+        Json reply = Envelope::success();
+        reply.update(*fixture);
+        RequestCipher::write(request, response, reply);
+    });
+
+    server.route("GET", "/vq/picture",
+        [book](const httplib::Request&, httplib::Response& response) { answerPictureImage(*book, response); }, open);
+    server.route("POST", "/vq/picture",
+        serve(book, Cipher::Optional, [book](const Json& p) { return book->checkPicture(p); }), open);
+    server.route("GET", "/vq/phone",
+        serve(book, Cipher::Optional, [book](const Json& p) { return book->checkPhone(p); }), open);
+    server.route("GET", "/vq/sms",
+        serve(book, Cipher::Optional, [book](const Json& p) { return book->sendRecoverySms(p); }), open);
+    server.route("POST", "/vq/sms",
+        serve(book, Cipher::Optional, [book](const Json& p) { return book->checkSms(p); }), open);
+    server.route("POST", "/vq/password",
+        serve(book, Cipher::Required, [book](const Json& p) { return book->resetPassword(p); }), open);
+
+    server.route("GET", "/vq/register/sms",
+        serve(book, Cipher::Optional, [book](const Json& p) { return book->sendRegisterSms(p); }), open);
+    server.route("POST", "/vq/register/add_user",
+        serve(book, Cipher::Optional, [book](const Json& p) { return book->addUser(p); }), open);
+    server.route("POST", "/vq/register/password",
+        serve(book, Cipher::Required, [book](const Json& p) { return book->registerPassword(p); }), open);
+}
+
+}

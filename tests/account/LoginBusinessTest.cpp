@@ -1,0 +1,249 @@
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestPaths.h"
+#include "server/RequestCipher.h"
+#include "tests/account/AccountRoadFixture.h"
+
+#include <any>
+
+using platform::Json;
+using vq::LoginBusiness;
+
+class LoginBusinessTest : public vqtest::AccountRoadTest {
+protected:
+    // Signs the demo parent in and takes the reply into the session.
+    std::string signInDemo()
+    {
+        const auto reply = login(kDemoPhone, kDemoPassword);
+        EXPECT_FALSE(reply.failed) << reply.failureText.value_or("<none>");
+        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(reply.reply.value_or(Json::object()));
+        return reply.reply.value_or(Json::object()).value("access_token", "");
+    }
+
+    Outcome parentInfo()
+    {
+        const auto interface = made<vq::LoginTeacherInfoInterface>();
+        return run([&](auto success, auto failure) { LoginBusiness::getParentInfo(interface, success, failure); });
+    }
+
+    static std::string everythingSent(const vq::server::LoggedRequest& request)
+    {
+        std::string text = request.body;
+        for (const auto& [name, value] : request.query)
+            text += name + "=" + value + "&";
+        return text;
+    }
+};
+
+TEST_F(LoginBusinessTest, TheDemoParentSignsInWithThePasswordOnlyInsideTheEnvelope)
+{
+    const auto reply = login(kDemoPhone, kDemoPassword);
+    ASSERT_FALSE(reply.failed) << reply.failureText.value_or("<none>");
+    EXPECT_EQ(reply.reply->value("current_user_id", ""), "10001");
+    const std::string token = reply.reply->value("access_token", "");
+    EXPECT_FALSE(token.empty());
+    EXPECT_TRUE(stub().accessTokens().contains(token));
+
+    const auto sent = stub().requestLog().last(vq::kPathLogin);
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->method, "GET");
+    EXPECT_EQ(everythingSent(*sent).find(kDemoPassword), std::string::npos);
+    EXPECT_EQ(everythingSent(*sent).find(kDemoPhone), std::string::npos);
+    const auto meant = vq::server::RequestCipher::parameters(sent->method, sent->query, sent->body);
+    ASSERT_TRUE(meant);
+    EXPECT_EQ(meant->value("username", ""), kDemoPhone);
+    EXPECT_EQ(meant->value("password", ""), kDemoPassword);
+    EXPECT_EQ(meant->value("encrypted", ""), "1");
+}
+
+TEST_F(LoginBusinessTest, RefusedSignInsCarryTheServersText)
+{
+    struct Case {
+        const char* phone;
+        const char* password;
+        const char* text;
+    };
+    for (const Case& c : {Case{kDemoPhone, "654321", "密码错误，请重新输入"}, Case{"13900000009", kDemoPassword, "该手机号尚未注册"},
+             Case{"", kDemoPassword, "参数错误"}}) {
+        const auto reply = login(c.phone, c.password);
+        EXPECT_TRUE(reply.failed) << c.phone;
+        EXPECT_EQ(reply.failureText, c.text) << c.phone;
+    }
+    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathLogin).size(), 3u) << "nothing cached or merged";
+}
+
+TEST_F(LoginBusinessTest, TheServerRefusesASignInInTheClear)
+{
+    auto interface = made<vq::LoginInterface>();
+    interface.username = kDemoPhone;
+    interface.password = kDemoPassword;
+    const auto reply = send(vq::kPathLogin, vq::kGet, vq::keyValuesOf(interface));
+    EXPECT_EQ(reply.failureText, "请求未加密");
+}
+
+TEST_F(LoginBusinessTest, TheParentRecordComesWithTheSignedInToken)
+{
+    const std::string token = signInDemo();
+    const auto record = parentInfo();
+    ASSERT_FALSE(record.failed) << record.failureText.value_or("<none>");
+    EXPECT_EQ(record.reply->value("parent_id", ""), "10001");
+    ASSERT_EQ(record.reply->at("students").size(), 2u);
+    EXPECT_EQ(record.reply->at("students")[0].value("user_display_name", ""), "李小明");
+    EXPECT_EQ(stub().requestLog().last(vq::kPathParentInfo)->queryValue("access_token"), token);
+}
+
+TEST_F(LoginBusinessTest, AMissingMemberIsHandedOverAsNothing)
+{
+    signInDemo();
+    stub().forceReply(vq::kPathParentInfo, forced(R"({"return_code":"0","data":{}})"));
+    const auto record = parentInfo();
+    ASSERT_FALSE(record.failed);
+    EXPECT_TRUE(record.reply->is_null());
+}
+
+TEST_F(LoginBusinessTest, AnExpiredTokenEndsTheSessionAtTheNextRequest)
+{
+    std::vector<int> reasons;
+    platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin,
+        [&](const platform::Notification& note) { reasons.push_back(std::any_cast<int>(note.object)); }, this);
+    const auto reply = login(kExpiredPhone, kDemoPassword);
+    ASSERT_FALSE(reply.failed);
+    vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(*reply.reply);
+    const auto record = parentInfo();
+    EXPECT_EQ(record.failureText, "10100002");
+    EXPECT_EQ(reasons, std::vector<int>{2});
+}
+
+TEST_F(LoginBusinessTest, PlainParameterClassesSendTheirOwnFieldsOnly)
+{
+    signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    vq::FindPasswordInterface picture;
+    picture.client_code = "DEVICE";
+    picture.pic_code = "vq26";
+    EXPECT_EQ(vq::keyValuesOf(picture), (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26"}}));
+    vq::MessageVerifiedInterface sms;
+    sms.phone = kDemoPhone;
+    sms.client_code = "DEVICE";
+    sms.token = "t";
+    EXPECT_EQ(vq::keyValuesOf(sms), (Json{{"phone", kDemoPhone}, {"client_code", "DEVICE"}, {"token", "t"}}));
+    vq::VerifyMessageInterface check;
+    check.phone = kDemoPhone;
+    check.sms_code = "1";
+    EXPECT_EQ(vq::keyValuesOf(check), (Json{{"phone", kDemoPhone}, {"sms_code", "1"}}));
+
+    const auto token = run([&](auto s, auto f) { LoginBusiness::verifyPicticeVerifiedFromServe(picture, s, f); });
+    ASSERT_FALSE(token.failed) << token.failureText.value_or("<none>");
+    EXPECT_TRUE(token.reply->is_string());
+    EXPECT_EQ(Json::parse(stub().requestLog().last(vq::kPathPicture)->body),
+              (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26"}})) << "in the clear, nothing else";
+}
+
+TEST_F(LoginBusinessTest, ARecoveredPasswordSignsIn)
+{
+    const std::string device = "DEVICE-1";
+    vq::FindPasswordInterface picture;
+    picture.client_code = device;
+    picture.pic_code = "XXXX";
+    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::verifyPicticeVerifiedFromServe(picture, s, f); }).failureText,
+              "图片验证码错误");
+    picture.pic_code = "VQ26";
+    const auto pictureToken = run([&](auto s, auto f) { LoginBusiness::verifyPicticeVerifiedFromServe(picture, s, f); });
+    ASSERT_TRUE(pictureToken.reply && pictureToken.reply->is_string());
+
+    auto phone = made<vq::VerifyPhoneInterface>();
+    phone.phone = "13900000009";
+    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::verifyPhoneFromServe(phone, s, f); }).failureText, "该手机号尚未注册");
+    phone.phone = kDemoPhone;
+    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::verifyPhoneFromServe(phone, s, f); }).failed);
+
+    vq::MessageVerifiedInterface sms;
+    sms.phone = kDemoPhone;
+    sms.client_code = device;
+    sms.token = pictureToken.reply->get<std::string>();
+    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::getPhoneMessageFromServe(sms, s, f); }).failed);
+    EXPECT_EQ(stub().requestLog().last(vq::kPathSms)->method, "GET");
+
+    vq::VerifyMessageInterface check;
+    check.phone = kDemoPhone;
+    check.sms_code = "246810";
+    const auto resetToken = run([&](auto s, auto f) { LoginBusiness::verifyMessageFromServe(check, s, f); });
+    ASSERT_TRUE(resetToken.reply && resetToken.reply->is_string()) << resetToken.failureText.value_or("<none>");
+
+    auto reset = made<vq::ResetPassWordInterface>();
+    reset.phone = kDemoPhone;
+    reset.token = resetToken.reply->get<std::string>();
+    reset.passwordNew = "abc12345";
+    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::resetPassWordFromServe(reset, s, f); }).failed);
+    const auto sentReset = stub().requestLog().last(vq::kPathPassword);
+    EXPECT_EQ(sentReset->body.find("abc12345"), std::string::npos) << "the new password travels enciphered";
+    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::resetPassWordFromServe(reset, s, f); }).failureText,
+              "验证已过期，请重新获取验证码") << "a token serves once";
+
+    EXPECT_TRUE(login(kDemoPhone, kDemoPassword).failed);
+    EXPECT_FALSE(login(kDemoPhone, "abc12345").failed);
+}
+
+TEST_F(LoginBusinessTest, ARegisteredParentSignsIn)
+{
+    const std::string phone = "13700000000";
+    auto message = made<vq::RegisterMessageInterface>();
+    message.phone = kDemoPhone;
+    message.client_code = "DEVICE-1";
+    message.pic_code = "VQ26";
+    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::registerMessageFromServe(message, s, f); }).failureText, "该手机号已注册");
+    message.phone = phone;
+    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::registerMessageFromServe(message, s, f); }).failed);
+
+    auto finish = made<vq::RegisterFinishInterface>();
+    finish.phone = phone;
+    finish.sms_code = "000000";
+    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::registerFinishFromServe(finish, s, f); }).failureText, "短信验证码错误");
+    finish.sms_code = "246810";
+    const auto token = run([&](auto s, auto f) { LoginBusiness::registerFinishFromServe(finish, s, f); });
+    ASSERT_TRUE(token.reply && token.reply->is_string()) << token.failureText.value_or("<none>");
+
+    auto password = made<vq::RegisterPasswordInterface>();
+    password.phone = phone;
+    password.token = token.reply->get<std::string>();
+    password.password = "secret99";
+    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::registerPasswordFromServe(password, s, f); }).failed);
+    EXPECT_EQ(stub().requestLog().last(vq::kPathRegisterPassword)->body.find("secret99"), std::string::npos);
+
+    const auto signedIn = login(phone, "secret99");
+    ASSERT_FALSE(signedIn.failed) << signedIn.failureText.value_or("<none>");
+    EXPECT_FALSE(signedIn.reply->value("current_user_id", "").empty());
+}
+
+TEST_F(LoginBusinessTest, TheTeacherRecordNeedsASignedInToken)
+{
+    const auto interface = made<vq::LoginTeacherInfoInterface>();
+    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::getTeacherInfo(interface, s, f); }).failureText, "10100001");
+    signInDemo();
+    const auto again = made<vq::LoginTeacherInfoInterface>();
+    const auto teacher = run([&](auto s, auto f) { LoginBusiness::getTeacherInfo(again, s, f); });
+    ASSERT_FALSE(teacher.failed);
+    EXPECT_EQ(teacher.reply->value("teacher_display_name", ""), "陈老师");
+}
+
+TEST_F(LoginBusinessTest, ThePictureCodeImageLoadsFromTheCheckingAddress)
+{
+    httplib::Client client("127.0.0.1", stub().port());
+    const auto reply = client.Get("/vq/picture?client_code=DEVICE");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 200);
+    EXPECT_EQ(reply->get_header_value("Content-Type"), "image/png");
+    const auto image = platform::Image::decode(
+        std::span(reinterpret_cast<const unsigned char*>(reply->body.data()), reply->body.size()));
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->size(), (platform::Size{200, 80}));
+}
+
+TEST_F(LoginBusinessTest, AMissingAccountsFixtureIsTheServersFault)
+{
+    vq::server::StandInServer bare(root.string());
+    ASSERT_TRUE(bare.start(0));
+    httplib::Client client("127.0.0.1", bare.port());
+    const auto reply = client.Get("/vq/phone?phone=13800000000");
+    ASSERT_TRUE(reply);
+    EXPECT_EQ(reply->status, 500);
+    bare.stop();
+}
