@@ -399,3 +399,14 @@ TEST_F(TabShell, AlbumCancelPresentsNothing)
     EXPECT_FALSE(shell->presentedViewController());
     EXPECT_EQ(tester->topScreenName(), "FirstViewController");
 }
+
+TEST_F(TabShell, HiddenBarNotificationIsNotListenedTo)
+{
+    NotificationCenter::defaultCenter().post(vq::kNotificationTabBarHidden, std::string("KEYTABBARHIDDEN"));
+    EXPECT_FALSE(shell->myTabBar()->isHidden());
+    // Called directly, the text hides the bar and anything else shows it.
+    shell->hidenTabbar({vq::kNotificationTabBarHidden, std::string("KEYTABBARHIDDEN"), {}});
+    EXPECT_TRUE(shell->myTabBar()->isHidden());
+    shell->hidenTabbar({vq::kNotificationTabBarHidden, 1, {}});
+    EXPECT_FALSE(shell->myTabBar()->isHidden());
+}
