@@ -320,6 +320,15 @@ TEST_F(TabShell, CameraRoadHandsExactlyOnePictureAndSavesIt)
     EXPECT_FALSE(page->media()[0].asset);
     EXPECT_EQ(library->assets().size(), 1u);
     EXPECT_TRUE(tester->shows("1 张照片"));
+
+    // A picture reported while the camera says it is unavailable only empties the list.
+    page->dismiss(false);
+    auto gone = CameraController::make();
+    shell->imagePickerControllerDidFinishPickingMedia(*gone, picture);
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(shell->photoImags().empty());
+    EXPECT_FALSE(shell->presentedViewController());
+    EXPECT_EQ(library->assets().size(), 1u);
 }
 
 TEST_F(TabShell, CameraCancelClosesTheCamera)
