@@ -33,7 +33,6 @@ protected:
         ScreenRegistry::shared().clear();
         vq::registerShellPlaceholders();
         vq::RightManagement::sharedRightManagement().reset();
-        NotificationCenter::defaultCenter().removeAllObservers();
         tester = std::make_unique<ScreenTester>(TabBarViewController::make());
         shell = std::dynamic_pointer_cast<TabBarViewController>(tester->window().rootViewController());
         ASSERT_TRUE(shell);
