@@ -47,4 +47,12 @@ TEST(PhotoLoadingView, ThePieIsARingFilledClockwiseFromTwelve)
     EXPECT_GT(at(-45).alpha, 0.9);
     EXPECT_LT(at(135).red, 0.1) << "the rest is the dark track";
     EXPECT_NEAR(at(135).alpha, 0.7, 0.05);
+
+    // Over a photo, the cut-out middle shows the photo, not a hole through it.
+    auto photo = platform::ui::View::make({0, 0, 60, 60});
+    photo->setBackgroundColor(platform::Color::rgb(0, 0, 1));
+    photo->addSubview(pie);
+    const auto composed = platform::ViewRenderer::render(*photo, 1);
+    EXPECT_GT(composed->pixel(30, 30).blue, 0.9);
+    EXPECT_GT(composed->pixel(30, 30).alpha, 0.9);
 }
