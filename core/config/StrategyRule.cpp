@@ -1,10 +1,10 @@
 #include "core/config/StrategyRule.h"
 
-#include "core/config/ServiseViewController.h"
+#include "core/app/MainNavigationViewController.h"
 #include "core/net/LeadingInteger.h"
 #include "core/util/Helpers.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
+#include "ui/ServiseViewController.h"
 
 #include <mutex>
 
@@ -42,7 +42,7 @@ void openRedirect(const std::weak_ptr<platform::ui::ViewController>& weakScreen,
         std::lock_guard lock(factoryMutex());
         make = factory();
     }
-    screen->present(platform::ui::NavigationController::make(make(kRedirectTitle, address)), true);
+    screen->present(MainNavigationViewController::make(make(kRedirectTitle, address)), true);
 }
 
 std::shared_ptr<platform::ui::AlertAction> cancelAction(StrategyRule::Options::CancelButton kind)
