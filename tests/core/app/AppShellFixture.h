@@ -31,6 +31,8 @@ struct ShellState {
     {
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::ParentInfoCenter::init();
+        // An earlier test's server configuration must not leak into this one's services.
+        vq::EnvironmentConfigModel::init();
         vq::RightManagement::sharedRightManagement().reset();
         vq::OutsideServices::shared().reset();
         platform::NotificationCenter::defaultCenter().removeAllObservers();
