@@ -266,4 +266,5 @@ TEST(PrivatePropertyInterfaceManager, OneLocatorNewObjectsOnEveryRead)
     EXPECT_NE(locator.mediaManager(), locator.mediaManager());
     auto media = locator.mediaManager();
     EXPECT_NE(media->videoServiceManager(), media->videoServiceManager());
+    EXPECT_NE(media->picServiceManager(), media->picServiceManager());
 }
