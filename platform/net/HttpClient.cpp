@@ -281,7 +281,7 @@ struct HttpClient::Engine {
             return;
         auto transfer = std::move(found->second);
         active.erase(found);
-        // Hand the reply over first: the main loop takes it while this thread closes the connection.
+        // Hand the reply over first: the main loop takes it while this thread releases the transfer.
         if (result != CURLE_OK) {
             deliver(*transfer, transportError(result));
         } else {
