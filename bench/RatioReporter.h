@@ -7,15 +7,24 @@
 #include <string>
 #include <vector>
 
-// The console report, plus each run's real time per iteration, so a benchmark program can print
-// its ratios to its floor once the runs are done.
+// The console report, plus each benchmark's real time per iteration (the median of its
+// repetitions, when repeated), so a benchmark program can print its ratios to its floor once the
+// runs are done.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
-        for (const auto& run : runs)
-            m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+        for (const auto& run : runs) {
+            // With --benchmark_repetitions the median stands for the benchmark; a single run
+            // stands for itself.
+            if (run.run_type == Run::RT_Aggregate) {
+                if (run.aggregate_name == "median")
+                    m_times[run.run_name.str()] = run.GetAdjustedRealTime();
+            } else if (run.repetitions <= 1) {
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
     }
 
     // In the run's own time unit; 0 when the run did not happen (filtered out).

@@ -10,7 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
-#include "server/RequestCipher.h"
+#include "server/Envelope.h"
 #include "server/StandInServer.h"
 
 #include "bench/RatioReporter.h"
@@ -66,7 +66,7 @@ void setUp()
     plain.body = reply.dump();
     g_server->forceReply(kPlainPath, plain);
     vq::server::ForcedReply enciphered;
-    enciphered.body = vq::server::RequestCipher::encipheredEnvelope(reply).dump();
+    enciphered.body = vq::server::Envelope::enciphered(reply, g_server->cipher()).dump();
     g_server->forceReply(kCipherPath, enciphered);
     vq::RequestEnvironment::updateConfig({{"env_configs", {{"api_endpoint", g_server->baseUrl()}}}});
 }

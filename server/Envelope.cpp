@@ -29,7 +29,7 @@ Json Envelope::enciphered(const Json& envelope, const ServerCipher& cipher)
 void Envelope::write(httplib::Response& response, const Json& envelope)
 {
     response.status = 200;
-    response.set_content(envelope.dump(-1, ' ', false, Json::error_handler_t::replace), "application/json;charset=utf-8");
+    response.set_content(envelope.dump(-1, ' ', false, Json::error_handler_t::replace), kJsonContentType);
 }
 
 }

@@ -15,6 +15,9 @@ class Envelope {
 public:
     static constexpr const char* kSuccessCode = "0";
     static constexpr const char* kKeyValid = "0";
+    // Every JSON reply of the server. With its charset parameter the HTTP library leaves the body
+    // uncompressed, as the server's replies are small.
+    static constexpr const char* kJsonContentType = "application/json;charset=utf-8";
 
     // return_code "0"; `data` is left out when null.
     static Json success(Json data = nullptr);

@@ -1,11 +1,13 @@
 #include "core/config/FIRBusiness.h"
 
 #include "core/config/VersionHosts.h"
+#include "core/net/NetWorkManager.h"
+#include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/net/RequestEnvironment.h"
+#include "core/net/RequestPaths.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/json/JsonMapper.h"
-#include "platform/net/HttpSessionManager.h"
 #include "platform/net/QueryString.h"
 
 namespace vq {
@@ -16,6 +18,11 @@ constexpr const char* kBusyText = "网络繁忙，请稍候重试!";
 constexpr const char* kOfflineText = "网络连接异常,请稍候再试!";
 constexpr const char* kTokenMarker = "download_token=";
 constexpr const char* kManifestPrefix = "itms-services://?action=download-manifest&url=";
+
+std::shared_ptr<NetWorkManager> transport()
+{
+    return PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager();
+}
 
 std::string networkFailureText()
 {
@@ -71,9 +78,9 @@ void FIRBusiness::checkVersion(std::function<void(const std::string&, const FIRV
     const auto hosts = VersionHosts::current();
     const std::string address = hosts.betaApiHost + "/apps/latest/" + platform::Bundle::mainBundle().bundleIdentifier()
         + "?apiToken=" + RequestEnvironment::firApiToken().value_or("") + "&type=ios";
-    platform::HttpSessionManager().GET(address, platform::Json::object(),
-        [success, failure](const platform::HttpResponse& response) {
-            const auto model = latestBuild(response.body);
+    transport()->requestWithHttpMethod(kGet, address, platform::Json::object(),
+        [success, failure](const std::string& reply) {
+            const auto model = latestBuild(reply);
             const auto token = model ? installToken(model->installUrl) : std::nullopt;
             if (!token) {
                 if (failure)
@@ -99,9 +106,9 @@ void FIRBusiness::checkVersion(std::function<void(const std::string&, const FIRV
 void FIRBusiness::getDownloadURL(const std::string& token, std::function<void(const std::string&)> success, TextFailure failure)
 {
     const std::string address = VersionHosts::current().betaDownloadHost + "/apps/" + RequestEnvironment::firAppID().value_or("") + "/install";
-    platform::HttpSessionManager().POST(address, platform::Json{{"download_token", token}},
-        [success, failure](const platform::HttpResponse& response) {
-            const auto reply = platform::json::parse(response.body);
+    transport()->requestWithHttpMethod(kPost, address, platform::Json{{"download_token", token}},
+        [success, failure](const std::string& bytes) {
+            const auto reply = platform::json::parse(bytes);
             const bool hasUrl = reply && reply->is_object() && reply->contains("url") && (*reply)["url"].is_string()
                 && !(*reply)["url"].get<std::string>().empty();
             if (!hasUrl) {

@@ -77,27 +77,32 @@ void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool 
 {
     auto finished = std::make_shared<platform::dispatch::Semaphore>(0);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    platform::URLSessionManager().dataTask(request,
-        [success = std::move(success), failure = std::move(failure), finished, done](
-            const platform::HttpResponse&, const platform::Json& decoded, const std::optional<platform::HttpError>& error) {
-            if (error) {
-                if (failure)
-                    failure(*error);
-            } else if (success) {
-                success(decoded);
-            }
-            *done = true;
-            finished->signal();
-        });
-    if (!sync)
-        return;
+    auto completion = [success = std::move(success), failure = std::move(failure), finished, done](
+                          const platform::HttpResponse&, const platform::Json& decoded, const std::optional<platform::HttpError>& error) {
+        if (error) {
+            if (failure)
+                failure(*error);
+        } else if (success) {
+            success(decoded);
+        }
+        *done = true;
+        finished->signal();
+    };
     auto& mainLoop = platform::RunLoop::main();
+    if (!sync) {
+        platform::URLSessionManager().dataTask(request, std::move(completion));
+        return;
+    }
     if (mainLoop.isCurrentThread()) {
+        platform::URLSessionManager().dataTask(request, std::move(completion));
         // The completion needs this very thread: turn the loop until it has run.
         while (!*done)
             mainLoop.runUntil([&done] { return done->load(); }, request.timeoutSeconds + 1);
         return;
     }
+    // This thread waits for the reply anyway: it runs the transfer itself instead of handing it
+    // to the network thread and waking up again when that one is done.
+    platform::URLSessionManager().performDataTask(request, std::move(completion));
     finished->wait();
 }
 

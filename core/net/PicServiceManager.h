@@ -19,14 +19,14 @@ public:
 
     // The raw upload: the bytes as the body, signed with "time" and "key". Blocks the calling
     // thread until success or failure has run on the main loop.
-    void uploadImageWithUrl(const std::string& url, const std::string& data, const std::string& mimeType,
+    void uploadImageWithUrl(const std::string& url, std::string data, const std::string& mimeType,
                             const Success& success, const Failure& failure);
     // GET of the address with the parameters; success gets the decoded image.
     void downloadImageWithUrl(const std::string& url, const platform::Json& parameters,
                               std::function<void(std::shared_ptr<const platform::Image>)> success, Failure failure);
 
     // The prepared upload request with the time text given.
-    static platform::HttpRequest uploadRequest(const std::string& url, const std::string& data,
+    static platform::HttpRequest uploadRequest(const std::string& url, std::string data,
                                                const std::string& mimeType, const std::string& time);
     // "key": upper-case hexadecimal MD5 of the upload token followed by the time text.
     static std::string signature(const std::string& time);

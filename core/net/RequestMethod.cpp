@@ -3,8 +3,10 @@
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/EncryptionUtil.h"
-#include "core/net/LeadingInteger.h"
 #include "core/net/CommonParameters.h"
+#include "core/net/LeadingInteger.h"
+#include "core/net/NetWorkManager.h"
+#include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/net/RequestBaseResult.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
@@ -12,7 +14,6 @@
 #include "core/util/Helpers.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/net/HttpSessionManager.h"
 
 #include <any>
 
@@ -34,17 +35,6 @@ constexpr const char* kRefreshedNames[] = {"access_token", "current_user_id", "a
     "student_id", "user_display_name", "user_avatar", "class_id", "school_id", "user_name", "user_role",
     "client_role", "request_from", "app", "platform", "build_num", "channel"};
 constexpr const char* kEnvelopeCopiedNames[] = {"access_token", "current_user_id", "api_version"};
-
-const char* httpMethodName(int code)
-{
-    switch (code) {
-    case kGet: return "GET";
-    case kPost: return "POST";
-    case kPut: return "PUT";
-    case kDelete: return "DELETE";
-    default: return nullptr;
-    }
-}
 
 // "http+:" followed by no white space: the whole text is an address of its own.
 bool isValidateUrl(const std::string& text)
@@ -91,10 +81,6 @@ bool isEmpty(const std::optional<std::string>& text)
 
 void RequestMethod::request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure)
 {
-    const char* method = httpMethodName(httpMethod);
-    if (!method)
-        return;
-
     Json parameters = paras.is_object() ? paras : Json::object();
     const auto token = memberText(parameters, "access_token");
     const auto sessionToken = ParentInfoCenter::sharedParentInfoCenter().access_token();
@@ -105,9 +91,10 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
     if (encrypted && leadingInteger(*encrypted) != 0)
         parameters = envelopeParameters(parameters, httpMethod);
 
-    platform::HttpSessionManager manager;
-    manager.send(method, address(request), parameters,
-        [success, failure](const platform::HttpResponse& response) { handleReply(response, success, failure); },
+    // The transport drops a method code other than 0 to 3 without calling back.
+    PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->requestWithHttpMethod(httpMethod,
+        address(request), parameters,
+        [success, failure](const std::string& reply) { handleReply(reply, success, failure); },
         [failure](const platform::HttpError&) { handleTransportFailure(failure); });
 }
 
@@ -170,9 +157,9 @@ RequestMethod::Json RequestMethod::envelopeParameters(const Json& paras, int htt
     return envelope;
 }
 
-void RequestMethod::handleReply(const platform::HttpResponse& response, const Success& success, const Failure& failure)
+void RequestMethod::handleReply(const std::string& body, const Success& success, const Failure& failure)
 {
-    auto parsed = platform::json::parse(response.body);
+    auto parsed = platform::json::parse(body);
     if (!parsed || !parsed->is_object()) {
         if (failure)
             failure(std::nullopt);

@@ -12,10 +12,6 @@
 #include <variant>
 #include <vector>
 
-namespace platform {
-struct HttpResponse;
-}
-
 namespace vq {
 
 // The one road to the application server: address, common-parameter refresh, cipher envelope,
@@ -56,7 +52,7 @@ public:
     static void imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure);
 
 private:
-    static void handleReply(const platform::HttpResponse&, const Success&, const Failure&);
+    static void handleReply(const std::string& body, const Success&, const Failure&);
     static void handleTransportFailure(const Failure&);
     static std::string address(const std::string& request);
     static Json envelopeParameters(const Json& paras, int httpMethod);

@@ -1,7 +1,9 @@
 #include "core/net/RequestMethod.h"
 
+#include "core/net/MediaManager.h"
 #include "core/net/PSResult.h"
 #include "core/net/PicServiceManager.h"
+#include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
@@ -67,6 +69,11 @@ std::shared_ptr<const platform::Image> firstTempClassNewsImage(const std::string
     return nullptr;
 }
 
+std::shared_ptr<PicServiceManager> picServiceManager()
+{
+    return PrivatePropertyInterfaceManager::sharedInterfaceManager().mediaManager()->picServiceManager();
+}
+
 platform::HttpError missingImageIdError()
 {
     platform::HttpError error;
@@ -84,7 +91,7 @@ void RequestMethod::imageUpload(const Image& image, ImageSuccess success, ImageF
         const auto bytes = image->jpegData(kJpegQuality);
         jpeg.assign(bytes.begin(), bytes.end());
     }
-    PicServiceManager().uploadImageWithUrl(RequestEnvironment::zimgUploadEndpoint().value_or(""), jpeg, kJpegMimeType,
+    picServiceManager()->uploadImageWithUrl(RequestEnvironment::zimgUploadEndpoint().value_or(""), std::move(jpeg), kJpegMimeType,
         [success, failure](const Json& reply) {
             const auto result = platform::json::mapObject<PSResult>(reply);
             if (!result.info || !result.info->md5 || result.info->md5->empty()) {
@@ -153,7 +160,7 @@ std::vector<RequestMethod::UploadElement> RequestMethod::surplusImageArray(const
 void RequestMethod::imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure)
 {
     const std::string url = RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + imageId;
-    PicServiceManager().downloadImageWithUrl(url, Json::object(), std::move(success), std::move(failure));
+    picServiceManager()->downloadImageWithUrl(url, Json::object(), std::move(success), std::move(failure));
 }
 
 }

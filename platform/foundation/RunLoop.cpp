@@ -215,8 +215,10 @@ void PendingWork::begin()
 void PendingWork::end()
 {
     --g_pendingWork;
-    // Wake a main loop that waits for idle.
-    RunLoop::main().post([] {});
+    // Wake a main loop that waits for idle; on the main thread itself the loop is awake and
+    // checks again once the running task returns.
+    if (!RunLoop::main().isCurrentThread())
+        RunLoop::main().post([] {});
 }
 
 long PendingWork::count()

@@ -130,6 +130,70 @@ std::string mimeTypeOf(CURL* easy)
     return lowercase(trim(type));
 }
 
+// A new easy handle set up for the transfer's request, owned by the transfer.
+CURL* prepare(Transfer& transfer)
+{
+    CURL* easy = curl_easy_init();
+    transfer.easy = easy;
+    const HttpRequest& request = transfer.request;
+    curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
+    curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+    curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
+    curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
+    curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
+    // Compressed replies, but not brotli: servers often brotli-encode at the top quality, which
+    // costs more time per reply than the smaller body saves on a fast link.
+    curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
+    const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
+    curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
+    curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer.errorBuffer);
+    curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
+    curl_easy_setopt(easy, CURLOPT_WRITEDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
+    curl_easy_setopt(easy, CURLOPT_HEADERDATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
+
+    const std::string method = request.method.empty() ? "GET" : request.method;
+    if (method == "HEAD") {
+        curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
+    } else if (method != "GET" || !request.body.empty()) {
+        if (method != "POST")
+            curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        if (!request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
+            curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+        }
+    }
+
+    for (const auto& [name, value] : request.headers)
+        transfer.headerList = curl_slist_append(transfer.headerList, (name + ": " + value).c_str());
+    // No "Expect: 100-continue" round trip for larger bodies.
+    transfer.headerList = curl_slist_append(transfer.headerList, "Expect:");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer.headerList);
+    return easy;
+}
+
+// Status and media type of a finished transfer.
+void readResult(Transfer& transfer)
+{
+    long status = 0;
+    curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
+    transfer.response.status = status;
+    transfer.response.mimeType = mimeTypeOf(transfer.easy);
+}
+
+// The completion runs on the main loop; the pending count drops only after it ran.
+void deliver(Transfer& transfer, std::optional<HttpError> error)
+{
+    RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
+                             error = std::move(error)] {
+        if (completion)
+            completion(response, error);
+        PendingWork::end();
+    });
+}
+
 }
 
 struct HttpClient::Engine {
@@ -194,55 +258,17 @@ struct HttpClient::Engine {
             auto transfer = std::move(found->second);
             active.erase(found);
             curl_multi_remove_handle(multi, transfer->easy);
-            deliver(std::move(transfer), error);
+            deliver(*transfer, error);
         }
     }
 
     void begin(std::unique_ptr<Transfer> transfer)
     {
-        CURL* easy = curl_easy_init();
-        transfer->easy = easy;
-        const HttpRequest& request = transfer->request;
-        curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
-        curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
-        curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 1L);
-        curl_easy_setopt(easy, CURLOPT_MAXREDIRS, 10L);
-        curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
-        // Compressed replies, but not brotli: servers often brotli-encode at the top quality, which
-        // costs more time per reply than the smaller body saves on a fast link.
-        curl_easy_setopt(easy, CURLOPT_ACCEPT_ENCODING, "gzip, deflate");
-        const double timeout = request.timeoutSeconds > 0 ? request.timeoutSeconds : HttpRequest::kDefaultTimeoutSeconds;
-        curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, static_cast<long>(timeout * 1000));
-        curl_easy_setopt(easy, CURLOPT_ERRORBUFFER, transfer->errorBuffer);
-        curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, writeBody);
-        curl_easy_setopt(easy, CURLOPT_WRITEDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_HEADERFUNCTION, writeHeader);
-        curl_easy_setopt(easy, CURLOPT_HEADERDATA, transfer.get());
-        curl_easy_setopt(easy, CURLOPT_PRIVATE, transfer.get());
-
-        const std::string method = request.method.empty() ? "GET" : request.method;
-        if (method == "HEAD") {
-            curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
-        } else if (method != "GET" || !request.body.empty()) {
-            if (method != "POST")
-                curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
-            if (!request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
-                curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
-            }
-        }
-
-        for (const auto& [name, value] : request.headers)
-            transfer->headerList = curl_slist_append(transfer->headerList, (name + ": " + value).c_str());
-        // No "Expect: 100-continue" round trip for larger bodies.
-        transfer->headerList = curl_slist_append(transfer->headerList, "Expect:");
-        curl_easy_setopt(easy, CURLOPT_HTTPHEADER, transfer->headerList);
-
+        CURL* easy = prepare(*transfer);
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
             HttpError error;
             error.description = "could not start the request";
-            deliver(std::move(transfer), error);
+            deliver(*transfer, error);
             return;
         }
         active.emplace(easy, std::move(transfer));
@@ -255,27 +281,14 @@ struct HttpClient::Engine {
             return;
         auto transfer = std::move(found->second);
         active.erase(found);
-        curl_multi_remove_handle(multi, easy);
+        // Hand the reply over first: the main loop takes it while this thread releases the transfer.
         if (result != CURLE_OK) {
-            deliver(std::move(transfer), transportError(result));
-            return;
+            deliver(*transfer, transportError(result));
+        } else {
+            readResult(*transfer);
+            deliver(*transfer, std::nullopt);
         }
-        long status = 0;
-        curl_easy_getinfo(easy, CURLINFO_RESPONSE_CODE, &status);
-        transfer->response.status = status;
-        transfer->response.mimeType = mimeTypeOf(easy);
-        deliver(std::move(transfer), std::nullopt);
-    }
-
-    // The completion runs on the main loop; the pending count drops only after it ran.
-    void deliver(std::unique_ptr<Transfer> transfer, std::optional<HttpError> error)
-    {
-        RunLoop::main().post([completion = std::move(transfer->completion), response = std::move(transfer->response),
-                                 error = std::move(error)] {
-            if (completion)
-                completion(response, error);
-            PendingWork::end();
-        });
+        curl_multi_remove_handle(multi, easy);
     }
 
     CURLM* multi = nullptr;
@@ -309,6 +322,22 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion comp
     PendingWork::begin();
     m_engine->enqueue(std::move(transfer));
     return task;
+}
+
+void HttpClient::perform(HttpRequest request, Completion completion)
+{
+    Transfer transfer;
+    transfer.id = m_engine->nextId++;
+    transfer.request = std::move(request);
+    transfer.completion = std::move(completion);
+    PendingWork::begin();
+    const CURLcode result = curl_easy_perform(prepare(transfer));
+    if (result != CURLE_OK) {
+        deliver(transfer, transportError(result));
+        return;
+    }
+    readResult(transfer);
+    deliver(transfer, std::nullopt);
 }
 
 void HttpClient::cancel(std::uint64_t taskIdentifier)

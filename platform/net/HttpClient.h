@@ -25,6 +25,10 @@ public:
 
     // Callable from any thread. Each request counts as PendingWork until its completion has run.
     std::shared_ptr<HttpTask> start(HttpRequest, Completion, Progress = {});
+    // The same transfer run on the calling thread, which it blocks until the reply is in; the
+    // completion still runs on the main run loop. For background threads that would only wait for
+    // the network thread anyway: it spares them the hand-off. Never call it on the main thread.
+    void perform(HttpRequest, Completion);
     void cancel(std::uint64_t taskIdentifier);
 
     HttpClient(const HttpClient&) = delete;

@@ -51,20 +51,34 @@ std::optional<HttpError> URLSessionManager::decode(const HttpResponse& response,
     return std::nullopt;
 }
 
+namespace {
+
+// The client's completion: transport errors pass through, replies are decoded.
+HttpClient::Completion decoding(URLSessionManager::Completion completion)
+{
+    return [completion = std::move(completion)](const HttpResponse& response, const std::optional<HttpError>& transportError) {
+        if (!completion)
+            return;
+        Json decoded;
+        if (transportError) {
+            completion(response, decoded, transportError);
+            return;
+        }
+        const auto error = URLSessionManager::decode(response, decoded);
+        completion(response, decoded, error);
+    };
+}
+
+}
+
 std::shared_ptr<HttpTask> URLSessionManager::dataTask(HttpRequest request, Completion completion)
 {
-    return HttpClient::shared().start(std::move(request),
-        [completion = std::move(completion)](const HttpResponse& response, const std::optional<HttpError>& transportError) {
-            if (!completion)
-                return;
-            Json decoded;
-            if (transportError) {
-                completion(response, decoded, transportError);
-                return;
-            }
-            const auto error = decode(response, decoded);
-            completion(response, decoded, error);
-        });
+    return HttpClient::shared().start(std::move(request), decoding(std::move(completion)));
+}
+
+void URLSessionManager::performDataTask(HttpRequest request, Completion completion)
+{
+    HttpClient::shared().perform(std::move(request), decoding(std::move(completion)));
 }
 
 }

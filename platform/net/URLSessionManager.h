@@ -19,6 +19,9 @@ public:
                                           const std::optional<HttpError>&)>;
 
     std::shared_ptr<HttpTask> dataTask(HttpRequest, Completion);
+    // The same task with its transfer on the calling thread, which it blocks until the reply is
+    // in (HttpClient::perform); the completion still runs on the main loop. Background threads only.
+    void performDataTask(HttpRequest, Completion);
 
     // The decoding step alone: the decoded reply, or the error that refuses it.
     static std::optional<HttpError> decode(const HttpResponse&, Json& decoded);

@@ -1,4 +1,3 @@
-#include "server/RequestCipher.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -15,7 +14,7 @@ void answerFixture(const StandInServer& server, const std::string& name, const h
         response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
         return;
     }
-    RequestCipher::write(request, response, *envelope);
+    server.cipher().write(request, response, *envelope);
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/crypto/Md5.h"
-#include "server/RequestCipher.h"
+#include "server/Envelope.h"
+#include "server/SharedSettings.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -13,6 +14,8 @@ namespace {
 
 // Pictures the image server holds, named by the MD5 of their bytes.
 struct PictureShelf {
+    // Uploads are signed with it; read once, as the client reads its settings once.
+    std::string uploadToken = SharedSettings::imageUploadToken().value_or("");
     std::mutex mutex;
     std::map<std::string, std::string> pictures;
 };
@@ -36,7 +39,7 @@ bool isSize(const std::string& text)
 void refuse(httplib::Response& response, int code, const std::string& message)
 {
     response.status = 200;
-    response.set_content(Json{{"ret", false}, {"code", code}, {"message", message}}.dump(), "application/json");
+    response.set_content(Json{{"ret", false}, {"code", code}, {"message", message}}.dump(), Envelope::kJsonContentType);
 }
 
 void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Response& response)
@@ -45,7 +48,7 @@ void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Respo
     const std::string key = request.get_header_value("key");
     if (request.get_header_value("Content-Type") != "image/jpeg")
         return refuse(response, 415, "only image/jpeg");
-    if (!isDigits(time) || key != platform::crypto::md5Hex(RequestCipher::imageUploadToken() + time, platform::crypto::HexCase::Upper))
+    if (!isDigits(time) || key != platform::crypto::md5Hex(shelf.uploadToken + time, platform::crypto::HexCase::Upper))
         return refuse(response, 403, "bad signature");
     if (request.body.empty())
         return refuse(response, 400, "empty picture");
@@ -56,7 +59,7 @@ void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Respo
     }
     response.status = 200;
     response.set_content(Json{{"ret", true}, {"info", {{"md5", id}, {"size", request.body.size()}}}, {"code", 0}, {"message", ""}}.dump(),
-                         "application/json");
+                         Envelope::kJsonContentType);
 }
 
 void download(PictureShelf& shelf, const httplib::Request& request, httplib::Response& response)

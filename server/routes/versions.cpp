@@ -1,3 +1,4 @@
+#include "server/Envelope.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -8,7 +9,7 @@ namespace {
 void writeJson(httplib::Response& response, int status, const Json& body)
 {
     response.status = status;
-    response.set_content(body.dump(), "application/json");
+    response.set_content(body.dump(), Envelope::kJsonContentType);
 }
 
 std::string firRecordText(const StandInServer& server, const char* key)

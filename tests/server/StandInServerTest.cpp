@@ -1,6 +1,7 @@
 #include "core/net/EncryptionUtil.h"
 #include "platform/crypto/Base64.h"
 #include "server/Envelope.h"
+#include "server/ServerCipher.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInServer.h"
 
@@ -12,7 +13,9 @@
 #include <filesystem>
 #include <fstream>
 #include <future>
+#include <optional>
 #include <thread>
+#include <vector>
 
 using vq::server::Envelope;
 using vq::server::ForcedReply;
@@ -256,4 +259,52 @@ TEST(ServerCipher, SharesTheClientKeySetting)
     const auto key = vq::server::ServerCipher::sharedKeyText();
     ASSERT_TRUE(key);
     EXPECT_EQ(key->size(), 8u);
+}
+
+TEST(ServerCipher, ReadsTheParametersTheClientMeant)
+{
+    const vq::server::ServerCipher cipher("83172645");
+    using Pairs = vq::server::ServerCipher::Pairs;
+    struct Case {
+        const char* name;
+        std::string method;
+        Pairs query;
+        std::string body;
+        std::optional<Json> expected;
+    };
+    const std::vector<Case> cases{
+        {"enciphered GET", "GET", {{"encrypt", cipher.encipher("a=1&b=二 三")}, {"access_token", "t"}}, "", Json{{"a", "1"}, {"b", "二 三"}}},
+        {"enciphered DELETE", "DELETE", {{"encrypt", cipher.encipher("a=")}}, "", Json{{"a", ""}}},
+        {"enciphered POST", "POST", {}, Json{{"encrypt", cipher.encipher(R"({"a":"1","n":2})")}}.dump(), Json{{"a", "1"}, {"n", 2}}},
+        {"plain GET", "GET", {{"a", "1"}}, "", Json{{"a", "1"}}},
+        {"plain PUT", "PUT", {}, R"({"a":1})", Json{{"a", 1}}},
+        {"GET cipher of garbage", "GET", {{"encrypt", "not base64 at all!"}}, "", std::nullopt},
+        {"GET cipher under another key", "GET", {{"encrypt", vq::server::ServerCipher("otherkey").encipher("a=1")}}, "", std::nullopt},
+        {"GET pair without '='", "GET", {{"encrypt", cipher.encipher("a=1&b")}}, "", std::nullopt},
+        {"POST cipher of a JSON list", "POST", {}, Json{{"encrypt", cipher.encipher("[1]")}}.dump(), std::nullopt},
+        {"POST body that is not JSON", "POST", {}, "<html>", std::nullopt},
+        {"POST encrypt that is a number", "POST", {}, R"({"encrypt":5})", Json{{"encrypt", 5}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(cipher.parameters(c.method, c.query, c.body), c.expected);
+    }
+}
+
+TEST_F(StandInServerTest, EncipheredRequestsAreAnsweredUnderTheServersOwnKey)
+{
+    const vq::server::ServerCipher cipher("12345678");
+    server->setCipherKey("12345678");
+    server->accessTokens().add("token-a");
+    const std::string query = "/vq/dynamic_config_info?access_token=token-a&encrypt="
+        + httplib::detail::encode_query_param(cipher.encipher("access_token=token-a&encrypted=1"));
+    const Json reply = bodyOf(client->Get(query.c_str()));
+    ASSERT_TRUE(reply.is_object());
+    ASSERT_EQ(reply.size(), 1u);
+    const auto plain = cipher.decipher(reply.value("encrypt", ""));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(Json::parse(*plain)["return_code"], "0");
+
+    const Json clear = bodyOf(client->Get("/vq/dynamic_config_info?access_token=token-a"));
+    EXPECT_EQ(clear["return_code"], "0");
 }

@@ -4,7 +4,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpSessionManager.h"
-#include "server/RequestCipher.h"
+#include "server/SharedSettings.h"
 #include "tests/core/net/RequestRoadFixture.h"
 
 #include <atomic>
@@ -84,7 +84,7 @@ TEST_F(ImageUploadTest, ThreePhotosGoUpOneAfterAnotherAndTheirIdsComeBackInOrder
         ASSERT_TRUE(time);
         EXPECT_EQ(time->size(), 13u);
         EXPECT_EQ(uploads[i].headerValue("key"),
-                  platform::crypto::md5Hex(vq::server::RequestCipher::imageUploadToken() + *time, platform::crypto::HexCase::Upper));
+                  platform::crypto::md5Hex(vq::server::SharedSettings::imageUploadToken().value_or("") + *time, platform::crypto::HexCase::Upper));
     }
 }
 

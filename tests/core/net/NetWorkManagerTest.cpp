@@ -10,6 +10,7 @@
 #include "tests/support/StandInServer.h"
 
 #include <atomic>
+#include <optional>
 #include <vector>
 
 using namespace vq;
@@ -125,27 +126,52 @@ TEST_F(NetWorkManagerTest, DataTasksDecodeJsonAndRefuseOtherContentTypes)
 
 TEST_F(NetWorkManagerTest, ASynchronousDataTaskFromABackgroundQueueReturnsAfterItsCallbackRan)
 {
-    stub().forceReply("/upload", reply(200, R"({"ret":true})"));
-    platform::HttpRequest request;
-    request.method = "POST";
-    request.url = stub().url("/upload");
-    std::atomic<bool> callbackRan{false};
-    std::atomic<bool> callbackOnMain{false};
-    std::atomic<bool> sawCallbackOnReturn{false};
-    std::atomic<bool> returned{false};
-    platform::dispatch::globalQueue().async([&] {
-        transport()->dataTaskRequest(request, true,
-            [&](const Json&) {
-                callbackOnMain = platform::RunLoop::main().isCurrentThread();
-                callbackRan = true;
-            },
-            nullptr);
-        sawCallbackOnReturn = callbackRan.load();
-        returned = true;
-    });
-    ASSERT_TRUE(loop().runUntil([&] { return returned.load(); }));
-    EXPECT_TRUE(sawCallbackOnReturn);
-    EXPECT_TRUE(callbackOnMain);
+    struct Case {
+        const char* name;
+        std::optional<vq::server::ForcedReply> served;  // none: nothing listens at the address
+        bool succeeds;
+    };
+    const std::vector<Case> cases{
+        {"JSON reply", reply(200, R"({"ret":true})"), true},
+        {"server error", reply(500, R"({"ret":false})"), false},
+        {"web page", reply(200, "<html></html>", "text/html"), false},
+        {"no server", std::nullopt, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::HttpRequest request;
+        request.method = "POST";
+        request.body = "bytes";
+        if (c.served) {
+            stub().forceReply("/upload", *c.served);
+            request.url = stub().url("/upload");
+        } else {
+            request.url = "http://127.0.0.1:1/upload";
+        }
+        std::atomic<int> callbacks{0};
+        std::atomic<bool> succeeded{false};
+        std::atomic<bool> callbackOnMain{false};
+        std::atomic<int> callbacksOnReturn{-1};
+        platform::dispatch::globalQueue().async([&] {
+            transport()->dataTaskRequest(request, true,
+                [&](const Json& decoded) {
+                    callbackOnMain = platform::RunLoop::main().isCurrentThread();
+                    succeeded = decoded == Json{{"ret", true}};
+                    ++callbacks;
+                },
+                [&](const platform::HttpError&) {
+                    callbackOnMain = platform::RunLoop::main().isCurrentThread();
+                    ++callbacks;
+                });
+            callbacksOnReturn = callbacks.load();
+        });
+        ASSERT_TRUE(loop().runUntil([&] { return callbacksOnReturn.load() >= 0; }));
+        EXPECT_EQ(callbacksOnReturn, 1);
+        EXPECT_TRUE(callbackOnMain);
+        EXPECT_EQ(succeeded, c.succeeds);
+        ASSERT_TRUE(loop().runUntilIdle());
+        EXPECT_EQ(callbacks, 1);
+    }
 }
 
 TEST_F(NetWorkManagerTest, ASynchronousDataTaskOnTheMainThreadDoesNotHang)
@@ -229,4 +255,5 @@ TEST(PrivatePropertyInterfaceManager, OneLocatorNewObjectsOnEveryRead)
     EXPECT_NE(locator.mediaManager(), locator.mediaManager());
     auto media = locator.mediaManager();
     EXPECT_NE(media->videoServiceManager(), media->videoServiceManager());
+    EXPECT_NE(media->picServiceManager(), media->picServiceManager());
 }

@@ -1,7 +1,7 @@
 #include "core/config/ClientSettings.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
-#include "server/RequestCipher.h"
+#include "server/ServerCipher.h"
 #include "tests/core/net/RequestRoadFixture.h"
 
 using platform::Json;
@@ -91,7 +91,7 @@ TEST_F(RequestBaseInterfaceTest, TheKeyProviderStoresTheSharedKeyOnlyWithACallba
     EXPECT_EQ(handed->size(), 8u);
     EXPECT_EQ(handed->find_first_not_of("0123456789"), std::string::npos);
     EXPECT_EQ(vq::userDefaultForKey(vq::kUserDefaultSecretKey)->asText(), *handed);
-    EXPECT_EQ(*handed, vq::server::RequestCipher::sharedKey());
+    EXPECT_EQ(*handed, vq::server::ServerCipher::sharedKeyText().value_or(""));
     // User defaults are an owner-only file.
     const auto permissions = std::filesystem::status(platform::UserDefaults::standardUserDefaults().filePath()).permissions();
     EXPECT_EQ(permissions & (std::filesystem::perms::group_all | std::filesystem::perms::others_all), std::filesystem::perms::none);

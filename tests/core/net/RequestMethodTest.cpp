@@ -2,7 +2,6 @@
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpSessionManager.h"
-#include "server/RequestCipher.h"
 #include "tests/core/net/RequestRoadFixture.h"
 
 #include <any>
@@ -133,7 +132,7 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
 
         const auto logged = stub().requestLog().last(c.path);
         ASSERT_TRUE(logged);
-        const auto deciphered = vq::server::RequestCipher::parameters(logged->method, logged->query, logged->body);
+        const auto deciphered = stub().cipher().parameters(logged->method, logged->query, logged->body);
         if (c.method == vq::kPost) {
             ASSERT_TRUE(deciphered);
             EXPECT_EQ(*deciphered, parameters);
@@ -144,7 +143,7 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
             EXPECT_EQ(sent["api_version"], "1.2");
         } else {
             // Plain texts without percent-encoding: the password's "&" and "=" split it.
-            const auto text = vq::server::RequestCipher::decipher(*logged->queryValue("encrypt"));
+            const auto text = stub().cipher().decipher(*logged->queryValue("encrypt"));
             ASSERT_TRUE(text);
             EXPECT_EQ(*text, *vq::RequestMethod::paramsWithDict(parameters));
             EXPECT_EQ(logged->queryValue("access_token"), "token-a");
@@ -159,7 +158,7 @@ TEST_F(RequestMethodTest, AnEncipheredGetOfTwoPairsSendsOnlyTheCipherText)
     const auto logged = stub().requestLog().last(vq::kPathLogin);
     ASSERT_TRUE(logged);
     ASSERT_EQ(logged->query.size(), 1u);
-    EXPECT_EQ(vq::server::RequestCipher::decipher(*logged->queryValue("encrypt")), "phone=1&encrypted=1");
+    EXPECT_EQ(stub().cipher().decipher(*logged->queryValue("encrypt")), "phone=1&encrypted=1");
 }
 
 TEST_F(RequestMethodTest, NonNumericOrZeroEncryptedSendsTheClearParameters)
