@@ -2,9 +2,9 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/WebImageManager.h"
 #include "platform/ui/Window.h"
 #include "ui/PhotoBrowsingMode.h"
+#include "ui/QXWebCache.h"
 
 #include <algorithm>
 #include <cmath>
@@ -182,10 +182,9 @@ void QXPhotoBrowser::showPhotoViewAtIndex(std::int32_t index)
 
 void QXPhotoBrowser::loadImageNearIndex(std::int32_t index)
 {
-    auto& manager = platform::ui::WebImageManager::sharedManager();
-    const auto prefetch = [&manager](const QXPhoto& photo) {
-        if (photo.url() && !photo.url()->empty())
-            manager.prefetch(*photo.url());
+    const auto prefetch = [](const QXPhoto& photo) {
+        if (photo.url())
+            downloadWithURL(*photo.url());
     };
     if (index > 0)
         prefetch(*m_photos[std::size_t(index - 1)]);

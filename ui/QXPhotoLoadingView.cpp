@@ -29,8 +29,6 @@ void QXPhotoLoadingView::setFrame(const platform::Rect&)
 
 void QXPhotoLoadingView::showLoading()
 {
-    if (m_failureLabel)
-        m_failureLabel->removeFromSuperview();
     if (!m_progressView) {
         m_progressView = QXPhotoProgressView::make({0, 0, 60, 60});
         m_progressView->setCenter(center());

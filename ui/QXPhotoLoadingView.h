@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 #include "ui/QXPhotoProgressView.h"
 
@@ -32,7 +31,6 @@ public:
 private:
     float m_progress = 0;
     std::shared_ptr<QXPhotoProgressView> m_progressView;
-    std::shared_ptr<platform::ui::Label> m_failureLabel;
 };
 
 }

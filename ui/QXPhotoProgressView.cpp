@@ -57,7 +57,10 @@ void QXPhotoProgressView::draw(platform::GraphicsContext& context, const platfor
     const double dot = radius * 0.3;
     const double end = radians(m_progress * 359.9 - 90);
 
+    // The pie draws in a layer of its own, so that cutting out its middle leaves what lies
+    // beneath the view untouched.
     context.save();
+    context.beginTransparencyLayer();
     context.setFillColor(trackTintColor());
     context.beginPath();
     context.moveTo(centre);
@@ -84,6 +87,7 @@ void QXPhotoProgressView::draw(platform::GraphicsContext& context, const platfor
     context.beginPath();
     context.addArc(centre, radius * 0.7, 0, 2 * std::numbers::pi);
     context.fillPath();
+    context.endTransparencyLayer(1);
     context.restore();
 }
 

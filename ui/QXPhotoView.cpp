@@ -65,8 +65,9 @@ std::weak_ptr<QXPhotoView> QXPhotoView::weakSelf()
 
 void QXPhotoView::setPhoto(std::shared_ptr<QXPhoto> photo)
 {
-    // A reused page must not receive the image of the photo it showed before.
+    // A reused page must neither receive the image nor keep the pie of the photo it showed before.
     platform::ui::cancelCurrentImageLoad(*m_imageView);
+    m_loadingView->removeFromSuperview();
     m_photo = std::move(photo);
     showImage();
 }

@@ -8,24 +8,18 @@
 #include "core/net/RequestPaths.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 #include "platform/json/JsonMapper.h"
-
-#include <mutex>
 
 namespace vq {
 
 namespace {
 
-std::mutex& updaterMutex()
+platform::Guarded<CommonBusiness::ConfigUpdater>& updater()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-CommonBusiness::ConfigUpdater& updater()
-{
-    static CommonBusiness::ConfigUpdater update = [](const platform::Json& data) { EnvironmentConfigModel::sharedEnvironmentConfigModel().updateConfig(data); };
+    static platform::Guarded<CommonBusiness::ConfigUpdater> update(
+        [](const platform::Json& data) { EnvironmentConfigModel::sharedEnvironmentConfigModel().updateConfig(data); });
     return update;
 }
 
@@ -38,8 +32,7 @@ platform::Json commonParameters()
 
 void CommonBusiness::setConfigUpdater(ConfigUpdater update)
 {
-    std::lock_guard lock(updaterMutex());
-    updater() = std::move(update);
+    updater().set(std::move(update));
 }
 
 void CommonBusiness::getConfigInfoFromServer(std::function<void(const platform::Json&)> success, Failure failure)
@@ -48,11 +41,7 @@ void CommonBusiness::getConfigInfoFromServer(std::function<void(const platform::
         [success](const platform::Json& reply) {
             const auto data = reply.find("data");
             if (data != reply.end() && data->is_object()) {
-                ConfigUpdater update;
-                {
-                    std::lock_guard lock(updaterMutex());
-                    update = updater();
-                }
+                const ConfigUpdater update = updater().get();
                 update(*data);
             }
             if (success)

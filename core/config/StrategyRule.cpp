@@ -3,10 +3,9 @@
 #include "core/app/MainNavigationViewController.h"
 #include "core/net/LeadingInteger.h"
 #include "core/util/Helpers.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/ui/AlertController.h"
 #include "ui/ServiseViewController.h"
-
-#include <mutex>
 
 namespace vq {
 
@@ -18,17 +17,12 @@ constexpr const char* kRedirectTitle = "演示";
 constexpr int kPlanNotice = 0;
 constexpr int kPlanRedirect = 2;
 
-std::mutex& factoryMutex()
+platform::Guarded<StrategyRule::RedirectScreenFactory>& factory()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-StrategyRule::RedirectScreenFactory& factory()
-{
-    static StrategyRule::RedirectScreenFactory make = [](const std::string& title, const std::string& address) {
-        return std::static_pointer_cast<platform::ui::ViewController>(ServiseViewController::make(title, address));
-    };
+    static platform::Guarded<StrategyRule::RedirectScreenFactory> make(
+        [](const std::string& title, const std::string& address) {
+            return std::static_pointer_cast<platform::ui::ViewController>(ServiseViewController::make(title, address));
+        });
     return make;
 }
 
@@ -37,11 +31,7 @@ void openRedirect(const std::weak_ptr<platform::ui::ViewController>& weakScreen,
     auto screen = weakScreen.lock();
     if (!screen || !networkIsReachable() || !StrategyRule::isOpenableAddress(address))
         return;
-    StrategyRule::RedirectScreenFactory make;
-    {
-        std::lock_guard lock(factoryMutex());
-        make = factory();
-    }
+    const StrategyRule::RedirectScreenFactory make = factory().get();
     screen->present(MainNavigationViewController::make(make(kRedirectTitle, address)), true);
 }
 
@@ -89,8 +79,7 @@ bool StrategyRule::apply(const std::optional<FeatureControl>& feature, const std
 
 void StrategyRule::setRedirectScreenFactory(RedirectScreenFactory make)
 {
-    std::lock_guard lock(factoryMutex());
-    factory() = std::move(make);
+    factory().set(std::move(make));
 }
 
 bool StrategyRule::isOpenableAddress(const std::string& address)

@@ -10,10 +10,10 @@
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <memory>
-#include <mutex>
 
 namespace vq {
 
@@ -23,15 +23,9 @@ constexpr const char* kSyncedArchives[] = {"LOGIN_SUCCESSTIME.archive", "ATTENDA
 constexpr const char* kCollectionCount = "50";
 constexpr const char* kCleanClassNewsKeyPrefix = "flagCleanClassnews";
 
-std::mutex& sourceMutex()
+platform::Guarded<SyncManager::CollectionSource>& collectionSource()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-SyncManager::CollectionSource& collectionSource()
-{
-    static SyncManager::CollectionSource source;
+    static platform::Guarded<SyncManager::CollectionSource> source;
     return source;
 }
 
@@ -69,11 +63,7 @@ void SyncManager::syncConlletionData()
 
 void SyncManager::getCollectionSourceWithHeaderInterFace(const Collectioninterface& interface)
 {
-    CollectionSource source;
-    {
-        std::lock_guard lock(sourceMutex());
-        source = collectionSource();
-    }
+    const CollectionSource source = collectionSource().get();
     if (source) {
         source(interface);
         return;
@@ -98,8 +88,7 @@ void SyncManager::expectionHandling()
 
 void SyncManager::setCollectionSource(CollectionSource source)
 {
-    std::lock_guard lock(sourceMutex());
-    collectionSource() = std::move(source);
+    collectionSource().set(std::move(source));
 }
 
 }

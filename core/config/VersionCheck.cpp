@@ -4,9 +4,8 @@
 #include "core/config/FIRBusiness.h"
 #include "core/config/VersionHosts.h"
 #include "core/net/RequestEnvironment.h"
+#include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
-
-#include <mutex>
 
 namespace vq {
 
@@ -18,15 +17,9 @@ constexpr const char* kIgnoreTitle = "忽略";
 constexpr const char* kUpdateNowTitle = "立即更新";
 constexpr const char* kConfirmTitle = "确定";
 
-std::mutex& openerMutex()
+platform::Guarded<VersionCheck::URLOpener>& opener()
 {
-    static std::mutex mutex;
-    return mutex;
-}
-
-VersionCheck::URLOpener& opener()
-{
-    static VersionCheck::URLOpener open;
+    static platform::Guarded<VersionCheck::URLOpener> open;
     return open;
 }
 
@@ -76,19 +69,14 @@ void VersionCheck::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert,
     const long firstFurther = alert.cancelButtonIndex() == -1 ? 0 : 1;
     if (index != firstFurther || !m_downloadURL || !canOpenURL(*m_downloadURL))
         return;
-    URLOpener open;
-    {
-        std::lock_guard lock(openerMutex());
-        open = opener();
-    }
+    const URLOpener open = opener().get();
     if (open)
         open(*m_downloadURL);
 }
 
 void VersionCheck::setURLOpener(URLOpener open)
 {
-    std::lock_guard lock(openerMutex());
-    opener() = std::move(open);
+    opener().set(std::move(open));
 }
 
 bool VersionCheck::canOpenURL(const std::string& address)

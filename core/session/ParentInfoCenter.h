@@ -1,22 +1,42 @@
 #pragma once
 
 #include "core/session/ChildInfoModel.h"
+#include "core/session/SessionCenter.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonModel.h"
 
-#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace vq {
 
+// Every property of the parent session (ParentInfoCenter::Fields).
+struct ParentInfoFields {
+    std::optional<std::string> access_token;
+    std::optional<std::string> current_user_id;
+    std::optional<std::string> parent_id;
+    std::optional<std::string> parent_display_name;
+    std::optional<std::string> user_avatar;
+    std::optional<std::string> gender;
+    std::optional<std::string> birthday;
+    std::optional<std::string> phone;
+    std::optional<std::string> address;
+    std::vector<ChildInfoModel> students;
+    std::optional<ChildInfoModel> currentChildInfo;
+
+    VQ_JSON_FIELDS(ParentInfoFields, access_token, current_user_id, parent_id, parent_display_name, user_avatar,
+        gender, birthday, phone, address, students, currentChildInfo)
+};
+
 // The process-wide session of the signed-in parent. Everything it holds can be read again from
 // storage: the identity from user defaults, the parent record from table "parentInfo"; every change
 // is written there first and then read back. Reads answer copies, so any thread may read while
 // another applies a change.
-class ParentInfoCenter {
+class ParentInfoCenter : public SessionCenter<ParentInfoCenter, ParentInfoFields> {
 public:
+    using Fields = ParentInfoFields;
+
     // Made once and filled from storage on first use.
     static ParentInfoCenter& sharedParentInfoCenter();
     // The shared session, re-read from storage (what making a new session gives).
@@ -44,33 +64,9 @@ public:
     void updateCurrentChildInfo(const ChildInfoModel& child);
     void update();
 
-    // Keyed coding of every property under its own name; decoding does not re-read storage.
-    platform::Json encodeWithCoder() const;
-    void initWithCoder(const platform::Json& coded);
-
-    struct Fields {
-        std::optional<std::string> access_token;
-        std::optional<std::string> current_user_id;
-        std::optional<std::string> parent_id;
-        std::optional<std::string> parent_display_name;
-        std::optional<std::string> user_avatar;
-        std::optional<std::string> gender;
-        std::optional<std::string> birthday;
-        std::optional<std::string> phone;
-        std::optional<std::string> address;
-        std::vector<ChildInfoModel> students;
-        std::optional<ChildInfoModel> currentChildInfo;
-
-        VQ_JSON_FIELDS(Fields, access_token, current_user_id, parent_id, parent_display_name, user_avatar, gender,
-            birthday, phone, address, students, currentChildInfo)
-    };
-
 private:
+    friend class SessionCenter<ParentInfoCenter, ParentInfoFields>;
     ParentInfoCenter() = default;
-    static std::optional<platform::Json> storedRecord();
-
-    mutable std::mutex m_mutex;
-    Fields m_fields;
 };
 
 }

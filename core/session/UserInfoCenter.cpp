@@ -2,21 +2,12 @@
 
 #include "core/Keys.h"
 #include "core/store/StoreKeys.h"
-#include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/json/JsonMapper.h"
 
 namespace vq {
 
 namespace {
-
-    std::optional<std::string> defaultText(const char* key)
-    {
-        auto value = userDefaultForKey(key);
-        if (!value || value->isNull())
-            return std::nullopt;
-        return value->asText();
-    }
 
     struct TeacherRecord {
         std::optional<std::string> user_id, user_display_name, user_avatar, user_type, gender, phone, birthday, school_id;
@@ -25,33 +16,16 @@ namespace {
             school_id, classes)
     };
 
-    struct Identity {
-        std::optional<std::string> access_token, current_user_id;
-        VQ_JSON_FIELDS(Identity, access_token, current_user_id)
-    };
-
-    void saveText(const std::optional<std::string>& text, const char* key)
-    {
-        saveUserDefault(text ? platform::Value(*text) : platform::Value(), key);
-    }
-
 }
 
 UserInfoCenter& UserInfoCenter::sharedUserInfoCenter()
 {
-    static UserInfoCenter* shared = [] {
-        auto* center = new UserInfoCenter();
-        center->update();
-        return center;
-    }();
-    return *shared;
+    return sharedCenter();
 }
 
 UserInfoCenter& UserInfoCenter::init()
 {
-    auto& shared = sharedUserInfoCenter();
-    shared.update();
-    return shared;
+    return rereadSharedCenter();
 }
 
 UserInfoCenter::Fields UserInfoCenter::fields() const
@@ -68,11 +42,7 @@ std::optional<std::string> UserInfoCenter::user_id() const
 
 void UserInfoCenter::update()
 {
-    platform::Json record = platform::Json::object();
-    auto rows = XGRKTBTool::sharedRKTBManager().getAllObjsFromTable(kTableTeacherInfo);
-    if (rows && !rows->empty() && rows->back().itemResult)
-        record = *rows->back().itemResult;
-    auto teacher = platform::json::mapObject<TeacherRecord>(record);
+    auto teacher = platform::json::mapObject<TeacherRecord>(lastSessionRecord(kTableTeacherInfo).value_or(platform::Json::object()));
 
     std::lock_guard lock(m_mutex);
     m_fields.user_id = teacher.user_id;
@@ -84,19 +54,10 @@ void UserInfoCenter::update()
     m_fields.birthday = teacher.birthday;
     m_fields.school_id = teacher.school_id;
     m_fields.classes = teacher.classes;
-    m_fields.access_token = defaultText(kUserDefaultAccessToken);
-    m_fields.current_user_id = defaultText(kUserDefaultCurrentUserId);
+    readIdentity(m_fields);
 
-    const auto selected = defaultText(kUserDefaultLeftMenuSelectedClass);
-    const ClassInfoModel* current = nullptr;
-    for (const auto& model : m_fields.classes) {
-        if (selected && model.class_id == selected) {
-            current = &model;
-            break;
-        }
-    }
-    if (!current && !m_fields.classes.empty())
-        current = &m_fields.classes.front();
+    const auto selected = sessionDefaultText(kUserDefaultLeftMenuSelectedClass);
+    const ClassInfoModel* current = selectedOrFirst(m_fields.classes, selected, &ClassInfoModel::class_id);
     m_fields.current_class_id = current ? current->class_id : std::nullopt;
     m_fields.current_class_name = current ? current->class_name : std::nullopt;
     m_fields.current_class_type = current ? current->class_type : std::nullopt;
@@ -104,14 +65,7 @@ void UserInfoCenter::update()
 
 void UserInfoCenter::saveUserIdentifie(const platform::Json& reply)
 {
-    auto identity = platform::json::mapObject<Identity>(reply);
-    {
-        std::lock_guard lock(m_mutex);
-        m_fields.access_token = identity.access_token;
-        m_fields.current_user_id = identity.current_user_id;
-    }
-    saveText(identity.access_token, kUserDefaultAccessToken);
-    saveText(identity.current_user_id, kUserDefaultCurrentUserId);
+    saveIdentity(reply);
 }
 
 void UserInfoCenter::updateCurrentClassInfo(const std::string& classId)
@@ -122,22 +76,8 @@ void UserInfoCenter::updateCurrentClassInfo(const std::string& classId)
 
 void UserInfoCenter::updateUserInfo(const platform::Json& teacherRecord)
 {
-    const auto id = platform::json::mapObject<TeacherRecord>(teacherRecord).user_id;
-    XGRKTBTool::sharedRKTBManager().insertDBwithId(id, std::nullopt, id, teacherRecord, std::string(kTableTeacherInfo));
+    saveSessionRecord(teacherRecord, sessionMemberText(teacherRecord, "user_id"), kTableTeacherInfo);
     update();
-}
-
-platform::Json UserInfoCenter::encodeWithCoder() const
-{
-    std::lock_guard lock(m_mutex);
-    return platform::json::keyValues(m_fields);
-}
-
-void UserInfoCenter::initWithCoder(const platform::Json& coded)
-{
-    auto fields = platform::json::mapObject<Fields>(coded);
-    std::lock_guard lock(m_mutex);
-    m_fields = std::move(fields);
 }
 
 }

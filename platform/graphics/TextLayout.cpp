@@ -216,6 +216,16 @@ TextLayout::TextLayout(const AttributedText& text, const TextStyle& style, doubl
     limitLines(maxHeight, style.numberOfLines);
 }
 
+std::optional<std::size_t> TextLayout::byteIndexAt(Point point) const
+{
+    int index = 0;
+    int trailing = 0;
+    if (!pango_layout_xy_to_index(m_layout, static_cast<int>(point.x * PANGO_SCALE), static_cast<int>(point.y * PANGO_SCALE),
+            &index, &trailing))
+        return std::nullopt;
+    return static_cast<std::size_t>(index);
+}
+
 TextLayout::~TextLayout()
 {
     g_object_unref(m_layout);

@@ -7,7 +7,9 @@
 #include <cairo.h>
 #include <pango/pango.h>
 
+#include <cstddef>
 #include <memory>
+#include <optional>
 
 namespace platform {
 
@@ -33,6 +35,9 @@ public:
     // Paints the visible lines with their top-left at `origin`, in the cairo source colour
     // except where a run sets its own colour.
     void paint(cairo_t*, Point origin) const;
+    // The byte offset in the text of the character under the point (layout coordinates, top-left
+    // of the text at 0, 0); none where no line's text is.
+    std::optional<std::size_t> byteIndexAt(Point) const;
 
     // A Pango description of a font: family, absolute size in points, weight.
     static PangoFontDescription* describe(const Font&);

@@ -3,25 +3,9 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Touch.h"
 
-#include <pango/pango.h>
-
-#include <cmath>
-
 namespace platform::ui {
 
 namespace {
-
-PangoAlignment alignmentOf(TextAlignment alignment)
-{
-    switch (alignment) {
-    case TextAlignment::Center:
-        return PANGO_ALIGN_CENTER;
-    case TextAlignment::Right:
-        return PANGO_ALIGN_RIGHT;
-    default:
-        return PANGO_ALIGN_LEFT;
-    }
-}
 
 // UTF-16 units before byte `offset` of UTF-8 `text`.
 std::size_t utf16Units(const std::string& text, std::size_t offset)
@@ -95,23 +79,12 @@ std::optional<std::size_t> AttributedLabel::characterIndexAtPoint(Point point) c
     const Rect area = textRect();
     if (content.empty() || !area.contains(point))
         return std::nullopt;
-    PangoLayout* layout = pango_layout_new(TextLayout::context());
-    PangoFontDescription* description = TextLayout::describe(font());
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
-    pango_layout_set_text(layout, content.data(), static_cast<int>(content.size()));
-    pango_layout_set_spacing(layout, static_cast<int>(std::lround(lineSpacing() * PANGO_SCALE)));
-    pango_layout_set_alignment(layout, alignmentOf(textAlignment()));
-    pango_layout_set_width(layout, static_cast<int>(std::ceil(area.width() * PANGO_SCALE)));
-    pango_layout_set_wrap(layout, lineBreakMode() == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
-    int index = 0;
-    int trailing = 0;
-    const bool inside = pango_layout_xy_to_index(layout, static_cast<int>((point.x - area.x()) * PANGO_SCALE),
-                                                 static_cast<int>((point.y - area.y()) * PANGO_SCALE), &index, &trailing);
-    g_object_unref(layout);
-    if (!inside)
+    // The layout the label paints, so a tap finds the character drawn under it.
+    const auto layout = TextLayout::make(AttributedText{content, {}}, textStyle(), area.width());
+    const auto index = layout->byteIndexAt({point.x - area.x(), point.y - area.y()});
+    if (!index)
         return std::nullopt;
-    return utf16Units(content, static_cast<std::size_t>(index));
+    return utf16Units(content, *index);
 }
 
 std::optional<AttributedLabel::Link> AttributedLabel::linkAtPoint(Point point) const

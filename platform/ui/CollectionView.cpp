@@ -53,13 +53,8 @@ void CollectionView::registerCell(const std::string& identifier, CellFactory fac
 
 std::shared_ptr<CollectionViewCell> CollectionView::dequeueReusableCell(const std::string& identifier, IndexPath)
 {
-    auto pool = m_reusable.find(identifier);
-    if (pool != m_reusable.end() && !pool->second.empty()) {
-        auto cell = pool->second.back();
-        pool->second.pop_back();
-        cell->prepareForReuse();
+    if (auto cell = m_cells.dequeue(identifier))
         return cell;
-    }
     auto factory = m_factories.find(identifier);
     if (factory == m_factories.end() || !factory->second)
         return nullptr;
@@ -86,9 +81,7 @@ void CollectionView::ensureLoaded()
     if (!m_needsReload)
         return;
     m_needsReload = false;
-    for (auto& [path, cell] : m_visible)
-        recycle(cell);
-    m_visible.clear();
+    m_cells.recycleAll();
     m_counts.clear();
     auto ds = dataSource();
     const int sections = ds ? std::max(0, ds->numberOfSectionsInCollectionView(*this)) : 0;
@@ -116,13 +109,6 @@ int CollectionView::numberOfItemsInSection(int section)
 {
     ensureLoaded();
     return section >= 0 && section < static_cast<int>(m_counts.size()) ? m_counts[std::size_t(section)] : 0;
-}
-
-void CollectionView::recycle(const std::shared_ptr<CollectionViewCell>& cell)
-{
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        m_reusable[cell->reuseIdentifier()].push_back(cell);
 }
 
 void CollectionView::contentOffsetDidChange()
@@ -153,27 +139,16 @@ void CollectionView::updateVisibleCells()
         if (path.section >= 0 && path.section < int(m_counts.size()) && path.row >= 0 && path.row < m_counts[std::size_t(path.section)])
             wanted.push_back(path);
     const std::set<IndexPath> wantedSet(wanted.begin(), wanted.end());
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!wantedSet.count(it->first)) {
-            auto cell = it->second;
-            it = m_visible.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([&](IndexPath path) { return !wantedSet.count(path); });
     auto ds = dataSource();
     for (const IndexPath& path : wanted) {
-        auto found = m_visible.find(path);
-        std::shared_ptr<CollectionViewCell> cell;
-        if (found != m_visible.end()) {
-            cell = found->second;
-        } else {
+        std::shared_ptr<CollectionViewCell> cell = m_cells.at(path);
+        if (!cell) {
             cell = ds ? ds->cellForItemAtIndexPath(*this, path) : nullptr;
             if (!cell)
                 cell = CollectionViewCell::make();
             insertSubview(cell, 0);
-            m_visible[path] = cell;
+            m_cells.visible()[path] = cell;
         }
         cell->setFrame(m_layout->frameForItem(path).value_or(Rect{}));
         cell->setSelected(m_selected == path);
@@ -186,28 +161,21 @@ std::shared_ptr<CollectionViewCell> CollectionView::cellForItemAtIndexPath(Index
 {
     layoutIfNeeded();
     ensureLoaded();
-    auto found = m_visible.find(path);
-    return found == m_visible.end() ? nullptr : found->second;
+    return m_cells.at(path);
 }
 
 std::vector<std::shared_ptr<CollectionViewCell>> CollectionView::visibleCells()
 {
     layoutIfNeeded();
     ensureLoaded();
-    std::vector<std::shared_ptr<CollectionViewCell>> cells;
-    for (const auto& [path, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> CollectionView::indexPathsForVisibleItems()
 {
     layoutIfNeeded();
     ensureLoaded();
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : m_visible)
-        paths.push_back(path);
-    return paths;
+    return m_cells.paths();
 }
 
 std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
@@ -224,13 +192,11 @@ std::optional<IndexPath> CollectionView::indexPathForItemAtPoint(Point point)
 void CollectionView::selectItem(std::optional<IndexPath> path)
 {
     ensureLoaded();
-    if (m_selected)
-        if (auto found = m_visible.find(*m_selected); found != m_visible.end())
-            found->second->setSelected(false);
+    if (auto cell = m_selected ? m_cells.at(*m_selected) : nullptr)
+        cell->setSelected(false);
     m_selected = path;
-    if (path)
-        if (auto found = m_visible.find(*path); found != m_visible.end())
-            found->second->setSelected(true);
+    if (auto cell = path ? m_cells.at(*path) : nullptr)
+        cell->setSelected(true);
 }
 
 void CollectionView::deselectItem(IndexPath path)

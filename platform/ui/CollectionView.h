@@ -3,6 +3,7 @@
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/CollectionViewLayout.h"
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 
 #include <functional>
@@ -68,14 +69,12 @@ private:
     void invalidate();
     void ensureLoaded();
     void updateVisibleCells();
-    void recycle(const std::shared_ptr<CollectionViewCell>&);
 
     std::shared_ptr<CollectionViewLayout> m_layout;
     std::weak_ptr<CollectionViewDataSource> m_dataSource;
     std::weak_ptr<CollectionViewDelegate> m_delegate;
     std::map<std::string, CellFactory> m_factories;
-    std::map<std::string, std::vector<std::shared_ptr<CollectionViewCell>>> m_reusable;
-    std::map<IndexPath, std::shared_ptr<CollectionViewCell>> m_visible;
+    ReusableCells<CollectionViewCell> m_cells;
     std::vector<int> m_counts;
     std::optional<IndexPath> m_selected;
     Rect m_preparedBounds;

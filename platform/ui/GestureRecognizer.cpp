@@ -13,6 +13,15 @@ double distance(Point a, Point b)
     return std::hypot(a.x - b.x, a.y - b.y);
 }
 
+// Cancels the pending timer, if any, and forgets it.
+void cancelTimer(RunLoop::TimerId& timer)
+{
+    if (timer) {
+        RunLoop::main().cancel(timer);
+        timer = 0;
+    }
+}
+
 // How far a finger may drift before a tap or press no longer counts.
 constexpr double kAllowableMovement = 10;
 // How far a finger must travel for a swipe.
@@ -189,10 +198,7 @@ std::shared_ptr<TapGestureRecognizer> TapGestureRecognizer::make(Action action)
 
 void TapGestureRecognizer::began(const Touch& touch)
 {
-    if (m_timeout) {
-        RunLoop::main().cancel(m_timeout);
-        m_timeout = 0;
-    }
+    cancelTimer(m_timeout);
     m_start = touch.locationInWindow;
 }
 
@@ -228,10 +234,7 @@ void TapGestureRecognizer::timedOut()
 
 void TapGestureRecognizer::didReset()
 {
-    if (m_timeout) {
-        RunLoop::main().cancel(m_timeout);
-        m_timeout = 0;
-    }
+    cancelTimer(m_timeout);
 }
 
 std::shared_ptr<LongPressGestureRecognizer> LongPressGestureRecognizer::make(Action action)
@@ -281,10 +284,7 @@ void LongPressGestureRecognizer::ended(const Touch&)
 
 void LongPressGestureRecognizer::didReset()
 {
-    if (m_timer) {
-        RunLoop::main().cancel(m_timer);
-        m_timer = 0;
-    }
+    cancelTimer(m_timer);
 }
 
 std::shared_ptr<SwipeGestureRecognizer> SwipeGestureRecognizer::make(unsigned direction, Action action)

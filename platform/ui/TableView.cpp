@@ -58,24 +58,24 @@ void TableView::setDelegate(std::weak_ptr<TableViewDelegate> delegate)
 
 double TableView::defaultHeaderHeight(int section)
 {
-    if (m_sectionHeaderHeight >= 0)
-        return m_sectionHeaderHeight;
-    auto ds = dataSource();
-    const bool titled = ds && ds->titleForHeaderInSection(*this, section);
-    if (m_style == Style::Plain)
-        return titled ? kTitledSectionHeight : 0;
-    return titled ? kGroupedTitledSectionHeight : kGroupedHeaderHeight;
+    return defaultSectionHeight(section, true);
 }
 
 double TableView::defaultFooterHeight(int section)
 {
-    if (m_sectionFooterHeight >= 0)
-        return m_sectionFooterHeight;
+    return defaultSectionHeight(section, false);
+}
+
+double TableView::defaultSectionHeight(int section, bool header)
+{
+    const double set = header ? m_sectionHeaderHeight : m_sectionFooterHeight;
+    if (set >= 0)
+        return set;
     auto ds = dataSource();
-    const bool titled = ds && ds->titleForFooterInSection(*this, section);
+    const bool titled = ds && (header ? ds->titleForHeaderInSection(*this, section) : ds->titleForFooterInSection(*this, section));
     if (m_style == Style::Plain)
         return titled ? kTitledSectionHeight : 0;
-    return titled ? kGroupedTitledSectionHeight : kGroupedFooterHeight;
+    return titled ? kGroupedTitledSectionHeight : header ? kGroupedHeaderHeight : kGroupedFooterHeight;
 }
 
 void TableView::setSeparatorStyle(SeparatorStyle style)
@@ -98,22 +98,21 @@ void TableView::setSeparatorInset(EdgeInsets inset)
 
 void TableView::setTableHeaderView(std::shared_ptr<View> view)
 {
-    if (m_tableHeaderView)
-        m_tableHeaderView->removeFromSuperview();
-    m_tableHeaderView = std::move(view);
-    if (m_tableHeaderView)
-        addSubview(m_tableHeaderView);
-    if (!m_needsReload)
-        refreshLayout();
+    replaceTableView(m_tableHeaderView, std::move(view));
 }
 
 void TableView::setTableFooterView(std::shared_ptr<View> view)
 {
-    if (m_tableFooterView)
-        m_tableFooterView->removeFromSuperview();
-    m_tableFooterView = std::move(view);
-    if (m_tableFooterView)
-        addSubview(m_tableFooterView);
+    replaceTableView(m_tableFooterView, std::move(view));
+}
+
+void TableView::replaceTableView(std::shared_ptr<View>& slot, std::shared_ptr<View> view)
+{
+    if (slot)
+        slot->removeFromSuperview();
+    slot = std::move(view);
+    if (slot)
+        addSubview(slot);
     if (!m_needsReload)
         refreshLayout();
 }
@@ -125,13 +124,8 @@ void TableView::registerCell(const std::string& identifier, CellFactory factory)
 
 std::shared_ptr<TableViewCell> TableView::dequeueReusableCell(const std::string& identifier)
 {
-    auto pool = m_reusable.find(identifier);
-    if (pool != m_reusable.end() && !pool->second.empty()) {
-        auto cell = pool->second.back();
-        pool->second.pop_back();
-        cell->prepareForReuse();
+    if (auto cell = m_cells.dequeue(identifier))
         return cell;
-    }
     auto factory = m_factories.find(identifier);
     if (factory != m_factories.end() && factory->second)
         return factory->second(identifier);
@@ -150,7 +144,7 @@ void TableView::ensureLoaded()
         return;
     m_needsReload = false;
     hideDeleteConfirmation();
-    recycleAll();
+    m_cells.recycleAll();
     for (auto* views : {&m_headers, &m_footers}) {
         for (auto& [section, view] : *views)
             if (view)
@@ -197,31 +191,8 @@ void TableView::refreshLayout()
     ensureLoaded();
     rebuildLayout();
     // Rows past the new end lose their cells.
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!m_layout.contains(it->first)) {
-            auto cell = it->second;
-            it = m_visible.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([&](IndexPath path) { return !m_layout.contains(path); });
     updateVisibleViews();
-}
-
-void TableView::recycle(const std::shared_ptr<TableViewCell>& cell)
-{
-    cell->removeFromSuperview();
-    if (!cell->reuseIdentifier().empty())
-        m_reusable[cell->reuseIdentifier()].push_back(cell);
-}
-
-void TableView::recycleAll()
-{
-    auto visible = std::move(m_visible);
-    m_visible.clear();
-    for (auto& [path, cell] : visible)
-        recycle(cell);
 }
 
 void TableView::contentOffsetDidChange()
@@ -251,23 +222,18 @@ void TableView::updateVisibleViews()
     const std::vector<IndexPath> rows = m_layout.rowsBetween(top, bottom);
     const std::set<IndexPath> wanted(rows.begin(), rows.end());
 
-    for (auto it = m_visible.begin(); it != m_visible.end();) {
-        if (!wanted.count(it->first)) {
-            if (m_deleteRow == it->first)
-                m_deleteRow.reset();
-            auto cell = it->second;
-            it = m_visible.erase(it);
-            recycle(cell);
-        } else {
-            ++it;
-        }
-    }
+    m_cells.recycleIf([&](IndexPath path) {
+        if (wanted.count(path))
+            return false;
+        if (m_deleteRow == path)
+            m_deleteRow.reset();
+        return true;
+    });
     auto ds = dataSource();
     auto d = tableDelegate();
     for (const IndexPath& path : rows) {
-        auto found = m_visible.find(path);
-        if (found != m_visible.end()) {
-            placeCell(*found->second, path);
+        if (auto shown = m_cells.at(path)) {
+            placeCell(*shown, path);
             continue;
         }
         std::shared_ptr<TableViewCell> cell = ds ? ds->cellForRowAtIndexPath(*this, path) : nullptr;
@@ -277,7 +243,7 @@ void TableView::updateVisibleViews()
             cell = TableViewCell::make();
         }
         insertSubview(cell, 0);
-        m_visible[path] = cell;
+        m_cells.visible()[path] = cell;
         placeCell(*cell, path);
         if (d)
             d->willDisplayCell(*this, *cell, path);
@@ -356,14 +322,11 @@ void TableView::reloadRows(const std::vector<IndexPath>& paths, RowAnimation)
 {
     ensureLoaded();
     for (const IndexPath& path : paths) {
-        auto found = m_visible.find(path);
-        if (found == m_visible.end())
+        if (!m_cells.at(path))
             continue;
         if (m_deleteRow == path)
             hideDeleteConfirmation();
-        auto cell = found->second;
-        m_visible.erase(found);
-        recycle(cell);
+        m_cells.recycleAt(path);
     }
     refreshLayout();
 }
@@ -373,7 +336,7 @@ void TableView::reloadSections(const std::vector<int>& sections, RowAnimation)
     ensureLoaded();
     const std::set<int> chosen(sections.begin(), sections.end());
     std::vector<IndexPath> rows;
-    for (const auto& [path, cell] : m_visible)
+    for (const IndexPath& path : m_cells.paths())
         if (chosen.count(path.section))
             rows.push_back(path);
     for (int section : chosen) {
@@ -395,9 +358,9 @@ void TableView::shiftRows(int section, int fromRow, int delta)
         return p.section == section && p.row >= fromRow ? IndexPath{p.section, p.row + delta} : p;
     };
     std::map<IndexPath, std::shared_ptr<TableViewCell>> shifted;
-    for (auto& [path, cell] : m_visible)
+    for (auto& [path, cell] : m_cells.visible())
         shifted.emplace(moved(path), std::move(cell));
-    m_visible = std::move(shifted);
+    m_cells.visible() = std::move(shifted);
     if (m_selected)
         m_selected = moved(*m_selected);
     if (m_deleteRow)
@@ -407,9 +370,7 @@ void TableView::shiftRows(int section, int fromRow, int delta)
 void TableView::insertRows(const std::vector<IndexPath>& paths, RowAnimation)
 {
     ensureLoaded();
-    std::map<int, int> expected;
-    for (int s = 0; s < m_layout.numberOfSections(); ++s)
-        expected[s] = m_layout.numberOfRows(s);
+    std::map<int, int> expected = rowCounts();
     std::vector<IndexPath> sorted = paths;
     std::sort(sorted.begin(), sorted.end());
     for (const IndexPath& path : sorted) {
@@ -417,23 +378,14 @@ void TableView::insertRows(const std::vector<IndexPath>& paths, RowAnimation)
         ++expected[path.section];
     }
     rebuildLayout();
-    for (const auto& [section, rows] : expected) {
-        if (m_layout.numberOfRows(section) != rows) {
-            Log::write("TableView: rows inserted but the data source counts " + std::to_string(m_layout.numberOfRows(section)) +
-                " in section " + std::to_string(section) + ", not " + std::to_string(rows) + "; reloading");
-            reloadData();
-            return;
-        }
-    }
-    refreshLayout();
+    if (!reloadIfCountsDiffer(expected, "inserted"))
+        refreshLayout();
 }
 
 void TableView::deleteRows(const std::vector<IndexPath>& paths, RowAnimation)
 {
     ensureLoaded();
-    std::map<int, int> expected;
-    for (int s = 0; s < m_layout.numberOfSections(); ++s)
-        expected[s] = m_layout.numberOfRows(s);
+    std::map<int, int> expected = rowCounts();
     std::vector<IndexPath> sorted = paths;
     std::sort(sorted.begin(), sorted.end());
     sorted.erase(std::unique(sorted.begin(), sorted.end()), sorted.end());
@@ -442,26 +394,37 @@ void TableView::deleteRows(const std::vector<IndexPath>& paths, RowAnimation)
             hideDeleteConfirmation();
         if (m_selected == path)
             m_selected.reset();
-        if (auto found = m_visible.find(path); found != m_visible.end()) {
-            auto cell = found->second;
-            m_visible.erase(found);
-            recycle(cell);
-        }
+        m_cells.recycleAt(path);
     }
     for (auto it = sorted.rbegin(); it != sorted.rend(); ++it) {
         shiftRows(it->section, it->row + 1, -1);
         --expected[it->section];
     }
     rebuildLayout();
+    if (!reloadIfCountsDiffer(expected, "deleted"))
+        refreshLayout();
+}
+
+std::map<int, int> TableView::rowCounts() const
+{
+    std::map<int, int> counts;
+    for (int s = 0; s < m_layout.numberOfSections(); ++s)
+        counts[s] = m_layout.numberOfRows(s);
+    return counts;
+}
+
+bool TableView::reloadIfCountsDiffer(const std::map<int, int>& expected, const char* change)
+{
     for (const auto& [section, rows] : expected) {
         if (m_layout.numberOfRows(section) != rows) {
-            Log::write("TableView: rows deleted but the data source counts " + std::to_string(m_layout.numberOfRows(section)) +
-                " in section " + std::to_string(section) + ", not " + std::to_string(rows) + "; reloading");
+            Log::write(std::string("TableView: rows ") + change + " but the data source counts " +
+                std::to_string(m_layout.numberOfRows(section)) + " in section " + std::to_string(section) + ", not " +
+                std::to_string(rows) + "; reloading");
             reloadData();
-            return;
+            return true;
         }
     }
-    refreshLayout();
+    return false;
 }
 
 int TableView::numberOfSections()
@@ -506,7 +469,7 @@ std::optional<IndexPath> TableView::indexPathForRowAtPoint(Point point)
 
 std::optional<IndexPath> TableView::indexPathForCell(const TableViewCell& cell) const
 {
-    for (const auto& [path, visible] : m_visible)
+    for (const auto& [path, visible] : m_cells.visible())
         if (visible.get() == &cell)
             return path;
     return std::nullopt;
@@ -516,44 +479,39 @@ std::shared_ptr<TableViewCell> TableView::cellForRowAtIndexPath(IndexPath path)
 {
     layoutIfNeeded();
     ensureLoaded();
-    auto found = m_visible.find(path);
-    return found == m_visible.end() ? nullptr : found->second;
+    return m_cells.at(path);
 }
 
 std::vector<std::shared_ptr<TableViewCell>> TableView::visibleCells()
 {
     layoutIfNeeded();
     ensureLoaded();
-    std::vector<std::shared_ptr<TableViewCell>> cells;
-    for (const auto& [path, cell] : m_visible)
-        cells.push_back(cell);
-    return cells;
+    return m_cells.cells();
 }
 
 std::vector<IndexPath> TableView::indexPathsForVisibleRows()
 {
     layoutIfNeeded();
     ensureLoaded();
-    std::vector<IndexPath> paths;
-    for (const auto& [path, cell] : m_visible)
-        paths.push_back(path);
-    return paths;
+    return m_cells.paths();
 }
 
 std::shared_ptr<View> TableView::headerViewForSection(int section)
 {
-    layoutIfNeeded();
-    ensureLoaded();
-    auto found = m_headers.find(section);
-    return found == m_headers.end() ? nullptr : found->second;
+    return sectionView(m_headers, section);
 }
 
 std::shared_ptr<View> TableView::footerViewForSection(int section)
 {
+    return sectionView(m_footers, section);
+}
+
+std::shared_ptr<View> TableView::sectionView(const std::map<int, std::shared_ptr<View>>& views, int section)
+{
     layoutIfNeeded();
     ensureLoaded();
-    auto found = m_footers.find(section);
-    return found == m_footers.end() ? nullptr : found->second;
+    auto found = views.find(section);
+    return found == views.end() ? nullptr : found->second;
 }
 
 void TableView::scrollToRow(IndexPath path, ScrollPosition position, bool animated)
@@ -584,15 +542,14 @@ void TableView::scrollToRow(IndexPath path, ScrollPosition position, bool animat
 void TableView::selectRow(std::optional<IndexPath> path, bool animated, ScrollPosition position)
 {
     ensureLoaded();
-    if (m_selected)
-        if (auto found = m_visible.find(*m_selected); found != m_visible.end())
-            found->second->setSelected(false, animated);
+    if (auto cell = m_selected ? m_cells.at(*m_selected) : nullptr)
+        cell->setSelected(false, animated);
     m_selected.reset();
     if (!path || !m_layout.contains(*path))
         return;
     m_selected = path;
-    if (auto found = m_visible.find(*path); found != m_visible.end())
-        found->second->setSelected(true, animated);
+    if (auto cell = m_cells.at(*path))
+        cell->setSelected(true, animated);
     if (position != ScrollPosition::None)
         scrollToRow(*path, position, animated);
 }
@@ -602,8 +559,8 @@ void TableView::deselectRow(IndexPath path, bool animated)
     if (m_selected != path)
         return;
     m_selected.reset();
-    if (auto found = m_visible.find(path); found != m_visible.end())
-        found->second->setSelected(false, animated);
+    if (auto cell = m_cells.at(path))
+        cell->setSelected(false, animated);
 }
 
 void TableView::tapRow(IndexPath path)
@@ -637,14 +594,14 @@ bool TableView::showDeleteConfirmation(IndexPath path)
     auto d = tableDelegate();
     if (d && d->editingStyleForRowAtIndexPath(*this, path) != TableViewCellEditingStyle::Delete)
         return false;
-    auto found = m_visible.find(path);
-    if (found == m_visible.end())
+    auto cell = m_cells.at(path);
+    if (!cell)
         return false;
     hideDeleteConfirmation();
     const std::string title = d ? d->titleForDeleteConfirmationButtonForRowAtIndexPath(*this, path) : "删除";
     m_deleteRow = path;
     std::weak_ptr<View> weak = weak_from_this();
-    found->second->showDeleteConfirmation(title, [weak] {
+    cell->showDeleteConfirmation(title, [weak] {
         auto self = std::static_pointer_cast<TableView>(weak.lock());
         if (!self || !self->m_deleteRow)
             return;
@@ -660,8 +617,8 @@ void TableView::hideDeleteConfirmation()
 {
     if (!m_deleteRow)
         return;
-    if (auto found = m_visible.find(*m_deleteRow); found != m_visible.end())
-        found->second->hideDeleteConfirmation();
+    if (auto cell = m_cells.at(*m_deleteRow))
+        cell->hideDeleteConfirmation();
     m_deleteRow.reset();
 }
 
@@ -669,8 +626,8 @@ void TableView::touchesBegan(const Touch& touch)
 {
     m_highlighted = indexPathForRowAtPoint(touch.locationIn(this));
     if (m_highlighted && m_allowsSelection && !m_deleteRow)
-        if (auto found = m_visible.find(*m_highlighted); found != m_visible.end())
-            found->second->setHighlighted(true);
+        if (auto cell = m_cells.at(*m_highlighted))
+            cell->setHighlighted(true);
 }
 
 void TableView::touchesEnded(const Touch& touch)
@@ -685,9 +642,8 @@ void TableView::touchesEnded(const Touch& touch)
 
 void TableView::touchesCancelled(const Touch&)
 {
-    if (m_highlighted)
-        if (auto found = m_visible.find(*m_highlighted); found != m_visible.end())
-            found->second->setHighlighted(false);
+    if (auto cell = m_highlighted ? m_cells.at(*m_highlighted) : nullptr)
+        cell->setHighlighted(false);
     m_highlighted.reset();
 }
 

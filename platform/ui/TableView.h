@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ReusableCells.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableViewCell.h"
 #include "platform/ui/TableViewDataSource.h"
@@ -130,11 +131,14 @@ private:
     void refreshLayout();
     void updateVisibleViews();
     void placeCell(TableViewCell&, IndexPath);
-    void recycle(const std::shared_ptr<TableViewCell>&);
-    void recycleAll();
     std::shared_ptr<View> makeSectionView(int section, bool header);
     void updateSectionViews(std::map<int, std::shared_ptr<View>>& views, const std::vector<int>& sections, bool header);
     void shiftRows(int section, int fromRow, int delta);
+    double defaultSectionHeight(int section, bool header);
+    void replaceTableView(std::shared_ptr<View>& slot, std::shared_ptr<View> view);
+    std::map<int, int> rowCounts() const;
+    bool reloadIfCountsDiffer(const std::map<int, int>& expected, const char* change);
+    std::shared_ptr<View> sectionView(const std::map<int, std::shared_ptr<View>>& views, int section);
     double contentWidth() const { return bounds().width(); }
 
     Style m_style;
@@ -153,10 +157,9 @@ private:
     TableViewLayout m_layout;
     bool m_needsReload = true;
     bool m_updating = false;
-    std::map<IndexPath, std::shared_ptr<TableViewCell>> m_visible;
+    ReusableCells<TableViewCell> m_cells;
     std::map<int, std::shared_ptr<View>> m_headers;
     std::map<int, std::shared_ptr<View>> m_footers;
-    std::map<std::string, std::vector<std::shared_ptr<TableViewCell>>> m_reusable;
     std::map<std::string, CellFactory> m_factories;
     std::optional<IndexPath> m_selected;
     std::optional<IndexPath> m_highlighted;

@@ -3,7 +3,6 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/ui/Keyboard.h"
 
 namespace platform::ui {
 
@@ -15,7 +14,7 @@ constexpr double kClearButtonMargin = 6;
 }
 
 TextField::TextField(const Rect& frame)
-    : Control(frame)
+    : TextInput(frame)
 {
     setContentVerticalAlignment(VerticalAlignment::Center);
 }
@@ -45,9 +44,9 @@ bool TextField::isClearButtonShown() const
     case ViewMode::Never:
         return false;
     case ViewMode::WhileEditing:
-        return m_isEditing;
+        return isEditing();
     case ViewMode::UnlessEditing:
-        return !m_isEditing;
+        return !isEditing();
     case ViewMode::Always:
         return true;
     }
@@ -80,34 +79,26 @@ void TextField::clear()
     textDidChange();
 }
 
-bool TextField::becomeFirstResponder()
+bool TextField::shouldBeginEditing()
 {
-    if (isFirstResponder())
-        return true;
-    if (!canBecomeFirstResponder())
-        return false;
-    if (auto d = delegate(); d && !d->textFieldShouldBeginEditing(*this))
-        return false;
-    Keyboard& keyboard = Keyboard::shared();
-    keyboard.inputWillBegin();
-    const bool became = Responder::becomeFirstResponder();
-    keyboard.inputBeginDone();
-    return became;
+    auto d = delegate();
+    return !d || d->textFieldShouldBeginEditing(*this);
 }
 
-bool TextField::resignFirstResponder()
+bool TextField::shouldEndEditing()
 {
-    if (!isFirstResponder())
-        return true;
-    if (auto d = delegate(); d && !d->textFieldShouldEndEditing(*this))
-        return false;
-    return Responder::resignFirstResponder();
+    auto d = delegate();
+    return !d || d->textFieldShouldEndEditing(*this);
 }
 
-void TextField::didBecomeFirstResponder()
+bool TextField::shouldChangeText(Range range, const std::string& replacement)
 {
-    m_isEditing = true;
-    Keyboard::shared().inputDidBegin();
+    auto d = delegate();
+    return !d || d->textFieldShouldChangeCharactersInRange(*this, range, replacement);
+}
+
+void TextField::didBeginEditing()
+{
     if (auto d = delegate())
         d->textFieldDidBeginEditing(*this);
     sendActions(EditingDidBegin);
@@ -115,48 +106,18 @@ void TextField::didBecomeFirstResponder()
     setNeedsDisplay();
 }
 
-void TextField::didResignFirstResponder()
+void TextField::didEndEditing()
 {
-    m_editing.unmark();
-    m_isEditing = false;
     if (auto d = delegate())
         d->textFieldDidEndEditing(*this);
     sendActions(EditingDidEnd);
     NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
-    Keyboard::shared().inputDidEnd();
+}
+
+void TextField::didResignFirstResponder()
+{
+    TextInput::didResignFirstResponder();
     setNeedsDisplay();
-}
-
-KeyboardEditing::ShouldChange TextField::shouldChange()
-{
-    return [this](Range range, const std::string& replacement) {
-        auto d = delegate();
-        return !d || d->textFieldShouldChangeCharactersInRange(*this, range, replacement);
-    };
-}
-
-void TextField::insertText(const std::string& text)
-{
-    if (m_editing.insert(text, shouldChange()))
-        textDidChange();
-}
-
-void TextField::deleteBackward()
-{
-    if (m_editing.deleteBackward(shouldChange()))
-        textDidChange();
-}
-
-void TextField::setMarkedText(const std::string& text)
-{
-    if (m_editing.setMarked(text))
-        textDidChange();
-}
-
-void TextField::commitMarkedText(const std::string& text)
-{
-    if (m_editing.commitMarked(text, shouldChange()))
-        textDidChange();
 }
 
 void TextField::returnKey()

@@ -4,9 +4,8 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/TextStyle.h"
 #include "platform/ui/Control.h"
-#include "platform/ui/KeyboardEditing.h"
-#include "platform/ui/KeyboardInput.h"
 #include "platform/ui/TextFieldDelegate.h"
+#include "platform/ui/TextInput.h"
 
 #include <memory>
 #include <optional>
@@ -14,13 +13,10 @@
 
 namespace platform::ui {
 
-enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
-enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
-
 // A one-line text input. Tapping it focuses it (the keyboard comes up); typing goes through the
 // delegate; every change of the text sends EditingChanged and posts kTextDidChangeNotification
 // with the field (TextField*) as object.
-class TextField : public Control, public KeyboardInput {
+class TextField : public TextInput<Control> {
 public:
     enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
 
@@ -33,9 +29,7 @@ public:
     std::string className() const override { return "TextField"; }
 
     // A programmatic set: no delegate, no events.
-    const std::string& text() const { return m_editing.text(); }
     void setText(std::string text);
-    bool hasText() const { return !text().empty(); }
     const std::string& placeholder() const { return m_placeholder; }
     void setPlaceholder(std::string placeholder);
     Color placeholderColor() const { return m_placeholderColor; }
@@ -50,10 +44,6 @@ public:
 
     bool isSecureTextEntry() const { return m_secure; }
     void setSecureTextEntry(bool secure) { m_secure = secure; setNeedsDisplay(); }
-    KeyboardType keyboardType() const { return m_keyboardType; }
-    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
-    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
-    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
     ViewMode clearButtonMode() const { return m_clearButtonMode; }
     void setClearButtonMode(ViewMode mode) { m_clearButtonMode = mode; setNeedsDisplay(); }
     bool isClearButtonShown() const;
@@ -66,46 +56,33 @@ public:
     std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { m_delegate = std::move(delegate); }
 
-    bool isEditing() const { return m_isEditing; }
-    Range selectedRange() const { return m_editing.selectedRange(); }
-    void setSelectedRange(Range range) { m_editing.setSelectedRange(range); }
-
     // The clear button's tap: asks the delegate, then empties the field as an edit.
     void clear();
 
     // Focus.
     bool canBecomeFirstResponder() const override { return isEnabled(); }
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
 
     // Keyboard input.
-    void insertText(const std::string& text) override;
-    void deleteBackward() override;
-    void setMarkedText(const std::string& text) override;
-    void commitMarkedText(const std::string& text) override;
-    std::optional<Range> markedTextRange() const override { return m_editing.markedRange(); }
     void returnKey() override;
 
     void draw(GraphicsContext&, const Rect&) override;
 
 protected:
     void didTap(const Touch&) override;
-    void didBecomeFirstResponder() override;
     void didResignFirstResponder() override;
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
+    bool shouldChangeText(Range range, const std::string& replacement) override;
+    void textDidChange() override;
+    void didBeginEditing() override;
+    void didEndEditing() override;
 
 private:
-    KeyboardEditing::ShouldChange shouldChange();
-    void textDidChange();
-
-    KeyboardEditing m_editing;
     std::string m_placeholder;
     Color m_placeholderColor = Color::gray(0.7);
     TextStyle m_style{Font::systemFont(17), Color::black(), TextAlignment::Left, LineBreakMode::Clip, 1, 0};
     bool m_secure = false;
-    KeyboardType m_keyboardType = KeyboardType::Default;
-    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     ViewMode m_clearButtonMode = ViewMode::Never;
-    bool m_isEditing = false;
     std::weak_ptr<TextFieldDelegate> m_delegate;
 };
 

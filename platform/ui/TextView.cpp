@@ -3,14 +3,13 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextMeasure.h"
-#include "platform/ui/Keyboard.h"
 
 #include <algorithm>
 
 namespace platform::ui {
 
 TextView::TextView(const Rect& frame)
-    : ScrollView(frame)
+    : TextInput(frame)
 {
     setBackgroundColor(Color::white());
     setAlwaysBounceVertical(false);
@@ -39,79 +38,36 @@ void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate)
     ScrollView::setDelegate(std::weak_ptr<ScrollViewDelegate>(delegate.lock()));
 }
 
-bool TextView::becomeFirstResponder()
+bool TextView::shouldBeginEditing()
 {
-    if (isFirstResponder())
-        return true;
-    if (!canBecomeFirstResponder())
-        return false;
-    if (auto d = textDelegate(); d && !d->textViewShouldBeginEditing(*this))
-        return false;
-    Keyboard& keyboard = Keyboard::shared();
-    keyboard.inputWillBegin();
-    const bool became = Responder::becomeFirstResponder();
-    keyboard.inputBeginDone();
-    return became;
+    auto d = textDelegate();
+    return !d || d->textViewShouldBeginEditing(*this);
 }
 
-bool TextView::resignFirstResponder()
+bool TextView::shouldEndEditing()
 {
-    if (!isFirstResponder())
-        return true;
-    if (auto d = textDelegate(); d && !d->textViewShouldEndEditing(*this))
-        return false;
-    return Responder::resignFirstResponder();
+    auto d = textDelegate();
+    return !d || d->textViewShouldEndEditing(*this);
 }
 
-void TextView::didBecomeFirstResponder()
+bool TextView::shouldChangeText(Range range, const std::string& replacement)
 {
-    m_isEditing = true;
-    Keyboard::shared().inputDidBegin();
+    auto d = textDelegate();
+    return !d || d->textViewShouldChangeTextInRange(*this, range, replacement);
+}
+
+void TextView::didBeginEditing()
+{
     if (auto d = textDelegate())
         d->textViewDidBeginEditing(*this);
     NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this);
 }
 
-void TextView::didResignFirstResponder()
+void TextView::didEndEditing()
 {
-    m_editing.unmark();
-    m_isEditing = false;
     if (auto d = textDelegate())
         d->textViewDidEndEditing(*this);
     NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
-    Keyboard::shared().inputDidEnd();
-}
-
-KeyboardEditing::ShouldChange TextView::shouldChange()
-{
-    return [this](Range range, const std::string& replacement) {
-        auto d = textDelegate();
-        return !d || d->textViewShouldChangeTextInRange(*this, range, replacement);
-    };
-}
-
-void TextView::insertText(const std::string& text)
-{
-    if (m_editable && m_editing.insert(text, shouldChange()))
-        textDidChange();
-}
-
-void TextView::deleteBackward()
-{
-    if (m_editable && m_editing.deleteBackward(shouldChange()))
-        textDidChange();
-}
-
-void TextView::setMarkedText(const std::string& text)
-{
-    if (m_editable && m_editing.setMarked(text))
-        textDidChange();
-}
-
-void TextView::commitMarkedText(const std::string& text)
-{
-    if (m_editable && m_editing.commitMarked(text, shouldChange()))
-        textDidChange();
 }
 
 void TextView::returnKey()

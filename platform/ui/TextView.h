@@ -1,10 +1,9 @@
 #pragma once
 
 #include "platform/graphics/TextStyle.h"
-#include "platform/ui/KeyboardEditing.h"
-#include "platform/ui/KeyboardInput.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextInput.h"
 #include "platform/ui/TextViewDelegate.h"
 
 #include <memory>
@@ -16,7 +15,7 @@ namespace platform::ui {
 // A multi-line text input that scrolls its text. Typing goes through the delegate like a
 // field's; the return key types a line break. Every edit tells the delegate (textViewDidChange)
 // and posts kTextDidChangeNotification with the view (TextView*) as object.
-class TextView : public ScrollView, public KeyboardInput {
+class TextView : public TextInput<ScrollView> {
 public:
     static constexpr const char* kTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
     static constexpr const char* kTextDidChangeNotification = "UITextViewTextDidChangeNotification";
@@ -27,9 +26,7 @@ public:
     std::string className() const override { return "TextView"; }
 
     // A programmatic set: no delegate, no events.
-    const std::string& text() const { return m_editing.text(); }
     void setText(std::string text);
-    bool hasText() const { return !text().empty(); }
     const Font& font() const { return m_style.font; }
     void setFont(Font font);
     Color textColor() const { return m_style.color; }
@@ -40,28 +37,13 @@ public:
     void setTextContainerInset(EdgeInsets inset) { m_textInset = inset; updateContentSize(); }
     bool isEditable() const { return m_editable; }
     void setEditable(bool editable) { m_editable = editable; }
-    KeyboardType keyboardType() const { return m_keyboardType; }
-    void setKeyboardType(KeyboardType type) { m_keyboardType = type; }
-    ReturnKeyType returnKeyType() const { return m_returnKeyType; }
-    void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
 
     // Held weakly; also the scroll view's delegate.
     std::shared_ptr<TextViewDelegate> textDelegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TextViewDelegate> delegate);
 
-    bool isEditing() const { return m_isEditing; }
-    Range selectedRange() const { return m_editing.selectedRange(); }
-    void setSelectedRange(Range range) { m_editing.setSelectedRange(range); }
-
     bool canBecomeFirstResponder() const override { return m_editable; }
-    bool becomeFirstResponder() override;
-    bool resignFirstResponder() override;
 
-    void insertText(const std::string& text) override;
-    void deleteBackward() override;
-    void setMarkedText(const std::string& text) override;
-    void commitMarkedText(const std::string& text) override;
-    std::optional<Range> markedTextRange() const override { return m_editing.markedRange(); }
     void returnKey() override;
 
     void touchesEnded(const Touch&) override;
@@ -69,21 +51,20 @@ public:
     void draw(GraphicsContext&, const Rect&) override;
 
 protected:
-    void didBecomeFirstResponder() override;
-    void didResignFirstResponder() override;
+    bool shouldBeginEditing() override;
+    bool shouldEndEditing() override;
+    bool shouldChangeText(Range range, const std::string& replacement) override;
+    bool acceptsTyping() const override { return m_editable; }
+    void textDidChange() override;
+    void didBeginEditing() override;
+    void didEndEditing() override;
 
 private:
-    KeyboardEditing::ShouldChange shouldChange();
-    void textDidChange();
     void updateContentSize();
 
-    KeyboardEditing m_editing;
     TextStyle m_style{Font::systemFont(12), Color::black(), TextAlignment::Left, LineBreakMode::WordWrap, 0, 0};
     EdgeInsets m_textInset{8, 5, 8, 5};
     bool m_editable = true;
-    bool m_isEditing = false;
-    KeyboardType m_keyboardType = KeyboardType::Default;
-    ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     std::weak_ptr<TextViewDelegate> m_delegate;
 };
 

@@ -53,6 +53,8 @@ TEST_F(LoginBusinessTest, TheDemoParentSignsInWithThePasswordOnlyInsideTheEnvelo
     EXPECT_EQ(meant->value("username", ""), kDemoPhone);
     EXPECT_EQ(meant->value("password", ""), kDemoPassword);
     EXPECT_EQ(meant->value("encrypted", ""), "1");
+    EXPECT_FALSE(meant->contains("access_token")) << "a first sign-in has no session to send";
+    EXPECT_FALSE(meant->contains("current_user_id"));
 }
 
 TEST_F(LoginBusinessTest, RefusedSignInsCarryTheServersText)

@@ -139,8 +139,14 @@ TEST_F(PhotoBrowserTest, AFailedLoadShowsItsMessageAndPagingBackTriesAgain)
 
     const auto before = stub().requestLog().entriesFor(photoPath(0)).size();
     putInCache(0);
+    // The failed page is reused for a photo already loaded: nothing of the failure stays on it.
+    ASSERT_EQ(page->loadingView()->superview(), page);
+    browser->photos()[1]->setImage(platform::Image::solid(platform::Color::white(), {600, 400}));
     auto scroll = browser->photoScrollView();
     scroll->setContentOffset({scroll->bounds().width(), 0});
+    ASSERT_EQ(pageAt(*browser, 1), page);
+    EXPECT_EQ(page->loadingView()->superview(), nullptr);
+    EXPECT_EQ(page->imageView()->image(), browser->photos()[1]->image());
     scroll->setContentOffset({0, 0});
     EXPECT_TRUE(browser->photos()[0]->image()) << "the new attempt finds the photo";
     EXPECT_GE(before, 1u);

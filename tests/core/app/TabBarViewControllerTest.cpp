@@ -33,7 +33,6 @@ protected:
         ScreenRegistry::shared().clear();
         vq::registerShellPlaceholders();
         vq::RightManagement::sharedRightManagement().reset();
-        NotificationCenter::defaultCenter().removeAllObservers();
         tester = std::make_unique<ScreenTester>(TabBarViewController::make());
         shell = std::dynamic_pointer_cast<TabBarViewController>(tester->window().rootViewController());
         ASSERT_TRUE(shell);
@@ -320,6 +319,15 @@ TEST_F(TabShell, CameraRoadHandsExactlyOnePictureAndSavesIt)
     EXPECT_FALSE(page->media()[0].asset);
     EXPECT_EQ(library->assets().size(), 1u);
     EXPECT_TRUE(tester->shows("1 张照片"));
+
+    // A picture reported while the camera says it is unavailable only empties the list.
+    page->dismiss(false);
+    auto gone = CameraController::make();
+    shell->imagePickerControllerDidFinishPickingMedia(*gone, picture);
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(shell->photoImags().empty());
+    EXPECT_FALSE(shell->presentedViewController());
+    EXPECT_EQ(library->assets().size(), 1u);
 }
 
 TEST_F(TabShell, CameraCancelClosesTheCamera)
@@ -398,4 +406,15 @@ TEST_F(TabShell, AlbumCancelPresentsNothing)
     tester->pumpUntilIdle();
     EXPECT_FALSE(shell->presentedViewController());
     EXPECT_EQ(tester->topScreenName(), "FirstViewController");
+}
+
+TEST_F(TabShell, HiddenBarNotificationIsNotListenedTo)
+{
+    NotificationCenter::defaultCenter().post(vq::kNotificationTabBarHidden, std::string("KEYTABBARHIDDEN"));
+    EXPECT_FALSE(shell->myTabBar()->isHidden());
+    // Called directly, the text hides the bar and anything else shows it.
+    shell->hidenTabbar({vq::kNotificationTabBarHidden, std::string("KEYTABBARHIDDEN"), {}});
+    EXPECT_TRUE(shell->myTabBar()->isHidden());
+    shell->hidenTabbar({vq::kNotificationTabBarHidden, 1, {}});
+    EXPECT_FALSE(shell->myTabBar()->isHidden());
 }

@@ -6,6 +6,7 @@
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/HttpSessionManager.h"
+#include "tests/support/ForcedReplies.h"
 #include "tests/support/StandInServer.h"
 
 #include <atomic>
@@ -14,19 +15,7 @@
 using namespace vq;
 using platform::Json;
 using platform::ReachabilityStatus;
-
-namespace {
-
-vq::server::ForcedReply reply(int status, std::string body, std::string contentType = "application/json")
-{
-    vq::server::ForcedReply forced;
-    forced.status = status;
-    forced.body = std::move(body);
-    forced.contentType = std::move(contentType);
-    return forced;
-}
-
-}
+using vqtest::reply;
 
 class NetWorkManagerTest : public vqtest::StandInServerTest {
 protected:

@@ -1,6 +1,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/QueryString.h"
+#include "tests/support/ForcedReplies.h"
 #include "tests/support/StandInServer.h"
 
 #include <optional>
@@ -36,14 +37,7 @@ HttpSessionManager::Failure fail(Outcome& outcome)
     };
 }
 
-vq::server::ForcedReply reply(int status, std::string body, std::string contentType = "application/json")
-{
-    vq::server::ForcedReply forced;
-    forced.status = status;
-    forced.body = std::move(body);
-    forced.contentType = std::move(contentType);
-    return forced;
-}
+using vqtest::reply;
 
 }
 

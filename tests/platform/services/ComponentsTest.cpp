@@ -84,6 +84,21 @@ TEST_F(ComponentsTest, ATapOnALinkReportsThatLinkAndATapBesideItNothing)
     EXPECT_TRUE(label->links().empty());
 }
 
+TEST_F(ComponentsTest, ALinkIsFoundWhereAJustifiedLabelDrawsIt)
+{
+    // The first line holds two short words, stretched to the full width; the long word wraps.
+    auto label = AttributedLabel::make(Rect{0, 0, 200, 100});
+    label->setNumberOfLines(0);
+    label->setTextAlignment(TextAlignment::Justified);
+    label->setText("aa bb " + std::string(20, 'c'));
+    ASSERT_TRUE(label->addLink("bb", Range{3, 2}));
+    const Rect text = label->textRect();
+    const auto link = label->linkAtPoint({text.maxX() - 3, text.minY() + 6});
+    ASSERT_TRUE(link);
+    EXPECT_EQ(link->value, "bb");
+    EXPECT_FALSE(label->linkAtPoint({text.minX() + 3, text.minY() + 6}));
+}
+
 TEST_F(ComponentsTest, RingSlicesShareTheCircleAndOpenTogether)
 {
     auto chart = PieChartView::make(Rect{0, 0, 150, 150});

@@ -54,6 +54,21 @@ TEST_F(Navigation, RootAppearsWhenTheWindowShows)
     EXPECT_EQ(Application::sharedApplication().keyWindow(), w);
 }
 
+TEST_F(Navigation, APushedScreenFindsItsNavigationControllerFromLoadingOn)
+{
+    struct Finder : ViewController {
+        void viewDidLoad() override { atLoad = navigationController().get(); }
+        void viewWillAppear(bool) override { atWillAppear = navigationController().get(); }
+        NavigationController* atLoad = nullptr;
+        NavigationController* atWillAppear = nullptr;
+    };
+    auto pushed = std::make_shared<Finder>();
+    nav->pushViewController(pushed, true);
+    EXPECT_EQ(pushed->atLoad, nav.get());
+    EXPECT_EQ(pushed->atWillAppear, nav.get());
+    EXPECT_EQ(*journal, (Journal{"A.willDisappear", "A.didDisappear"}));
+}
+
 TEST_F(Navigation, PushAndPopCallAppearanceInThePlatformsOrder)
 {
     nav->pushViewController(b, true);

@@ -1,5 +1,6 @@
 #include "ui/VXQWebViewController.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/ui/web/WebPageFixture.h"
@@ -55,6 +56,8 @@ TEST_F(VXQWebViewControllerTest, TheSessionGoesIntoTheAddressAfterAQuestionMarkO
         {page("discover.html?tab=2"), page("discover.html?tab=2") + session("&")},
         {page("discover.html?"), page("discover.html?") + session("&")},
     };
+    std::vector<std::string> logged;
+    platform::Log::setSink([&](const std::string& line) { logged.push_back(line); });
     for (const auto& c : cases) {
         SCOPED_TRACE(c.address);
         auto screen = open(c.address);
@@ -67,6 +70,9 @@ TEST_F(VXQWebViewControllerTest, TheSessionGoesIntoTheAddressAfterAQuestionMarkO
         navigation->popViewController(false);
         tester->pumpUntilIdle();
     }
+    platform::Log::setSink({});
+    for (const auto& line : logged)
+        EXPECT_EQ(line.find("token-web"), std::string::npos) << line;
 }
 
 TEST_F(VXQWebViewControllerTest, SessionValuesArePercentEncodedOneByOne)

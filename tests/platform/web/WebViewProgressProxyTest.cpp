@@ -1,0 +1,72 @@
+#include "platform/ui/WebView.h"
+#include "platform/ui/WebViewProgressProxy.h"
+#include "tests/support/MainLoopFixture.h"
+
+#include <gtest/gtest.h>
+
+using namespace platform;
+using namespace platform::ui;
+
+namespace {
+
+struct Screen : WebViewDelegate {
+    bool webViewShouldStartLoad(WebView&, const HttpRequest& request, WebNavigationType) override
+    {
+        calls.push_back("should " + request.url);
+        return request.url != "about:blank#refused";
+    }
+    void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
+    void webViewDidFinishLoad(WebView&) override { calls.push_back("finish"); }
+    void webViewDidFailLoad(WebView&, const WebError& error) override { calls.push_back("fail " + std::to_string(error.code)); }
+
+    std::vector<std::string> calls;
+};
+
+class WebViewProgressProxyTest : public vqtest::MainLoopTest {
+protected:
+    void load(WebView& webView, const std::string& url)
+    {
+        HttpRequest request;
+        request.url = url;
+        webView.loadRequest(request);
+        loop().runUntil([&] { return !webView.isLoading(); });
+    }
+};
+
+TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
+{
+    Screen screen;
+    std::vector<double> estimates;
+    auto webView = WebView::make();
+    WebViewProgressProxy proxy;
+    proxy.setWebViewProxyDelegate(&screen);
+    proxy.setProgressDelegate([&](double value) { estimates.push_back(value); });
+    proxy.attach(webView);
+    EXPECT_EQ(webView->delegate(), &proxy);
+
+    load(*webView, "about:blank");
+    load(*webView, "about:blank#refused");
+    load(*webView, "gopher://old.example/");
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"should about:blank", "start", "finish", "should about:blank#refused",
+                                                      "should gopher://old.example/", "start", "fail -1002"}));
+    ASSERT_FALSE(estimates.empty());
+    EXPECT_EQ(estimates.front(), WebViewProgress::kInitialProgress);
+    EXPECT_EQ(estimates.back(), 1.0);
+    EXPECT_EQ(proxy.progress(), 1.0);
+}
+
+TEST_F(WebViewProgressProxyTest, AProxyThatGoesFirstLeavesTheWebViewWithoutADelegate)
+{
+    Screen screen;
+    auto webView = WebView::make();
+    {
+        WebViewProgressProxy proxy;
+        proxy.setWebViewProxyDelegate(&screen);
+        proxy.attach(webView);
+    }
+    EXPECT_EQ(webView->delegate(), nullptr);
+    load(*webView, "about:blank");
+    EXPECT_TRUE(screen.calls.empty());
+}
+
+}
