@@ -14,6 +14,7 @@ namespace vq {
 namespace {
 
 constexpr std::size_t kShownTextLimit = 160;
+constexpr double kSettleSeconds = 0.5;
 
 std::string escapeHtml(const std::string& text)
 {
@@ -106,7 +107,9 @@ bool Tour::waitFor(const std::function<bool()>& condition, double seconds)
 
 void Tour::settle()
 {
-    platform::RunLoop::main().runUntilIdle(2);
+    // The push client's long poll is always pending, so the loop is never quite idle: a short cap
+    // lets queued work and animations finish without waiting on it.
+    platform::RunLoop::main().runUntilIdle(kSettleSeconds);
 }
 
 }

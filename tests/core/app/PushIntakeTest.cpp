@@ -135,9 +135,12 @@ TEST_F(PushIntake, ClientRoadBusMessageIsOnlyStored)
 
 TEST_F(PushIntake, PayloadsFromThePushServiceTakeTheClientRoad)
 {
+    vq::RequestEnvironment::updateConfig(
+        Json{{"thirdparty_configs", {{"GeTui", {{"appID", "a"}, {"appKey", "k"}, {"appSecret", "s"}}}}}});
     auto push = vq::OutsideServices::shared().pushClient();
-    ASSERT_TRUE(push->start("a", "k", "s"));
     delegate->configGeTui();
+    vq::RequestEnvironment::reset();
+    EXPECT_TRUE(push->isStarted());
     EXPECT_EQ(push->alias(), "c1") << "bound at registration";
     ASSERT_TRUE(transport->deliver(R"({"service_type":"4","operate_type":"1"})"));
     ASSERT_TRUE(loop().runUntil([&] { return refreshes == 1; }));

@@ -1,0 +1,85 @@
+// Runs the client's tour as a person runs it with `make run`: the vaxiqo program against a
+// stand-in server on loopback, on a fresh data folder.
+#include "tests/support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path clientProgram()
+{
+    return fs::read_symlink("/proc/self/exe").parent_path() / "vaxiqo";
+}
+
+std::string readFile(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The exit status of the program, or -1 when it could not run.
+int run(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+        return -1;
+    int status = 0;
+    if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+        return -1;
+    return WEXITSTATUS(status);
+}
+
+class TourSmoke : public vqtest::StandInServerTest {};
+
+TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
+{
+    const auto program = clientProgram();
+    ASSERT_TRUE(fs::exists(program)) << program << " is not built";
+
+    const auto data = root / "client";
+    const auto screens = root / "screens";
+    fs::create_directories(data / "Library" / "Caches");
+    auto plist = readFile(fs::path(VQ_SOURCE_DIR) / "resources" / "EnvironmentConfig.plist");
+    plist = std::regex_replace(plist, std::regex("http://127\\.0\\.0\\.1:8480"), stub().baseUrl());
+    std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
+
+    ASSERT_EQ(run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}), 0);
+
+    const auto index = readFile(screens / "index.html");
+    const std::regex image("<img src=\"([0-9]+\\.png)\"");
+    std::size_t steps = 0;
+    for (auto it = std::sregex_iterator(index.begin(), index.end(), image); it != std::sregex_iterator(); ++it) {
+        const auto png = readFile(screens / (*it)[1].str());
+        EXPECT_GT(png.size(), 1000u) << (*it)[1];
+        EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << (*it)[1];
+        ++steps;
+    }
+    EXPECT_GE(steps, 13u);
+    std::size_t files = 0;
+    for (const auto& entry : fs::directory_iterator(screens))
+        files += entry.path().extension() == ".png";
+    EXPECT_EQ(files, steps) << "every screenshot is in the index";
+}
+
+}
