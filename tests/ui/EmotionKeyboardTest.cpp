@@ -4,6 +4,7 @@
 #include "ui/EmotionListView.h"
 #include "ui/EmotionManager.h"
 #include "ui/EmotionPageView.h"
+#include "ui/EmotionPopView.h"
 #include "ui/EmotionTabBar.h"
 #include "ui/EmotionTabBarButton.h"
 #include "ui/EmotionTextView.h"
@@ -13,6 +14,8 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PageControl.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/TouchDriver.h"
@@ -249,14 +252,27 @@ TEST_F(EmotionKeyboardTest, LongPressEndingOverDeleteNeitherDeletesNorSelects)
     EXPECT_EQ(vq::EmotionManager::recentEmotions(), std::vector<Emotion>{picture(5)});
 }
 
-TEST_F(EmotionKeyboardTest, TappingAKeyChoosesIt)
+TEST_F(EmotionKeyboardTest, TappingAKeyChoosesItUnderAMagnifierForAQuarterSecond)
 {
     Posts posts;
-    auto root = platform::ui::View::make({0, 0, 320, 154});
-    auto page = vq::EmotionPageView::make({0, 0, 320, 154});
+    auto window = platform::ui::Window::make();
+    window->makeKeyAndVisible();
+    auto page = vq::EmotionPageView::make({0, 300, 320, 154});
     page->setEmotions(pictures(5));
-    root->addSubview(page);
-    root->layoutIfNeeded();
-    platform::ui::TouchDriver(root).tap(*page->emotionButtons()[1]);
+    window->addSubview(page);
+    window->layoutIfNeeded();
+    platform::ui::TouchDriver(window).tap(*page->emotionButtons()[1]);
     EXPECT_EQ(posts.chosen, std::vector<Emotion>{picture(2)});
+
+    const auto pop = page->popView();
+    ASSERT_EQ(pop->superview(), window);
+    const auto key = page->emotionButtons()[1]->convertRect(page->emotionButtons()[1]->bounds(), nullptr);
+    EXPECT_DOUBLE_EQ(pop->frame().maxY(), key.midY());
+    EXPECT_DOUBLE_EQ(pop->center().x, key.midX());
+    EXPECT_EQ(pop->emotionButton()->emotion(), picture(2));
+
+    clock->advance(0.25);
+    loop().runUntilIdle();
+    EXPECT_FALSE(pop->superview());
+    platform::ui::Application::sharedApplication().reset();
 }
