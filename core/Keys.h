@@ -15,6 +15,7 @@ inline constexpr const char* kUserDefaultBundleVersion = "CFBundleVersion";
 inline constexpr const char* kUserDefaultPush = "push";
 inline constexpr const char* kUserDefaultSafeBus = "safeBus";
 inline constexpr const char* kUserDefaultPhotoBrowsing = "图片浏览";
+inline constexpr const char* kUserDefaultRefreshState = "刷新状态";
 inline constexpr const char* kUserDefaultLeftMenuSelectedClass = "LEFTMENUSELECTEDCLASS";
 
 // Information-dictionary keys
@@ -32,6 +33,10 @@ inline constexpr const char* kNotificationTabBarHidden = "KEYTABBARHIDDEN";
 
 // Storyboard names of screens that later layers build
 inline constexpr const char* kStoryboardLogin = "LoginViewController";
+inline constexpr const char* kStoryboardSafetyBus = "SafetySbusViewController";
+
+// The link that forces a new login after a class change
+inline constexpr const char* kClassChangeURL = "vuzezevuro://common.classchange";
 
 // Folders and files
 inline constexpr const char* kTempClassNewsImageFolder = "tempClassNewsSendImage";

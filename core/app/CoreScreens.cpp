@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/app/PlaceholderLoginViewController.h"
+#include "core/app/PlaceholderSafetyBusViewController.h"
 #include "core/app/ShellPlaceholders.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -12,6 +13,8 @@ void registerCoreScreens()
     auto& registry = platform::ui::ScreenRegistry::shared();
     if (!registry.hasStoryboard(kStoryboardLogin))
         registry.registerStoryboard(kStoryboardLogin, [] { return PlaceholderLoginViewController::make(); });
+    if (!registry.hasStoryboard(kStoryboardSafetyBus))
+        registry.registerStoryboard(kStoryboardSafetyBus, [] { return PlaceholderSafetyBusViewController::make(); });
     registerShellPlaceholders();
 }
 

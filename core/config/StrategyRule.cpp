@@ -1,11 +1,11 @@
 #include "core/config/StrategyRule.h"
 
-#include "core/config/ServiseViewController.h"
+#include "core/app/MainNavigationViewController.h"
 #include "core/net/LeadingInteger.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/NavigationController.h"
+#include "ui/ServiseViewController.h"
 
 namespace vq {
 
@@ -32,7 +32,7 @@ void openRedirect(const std::weak_ptr<platform::ui::ViewController>& weakScreen,
     if (!screen || !networkIsReachable() || !StrategyRule::isOpenableAddress(address))
         return;
     const StrategyRule::RedirectScreenFactory make = factory().get();
-    screen->present(platform::ui::NavigationController::make(make(kRedirectTitle, address)), true);
+    screen->present(MainNavigationViewController::make(make(kRedirectTitle, address)), true);
 }
 
 std::shared_ptr<platform::ui::AlertAction> cancelAction(StrategyRule::Options::CancelButton kind)

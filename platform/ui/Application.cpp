@@ -81,11 +81,20 @@ void Application::post(const std::string& name)
     NotificationCenter::defaultCenter().post(name);
 }
 
+void Application::setStatusBarOrientation(InterfaceOrientation orientation)
+{
+    if (orientation == m_orientation)
+        return;
+    m_orientation = orientation;
+    post(kDidChangeStatusBarOrientation);
+}
+
 void Application::reset()
 {
     m_keyWindow.reset();
     m_iconBadgeNumber = 0;
     m_statusBarHidden = false;
+    m_orientation = InterfaceOrientation::Portrait;
     m_openedURLs.clear();
     m_queriedURLs.clear();
     m_canOpen = nullptr;

@@ -22,6 +22,7 @@ public:
 class Application {
 public:
     enum class State { Active, Inactive, Background };
+    enum class InterfaceOrientation { Portrait, PortraitUpsideDown, LandscapeLeft, LandscapeRight };
 
     static constexpr const char* kDidFinishLaunching = "UIApplicationDidFinishLaunchingNotification";
     static constexpr const char* kWillResignActive = "UIApplicationWillResignActiveNotification";
@@ -32,6 +33,7 @@ public:
     static constexpr const char* kDidReceiveMemoryWarning = "UIApplicationDidReceiveMemoryWarningNotification";
     static constexpr const char* kProtectedDataWillBecomeUnavailable = "UIApplicationProtectedDataWillBecomeUnavailable";
     static constexpr const char* kProtectedDataDidBecomeAvailable = "UIApplicationProtectedDataDidBecomeAvailable";
+    static constexpr const char* kDidChangeStatusBarOrientation = "UIApplicationDidChangeStatusBarOrientationNotification";
 
     static Application& sharedApplication();
 
@@ -42,6 +44,9 @@ public:
     void setApplicationIconBadgeNumber(long number) { m_iconBadgeNumber = number; }
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+    InterfaceOrientation statusBarOrientation() const { return m_orientation; }
+    // Posts kDidChangeStatusBarOrientation when the orientation changes.
+    void setStatusBarOrientation(InterfaceOrientation orientation);
 
     // Links to other applications. Every question and request is recorded; the answer comes from
     // the handler (by default: any link with a scheme can be opened).
@@ -78,6 +83,7 @@ private:
     std::weak_ptr<Window> m_keyWindow;
     long m_iconBadgeNumber = 0;
     bool m_statusBarHidden = false;
+    InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     std::vector<std::string> m_openedURLs;
     std::vector<std::string> m_queriedURLs;
     std::function<bool(const std::string&)> m_canOpen;

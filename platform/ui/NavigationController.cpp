@@ -108,11 +108,13 @@ void NavigationController::setNavigationBarHidden(bool hidden, bool)
 
 void NavigationController::replaceTop(const std::shared_ptr<ViewController>& leaving,
                                       const std::shared_ptr<ViewController>& arriving, bool animated,
-                                      const std::function<void()>& changeStack)
+                                      const std::function<void()>& changeStack, StackChange when)
 {
     auto self = shared_from_this();
     const bool onScreen = appearance() == Appearance::Appeared || appearance() == Appearance::Appearing;
     const bool changes = leaving != arriving;
+    if (when == StackChange::BeforeTransition)
+        changeStack();
     if (onScreen && arriving && changes)
         arriving->loadViewIfNeeded();
     if (arriving && m_onWillShow)
@@ -121,7 +123,8 @@ void NavigationController::replaceTop(const std::shared_ptr<ViewController>& lea
         leaving->beginAppearanceTransition(false, animated);
     if (onScreen && changes && arriving)
         arriving->beginAppearanceTransition(true, animated);
-    changeStack();
+    if (when == StackChange::AfterTransitionBegins)
+        changeStack();
     installTopView();
     refreshBar();
     bottomBarVisibilityChanged();
@@ -138,10 +141,12 @@ void NavigationController::pushViewController(const std::shared_ptr<ViewControll
     if (!vc || vc.get() == this || vc->parent() || std::find(m_stack.begin(), m_stack.end(), vc) != m_stack.end())
         return;
     auto leaving = topViewController();
+    // A pushed screen is on the stack before it loads and appears, so it finds its navigation
+    // controller from viewDidLoad on.
     replaceTop(leaving, vc, animated, [&] {
         m_stack.push_back(vc);
         addChild(vc);
-    });
+    }, StackChange::BeforeTransition);
 }
 
 std::shared_ptr<ViewController> NavigationController::popViewController(bool animated)

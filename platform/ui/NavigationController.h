@@ -46,8 +46,10 @@ protected:
     std::vector<std::shared_ptr<ViewController>> visibleChildren() const override;
 
 private:
+    enum class StackChange { BeforeTransition, AfterTransitionBegins };
     void replaceTop(const std::shared_ptr<ViewController>& leaving, const std::shared_ptr<ViewController>& arriving,
-                    bool animated, const std::function<void()>& changeStack);
+                    bool animated, const std::function<void()>& changeStack,
+                    StackChange when = StackChange::AfterTransitionBegins);
     void installTopView();
     void refreshBar();
     void bottomBarVisibilityChanged();

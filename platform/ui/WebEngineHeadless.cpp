@@ -1,11 +1,15 @@
 #include "platform/ui/WebEngineHeadless.h"
 
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/WebPageParser.h"
 
 #include <algorithm>
 #include <cctype>
+#include <filesystem>
+#include <variant>
 
 namespace platform::ui {
 
@@ -21,6 +25,32 @@ bool hasScheme(const std::string& url, const char* scheme)
             return false;
     }
     return true;
+}
+
+WebError localError(int code, const char* description)
+{
+    WebError error;
+    error.code = code;
+    error.description = description;
+    return error;
+}
+
+// A file page is read only from inside the application bundle, never from elsewhere on disk.
+std::variant<std::string, WebError> readBundledPage(const std::string& url)
+{
+    namespace fs = std::filesystem;
+    std::error_code bundleError;
+    std::error_code fileError;
+    const fs::path bundle = fs::weakly_canonical(Sandbox::bundle(), bundleError);
+    const fs::path file = fs::weakly_canonical(fs::path(url.substr(std::string("file://").size())), fileError);
+    if (bundleError || fileError || bundle.empty())
+        return localError(WebError::kFileDoesNotExist, "file does not exist");
+    if (std::mismatch(bundle.begin(), bundle.end(), file.begin(), file.end()).first != bundle.end())
+        return localError(WebError::kNoPermissionsToReadFile, "file outside the application");
+    auto html = files::read(file);
+    if (!html)
+        return localError(WebError::kFileDoesNotExist, "file does not exist");
+    return std::move(*html);
 }
 
 WebError webError(const HttpError& error)
@@ -70,10 +100,22 @@ void WebEngineHeadless::load(const HttpRequest& request, WebNavigationType type)
         });
         return;
     }
+    if (hasScheme(request.url, "file")) {
+        m_localLoadPending = true;
+        RunLoop::main().post([this, generation = m_generation, expected = *m_generation, request] {
+            if (*generation != expected)
+                return;
+            m_localLoadPending = false;
+            auto page = readBundledPage(request.url);
+            if (auto* error = std::get_if<WebError>(&page))
+                fail(*error);
+            else
+                finish(request, std::move(std::get<std::string>(page)));
+        });
+        return;
+    }
     if (!hasScheme(request.url, "http") && !hasScheme(request.url, "https")) {
-        WebError error;
-        error.code = WebError::kUnsupportedURL;
-        error.description = "unsupported URL";
+        WebError error = localError(WebError::kUnsupportedURL, "unsupported URL");
         m_localLoadPending = true;
         RunLoop::main().post([this, generation = m_generation, expected = *m_generation, error] {
             if (*generation != expected)

@@ -9,9 +9,10 @@
 
 namespace platform::ui {
 
-// The engine without a browser: fetches pages with the HTTP client (http and https only;
-// "about:blank" is an empty local page), reads their title and links, runs no script. Tests act
-// as the page: they follow a link or call a native handler as page script would.
+// The engine without a browser: fetches pages with the HTTP client (http and https; "file:" pages
+// only from inside the application bundle; "about:blank" is an empty local page), reads their
+// title and links, runs no script. Tests act as the page: they follow a link or call a native
+// handler as page script would.
 class WebEngineHeadless : public WebEngine {
 public:
     WebEngineHeadless() = default;

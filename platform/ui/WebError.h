@@ -14,6 +14,8 @@ struct WebError {
     static constexpr int kCannotConnectToHost = -1004;
     static constexpr int kNetworkConnectionLost = -1005;
     static constexpr int kBadServerResponse = -1011;
+    static constexpr int kFileDoesNotExist = -1100;
+    static constexpr int kNoPermissionsToReadFile = -1102;
     static constexpr int kSecureConnectionFailed = -1200;
     static constexpr int kUnknown = -1;
 

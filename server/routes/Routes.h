@@ -14,5 +14,6 @@ void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
 void addAccountRoutes(StandInServer&);
 void addClassCircleRoutes(StandInServer&);
+void addPageRoutes(StandInServer&);
 
 }

@@ -3,50 +3,55 @@
 #include "core/app/ChooseViewController.h"
 #include "core/app/CoreScreens.h"
 #include "core/app/OutsideServices.h"
+#include "core/config/EnvironmentConfigModel.h"
+#include "core/config/RightManagement.h"
+#include "core/config/VersionHosts.h"
+#include "core/net/RequestEnvironment.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/XGRKTBTool.h"
+#include "platform/devices/UserNotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 #include "tests/support/SandboxFixture.h"
+#include "tests/support/StandInServer.h"
 
 #include <memory>
 #include <string>
 
 namespace vqtest {
 
-// A fresh sandbox and session, an application with one key window, the core's screens
-// registered, the re-login observer on and build "10" in the bundle.
-class AppShellTest : public SandboxTest {
-protected:
-    void SetUp() override
+// The application's process-wide state, fresh for each test: session, store, outside services,
+// notification observers, the application and its screens (the core's placeholders registered),
+// the re-login observer on, build "10" in the bundle.
+struct ShellState {
+    static void setUp()
     {
-        SandboxTest::SetUp();
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::ParentInfoCenter::init();
+        vq::RightManagement::sharedRightManagement().reset();
         vq::OutsideServices::shared().reset();
         platform::NotificationCenter::defaultCenter().removeAllObservers();
+        platform::UserNotificationCenter::current().reset();
         platform::ui::Application::sharedApplication().reset();
         platform::ui::ScreenRegistry::shared().clear();
         vq::registerCoreScreens();
         setBuild("10");
-        window = platform::ui::Window::make();
-        window->makeKeyAndVisible();
         vq::ChooseViewController::startObserverForRelogin();
     }
 
-    void TearDown() override
+    static void tearDown()
     {
-        window.reset();
         platform::NotificationCenter::defaultCenter().removeAllObservers();
+        platform::UserNotificationCenter::current().reset();
         platform::ui::Application::sharedApplication().reset();
         platform::ui::ScreenRegistry::shared().clear();
         vq::OutsideServices::shared().reset();
+        vq::RightManagement::sharedRightManagement().reset();
         platform::Bundle::resetMainBundle();
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
-        SandboxTest::TearDown();
     }
 
     static void setBuild(const std::string& build)
@@ -57,13 +62,59 @@ protected:
         platform::Bundle::mainBundle().setInfoDictionary(platform::Value(dictionary));
     }
 
-    std::string rootName() const
+    static std::string rootName(const std::shared_ptr<platform::ui::Window>& window)
     {
-        auto root = window->rootViewController();
+        auto root = window ? window->rootViewController() : nullptr;
         return root ? root->className() : std::string();
     }
+};
+
+// The shell on a fresh sandbox with one key window.
+class AppShellTest : public SandboxTest {
+protected:
+    void SetUp() override
+    {
+        SandboxTest::SetUp();
+        ShellState::setUp();
+        window = platform::ui::Window::make();
+        window->makeKeyAndVisible();
+    }
+
+    void TearDown() override
+    {
+        window.reset();
+        ShellState::tearDown();
+        SandboxTest::TearDown();
+    }
+
+    static void setBuild(const std::string& build) { ShellState::setBuild(build); }
+    std::string rootName() const { return ShellState::rootName(window); }
 
     std::shared_ptr<platform::ui::Window> window;
+};
+
+// The shell against the in-process stand-in server: the configuration and the version services
+// point at it.
+class AppServerTest : public StandInServerTest {
+protected:
+    void SetUp() override
+    {
+        StandInServerTest::SetUp();
+        ShellState::setUp();
+        vq::RequestEnvironment::reset();
+        vq::RequestEnvironment::updateConfig(stub().fixture("config_info")->at("data"));
+        vq::VersionHosts::set({stub().baseUrl(), stub().baseUrl(), stub().baseUrl(), stub().baseUrl(), "1000000001"});
+    }
+
+    void TearDown() override
+    {
+        ShellState::tearDown();
+        vq::VersionHosts::useSettings();
+        vq::RequestEnvironment::reset();
+        StandInServerTest::TearDown();
+    }
+
+    static void setBuild(const std::string& build) { ShellState::setBuild(build); }
 };
 
 }

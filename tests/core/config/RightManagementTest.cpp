@@ -1,11 +1,11 @@
 #include "core/config/CommonBusiness.h"
 #include "core/config/RightManagement.h"
-#include "core/config/ServiseViewController.h"
 #include "core/config/StrategyRule.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/core/config/ScreenFixture.h"
+#include "ui/ServiseViewController.h"
 
 using platform::Json;
 using vq::FeatureControl;
@@ -148,14 +148,16 @@ TEST_F(RightManagementTest, EachStrategyPlanShowsWhatItShould)
 TEST_F(RightManagementTest, PlanTwoOpensTheRedirectOnlyOnlineAndOnlyForWebAddresses)
 {
     struct Case {
-        const char* redirect;
+        std::string redirect;
         bool reachable;
         bool opens;
     };
+    // The opened pages load from the stand-in server; nothing leaves the machine.
+    const std::string page = stub().url("/pages/demo.html");
     const std::vector<Case> cases{
-        {"https://pay.example/vip", true, true},
-        {"http://pay.example/vip", true, true},
-        {"https://pay.example/vip", false, false},
+        {page, true, true},
+        {"https://127.0.0.1:" + std::to_string(stub().port()) + "/pages/demo.html", true, true},
+        {page, false, false},
         {"javascript:alert(1)", true, false},
         {"file:///etc/passwd", true, false},
         {"", true, false},
@@ -174,11 +176,11 @@ TEST_F(RightManagementTest, PlanTwoOpensTheRedirectOnlyOnlineAndOnlyForWebAddres
             continue;
         }
         ASSERT_TRUE(navigation);
-        const auto page = std::dynamic_pointer_cast<vq::ServiseViewController>(navigation->topViewController());
-        ASSERT_TRUE(page);
-        EXPECT_EQ(page->className(), "ServiseViewController");
-        EXPECT_EQ(page->title(), "演示");
-        EXPECT_EQ(page->address(), c.redirect);
+        EXPECT_EQ(navigation->className(), "MainNavigationViewController");
+        const auto shown = std::dynamic_pointer_cast<vq::ServiseViewController>(navigation->topViewController());
+        ASSERT_TRUE(shown);
+        EXPECT_EQ(shown->title(), "演示");
+        EXPECT_EQ(shown->urlString(), c.redirect);
         screen->dismiss(false);
         settle();
     }

@@ -42,6 +42,21 @@ TEST_F(ApplicationLife, LifeCycleStepsPostTheirNotificationsAndSetTheState)
                                               Application::kWillTerminate}));
 }
 
+TEST_F(ApplicationLife, AStatusBarOrientationChangeIsPostedOnlyWhenItChanges)
+{
+    int posted = 0;
+    NotificationCenter::defaultCenter().addObserverForName(Application::kDidChangeStatusBarOrientation,
+                                                           [&](const Notification&) { ++posted; });
+    EXPECT_EQ(app().statusBarOrientation(), Application::InterfaceOrientation::Portrait);
+    app().setStatusBarOrientation(Application::InterfaceOrientation::Portrait);
+    EXPECT_EQ(posted, 0);
+    app().setStatusBarOrientation(Application::InterfaceOrientation::LandscapeLeft);
+    EXPECT_EQ(posted, 1);
+    EXPECT_EQ(app().statusBarOrientation(), Application::InterfaceOrientation::LandscapeLeft);
+    app().reset();
+    EXPECT_EQ(app().statusBarOrientation(), Application::InterfaceOrientation::Portrait);
+}
+
 TEST_F(ApplicationLife, LinksAreRecordedAndAnsweredByTheHook)
 {
     EXPECT_TRUE(app().canOpenURL("tel://13800000000"));

@@ -1,3 +1,4 @@
+#include "platform/foundation/Sandbox.h"
 #include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewProgress.h"
@@ -169,7 +170,9 @@ TEST_F(WebViewTest, FailuresReportTheirCodes)
         {server->url("/web/missing.html"), 60, WebError::kBadServerResponse, 404},
         {"http://127.0.0.1:1/", 60, WebError::kCannotConnectToHost, 0},
         {server->url("/web/slow.html"), 0.3, WebError::kTimedOut, 0},
-        {"file:///etc/passwd", 60, WebError::kUnsupportedURL, 0},
+        {"file:///etc/passwd", 60, WebError::kNoPermissionsToReadFile, 0},
+        {"file://" + (Sandbox::bundle() / ".." / "CMakeLists.txt").string(), 60, WebError::kNoPermissionsToReadFile, 0},
+        {"file://" + (Sandbox::bundle() / "pages" / "missing.html").string(), 60, WebError::kFileDoesNotExist, 0},
         {"javascript:alert(1)", 60, WebError::kUnsupportedURL, 0},
     };
     for (const Case& c : cases) {
@@ -183,6 +186,16 @@ TEST_F(WebViewTest, FailuresReportTheirCodes)
     }
     EXPECT_EQ(recorder.finished, 0);
     EXPECT_FALSE(webView->canGoBack());
+}
+
+TEST_F(WebViewTest, FilePagesOpenFromInsideTheBundle)
+{
+    const std::string terms = "file://" + (Sandbox::bundle() / "pages" / "service-provision.html").string();
+    load(terms);
+    EXPECT_TRUE(recorder.failures.empty());
+    EXPECT_EQ(recorder.finished, 1);
+    EXPECT_EQ(webView->url(), terms);
+    EXPECT_EQ(webView->pageTitle(), "服务条款");
 }
 
 TEST_F(WebViewTest, StopAndANewLoadCancelTheLoadInFlight)

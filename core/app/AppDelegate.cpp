@@ -1,0 +1,239 @@
+#include "core/app/AppDelegate.h"
+
+#include "core/Keys.h"
+#include "core/app/ChooseViewController.h"
+#include "core/app/OutsideServices.h"
+#include "core/config/EnvironmentConfigModel.h"
+#include "core/config/SyncManager.h"
+#include "core/config/VersionCheck.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/util/Helpers.h"
+#include "platform/devices/UserNotificationCenter.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/Window.h"
+
+namespace vq {
+
+namespace {
+
+std::string textOr(const std::optional<std::string>& text)
+{
+    return text.value_or(std::string());
+}
+
+// A pushed notification carries the service's payload; a local one never does.
+bool isRemote(const platform::UserNotification& notification)
+{
+    const auto& info = notification.userInfo;
+    return info.is_object() && (info.contains("payload") || info.contains("aps"));
+}
+
+template <class Model>
+std::optional<Model> thirdParty(std::optional<Model> ThirdPartyConfigModel::*member)
+{
+    const auto configs = EnvironmentConfigModel::sharedEnvironmentConfigModel().thirdparty_configs();
+    return configs ? (*configs).*member : std::nullopt;
+}
+
+}
+
+std::shared_ptr<AppDelegate> AppDelegate::make()
+{
+    return std::make_shared<AppDelegate>();
+}
+
+std::shared_ptr<AppDelegate> AppDelegate::shared()
+{
+    return std::dynamic_pointer_cast<AppDelegate>(platform::ui::Application::sharedApplication().delegate());
+}
+
+AppDelegate::~AppDelegate()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+}
+
+bool AppDelegate::didFinishLaunching()
+{
+    m_window = platform::ui::Window::make();
+    m_window->setBackgroundColor(platform::Color::white());
+    m_window->makeKeyAndVisible();
+    ChooseViewController::transferViewController();
+    registerRemoteNotification();
+    registerAPPCycleNotification();
+    return true;
+}
+
+bool AppDelegate::openURL(const std::string& url)
+{
+    if (url == kClassChangeURL)
+        platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, 6L);
+    return OutsideServices::shared().linkAnalytics().handleOpenUrl(url);
+}
+
+void AppDelegate::registerRemoteNotification()
+{
+    using Center = platform::UserNotificationCenter;
+    auto& center = Center::current();
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    center.setWillPresentHandler([weak](const platform::UserNotification& n, std::function<void(unsigned)> done) {
+        if (auto self = weak.lock())
+            self->willPresentNotification(n, isRemote(n), std::move(done));
+    });
+    center.setDidReceiveHandler([weak](const platform::UserNotification& n, const std::string&, std::function<void()> done) {
+        if (auto self = weak.lock())
+            self->didReceiveNotificationResponse(n, isRemote(n), std::move(done));
+    });
+    center.requestAuthorization(Center::Badge | Center::Sound | Center::Alert, [](bool granted) {
+        if (!granted) {
+            platform::Log::write("UNUserNotificationCenter:注册失败");
+            return;
+        }
+        platform::Log::write("UNUserNotificationCenter:注册成功");
+        platform::NotificationCategory category{kCategoryIdentifier,
+            {platform::NotificationAction{"ACTION_ONE", "取消", false, true},
+                platform::NotificationAction{"ACTION_TWO", "回复", false, false}}};
+        Center::current().setNotificationCategories({category});
+        platform::Log::write("UNNotificationCategory:" + std::to_string(Center::current().notificationCategories().size()));
+    });
+}
+
+void AppDelegate::observe(const char* name, void (AppDelegate::*handler)(const platform::Notification&))
+{
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::NotificationCenter::defaultCenter().addObserverForName(name,
+        [weak, handler](const platform::Notification& n) {
+            if (auto self = weak.lock())
+                ((*self).*handler)(n);
+        },
+        this);
+}
+
+void AppDelegate::registerAPPCycleNotification()
+{
+    using App = platform::ui::Application;
+    observe(App::kDidFinishLaunching, &AppDelegate::appDidFinishLauchingNotification);
+    observe(App::kDidBecomeActive, &AppDelegate::appDidBecomActiveNotificatoin);
+    observe(App::kWillResignActive, &AppDelegate::appWillResignActiveNotification);
+    observe(App::kDidEnterBackground, &AppDelegate::appDidEnterBackgroundNotification);
+    observe(App::kWillEnterForeground, &AppDelegate::appWillEnterForegroundNotification);
+    observe(App::kWillTerminate, &AppDelegate::appWillTerminateNotification);
+    observe(App::kDidReceiveMemoryWarning, &AppDelegate::appDidReceiveMemoryWarningNotification);
+}
+
+void AppDelegate::updateVersion()
+{
+    m_versionCheck = VersionCheck::make();
+    m_versionCheck->updateVersion();
+}
+
+std::optional<std::string> AppDelegate::download_URL() const
+{
+    return m_versionCheck ? m_versionCheck->download_URL() : std::nullopt;
+}
+
+void AppDelegate::configGeTui()
+{
+    auto push = OutsideServices::shared().pushClient();
+    if (!push)
+        return;
+    const auto getui = thirdParty(&ThirdPartyConfigModel::getuiModel).value_or(GeTuiModel{});
+    // The key and the secret stay out of the log.
+    platform::Log::write("个推 appID:" + textOr(getui.appID));
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    push->setPayloadHandler([weak](const platform::Json& payload) {
+        if (auto self = weak.lock())
+            self->geTuiSdkDidReceivePayloadData(payload.dump(), {}, self->nextMessageId(), false, {});
+    });
+    const bool started = push->start(textOr(getui.appID), textOr(getui.appKey), textOr(getui.appSecret));
+    push->setBackgroundMode(true);
+    if (started)
+        geTuiSdkDidRegisterClient(push->appId());
+}
+
+std::string AppDelegate::umengChannelName(const std::optional<std::string>& channel)
+{
+    if (channel == "appstore")
+        return "App Store";
+    if (channel == "fir")
+        return "FIR";
+    return {};
+}
+
+std::string AppDelegate::umengAppVersion()
+{
+    return textOr(appShortVersion()) + "(" + textOr(appBuildVersion()) + ")";
+}
+
+void AppDelegate::configUMeng()
+{
+    const auto umeng = thirdParty(&ThirdPartyConfigModel::umengModel).value_or(UMengModel{});
+    const auto channels = EnvironmentConfigModel::sharedEnvironmentConfigModel().channel_configs();
+    const auto channel = umengChannelName(channels ? channels->channel : std::nullopt);
+    platform::Log::write("友盟 渠道:" + channel + " 版本:" + umengAppVersion());
+    OutsideServices::shared().pageAnalytics().start(textOr(umeng.appKey), channel);
+}
+
+void AppDelegate::configBugtags()
+{
+    const auto bugtags = thirdParty(&ThirdPartyConfigModel::bugtagsModel).value_or(BugtagsModel{});
+    const auto switches = EnvironmentConfigModel::sharedEnvironmentConfigModel().switch_configs();
+    const bool on = switches && switches->bugtags_switcher;
+    using Mode = platform::IssueReporter::InvocationMode;
+    // Invocation mode 2 when the switch is on, 0 when off.
+    const Mode mode = on ? Mode::Screenshot : Mode::None;
+    platform::Log::write(std::string("Bugtags 呼出方式:") + (on ? "2" : "0"));
+    auto& reporter = OutsideServices::shared().issueReporter();
+    reporter.start(textOr(bugtags.appKey), mode);
+    reporter.setNetworkTracking(true);
+    const auto& session = ParentInfoCenter::sharedParentInfoCenter();
+    reporter.setUserData("currentUserId", textOr(session.current_user_id()));
+    reporter.setUserData("userName", textOr(session.parent_display_name()));
+}
+
+void AppDelegate::registerGrowingio()
+{
+    const auto growingio = thirdParty(&ThirdPartyConfigModel::growingioModel).value_or(GrowingioModel{});
+    OutsideServices::shared().linkAnalytics().start(textOr(growingio.appID));
+}
+
+void AppDelegate::appDidBecomActiveNotificatoin(const platform::Notification&)
+{
+    platform::UserNotificationCenter::current().removeAllPendingLocalNotifications();
+    platform::UserNotificationCenter::current().setApplicationIconBadgeNumber(0);
+    platform::ui::Application::sharedApplication().setApplicationIconBadgeNumber(0);
+    platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
+}
+
+void AppDelegate::appWillResignActiveNotification(const platform::Notification&)
+{
+    saveUserDefault(platform::Value(std::string()), kUserDefaultRefreshState);
+    platform::UserDefaults::standardUserDefaults().setString("", kUserDefaultPhotoBrowsing);
+}
+
+void AppDelegate::appDidEnterBackgroundNotification(const platform::Notification& notification)
+{
+    if (auto push = OutsideServices::shared().pushClient())
+        push->setBackgroundMode(true);
+    appWillResignActiveNotification(notification);
+}
+
+void AppDelegate::appWillEnterForegroundNotification(const platform::Notification&)
+{
+    configGeTui();
+    SyncManager::syncLoadData(nullptr);
+}
+
+void AppDelegate::appWillTerminateNotification(const platform::Notification&)
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+}
+
+void AppDelegate::appDidReceiveMemoryWarningNotification(const platform::Notification&)
+{
+    platform::ui::ImageCache::sharedImageCache().clearMemory();
+}
+
+}

@@ -1,0 +1,278 @@
+#include "ui/VXQWebViewController.h"
+
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
+#include "tests/ui/web/WebPageFixture.h"
+
+#include <gtest/gtest.h>
+
+using platform::ui::Application;
+using vq::VXQWebViewController;
+
+namespace {
+
+class VXQWebViewControllerTest : public vqtest::WebPageTest {
+protected:
+    std::shared_ptr<VXQWebViewController> open(const std::string& address)
+    {
+        auto screen = VXQWebViewController::make();
+        screen->setWebUrl(address);
+        navigation->pushViewController(screen, true);
+        settle(*screen->webView());
+        return screen;
+    }
+
+    bool follow(VXQWebViewController& screen, const std::string& href)
+    {
+        const bool followed = engine(*screen.webView()).followLink(href);
+        settle(*screen.webView());
+        return followed;
+    }
+
+    // The text of the overlay on the key window, if one shows.
+    std::string overlayText() const
+    {
+        for (const auto& view : tester->window().subviews())
+            if (auto hud = std::dynamic_pointer_cast<platform::ui::ProgressHUD>(view))
+                return hud->labelText();
+        return {};
+    }
+
+    static std::string session(const char* joint)
+    {
+        return std::string(joint) + "access_token=token-web&current_user_id=parent-7&user_id=child-3&school_id=school-1";
+    }
+};
+
+TEST_F(VXQWebViewControllerTest, TheSessionGoesIntoTheAddressAfterAQuestionMarkOrAnAmpersand)
+{
+    struct Case {
+        std::string address;
+        std::string loaded;
+    };
+    const std::vector<Case> cases{
+        {page("discover.html"), page("discover.html") + session("?")},
+        {page("discover.html?tab=2"), page("discover.html?tab=2") + session("&")},
+        {page("discover.html?"), page("discover.html?") + session("&")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.address);
+        auto screen = open(c.address);
+        EXPECT_EQ(screen->webView()->url(), c.loaded);
+        EXPECT_EQ(stub().requestLog().last("/pages/discover.html")->queryValue("access_token"), "token-web");
+        EXPECT_EQ(screen->title(), "发现");
+        // Once the page finished, a reload opens the page as it finished, with its session.
+        EXPECT_EQ(screen->webUrl(), c.loaded);
+        EXPECT_EQ(screen->visitedUrls(), (std::vector<std::string>{c.address, c.loaded}));
+        navigation->popViewController(false);
+        tester->pumpUntilIdle();
+    }
+}
+
+TEST_F(VXQWebViewControllerTest, SessionValuesArePercentEncodedOneByOne)
+{
+    signIn("a+b/c=d&e f", "家长 1", platform::Json::array({child("c#1", "小明", "class-1")}));
+    EXPECT_EQ(VXQWebViewController::sessionAddress("http://h/p"),
+              "http://h/p?access_token=a%2Bb/c%3Dd%26e%20f&current_user_id=%E5%AE%B6%E9%95%BF%201&user_id=c%231&school_id=school-1");
+
+    // A parent without a current child sends empty ids rather than anything made up.
+    signIn("token-x", "parent-8", platform::Json::array());
+    EXPECT_EQ(VXQWebViewController::sessionAddress("http://h/p?x=1"),
+              "http://h/p?x=1&access_token=token-x&current_user_id=parent-8&user_id=&school_id=");
+}
+
+TEST_F(VXQWebViewControllerTest, ArticleAddressesLeaveRoomAtTheBottom)
+{
+    const std::string host = "http://127.0.0.1:8080";
+    const std::vector<std::pair<std::string, bool>> addresses{
+        {host + "/pages/2024.jhtml", true},
+        {"http://vaxiqo.example/cms/a/2024.jhtml", true},
+        {"https://127.0.0.1:8080/pages/2024.jhtml", false},
+        {host + "/pages/12a4.jhtml", false},
+        {host + "/pages/2024.jhtml?from=list", false},
+        {host + "/pages/2024.jhtml#top", false},
+        {host + "/pages/discover.html", false},
+        {"http://127.0.0.1:8080/pages/2024.jhtml\nhttp://x/1.jhtml", false},
+    };
+    for (const auto& [address, article] : addresses)
+        EXPECT_EQ(VXQWebViewController::isArticleAddress(address), article) << address;
+
+    auto screen = open(page("discover.html"));
+    const double full = screen->view()->bounds().height();
+    EXPECT_EQ(screen->webView()->frame().height(), full);
+    ASSERT_TRUE(follow(*screen, "2024.jhtml"));
+    EXPECT_EQ(screen->title(), "春季育儿指南");
+    EXPECT_EQ(screen->webView()->frame().height(), full - VXQWebViewController::kArticleBottomRoom);
+    EXPECT_EQ(screen->webUrl(), page("2024.jhtml"));
+    screen->webView()->goBack();
+    settle(*screen->webView());
+    EXPECT_EQ(screen->webView()->frame().height(), full);
+    ASSERT_TRUE(follow(*screen, "12a4.jhtml"));
+    EXPECT_EQ(screen->webView()->frame().height(), full);
+    screen->webView()->goBack();
+    settle(*screen->webView());
+    ASSERT_TRUE(follow(*screen, "2024.jhtml?from=list"));
+    EXPECT_EQ(screen->webView()->frame().height(), full);
+}
+
+TEST_F(VXQWebViewControllerTest, APageWithoutATitleLeavesTheScreenTitleEmpty)
+{
+    auto screen = open(page("discover.html"));
+    ASSERT_TRUE(follow(*screen, "notitle.html"));
+    EXPECT_EQ(screen->title(), "");
+    EXPECT_EQ(tester->navigationTitle(), "");
+}
+
+TEST_F(VXQWebViewControllerTest, AFailureBeforeAnyFinishThenReloadOpensTheAddressWithoutTheSession)
+{
+    for (const bool reachable : {true, false}) {
+        SCOPED_TRACE(reachable);
+        setReachable(reachable);
+        stub().forceReply("/pages/discover.html", forced("<html><title>oops</title></html>", 500, "text/html"));
+        auto screen = open(page("discover.html"));
+        EXPECT_TRUE(screen->webView()->isHidden());
+        EXPECT_FALSE(screen->errorView()->isHidden());
+        EXPECT_EQ(screen->errorView()->titleLabel()->text(), reachable ? "加载失败了!" : "网络不给力哦!");
+        EXPECT_EQ(screen->progressView()->progress(), 1.0);
+        EXPECT_TRUE(tester->shows("重新加载"));
+
+        stub().clearForcedReply("/pages/discover.html");
+        ASSERT_TRUE(tester->tap("重新加载"));
+        settle(*screen->webView());
+        EXPECT_EQ(screen->webView()->url(), page("discover.html"));
+        EXPECT_EQ(stub().requestLog().last("/pages/discover.html")->queryValue("access_token"), std::nullopt);
+        EXPECT_FALSE(screen->webView()->isHidden());
+        EXPECT_TRUE(screen->errorView()->isHidden());
+        EXPECT_EQ(screen->title(), "发现");
+        navigation->popViewController(false);
+        tester->pumpUntilIdle();
+    }
+}
+
+TEST_F(VXQWebViewControllerTest, ACancelledLoadChangesNothing)
+{
+    stub().forceReply("/pages/discover.html", [] {
+        vq::server::ForcedReply held;
+        held.neverAnswer = true;
+        return held;
+    }());
+    auto screen = VXQWebViewController::make();
+    screen->setWebUrl(page("discover.html"));
+    navigation->pushViewController(screen, false);
+    ASSERT_TRUE(screen->webView()->isLoading());
+    screen->webView()->stopLoading();
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    EXPECT_FALSE(screen->webView()->isHidden());
+    stub().clearForcedReply("/pages/discover.html");
+}
+
+TEST_F(VXQWebViewControllerTest, OfflineATappedLinkIsRefusedButAFormPostStillLoads)
+{
+    auto screen = open(page("discover.html"));
+    const auto requests = stub().requestLog().size();
+    setReachable(false);
+
+    EXPECT_TRUE(follow(*screen, "2024.jhtml"));
+    EXPECT_EQ(stub().requestLog().size(), requests);
+    EXPECT_EQ(overlayText(), "网络连接异常,请稍候再试!");
+    EXPECT_EQ(screen->title(), "发现");
+    EXPECT_EQ(screen->webView()->url(), page("discover.html") + session("?"));
+
+    platform::HttpRequest form;
+    form.method = "POST";
+    form.url = page("form");
+    form.body = "q=%E8%82%B2%E5%84%BF";
+    engine(*screen->webView()).load(form, platform::ui::WebNavigationType::FormSubmitted);
+    settle(*screen->webView());
+    ASSERT_EQ(stub().requestLog().entriesFor("/pages/form").size(), 1u);
+    EXPECT_EQ(screen->title(), "搜索结果");
+}
+
+TEST_F(VXQWebViewControllerTest, BackStepsThroughThePageHistoryThenPopsAndCloseLeavesAtOnce)
+{
+    auto screen = open(page("discover.html"));
+    EXPECT_TRUE(tester->shows("返回"));
+    EXPECT_TRUE(tester->shows("关闭"));
+    ASSERT_TRUE(follow(*screen, "2024.jhtml"));
+
+    ASSERT_TRUE(tester->tap("返回"));
+    settle(*screen->webView());
+    EXPECT_EQ(tester->topController(), screen);
+    EXPECT_EQ(screen->title(), "发现");
+    EXPECT_FALSE(screen->webView()->canGoBack());
+
+    ASSERT_TRUE(tester->tap("返回"));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), home);
+    // Gone for good: the page stops and empties.
+    settle(*screen->webView());
+    EXPECT_EQ(screen->webView()->url(), "about:blank");
+    EXPECT_EQ(screen->webUrl(), page("discover.html") + session("?"));
+
+    auto second = open(page("discover.html"));
+    ASSERT_TRUE(follow(*second, "2024.jhtml"));
+    ASSERT_TRUE(tester->tap("关闭"));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), home);
+}
+
+TEST_F(VXQWebViewControllerTest, ACoveredPageKeepsItsPageAndHistoryAndItsBarComesBack)
+{
+    auto screen = open(page("discover.html"));
+    ASSERT_TRUE(follow(*screen, "2024.jhtml"));
+    EXPECT_EQ(screen->progressView()->superview(), navigation->navigationBar());
+    EXPECT_EQ(screen->progressView()->frame(),
+              (platform::Rect{0, navigation->navigationBar()->bounds().height() - 2, navigation->navigationBar()->bounds().width(), 2}));
+
+    navigation->pushViewController(platform::ui::ViewController::make(), false);
+    tester->pumpUntilIdle();
+    EXPECT_EQ(screen->progressView()->superview(), nullptr);
+    navigation->popViewController(false);
+    tester->pumpUntilIdle();
+
+    EXPECT_FALSE(screen->webView()->isLoading());
+    EXPECT_EQ(screen->webView()->url(), page("2024.jhtml"));
+    EXPECT_TRUE(screen->webView()->canGoBack());
+    EXPECT_EQ(screen->progressView()->superview(), navigation->navigationBar());
+}
+
+TEST_F(VXQWebViewControllerTest, LandscapeGivesABarAtTheTopItsFullHeightOnlyWhileShown)
+{
+    using Orientation = Application::InterfaceOrientation;
+    Application::sharedApplication().setStatusBarHidden(true);
+    navigation->view()->setNeedsLayout();
+    navigation->view()->layoutIfNeeded();
+    auto screen = open(page("discover.html"));
+    ASSERT_EQ(screen->navBar(), navigation->navigationBar());
+    ASSERT_EQ(screen->navBar()->frame().y(), 0);
+
+    Application::sharedApplication().setStatusBarOrientation(Orientation::PortraitUpsideDown);
+    EXPECT_EQ(screen->navBar()->frame().height(), 44);
+
+    navigation->pushViewController(platform::ui::ViewController::make(), false);
+    tester->pumpUntilIdle();
+    Application::sharedApplication().setStatusBarOrientation(Orientation::LandscapeLeft);
+    EXPECT_EQ(screen->navBar()->frame().height(), 44) << "a covered page does not listen";
+    Application::sharedApplication().setStatusBarOrientation(Orientation::Portrait);
+    navigation->popViewController(false);
+    tester->pumpUntilIdle();
+    navigation->view()->layoutIfNeeded();
+
+    Application::sharedApplication().setStatusBarOrientation(Orientation::LandscapeRight);
+    EXPECT_EQ(screen->navBar()->frame(), (platform::Rect{0, 0, navigation->navigationBar()->frame().width(), 64}));
+}
+
+TEST_F(VXQWebViewControllerTest, ThePopButtonSitsAtTheBottomRightAndPops)
+{
+    auto screen = open(page("discover.html"));
+    const auto& button = screen->popButton();
+    EXPECT_EQ(button->frame(), (platform::Rect{375 - 35, 667 - 85, 35, 35}));
+    EXPECT_EQ(button->superview(), nullptr);
+    screen->view()->addSubview(button);
+    ASSERT_TRUE(tester->tap(button));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), home);
+}
+
+}
