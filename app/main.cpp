@@ -44,6 +44,9 @@ struct Options {
 // The demo parent of the stand-in server's accounts.
 constexpr const char* kDemoPhone = "13800000000";
 constexpr const char* kDemoPassword = "123456";
+constexpr const char* kDemoWrongPassword = "654321";
+// Part of the stand-in server's refusal (server/fixtures/accounts.json).
+constexpr const char* kWrongPasswordText = "密码错误";
 
 int usage()
 {
@@ -128,6 +131,27 @@ void dismissAlert(ScreenTester& t)
     vq::Tour::settle();
 }
 
+// A wrong password first: the server's refusal shows in the overlay, the screen stays.
+bool refuseWrongPassword(const std::shared_ptr<vq::AppDelegate>& delegate, vq::Tour& tour)
+{
+    ScreenTester t{delegate->window()};
+    auto fields = t.findAllOfType<platform::ui::TextField>();
+    if (fields.size() < 2)
+        return false;
+    fields[0]->setText(kDemoPhone);
+    fields[1]->setText(kDemoWrongPassword);
+    vq::Tour::settle();
+    if (!vq::Tour::waitFor([&] { return t.tap(vq::kTextLogin); }, 3))
+        return false;
+    if (!vq::Tour::waitFor([&] { return t.showsTextContaining(kWrongPasswordText); }))
+        return false;
+    tour.shoot(delegate->window(), "登录：密码错误");
+    // The error overlay hides itself after 0.75 s.
+    vq::Tour::waitFor([&] { return !t.showsTextContaining(kWrongPasswordText); }, 3);
+    vq::Tour::settle();
+    return rootName(delegate) == "LoginViewController";
+}
+
 bool signIn(const std::shared_ptr<vq::AppDelegate>& delegate)
 {
     ScreenTester t{delegate->window()};
@@ -194,6 +218,8 @@ int runTour(const Options& options)
     vq::Tour::settle();
     tour.shoot(delegate->window(), "登录页");
 
+    if (!refuseWrongPassword(delegate, tour))
+        return failed("a wrong password was not refused on the login screen");
     if (!signIn(delegate))
         return failed("the demo parent could not sign in");
     vq::Tour::settle();

@@ -75,7 +75,8 @@ std::optional<std::string> displayedText(const View& view)
     if (const auto* button = dynamic_cast<const Button*>(&view))
         return button->currentTitle();
     if (const auto* field = dynamic_cast<const TextField*>(&view))
-        return field->hasText() ? field->text() : field->placeholder();
+        // A secure field shows dots, never the password.
+        return field->hasText() ? field->displayedText() : field->placeholder();
     if (const auto* text = dynamic_cast<const TextView*>(&view))
         return text->text();
     return std::nullopt;

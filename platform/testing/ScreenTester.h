@@ -119,8 +119,8 @@ private:
     mutable ui::TouchDriver m_touches;
 };
 
-// The text a view shows to a reader: a label's text, a button's title, a text input's text or,
-// when empty, its placeholder. Nothing for other views.
+// The text a view shows to a reader: a label's text, a button's title, a text input's text (dots
+// for a secure field) or, when empty, its placeholder. Nothing for other views.
 std::optional<std::string> displayedText(const ui::View&);
 
 }

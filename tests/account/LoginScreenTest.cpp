@@ -354,3 +354,12 @@ TEST_F(LoginScreen, AReplyWithoutIdentityLeavesNoStaleToken)
     EXPECT_FALSE(session.current_user_id());
     EXPECT_EQ(server->requestLog().last(vq::kPathDynamicConfigInfo)->queryValue("access_token"), "7");
 }
+
+TEST_F(LoginScreen, ThePasswordReadsAsDotsToAnyoneLooking)
+{
+    open();
+    enter(kDemoPhone, "654321");
+    const auto texts = tester->visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "654321"), texts.end());
+    EXPECT_NE(std::find(texts.begin(), texts.end(), "••••••"), texts.end());
+}
