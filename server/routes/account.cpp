@@ -1,7 +1,7 @@
 #include "platform/graphics/ImageContext.h"
 #include "server/AccountBook.h"
 #include "server/Envelope.h"
-#include "server/RequestCipher.h"
+#include "server/ServerCipher.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -16,20 +16,20 @@ using Operation = std::function<Json(const Json& parameters)>;
 
 // Reads the parameters (deciphered when enciphered), runs the operation and answers in the form
 // the client asked for.
-StandInServer::Handler serve(std::shared_ptr<AccountBook> book, Cipher cipher, Operation operation)
+StandInServer::Handler serve(const StandInServer& server, std::shared_ptr<AccountBook> book, Cipher cipher, Operation operation)
 {
-    return [book, cipher, operation](const httplib::Request& request, httplib::Response& response) {
+    return [&server, book, cipher, operation](const httplib::Request& request, httplib::Response& response) {
         if (!book->ready()) {
             response.status = 500;
             response.set_content("fixture accounts is missing or not JSON", "text/plain");
             return;
         }
-        const bool enciphered = RequestCipher::isEnciphered(request);
+        const bool enciphered = ServerCipher::isEnciphered(request);
         if (cipher == Cipher::Required && !enciphered) {
             Envelope::write(response, book->failure("not_enciphered"));
             return;
         }
-        const auto parameters = RequestCipher::parameters(request);
+        const auto parameters = server.cipher().parameters(request);
         if (!parameters) {
             // Asks the client to fetch its key again.
             const auto reply = enciphered ? Envelope::withDesExpired(book->failure("undecipherable"))
@@ -37,7 +37,7 @@ StandInServer::Handler serve(std::shared_ptr<AccountBook> book, Cipher cipher, O
             Envelope::write(response, reply);
             return;
         }
-        RequestCipher::write(request, response, operation(*parameters));
+        server.cipher().write(request, response, operation(*parameters));
     };
 }
 
@@ -62,9 +62,9 @@ void addAccountRoutes(StandInServer& server)
     constexpr auto open = StandInServer::Access::Open;
 
     server.route("GET", "/vq/login",
-        serve(book, Cipher::Required, [book, tokens](const Json& p) { return book->login(p, *tokens); }), open);
-    server.route("GET", "/vq/common/parent_info", [book](const httplib::Request& request, httplib::Response& response) {
-        RequestCipher::write(request, response, book->parentInfo(AccessTokens::parameter(request, "access_token").value_or("")));
+        serve(server, book, Cipher::Required, [book, tokens](const Json& p) { return book->login(p, *tokens); }), open);
+    server.route("GET", "/vq/common/parent_info", [&server, book](const httplib::Request& request, httplib::Response& response) {
+        server.cipher().write(request, response, book->parentInfo(AccessTokens::parameter(request, "access_token").value_or("")));
     });
     server.route("GET", "/vq/common/teacher_info", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto fixture = server.fixture("teacher_info");
@@ -75,28 +75,28 @@ void addAccountRoutes(StandInServer& server)
         }
         Json reply = Envelope::success();
         reply.update(*fixture);
-        RequestCipher::write(request, response, reply);
+        server.cipher().write(request, response, reply);
     });
 
     server.route("GET", "/vq/picture",
         [book](const httplib::Request&, httplib::Response& response) { answerPictureImage(*book, response); }, open);
     server.route("POST", "/vq/picture",
-        serve(book, Cipher::Optional, [book](const Json& p) { return book->checkPicture(p); }), open);
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->checkPicture(p); }), open);
     server.route("GET", "/vq/phone",
-        serve(book, Cipher::Optional, [book](const Json& p) { return book->checkPhone(p); }), open);
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->checkPhone(p); }), open);
     server.route("GET", "/vq/sms",
-        serve(book, Cipher::Optional, [book](const Json& p) { return book->sendRecoverySms(p); }), open);
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->sendRecoverySms(p); }), open);
     server.route("POST", "/vq/sms",
-        serve(book, Cipher::Optional, [book](const Json& p) { return book->checkSms(p); }), open);
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->checkSms(p); }), open);
     server.route("POST", "/vq/password",
-        serve(book, Cipher::Required, [book](const Json& p) { return book->resetPassword(p); }), open);
+        serve(server, book, Cipher::Required, [book](const Json& p) { return book->resetPassword(p); }), open);
 
     server.route("GET", "/vq/register/sms",
-        serve(book, Cipher::Optional, [book](const Json& p) { return book->sendRegisterSms(p); }), open);
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->sendRegisterSms(p); }), open);
     server.route("POST", "/vq/register/add_user",
-        serve(book, Cipher::Optional, [book](const Json& p) { return book->addUser(p); }), open);
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->addUser(p); }), open);
     server.route("POST", "/vq/register/password",
-        serve(book, Cipher::Required, [book](const Json& p) { return book->registerPassword(p); }), open);
+        serve(server, book, Cipher::Required, [book](const Json& p) { return book->registerPassword(p); }), open);
 }
 
 }

@@ -1,5 +1,5 @@
 #include "server/Envelope.h"
-#include "server/RequestCipher.h"
+#include "server/ServerCipher.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -24,8 +24,8 @@ void addClassCircleRoutes(StandInServer& server)
 {
     // A photo saved from the photo browser: the server only counts it.
     server.route("POST", "/vq/moments/img", [&server](const httplib::Request& request, httplib::Response& response) {
-        if (!hasImagePath(RequestCipher::parameters(request))) {
-            RequestCipher::write(request, response, Envelope::failure("40001", kMissingImage));
+        if (!hasImagePath(server.cipher().parameters(request))) {
+            server.cipher().write(request, response, Envelope::failure("40001", kMissingImage));
             return;
         }
         const auto envelope = server.fixture("moments_img");
@@ -34,7 +34,7 @@ void addClassCircleRoutes(StandInServer& server)
             response.set_content("fixture moments_img is missing or not JSON", "text/plain");
             return;
         }
-        RequestCipher::write(request, response, *envelope);
+        server.cipher().write(request, response, *envelope);
     });
 }
 

@@ -1,6 +1,6 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
-#include "server/RequestCipher.h"
+#include "server/ServerCipher.h"
 #include "tests/account/AccountRoadFixture.h"
 
 #include <any>
@@ -48,7 +48,7 @@ TEST_F(LoginBusinessTest, TheDemoParentSignsInWithThePasswordOnlyInsideTheEnvelo
     EXPECT_EQ(sent->method, "GET");
     EXPECT_EQ(everythingSent(*sent).find(kDemoPassword), std::string::npos);
     EXPECT_EQ(everythingSent(*sent).find(kDemoPhone), std::string::npos);
-    const auto meant = vq::server::RequestCipher::parameters(sent->method, sent->query, sent->body);
+    const auto meant = stub().cipher().parameters(sent->method, sent->query, sent->body);
     ASSERT_TRUE(meant);
     EXPECT_EQ(meant->value("username", ""), kDemoPhone);
     EXPECT_EQ(meant->value("password", ""), kDemoPassword);
