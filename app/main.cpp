@@ -3,6 +3,7 @@
 // through its screens and writes each one as a PNG with an index.html.
 #include "account/AccountScreens.h"
 #include "account/Keys.h"
+#include "classcircle/ClassNewsBusiness.h"
 #include "core/Keys.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/ChooseViewController.h"
@@ -311,6 +312,8 @@ int main(int argc, char** argv)
     platform::RunLoop::main().bindToCurrentThread();
     vq::registerAccountScreens();
     vq::registerCoreScreens();
+    // The kit's photo browser reports saved photos through the class circle's request.
+    vq::ClassNewsBusiness::connectPhotoBrowserSaveReport();
 
     if (options.tour)
         return runTour(options);
