@@ -214,6 +214,12 @@ Json AccountBook::sendRecoverySms(const Json& parameters)
 
 Json AccountBook::checkSms(const Json& parameters)
 {
+    return redeemSms(parameters, Purpose::Recovery);
+}
+
+// A code sent for `purpose` is good once; it earns a token for the flow's next step.
+Json AccountBook::redeemSms(const Json& parameters, Purpose purpose)
+{
     std::lock_guard lock(m_mutex);
     if (!loadLocked())
         return Envelope::failure("1", "no accounts");
@@ -222,11 +228,11 @@ Json AccountBook::checkSms(const Json& parameters)
     if (!present(phone) || !present(code))
         return failureLocked("bad_parameters");
     const auto sent = m_smsSent.find(*phone);
-    if (sent == m_smsSent.end() || sent->second != Purpose::Recovery || *code != m_book->value("sms_code", ""))
+    if (sent == m_smsSent.end() || sent->second != purpose || *code != m_book->value("sms_code", ""))
         return failureLocked("wrong_sms_code");
     m_smsSent.erase(sent);
     Json reply = Envelope::success();
-    reply["token"] = issueLocked(Purpose::Recovery, *phone);
+    reply["token"] = issueLocked(purpose, *phone);
     return reply;
 }
 
@@ -267,20 +273,7 @@ Json AccountBook::sendRegisterSms(const Json& parameters)
 
 Json AccountBook::addUser(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    const auto code = text(parameters, "sms_code");
-    if (!present(phone) || !present(code))
-        return failureLocked("bad_parameters");
-    const auto sent = m_smsSent.find(*phone);
-    if (sent == m_smsSent.end() || sent->second != Purpose::Register || *code != m_book->value("sms_code", ""))
-        return failureLocked("wrong_sms_code");
-    m_smsSent.erase(sent);
-    Json reply = Envelope::success();
-    reply["token"] = issueLocked(Purpose::Register, *phone);
-    return reply;
+    return redeemSms(parameters, Purpose::Register);
 }
 
 Json AccountBook::registerPassword(const Json& parameters)

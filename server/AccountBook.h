@@ -53,6 +53,7 @@ private:
         std::string phone;
     };
 
+    Json redeemSms(const Json& parameters, Purpose);
     bool loadLocked();
     Json failureLocked(const std::string& name) const;
     Json* accountLocked(const std::string& phone);

@@ -12,25 +12,6 @@ protected:
     static constexpr const char* kDemoPassword = "123456";
     static constexpr const char* kExpiredPhone = "13800000001";
 
-    using Call = std::function<void(vq::LoginBusiness::Success, vq::LoginBusiness::Failure)>;
-
-    // Runs one facade call to its callback.
-    Outcome run(const Call& call)
-    {
-        Outcome outcome;
-        call([&outcome](const platform::Json& value) {
-                outcome.reply = value;
-                outcome.done = true;
-            },
-            [&outcome](const std::optional<std::string>& text) {
-                outcome.failed = true;
-                outcome.failureText = text;
-                outcome.done = true;
-            });
-        EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }));
-        return outcome;
-    }
-
     template <class Interface>
     static Interface made()
     {

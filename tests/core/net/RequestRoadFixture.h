@@ -16,6 +16,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -82,11 +83,13 @@ protected:
             {"class_id", classId}, {"school_id", "school-1"}, {"status", status}};
     }
 
-    Outcome send(const std::string& path, int method, const platform::Json& parameters)
+    using Call = std::function<void(vq::RequestMethod::Success, vq::RequestMethod::Failure)>;
+
+    // Runs one call of the request road (the engine or a facade over it) to its callback.
+    Outcome run(const Call& call)
     {
         Outcome outcome;
-        vq::RequestMethod::request(path, method, parameters,
-            [&outcome](const platform::Json& reply) {
+        call([&outcome](const platform::Json& reply) {
                 outcome.reply = reply;
                 outcome.done = true;
             },
@@ -97,6 +100,13 @@ protected:
             });
         EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }));
         return outcome;
+    }
+
+    Outcome send(const std::string& path, int method, const platform::Json& parameters)
+    {
+        return run([&](vq::RequestMethod::Success success, vq::RequestMethod::Failure failure) {
+            vq::RequestMethod::request(path, method, parameters, std::move(success), std::move(failure));
+        });
     }
 
     static vq::server::ForcedReply forced(std::string body, int status = 200, std::string contentType = "application/json")
