@@ -64,6 +64,30 @@ cairo_status_t appendBytes(void* closure, const unsigned char* data, unsigned in
     return CAIRO_STATUS_SUCCESS;
 }
 
+// Cairo's PNG reader fills the unused byte of an opaque picture with 0xff, so its RGB24 pixels
+// already are valid ARGB32: view them as such instead of painting a second bitmap.
+std::shared_ptr<cairo_surface_t> opaquePngAsArgb32(cairo_surface_t* surface)
+{
+    if (cairo_image_surface_get_format(surface) != CAIRO_FORMAT_RGB24)
+        return asArgb32(surface);
+    const int w = cairo_image_surface_get_width(surface), h = cairo_image_surface_get_height(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    if (stride != cairo_format_stride_for_width(CAIRO_FORMAT_ARGB32, w))
+        return asArgb32(surface);
+    cairo_surface_flush(surface);
+    cairo_surface_t* view = cairo_image_surface_create_for_data(
+        cairo_image_surface_get_data(surface), CAIRO_FORMAT_ARGB32, w, h, stride);
+    static cairo_user_data_key_t pixelsKey;
+    if (!usable(view)
+        || cairo_surface_set_user_data(view, &pixelsKey, surface,
+               [](void* owner) { cairo_surface_destroy(static_cast<cairo_surface_t*>(owner)); })
+            != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(view);
+        return asArgb32(surface);
+    }
+    return adopt(view);
+}
+
 std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes)
 {
     ByteReader reader{bytes};
@@ -72,7 +96,7 @@ std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes)
         cairo_surface_destroy(surface);
         return nullptr;
     }
-    return asArgb32(surface);
+    return opaquePngAsArgb32(surface);
 }
 
 std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes)

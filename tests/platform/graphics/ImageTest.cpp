@@ -52,6 +52,24 @@ TEST(Image, PngRoundTripKeepsAlpha)
     EXPECT_NEAR(decoded->pixel(1, 1).red, 1, 0.01);
 }
 
+TEST(Image, OpaquePngDecodesAsOpaqueArgb32)
+{
+    const auto source = gradient(40, 8);
+    const auto decoded = Image::decode(source->pngData());
+    ASSERT_TRUE(decoded);
+    EXPECT_EQ(cairo_image_surface_get_format(decoded->surface()), CAIRO_FORMAT_ARGB32);
+    for (int x : {0, 17, 39}) {
+        EXPECT_EQ(decoded->pixel(x, 3).alpha, 1) << x;
+        EXPECT_LT(distance(decoded->pixel(x, 3), source->pixel(x, 3)), 0.01) << x;
+    }
+    // Drawn over a clear canvas, the picture keeps its colours and covers it.
+    ImageContext ctx({40, 8}, 1, false);
+    ctx.drawImage(*decoded, {0, 0, 40, 8});
+    const auto painted = ctx.image();
+    EXPECT_EQ(painted->pixel(20, 4).alpha, 1);
+    EXPECT_LT(distance(painted->pixel(20, 4), source->pixel(20, 4)), 0.01);
+}
+
 TEST(Image, CorruptOrForeignBytesFailCleanly)
 {
     const auto png = Image::solid(Color::white(), {8, 8})->pngData();
