@@ -27,6 +27,14 @@ public:
         }
     }
 
+    // The program's benchmarks, as its command line selects them, reported through this.
+    void runBenchmarks(int* argc, char** argv)
+    {
+        benchmark::Initialize(argc, argv);
+        benchmark::RunSpecifiedBenchmarks(this);
+        benchmark::Shutdown();
+    }
+
     // In the run's own time unit; 0 when the run did not happen (filtered out).
     double time(const std::string& name) const
     {

@@ -100,10 +100,8 @@ int main(int argc, char** argv)
     // The store names its file on every open; keep the report readable.
     platform::Log::setSink([](const std::string&) {});
     prepareSandbox();
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
 
     auto line = [&reporter](const char* load, const char* bytes) {
         const double ratio = reporter.ratio(load, bytes);

@@ -109,11 +109,9 @@ BENCHMARK(BM_MemoryHit);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     std::printf("JPEG of %zu bytes\n", setup().bytes.size());
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
     reporter.printRatio("BM_DiskHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);

@@ -101,10 +101,8 @@ BENCHMARK(BM_CurlUploadNine)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
     reporter.printRatio("BM_ClientUploadNine", "BM_CurlUploadNine", "nine bare libcurl uploads", 1.2);
     if (g_server)

@@ -261,10 +261,8 @@ BENCHMARK(BM_CairoDirectPaintOnly)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
     reporter.printRatio("BM_ViewTree", "BM_CairoDirect", "direct Cairo, table of 20 rows", 2);

@@ -124,10 +124,8 @@ BENCHMARK(BM_CurlEnciphered)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
     reporter.printRatio("BM_EnginePlain", "BM_CurlPlain", "bare libcurl GET", 1.3);

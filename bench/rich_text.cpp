@@ -92,10 +92,8 @@ BENCHMARK(BM_PangoDirectHeights)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
     reporter.printRatio("BM_ZKTextViewHeights", "BM_PangoDirectHeights", "Pango directly, 1,000 post heights", 1.5);

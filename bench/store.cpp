@@ -243,10 +243,8 @@ BENCHMARK(BM_RawNewest20)->Unit(benchmark::kMicrosecond);
 int main(int argc, char** argv)
 {
     platform::Log::setSink([](const std::string&) {});
-    benchmark::Initialize(&argc, argv);
     RatioReporter reporter;
-    benchmark::RunSpecifiedBenchmarks(&reporter);
-    benchmark::Shutdown();
+    reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
     reporter.printRatio("BM_StorePut/iterations:3", "BM_RawPut/iterations:3", "raw sqlite3", 1.5);

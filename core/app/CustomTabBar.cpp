@@ -48,10 +48,7 @@ void CustomTabBar::tabBarButtonClick(const std::shared_ptr<TabBarButton>& button
     if (auto delegate = m_delegate.lock())
         delegate->customTabBarDidClickButton(*this, m_currentSelectedButton ? m_currentSelectedButton->tag() : 0,
                                              button->tag());
-    if (m_currentSelectedButton)
-        m_currentSelectedButton->setSelected(false);
-    button->setSelected(true);
-    m_currentSelectedButton = button;
+    TabBarButton::moveSelection(m_currentSelectedButton, button);
 }
 
 void CustomTabBar::layoutSubviews()

@@ -82,10 +82,7 @@ void ParentTabBar::tabBarButtonClick(const std::shared_ptr<TabBarButton>& button
     if (auto delegate = m_delegate.lock())
         delegate->parentTabBarDidClickButton(*this, m_currentSelectedButton ? m_currentSelectedButton->tag() : 0,
                                              button->tag());
-    if (m_currentSelectedButton)
-        m_currentSelectedButton->setSelected(false);
-    button->setSelected(true);
-    m_currentSelectedButton = button;
+    TabBarButton::moveSelection(m_currentSelectedButton, button);
 }
 
 void ParentTabBar::setupBackground()

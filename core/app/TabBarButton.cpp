@@ -87,4 +87,12 @@ void TabBarButton::stopObserving()
     m_badgeToken = 0;
 }
 
+void TabBarButton::moveSelection(std::shared_ptr<TabBarButton>& current, const std::shared_ptr<TabBarButton>& next)
+{
+    if (current)
+        current->setSelected(false);
+    next->setSelected(true);
+    current = next;
+}
+
 }

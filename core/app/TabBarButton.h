@@ -26,6 +26,9 @@ public:
 
     void layoutSubviews() override;
 
+    // Moves the selected look from `current` (if any) to `next`, which becomes current.
+    static void moveSelection(std::shared_ptr<TabBarButton>& current, const std::shared_ptr<TabBarButton>& next);
+
 private:
     void badgeValueDidChange(const std::optional<std::string>& value);
     void stopObserving();
