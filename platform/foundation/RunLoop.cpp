@@ -2,12 +2,18 @@
 
 #include "platform/foundation/Clock.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace platform {
 
 namespace {
 std::atomic<long> g_pendingWork{0};
+
+// How long the loop keeps watching for a post from background work before it sleeps. A reply
+// from a nearby server is usually back well within this; waking a sleeping thread costs a
+// fixed delay (notably on virtual machines) that would otherwise be paid on every request.
+constexpr auto kPostWatch = std::chrono::microseconds(1000);
 }
 
 RunLoop& RunLoop::main()
@@ -23,6 +29,7 @@ void RunLoop::post(Task task)
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(task));
     }
+    m_posts.fetch_add(1, std::memory_order_release);
     wakeUp();
 }
 
@@ -36,6 +43,7 @@ RunLoop::TimerId RunLoop::schedule(double delaySeconds, Task task)
         m_delayed.emplace(due, Delayed{id, std::move(task)});
         m_dueById[id] = due;
     }
+    m_posts.fetch_add(1, std::memory_order_release);
     wakeUp();
     return id;
 }
@@ -54,6 +62,20 @@ void RunLoop::cancel(TimerId id)
         }
     }
     m_dueById.erase(found);
+}
+
+bool RunLoop::awaitPostBriefly(std::chrono::steady_clock::time_point deadline) const
+{
+    if (PendingWork::count() == 0)
+        return false;
+    const auto seen = m_posts.load(std::memory_order_acquire);
+    const auto until = std::min(deadline, std::chrono::steady_clock::now() + kPostWatch);
+    while (std::chrono::steady_clock::now() < until) {
+        if (m_posts.load(std::memory_order_acquire) != seen)
+            return true;
+        std::this_thread::yield();
+    }
+    return false;
 }
 
 void RunLoop::wakeUp()
@@ -138,6 +160,8 @@ void RunLoop::run()
     }
     for (;;) {
         pump();
+        if (awaitPostBriefly(std::chrono::steady_clock::time_point::max()))
+            continue;
         std::unique_lock lock(m_mutex);
         if (m_stopRequested) {
             m_stopRequested = false;
@@ -164,6 +188,7 @@ void RunLoop::stop()
         std::lock_guard lock(m_mutex);
         m_stopRequested = true;
     }
+    m_posts.fetch_add(1, std::memory_order_release);
     wakeUp();
 }
 
@@ -177,6 +202,8 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
             return true;
         if (std::chrono::steady_clock::now() >= deadline)
             return false;
+        if (awaitPostBriefly(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(deadline)))
+            continue;
         std::unique_lock lock(m_mutex);
         if (!m_queue.empty())
             continue;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -55,6 +56,7 @@ private:
     RunLoop() = default;
     bool takeNext(Task& task, double now);
     void wakeUp();
+    bool awaitPostBriefly(std::chrono::steady_clock::time_point deadline) const;
     void ensureBound();
 
     struct Delayed {
@@ -70,6 +72,7 @@ private:
     TimerId m_nextId = 1;
     bool m_stopRequested = false;
     std::atomic<bool> m_bound{false};
+    std::atomic<std::uint64_t> m_posts{0};  // bumped by post/schedule, read without the lock
     std::thread::id m_thread;
 };
 

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <chrono>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -30,6 +31,8 @@ std::string trim(const std::string& text)
     const auto end = text.find_last_not_of(" \t\r\n");
     return text.substr(begin, end - begin + 1);
 }
+
+constexpr auto kEventWatch = std::chrono::microseconds(1000);
 
 // One request on the network thread.
 struct Transfer {
@@ -210,6 +213,7 @@ struct HttpClient::Engine {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(transfer));
         }
+        queued.store(true, std::memory_order_release);
         curl_multi_wakeup(multi);
     }
 
@@ -219,26 +223,42 @@ struct HttpClient::Engine {
             std::lock_guard lock(mutex);
             cancels.push_back(id);
         }
+        queued.store(true, std::memory_order_release);
         curl_multi_wakeup(multi);
     }
 
     void loop()
     {
+        auto lastEvent = std::chrono::steady_clock::now();
         for (;;) {
-            takeQueued();
+            if (takeQueued())
+                lastEvent = std::chrono::steady_clock::now();
             int running = 0;
             curl_multi_perform(multi, &running);
             int left = 0;
             while (CURLMsg* message = curl_multi_info_read(multi, &left)) {
-                if (message->msg == CURLMSG_DONE)
+                if (message->msg == CURLMSG_DONE) {
                     finish(message->easy_handle, message->data.result);
+                    lastEvent = std::chrono::steady_clock::now();
+                }
+            }
+            // Shortly after a request starts or ends, the next event (its reply, or the caller's
+            // next request) usually follows within microseconds: watch for it without sleeping,
+            // as a sleeping thread's wake-up costs more than the wait itself.
+            if (std::chrono::steady_clock::now() - lastEvent < kEventWatch) {
+                curl_multi_poll(multi, nullptr, 0, 0, nullptr);
+                std::this_thread::yield();
+                continue;
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
         }
     }
 
-    void takeQueued()
+    // True when anything was taken.
+    bool takeQueued()
     {
+        if (!queued.exchange(false, std::memory_order_acquire))
+            return false;
         std::vector<std::unique_ptr<Transfer>> added;
         std::vector<std::uint64_t> cancelled;
         {
@@ -260,6 +280,7 @@ struct HttpClient::Engine {
             curl_multi_remove_handle(multi, transfer->easy);
             deliver(*transfer, error);
         }
+        return true;
     }
 
     void begin(std::unique_ptr<Transfer> transfer)
@@ -296,6 +317,7 @@ struct HttpClient::Engine {
     std::mutex mutex;
     std::vector<std::unique_ptr<Transfer>> incoming;
     std::vector<std::uint64_t> cancels;
+    std::atomic<bool> queued{false};  // set with each addition to incoming or cancels
     std::map<CURL*, std::unique_ptr<Transfer>> active;  // network thread only
     std::atomic<std::uint64_t> nextId{1};
 };

@@ -2,6 +2,8 @@
 #include "tests/support/MainLoopFixture.h"
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 #include <mutex>
 #include <vector>
 
@@ -96,4 +98,28 @@ TEST_F(DispatchTest, SemaphoreTimesOut)
 {
     Semaphore never;
     EXPECT_FALSE(never.wait(0.01));
+}
+
+TEST_F(DispatchTest, LoopWaitingOnBackgroundWorkStillHonoursLimitsLatePostsAndStop)
+{
+    // While work is outstanding the loop watches for posts before it sleeps; none of that may
+    // change what it returns or when it stops.
+    PendingWork::Scope outstanding;
+    EXPECT_FALSE(loop().runUntil([] { return false; }, 0.02));
+
+    // A post long after the watch has given up still wakes the sleeping loop.
+    std::atomic<bool> ran{false};
+    std::thread late([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        RunLoop::main().post([&] { ran = true; });
+    });
+    EXPECT_TRUE(loop().runUntil([&] { return ran.load(); }, 5));
+    late.join();
+
+    std::thread stopper([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        RunLoop::main().stop();
+    });
+    loop().run();
+    stopper.join();
 }
