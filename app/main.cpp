@@ -18,6 +18,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScrollView.h"
@@ -310,6 +311,9 @@ int main(int argc, char** argv)
         platform::UserDefaults::resetStandardUserDefaults();
     }
     platform::RunLoop::main().bindToCurrentThread();
+    // The text context first: Pango then reads the font configuration on its own thread while
+    // the launch goes on, instead of when the first label is measured.
+    platform::TextLayout::context();
     vq::registerAccountScreens();
     vq::registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.

@@ -1,5 +1,7 @@
 #include "platform/graphics/ImageContext.h"
 
+#include "platform/graphics/ScreenPng.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -56,8 +58,7 @@ std::shared_ptr<const Image> ImageContext::image() const
 bool ImageContext::writePng(const std::string& path) const
 {
     cairo_surface_t* target = cairo_get_target(cairo());
-    cairo_surface_flush(target);
-    return cairo_surface_write_to_png(target, path.c_str()) == CAIRO_STATUS_SUCCESS;
+    return writeScreenPng(target, path);
 }
 
 }
