@@ -1,3 +1,4 @@
+#include "server/Envelope.h"
 #include "server/Json.h"
 #include "server/PushChannel.h"
 #include "server/StandInServer.h"
@@ -63,7 +64,7 @@ void addPushRoutes(StandInServer& server)
         for (auto& payload : payloads)
             body["payloads"].push_back(std::move(payload));
         response.status = 200;
-        response.set_content(platform::json::dump(body), "application/json");
+        response.set_content(platform::json::dump(body), Envelope::kJsonContentType);
     }, StandInServer::Access::Open);
 
     // Sends the request body, as is, to an alias (tests and a developer with curl).
