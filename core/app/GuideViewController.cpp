@@ -1,7 +1,7 @@
 #include "core/app/GuideViewController.h"
 
 #include "core/app/ChooseViewController.h"
-#include "core/app/LaunchImages.h"
+#include "core/app/LaunchImageView.h"
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/Screen.h"
@@ -51,10 +51,7 @@ void GuideViewController::setupScrollView()
     for (int page = 1; page <= kPages; ++page) {
         auto frame = root->frame();
         frame.origin.x += (page - 1) * screen.width;
-        auto image = ImageView::make(frame);
-        image->setContentMode(ContentMode::ScaleAspectFill);
-        image->setClipsToBounds(true);
-        image->setImage(launchImageNamed("parentLoading" + std::to_string(page)));
+        auto image = LaunchImageView::make(frame, "parentLoading" + std::to_string(page));
         scroll->addSubview(image);
         if (page != kPages)
             continue;

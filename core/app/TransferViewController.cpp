@@ -2,12 +2,11 @@
 
 #include "core/app/AppDelegate.h"
 #include "core/app/ChooseViewController.h"
-#include "core/app/LaunchImages.h"
+#include "core/app/LaunchImageView.h"
 #include "core/config/CommonBusiness.h"
 #include "core/config/RightManagement.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/graphics/Color.h"
-#include "platform/ui/ImageView.h"
 
 namespace vq {
 
@@ -39,11 +38,7 @@ void TransferViewController::viewDidLoad()
 {
     auto root = view();
     root->setBackgroundColor(platform::Color::white());
-    auto image = platform::ui::ImageView::make(root->frame());
-    image->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
-    image->setClipsToBounds(true);
-    image->setImage(launchImageNamed("transfer"));
-    root->addSubview(image);
+    root->addSubview(LaunchImageView::make(root->frame(), "transfer"));
 
     RightManagement::sharedRightManagement().readRightsConfig();
 
