@@ -9,6 +9,7 @@
 #include "core/app/ChooseViewController.h"
 #include "core/app/CoreScreens.h"
 #include "core/app/OutsideServices.h"
+#include "core/app/TabBarViewController.h"
 #include "core/app/Tour.h"
 #include "core/config/VersionHosts.h"
 #include "core/net/RequestEnvironment.h"
@@ -21,6 +22,7 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/PopMenu.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
@@ -178,10 +180,16 @@ bool signIn(const std::shared_ptr<vq::AppDelegate>& delegate)
     return false;
 }
 
+// As a parent does it: a tap on the tab's button, which also moves the bar's selection.
 void selectTab(const std::shared_ptr<vq::AppDelegate>& delegate, std::size_t index)
 {
-    if (auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(delegate->window()->rootViewController()))
-        tabs->setSelectedIndex(index);
+    auto tabs = std::dynamic_pointer_cast<vq::TabBarViewController>(delegate->window()->rootViewController());
+    auto bar = tabs ? tabs->myTabBar() : nullptr;
+    if (bar) {
+        for (const auto& button : bar->tabBarButtons())
+            if (button->tag() == long(index))
+                button->sendActions(platform::ui::Control::TouchUpInside);
+    }
     vq::Tour::settle();
 }
 
@@ -244,6 +252,18 @@ int runTour(const Options& options)
         tour.shoot(delegate->window(), tabs[i]);
     }
     selectTab(delegate, 0);
+    // The publish button's menu, then closed with a tap beside its items.
+    if (auto tabs = std::dynamic_pointer_cast<vq::TabBarViewController>(delegate->window()->rootViewController())) {
+        if (auto bar = tabs->myTabBar()) {
+            bar->tabBarPlusButton();
+            vq::Tour::settle();
+            tour.shoot(delegate->window(), "发布菜单");
+            ScreenTester t{delegate->window()};
+            if (auto menu = t.findType<platform::ui::PopMenu>())
+                menu->dismiss();
+            vq::Tour::settle();
+        }
+    }
 
     // An account message of the push service: the child's class changed.
     delegate->geTuiSdkDidReceivePayloadData(

@@ -4,6 +4,8 @@
 
 #include "platform/graphics/TextMeasure.h"
 
+#include <algorithm>
+
 namespace vq {
 
 BottomTitle::BottomTitle(const platform::Rect& frame)
@@ -34,7 +36,10 @@ void BottomTitle::layoutSubviews()
     Button::layoutSubviews();
     const auto unlimited = platform::TextMeasure::kUnlimited;
     const double textWidth = textSizeWithFont(currentTitle(), titleLabel()->font(), {unlimited, unlimited}).width;
+    // The label as wide as its text, in the middle: the label centres the text inside itself,
+    // so a label of the full width moved to the text's start would push the text off-centre.
     auto title = titleLabel()->frame();
+    title.size.width = std::min(textWidth, bounds().width());
     title.origin.x = (bounds().width() - textWidth) / 2;
     titleLabel()->setFrame(title);
 }

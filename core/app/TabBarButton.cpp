@@ -67,12 +67,6 @@ void TabBarButton::badgeValueDidChange(const std::optional<std::string>& value)
 void TabBarButton::layoutSubviews()
 {
     BottomTitle::layoutSubviews();
-    // The kit's button centres its title inside the label, so the label is cut to the text's
-    // width for the title to sit in the middle of the tab.
-    auto title = titleLabel()->frame();
-    title.size.width = std::min(title.width(), titleLabel()->sizeThatFits({0, 0}).width);
-    title.origin.x = (bounds().width() - title.width()) / 2;
-    titleLabel()->setFrame(title);
     if (auto badge = m_badgeButton.lock()) {
         auto frame = badge->frame();
         frame.origin.x = bounds().width() - frame.width() - kBadgeRightGap;

@@ -63,12 +63,13 @@ public:
 protected:
     void stateDidChange() override;
     void didMoveToSuperview() override { attachParts(); }
+    // The current title's and image's natural sizes, for layout hooks of subclasses.
+    Size titleSize() const;
+    Size imageSize() const;
 
 private:
     template <class T>
     static T lookUp(const std::map<unsigned, T>& values, unsigned state);
-    Size titleSize() const;
-    Size imageSize() const;
     // Where image and title start horizontally when laid side by side.
     double pairStart(const Rect& area, double pairWidth) const;
     void refresh();

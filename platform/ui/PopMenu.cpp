@@ -12,6 +12,25 @@ constexpr double kItemSide = 80;
 constexpr double kTitleHeight = 24;
 constexpr double kBottomMargin = 60;
 
+// An item: its icon centred in the square on top, its title centred on the line below. Side by
+// side, as a plain button lays them out, an 80-point item leaves the title a few points.
+class MenuItemButton : public Button {
+public:
+    Rect imageRectForContentRect(const Rect&) const override
+    {
+        const Size icon = imageSize();
+        const double width = std::min(icon.width, bounds().width());
+        const double height = std::min(icon.height, kItemSide);
+        return {(bounds().width() - width) / 2, (kItemSide - height) / 2, width, height};
+    }
+
+    Rect titleRectForContentRect(const Rect&) const override
+    {
+        const double width = std::min(titleSize().width, bounds().width());
+        return {(bounds().width() - width) / 2, kItemSide, width, std::max(bounds().height() - kItemSide, 0.0)};
+    }
+};
+
 }
 
 std::shared_ptr<PopMenu> PopMenu::make(std::vector<Item> items)
@@ -46,7 +65,7 @@ PopMenu::PopMenu(std::vector<Item> items) : m_items(std::move(items))
 {
     setBackgroundColor(Color::black().withAlpha(0.5));
     for (const Item& item : m_items) {
-        auto button = Button::make();
+        std::shared_ptr<Button> button = std::make_shared<MenuItemButton>();
         button->setImage(item.icon);
         button->setTitle(item.title);
         button->setTitleColor(Color::white());

@@ -101,6 +101,8 @@ TEST(SmallViews, PictureAndTitleProportions)
     EXPECT_DOUBLE_EQ(bottom->titleLabel()->frame().y(), 42);
     EXPECT_DOUBLE_EQ(bottom->titleLabel()->frame().height(), 18);
     EXPECT_DOUBLE_EQ(bottom->titleLabel()->frame().x(), (50 - textWidth) / 2);
+    // The label centres its text, so the text sits in the middle only if the label does.
+    EXPECT_DOUBLE_EQ(bottom->titleLabel()->frame().midX(), 25);
 
     auto left = vq::LeftTitle::make({0, 0, 100, 30});
     left->layoutIfNeeded();

@@ -1,3 +1,4 @@
+#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/AttributedLabel.h"
 #include "platform/ui/ControlSignals.h"
 #include "platform/ui/FireworksButton.h"
@@ -131,6 +132,15 @@ TEST_F(ComponentsTest, PopMenuReportsTheTappedItemAndABackgroundTapOnlyCloses)
     EXPECT_EQ(menu->frame(), window->bounds());
     ASSERT_EQ(menu->itemButtons().size(), 2u);
     EXPECT_DOUBLE_EQ(menu->itemButtons()[0].get()->frame().minY(), menu->itemButtons()[1]->frame().minY());
+    // Icon above, whole title below it, both centred on the item.
+    for (const auto& button : menu->itemButtons()) {
+        button->layoutIfNeeded();
+        const Rect image = button->imageView()->frame(), title = button->titleLabel()->frame();
+        EXPECT_GE(title.width(), TextMeasure::size(button->currentTitle(), button->titleLabel()->font()).width);
+        EXPECT_GE(title.minY(), image.maxY());
+        EXPECT_DOUBLE_EQ(title.midX(), button->bounds().midX());
+        EXPECT_DOUBLE_EQ(image.midX(), button->bounds().midX());
+    }
 
     TouchDriver finger(window);
     finger.tap(*menu->itemButtons()[1]);
