@@ -1,30 +1,12 @@
 #include "ui/ServiseViewController.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/WebPageTexts.h"
 
-#include <cctype>
-
 namespace vq {
-
-namespace {
-
-bool hasWebScheme(const std::string& address)
-{
-    const auto starts = [&](const std::string& prefix) {
-        if (address.size() <= prefix.size())
-            return false;
-        for (std::size_t i = 0; i < prefix.size(); ++i)
-            if (std::tolower(static_cast<unsigned char>(address[i])) != prefix[i])
-                return false;
-        return true;
-    };
-    return starts("http://") || starts("https://");
-}
-
-}
 
 std::shared_ptr<ServiseViewController> ServiseViewController::make()
 {
@@ -47,7 +29,7 @@ std::string ServiseViewController::serviceTermsAddress()
 
 bool ServiseViewController::isOpenableAddress(const std::string& address)
 {
-    if (hasWebScheme(address))
+    if (platform::isWebAddress(address))
         return true;
     const std::string terms = serviceTermsAddress();
     return !terms.empty() && address == terms;

@@ -4,6 +4,7 @@
 #include "core/net/LeadingInteger.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Guarded.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/AlertController.h"
 #include "ui/ServiseViewController.h"
 
@@ -84,7 +85,7 @@ void StrategyRule::setRedirectScreenFactory(RedirectScreenFactory make)
 
 bool StrategyRule::isOpenableAddress(const std::string& address)
 {
-    return address.rfind("http://", 0) == 0 || address.rfind("https://", 0) == 0;
+    return platform::isWebAddress(address);
 }
 
 }
