@@ -24,7 +24,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/TabBarController.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
 
