@@ -148,12 +148,8 @@ void EmotionTextView::commitMarkedText(const std::string& committed)
 
 PangoLayout* EmotionTextView::layout(double width) const
 {
-    PangoLayout* laidOut = pango_layout_new(platform::TextLayout::context());
-    PangoFontDescription* description = platform::TextLayout::describe(font());
-    pango_layout_set_font_description(laidOut, description);
-    pango_font_description_free(description);
     const std::string& shown = text();
-    pango_layout_set_text(laidOut, shown.data(), static_cast<int>(shown.size()));
+    PangoLayout* laidOut = platform::TextLayout::bareLayout(shown, font());
     pango_layout_set_width(laidOut, static_cast<int>(std::ceil(width * PANGO_SCALE)));
     pango_layout_set_wrap(laidOut, PANGO_WRAP_WORD_CHAR);
 

@@ -260,12 +260,8 @@ double MxlLabel::emojiHeight() const
 
 PangoLayout* MxlLabel::layout(double width) const
 {
-    PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
-    PangoFontDescription* description = platform::TextLayout::describe(font());
-    pango_layout_set_font_description(layout, description);
-    pango_font_description_free(description);
     const std::string& shown = text();
-    pango_layout_set_text(layout, shown.data(), static_cast<int>(shown.size()));
+    PangoLayout* layout = platform::TextLayout::bareLayout(shown, font());
     pango_layout_set_spacing(layout, toPango(lineSpacing()));
     pango_layout_set_alignment(layout, textAlignment() == platform::TextAlignment::Center ? PANGO_ALIGN_CENTER
             : textAlignment() == platform::TextAlignment::Right                            ? PANGO_ALIGN_RIGHT

@@ -24,15 +24,9 @@ void CustomTabBar::setupBackgroudColor()
 
 void CustomTabBar::addTabBarButton(const std::shared_ptr<platform::ui::TabBarItem>& item)
 {
-    auto button = TabBarButton::make();
-    button->setItem(item);
-    button->setTag(long(subviews().size()));
     std::weak_ptr<View> weak = weak_from_this();
-    std::weak_ptr<TabBarButton> weakButton = button;
-    button->addTarget(Control::TouchUpInside, [weak, weakButton](Control&) {
-        auto self = weak.lock();
-        auto tapped = weakButton.lock();
-        if (self && tapped)
+    auto button = TabBarButton::make(item, long(subviews().size()), [weak](const std::shared_ptr<TabBarButton>& tapped) {
+        if (auto self = weak.lock())
             static_cast<CustomTabBar&>(*self).tabBarButtonClick(tapped);
     });
     addSubview(button);

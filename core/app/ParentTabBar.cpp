@@ -52,15 +52,9 @@ void ParentTabBar::addPlusTabBarButton()
 
 void ParentTabBar::addTabBarButton(const std::shared_ptr<platform::ui::TabBarItem>& item)
 {
-    auto button = TabBarButton::make();
-    button->setItem(item);
-    button->setTag(long(subviews().size()) - 1);
     std::weak_ptr<View> weak = weak_from_this();
-    std::weak_ptr<TabBarButton> weakButton = button;
-    button->addTarget(Control::TouchUpInside, [weak, weakButton](Control&) {
-        auto self = weak.lock();
-        auto tapped = weakButton.lock();
-        if (self && tapped)
+    auto button = TabBarButton::make(item, long(subviews().size()) - 1, [weak](const std::shared_ptr<TabBarButton>& tapped) {
+        if (auto self = weak.lock())
             static_cast<ParentTabBar&>(*self).tabBarButtonClick(tapped);
     });
     addSubview(button);

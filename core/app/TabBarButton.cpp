@@ -35,6 +35,20 @@ std::shared_ptr<TabBarButton> TabBarButton::make()
     return button;
 }
 
+std::shared_ptr<TabBarButton> TabBarButton::make(std::shared_ptr<platform::ui::TabBarItem> item, long tag,
+    std::function<void(const std::shared_ptr<TabBarButton>&)> tapped)
+{
+    auto button = make();
+    button->setItem(std::move(item));
+    button->setTag(tag);
+    std::weak_ptr<TabBarButton> weak = button;
+    button->addTarget(TouchUpInside, [weak, tapped = std::move(tapped)](Control&) {
+        if (auto self = weak.lock(); self && tapped)
+            tapped(self);
+    });
+    return button;
+}
+
 void TabBarButton::setItem(std::shared_ptr<platform::ui::TabBarItem> item)
 {
     stopObserving();

@@ -4,6 +4,7 @@
 #include "ui/BadgeButton.h"
 #include "ui/BottomTitle.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,6 +18,9 @@ public:
     TabBarButton();
     ~TabBarButton() override;
     static std::shared_ptr<TabBarButton> make();
+    // A tab for `item` with index `tag`; a tap hands the button to `tapped`.
+    static std::shared_ptr<TabBarButton> make(std::shared_ptr<platform::ui::TabBarItem> item, long tag,
+        std::function<void(const std::shared_ptr<TabBarButton>&)> tapped);
     std::string className() const override { return "TabBarButton"; }
 
     const std::shared_ptr<platform::ui::TabBarItem>& item() const { return m_item; }

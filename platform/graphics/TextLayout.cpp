@@ -173,6 +173,16 @@ PangoContext* TextLayout::context()
     return context.get();
 }
 
+PangoLayout* TextLayout::bareLayout(const std::string& text, const Font& font)
+{
+    PangoLayout* layout = pango_layout_new(context());
+    PangoFontDescription* description = describe(font);
+    pango_layout_set_font_description(layout, description);
+    pango_font_description_free(description);
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    return layout;
+}
+
 PangoFontDescription* TextLayout::describe(const Font& font)
 {
     PangoFontDescription* desc = pango_font_description_new();

@@ -10,6 +10,7 @@
 #include <cstddef>
 #include <memory>
 #include <optional>
+#include <string>
 
 namespace platform {
 
@@ -43,6 +44,9 @@ public:
     static PangoFontDescription* describe(const Font&);
     // The Pango context of the calling thread, set up for unhinted, unrounded layout.
     static PangoContext* context();
+    // A new Pango layout on that context holding `text` in `font` and nothing else, for views
+    // that lay out text of their own; the caller owns it (g_object_unref).
+    static PangoLayout* bareLayout(const std::string& text, const Font& font);
 
 private:
     void limitLines(double maxHeight, int maxLines);
