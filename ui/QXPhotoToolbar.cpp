@@ -1,7 +1,7 @@
 #include "ui/QXPhotoToolbar.h"
 
 #include "core/config/RightManagement.h"
-#include "core/net/LeadingInteger.h"
+#include "core/util/LeadingInteger.h"
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Screen.h"

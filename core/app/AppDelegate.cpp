@@ -3,10 +3,11 @@
 #include "core/Keys.h"
 #include "core/app/ChooseViewController.h"
 #include "core/app/OutsideServices.h"
+#include "core/app/ShellSteps.h"
 #include "core/config/EnvironmentConfigModel.h"
-#include "core/config/SyncManager.h"
-#include "core/config/VersionCheck.h"
+#include "core/net/VersionCheck.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/session/SyncManager.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/UserNotificationCenter.h"
 #include "platform/foundation/Log.h"
@@ -57,6 +58,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::didFinishLaunching()
 {
+    installShellSteps();
     m_window = platform::ui::Window::make();
     m_window->setBackgroundColor(platform::Color::white());
     m_window->makeKeyAndVisible();

@@ -3,8 +3,8 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/ChooseViewController.h"
 #include "core/app/LaunchImageView.h"
-#include "core/config/CommonBusiness.h"
 #include "core/config/RightManagement.h"
+#include "core/net/CommonBusiness.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/graphics/Color.h"
 

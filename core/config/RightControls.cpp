@@ -1,6 +1,6 @@
 #include "core/config/RightControls.h"
 
-#include "core/net/LeadingInteger.h"
+#include "core/util/LeadingInteger.h"
 
 namespace vq {
 

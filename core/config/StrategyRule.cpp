@@ -1,12 +1,10 @@
 #include "core/config/StrategyRule.h"
 
-#include "core/app/MainNavigationViewController.h"
-#include "core/net/LeadingInteger.h"
 #include "core/util/Helpers.h"
+#include "core/util/LeadingInteger.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/net/WebAddress.h"
 #include "platform/ui/AlertController.h"
-#include "ui/ServiseViewController.h"
 
 namespace vq {
 
@@ -18,13 +16,10 @@ constexpr const char* kRedirectTitle = "演示";
 constexpr int kPlanNotice = 0;
 constexpr int kPlanRedirect = 2;
 
-platform::Guarded<StrategyRule::RedirectScreenFactory>& factory()
+platform::Guarded<StrategyRule::PageOpener>& pageOpener()
 {
-    static platform::Guarded<StrategyRule::RedirectScreenFactory> make(
-        [](const std::string& title, const std::string& address) {
-            return std::static_pointer_cast<platform::ui::ViewController>(ServiseViewController::make(title, address));
-        });
-    return make;
+    static platform::Guarded<StrategyRule::PageOpener> open;
+    return open;
 }
 
 void openRedirect(const std::weak_ptr<platform::ui::ViewController>& weakScreen, const std::string& address)
@@ -32,8 +27,9 @@ void openRedirect(const std::weak_ptr<platform::ui::ViewController>& weakScreen,
     auto screen = weakScreen.lock();
     if (!screen || !networkIsReachable() || !StrategyRule::isOpenableAddress(address))
         return;
-    const StrategyRule::RedirectScreenFactory make = factory().get();
-    screen->present(MainNavigationViewController::make(make(kRedirectTitle, address)), true);
+    const StrategyRule::PageOpener open = pageOpener().get();
+    if (open)
+        open(*screen, kRedirectTitle, address);
 }
 
 std::shared_ptr<platform::ui::AlertAction> cancelAction(StrategyRule::Options::CancelButton kind)
@@ -78,9 +74,9 @@ bool StrategyRule::apply(const std::optional<FeatureControl>& feature, const std
     return false;
 }
 
-void StrategyRule::setRedirectScreenFactory(RedirectScreenFactory make)
+void StrategyRule::setPageOpener(PageOpener open)
 {
-    factory().set(std::move(make));
+    pageOpener().set(std::move(open));
 }
 
 bool StrategyRule::isOpenableAddress(const std::string& address)

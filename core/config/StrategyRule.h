@@ -21,9 +21,10 @@ public:
         // Off: plan 2 shows the plain one-button alert and opens nothing.
         bool redirects = true;
     };
-    // Makes the page that "确定" of plan 2 opens, given its title and address.
-    using RedirectScreenFactory = std::function<std::shared_ptr<platform::ui::ViewController>(const std::string& title,
-                                                                                               const std::string& address)>;
+    // Opens an address as a page over `screen`, titled `title`: the step behind "确定" of plan 2.
+    // The shell installs it at start-up; without it "确定" opens nothing.
+    using PageOpener = std::function<void(platform::ui::ViewController& screen, const std::string& title,
+                                          const std::string& address)>;
 
     // True when the caller runs the action itself (no feature, or no strategy). Otherwise the
     // plan's alert is presented over `screen` (plans 0 and 2) or nothing happens (other plans).
@@ -34,7 +35,7 @@ public:
         return apply(feature, screen, Options{});
     }
 
-    static void setRedirectScreenFactory(RedirectScreenFactory);
+    static void setPageOpener(PageOpener);
 
     // Only http and https addresses are opened.
     static bool isOpenableAddress(const std::string& address);

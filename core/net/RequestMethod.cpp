@@ -2,9 +2,8 @@
 
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
-#include "core/net/EncryptionUtil.h"
 #include "core/net/CommonParameters.h"
-#include "core/net/LeadingInteger.h"
+#include "core/net/EncryptionUtil.h"
 #include "core/net/NetWorkManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/net/RequestBaseResult.h"
@@ -12,6 +11,7 @@
 #include "core/net/RequestPaths.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/util/Helpers.h"
+#include "core/util/LeadingInteger.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 

@@ -1,4 +1,4 @@
-#include "core/store/DBBusinessUtil.h"
+#include "core/push/DBBusinessUtil.h"
 
 #include "core/store/QRMZKeyValueStore.h"
 #include "core/store/StoreKeys.h"

@@ -5,6 +5,7 @@
 #include "core/app/ChooseViewController.h"
 #include "core/app/CoreScreens.h"
 #include "core/app/OutsideServices.h"
+#include "core/app/ShellSteps.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "account/LoginViewController.h"
@@ -31,6 +32,7 @@ protected:
         platform::Screen::main().reset();
         vq::OutsideServices::shared().reset();
         platform::ui::ScreenRegistry::shared().clear();
+        vq::installShellSteps();
         vq::registerCoreScreens();
         vq::registerAccountScreens();
         vq::saveUserDefault(platform::Bundle::mainBundle().objectForInfoDictionaryKey(vq::kInfoBundleVersion),

@@ -1,6 +1,6 @@
 #include "core/Keys.h"
 #include "core/app/LoginScreenFields.h"
-#include "core/store/DBBusinessUtil.h"
+#include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/FakePushTransport.h"
 #include "platform/foundation/Calendar.h"

@@ -1,6 +1,7 @@
-#include "core/config/CommonBusiness.h"
+#include "core/app/ShellSteps.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
+#include "core/net/CommonBusiness.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/NavigationController.h"
@@ -26,6 +27,12 @@ FeatureControl featureWith(std::optional<std::string> plan, std::string redirect
 
 class RightManagementTest : public vqtest::ScreenRoadTest {
 protected:
+    void SetUp() override
+    {
+        ScreenRoadTest::SetUp();
+        vq::installShellSteps();
+    }
+
     void fetchRights()
     {
         bool done = false;

@@ -1,4 +1,4 @@
-#include "core/store/DBBusinessUtil.h"
+#include "core/push/DBBusinessUtil.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/json/JsonMapper.h"

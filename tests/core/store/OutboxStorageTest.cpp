@@ -1,6 +1,6 @@
 #include "core/Keys.h"
+#include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
-#include "core/store/DBBusinessUtil.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"

@@ -1,4 +1,4 @@
-#include "core/config/VersionHosts.h"
+#include "core/net/VersionHosts.h"
 
 #include "core/config/ClientSettings.h"
 

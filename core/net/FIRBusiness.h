@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/FIRVervionModel.h"
+#include "core/net/FIRVervionModel.h"
 
 #include <functional>
 #include <optional>

@@ -1,7 +1,7 @@
-#include "core/config/APPManager.h"
+#include "core/net/APPManager.h"
 
-#include "core/config/HXAppInfo.h"
-#include "core/config/VersionHosts.h"
+#include "core/net/HXAppInfo.h"
+#include "core/net/VersionHosts.h"
 #include "core/util/Helpers.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/net/URLSessionManager.h"

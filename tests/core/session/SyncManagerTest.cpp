@@ -1,5 +1,7 @@
-#include "core/config/SyncManager.h"
+#include "core/net/Collectioninterface.h"
 #include "core/net/RequestPaths.h"
+#include "core/net/SyncRequests.h"
+#include "core/session/SyncManager.h"
 #include "platform/foundation/FileUtil.h"
 #include "tests/core/net/RequestRoadFixture.h"
 
@@ -7,6 +9,12 @@ using platform::Json;
 
 class SyncManagerTest : public vqtest::RequestRoadTest {
 protected:
+    void SetUp() override
+    {
+        RequestRoadTest::SetUp();
+        vq::installSyncRequests();
+    }
+
     void TearDown() override
     {
         vq::SyncManager::setCollectionSource(nullptr);

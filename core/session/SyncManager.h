@@ -1,10 +1,11 @@
 #pragma once
 
-#include "core/net/Collectioninterface.h"
-
 #include <functional>
+#include <string>
 
 namespace vq {
+
+struct Collectioninterface;
 
 // After a sign-in (and on every return to the foreground): clears what belonged to the previous
 // sign-in, then refreshes the collections list and the feature rights without waiting for them.
@@ -18,6 +19,19 @@ public:
     static void syncRMCConfig();
     static void syncTeachingHomeData() {}
     static void expectionHandling();
+
+    // The requests belong to the layer above the session, which installs them at start-up
+    // (installSyncRequests); a missing step sends nothing.
+    struct Requests {
+        // Makes fresh collections parameters asking for `count` items and hands them to
+        // getCollectionSourceWithHeaderInterFace.
+        std::function<void(const std::string& count)> collections;
+        // Sends collections parameters when no collections business is installed; the reply is dropped.
+        std::function<void(const Collectioninterface&)> sendCollections;
+        // The rights refresh, its outcome reported to nobody.
+        std::function<void()> rights;
+    };
+    static void setRequests(Requests);
 
     // The collections business that sends the request and keeps "Collection_Table"; without one
     // the request is sent and its reply dropped.

@@ -1,10 +1,6 @@
-#include "core/config/SyncManager.h"
+#include "core/session/SyncManager.h"
 
 #include "core/Keys.h"
-#include "core/config/CommonBusiness.h"
-#include "core/net/CommonParameters.h"
-#include "core/net/RequestMethod.h"
-#include "core/net/RequestPaths.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
@@ -22,6 +18,12 @@ namespace {
 constexpr const char* kSyncedArchives[] = {"LOGIN_SUCCESSTIME.archive", "ATTENDANCEHOLIDAY.archive", "ATTENDANCELIST.archive"};
 constexpr const char* kCollectionCount = "50";
 constexpr const char* kCleanClassNewsKeyPrefix = "flagCleanClassnews";
+
+platform::Guarded<SyncManager::Requests>& requests()
+{
+    static platform::Guarded<SyncManager::Requests> steps;
+    return steps;
+}
 
 platform::Guarded<SyncManager::CollectionSource>& collectionSource()
 {
@@ -55,10 +57,9 @@ void SyncManager::syncCleanData()
 
 void SyncManager::syncConlletionData()
 {
-    Collectioninterface interface;
-    interface.init();
-    interface.count = kCollectionCount;
-    getCollectionSourceWithHeaderInterFace(interface);
+    const auto collections = requests().get().collections;
+    if (collections)
+        collections(kCollectionCount);
 }
 
 void SyncManager::getCollectionSourceWithHeaderInterFace(const Collectioninterface& interface)
@@ -68,12 +69,16 @@ void SyncManager::getCollectionSourceWithHeaderInterFace(const Collectioninterfa
         source(interface);
         return;
     }
-    RequestMethod::request(kPathCollections, kGet, keyValuesOf(interface), nullptr, nullptr);
+    const auto send = requests().get().sendCollections;
+    if (send)
+        send(interface);
 }
 
 void SyncManager::syncRMCConfig()
 {
-    CommonBusiness::getRMConfigFromServer(nullptr, nullptr);
+    const auto rights = requests().get().rights;
+    if (rights)
+        rights();
 }
 
 void SyncManager::expectionHandling()
@@ -84,6 +89,11 @@ void SyncManager::expectionHandling()
         return;
     XGRKTBTool::sharedRKTBManager().deleteAllObjfromTable(kTableClassNews);
     saveUserDefault(platform::Value(true), key);
+}
+
+void SyncManager::setRequests(Requests steps)
+{
+    requests().set(std::move(steps));
 }
 
 void SyncManager::setCollectionSource(CollectionSource source)

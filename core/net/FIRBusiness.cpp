@@ -1,10 +1,10 @@
-#include "core/config/FIRBusiness.h"
+#include "core/net/FIRBusiness.h"
 
-#include "core/config/VersionHosts.h"
 #include "core/net/NetWorkManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
+#include "core/net/VersionHosts.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/json/JsonMapper.h"

@@ -1,9 +1,9 @@
-#include "core/config/VersionCheck.h"
+#include "core/net/VersionCheck.h"
 
-#include "core/config/APPManager.h"
-#include "core/config/FIRBusiness.h"
-#include "core/config/VersionHosts.h"
+#include "core/net/APPManager.h"
+#include "core/net/FIRBusiness.h"
 #include "core/net/RequestEnvironment.h"
+#include "core/net/VersionHosts.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 

@@ -1,4 +1,4 @@
-#include "core/config/CommonBusiness.h"
+#include "core/net/CommonBusiness.h"
 #include "core/net/RequestPaths.h"
 #include "core/store/StoreKeys.h"
 #include "tests/core/net/RequestRoadFixture.h"

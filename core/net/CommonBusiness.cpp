@@ -1,4 +1,4 @@
-#include "core/config/CommonBusiness.h"
+#include "core/net/CommonBusiness.h"
 
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/config/RightManagement.h"

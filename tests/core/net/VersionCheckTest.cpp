@@ -1,6 +1,6 @@
-#include "core/config/FIRBusiness.h"
-#include "core/config/VersionCheck.h"
-#include "core/config/VersionHosts.h"
+#include "core/net/FIRBusiness.h"
+#include "core/net/VersionCheck.h"
+#include "core/net/VersionHosts.h"
 #include "tests/core/config/ScreenFixture.h"
 
 using platform::Json;

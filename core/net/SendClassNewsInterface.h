@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/net/RequestBaseInterface.h"
-#include "core/store/SendCLassNewsImageModel.h"
+#include "core/net/SendCLassNewsImageModel.h"
 #include "platform/json/Json.h"
 
 #include <optional>

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace vqtest {
+
+// One source file as the include checker sees it: its path from the repository root and its text.
+struct SourceText {
+    std::string path;
+    std::string text;
+};
+
+// One `#include "..."` that breaks the layer order, names no file of the tree, or closes a cycle
+// between core's sub-folders.
+struct IncludeFinding {
+    std::string file;
+    int line = 0;
+    std::string include;
+    std::string reason;
+};
+
+// Layers, lowest first: platform < core services (core/ but core/app/) < the kit (ui/) < the shell
+// (core/app/) < the features < the client (app/). A file includes its own layer and those below;
+// a feature never includes another feature; the server includes only platform/ and server/.
+// Includes resolve from the repository root, against the files given.
+std::vector<IncludeFinding> checkIncludes(const std::vector<SourceText>& files);
+
+// "file:line: #include "x": reason"
+std::string describe(const IncludeFinding&);
+
+}
