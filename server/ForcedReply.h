@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 
 namespace vq::server {
@@ -13,6 +15,10 @@ struct ForcedReply {
     double delaySeconds = 0;
     // Holds the request until the reply is lifted or the server stops.
     bool neverAnswer = false;
+    // The body followed by spaces up to this many bytes (a large reply that still parses).
+    std::size_t padToBytes = 0;
+    // Announces the whole body, sends only this many bytes of it, then closes the connection.
+    std::optional<std::size_t> cutOffAfterBytes = std::nullopt;
 };
 
 }

@@ -178,10 +178,31 @@ bool StandInServer::applyForcedReply(const std::string& path, httplib::Response&
         }
         if (reply.delaySeconds > 0)
             m_released.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return m_stopping; });
-        response.status = reply.status;
-        response.set_content(reply.body, reply.contentType.c_str());
+        lock.unlock();
+        writeForcedReply(reply, response);
         return true;
     }
+}
+
+void StandInServer::writeForcedReply(const ForcedReply& reply, httplib::Response& response)
+{
+    response.status = reply.status;
+    std::string body = reply.body;
+    if (body.size() < reply.padToBytes)
+        body.append(reply.padToBytes - body.size(), ' ');
+    if (!reply.cutOffAfterBytes || *reply.cutOffAfterBytes >= body.size()) {
+        response.set_content(body, reply.contentType.c_str());
+        return;
+    }
+    const std::size_t sent = *reply.cutOffAfterBytes;
+    const std::size_t announced = body.size();
+    // The provider's refusal after the first part makes the library drop the connection.
+    response.set_content_provider(announced, reply.contentType,
+        [body = std::move(body), sent](std::size_t offset, std::size_t, httplib::DataSink& sink) {
+            if (offset >= sent)
+                return false;
+            return sink.write(body.data() + offset, sent - offset);
+        });
 }
 
 void StandInServer::logRequest(const httplib::Request& request)

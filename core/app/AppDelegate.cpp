@@ -4,6 +4,7 @@
 #include "core/app/ChooseViewController.h"
 #include "core/app/OutsideServices.h"
 #include "core/app/ShellSteps.h"
+#include "core/app/StartupHooks.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/VersionCheck.h"
 #include "core/session/ParentInfoCenter.h"
@@ -62,6 +63,7 @@ bool AppDelegate::didFinishLaunching()
     m_window = platform::ui::Window::make();
     m_window->setBackgroundColor(platform::Color::white());
     m_window->makeKeyAndVisible();
+    installStartupHooks();
     ChooseViewController::transferViewController();
     registerRemoteNotification();
     registerAPPCycleNotification();
@@ -225,6 +227,11 @@ void AppDelegate::appDidEnterBackgroundNotification(const platform::Notification
 void AppDelegate::appWillEnterForegroundNotification(const platform::Notification&)
 {
     configGeTui();
+    // Without a session the server would refuse the sync as a session ended elsewhere, and a
+    // parent still in the guide would be sent to the login screen with that alert.
+    const auto token = ParentInfoCenter::sharedParentInfoCenter().access_token();
+    if (!token || token->empty())
+        return;
     SyncManager::syncLoadData(nullptr);
 }
 

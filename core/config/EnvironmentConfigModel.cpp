@@ -10,6 +10,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/json/JsonMapper.h"
+#include "platform/net/WebAddress.h"
 
 namespace vq {
 
@@ -20,6 +21,11 @@ namespace {
     {
         static platform::dispatch::SerialQueue queue("vq.environment-config");
         return queue;
+    }
+
+    bool isServerAddress(const std::optional<ServerConfigModel>& group)
+    {
+        return group && group->api_endpoint && platform::isWebAddress(*group->api_endpoint);
     }
 
 }
@@ -71,12 +77,32 @@ void EnvironmentConfigModel::instanceConfig()
             dictionary = readConfigFile(cachesPath());
     });
     // A caches copy that does not decode must not cost every address: the shipped file stands in.
+    const bool fromCaches = dictionary.has_value();
     if (!dictionary) {
         if (auto shipped = shippedPath())
             dictionary = readConfigFile(*shipped);
     }
     if (dictionary)
         parseConfig(*dictionary);
+    if (fromCaches)
+        restoreShippedApiEndpoint();
+}
+
+void EnvironmentConfigModel::restoreShippedApiEndpoint()
+{
+    if (isServerAddress(env_configs()))
+        return;
+    const auto shipped = shippedPath();
+    const auto dictionary = shipped ? readConfigFile(*shipped) : std::nullopt;
+    if (!dictionary)
+        return;
+    const auto shippedGroups = platform::json::mapObject<Groups>(*dictionary);
+    if (!isServerAddress(shippedGroups.env_configs))
+        return;
+    std::lock_guard lock(m_mutex);
+    if (!m_groups.env_configs)
+        m_groups.env_configs.emplace();
+    m_groups.env_configs->api_endpoint = shippedGroups.env_configs->api_endpoint;
 }
 
 void EnvironmentConfigModel::parseConfig(const platform::Json& dictionary)
@@ -85,8 +111,12 @@ void EnvironmentConfigModel::parseConfig(const platform::Json& dictionary)
         return;
     auto parsed = platform::json::mapObject<Groups>(dictionary);
     std::lock_guard lock(m_mutex);
-    if (parsed.env_configs)
+    if (parsed.env_configs) {
+        // Without a server address no request can reach the server again, not even this one.
+        if (!isServerAddress(parsed.env_configs) && isServerAddress(m_groups.env_configs))
+            parsed.env_configs->api_endpoint = m_groups.env_configs->api_endpoint;
         m_groups.env_configs = std::move(parsed.env_configs);
+    }
     if (parsed.thirdparty_configs)
         m_groups.thirdparty_configs = std::move(parsed.thirdparty_configs);
     if (parsed.switch_configs)

@@ -38,7 +38,8 @@ public:
 
     // Loads the caches copy, else the shipped file, into the groups. Waits for saves under way.
     void instanceConfig();
-    // Replaces each group present in the dictionary as a whole; absent groups stay.
+    // Replaces each group present in the dictionary as a whole; absent groups stay. An `api_endpoint`
+    // that is not an http(s) address never replaces one that is.
     void parseConfig(const platform::Json& dictionary);
     // A server reply's "data": parse, overlay the shipped file after an update, save.
     void updateConfig(const platform::Json& dictionary);
@@ -69,6 +70,8 @@ public:
 
 private:
     EnvironmentConfigModel() = default;
+    // A caches copy saved with an unusable server address takes the shipped one.
+    void restoreShippedApiEndpoint();
 
     mutable std::mutex m_mutex;
     Groups m_groups;

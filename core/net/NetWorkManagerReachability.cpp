@@ -4,6 +4,7 @@
 #include "core/net/NetWorkManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/util/Helpers.h"
+#include "platform/net/Reachability.h"
 
 #include <mutex>
 
@@ -44,9 +45,14 @@ void onReachabilityChanged(bool reachable)
 void installReachabilityCallback()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    bool installed = false;
+    std::call_once(once, [&] {
         PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->isReachable(onReachabilityChanged);
+        installed = true;
     });
+    // A later launch in the same process (a relaunch) restarts the reports the flag is kept from.
+    if (!installed)
+        platform::Reachability::shared().startMonitoring();
 }
 
 }

@@ -18,7 +18,8 @@ void setErrorOverlayHook(ErrorOverlayHook);
 void onReachabilityChanged(bool reachable);
 
 // Installs onReachabilityChanged on the reachability monitor, once per process, through a
-// transport object of the service locator (the request engine's start-up hook calls it).
+// transport object of the service locator; every call (re)starts monitoring, so the current state
+// is reported soon. The shell calls it at launch, before the first request.
 void installReachabilityCallback();
 
 }

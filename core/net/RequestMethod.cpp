@@ -190,12 +190,7 @@ void RequestMethod::handleReply(const std::string& body, const Success& success,
     if (!isEmpty(status.des_expired) && *status.des_expired != "0")
         AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
 
-    if (!status.return_code) {
-        if (failure)
-            failure(std::nullopt);
-        return;
-    }
-    if (*status.return_code == "0") {
+    if (status.return_code == "0") {
         if (success)
             success(reply);
         return;

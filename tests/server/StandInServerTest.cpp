@@ -170,6 +170,30 @@ TEST_F(StandInServerTest, AForcedReplyTakesThePlaceOfTheRouteUntilLifted)
     EXPECT_EQ(client->Get("/unrouted")->status, 404);
 }
 
+TEST_F(StandInServerTest, AForcedReplyCanBePaddedOrCutOffMidBody)
+{
+    ForcedReply padded;
+    padded.body = R"({"return_code":"0"})";
+    padded.padToBytes = 64 * 1024;
+    server->forceReply("/vq/padded", padded);
+    const auto large = client->Get("/vq/padded");
+    ASSERT_TRUE(large);
+    EXPECT_EQ(large->body.size(), 64u * 1024u);
+    EXPECT_EQ(Json::parse(large->body)["return_code"], "0");
+
+    ForcedReply cut;
+    cut.body = R"({"return_code":"0","data":{"list":[1,2,3]}})";
+    cut.cutOffAfterBytes = 10;
+    server->forceReply("/vq/cut", cut);
+    std::string received;
+    const auto result = client->Get("/vq/cut", [&](const char* data, std::size_t length) {
+        received.append(data, length);
+        return true;
+    });
+    EXPECT_FALSE(result) << "the connection closes before the announced length";
+    EXPECT_EQ(received, cut.body.substr(0, 10));
+}
+
 TEST_F(StandInServerTest, StopReleasesARequestHeldOpen)
 {
     ForcedReply silent;

@@ -2,6 +2,7 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/GuideViewController.h"
 #include "core/app/LoginScreenFields.h"
+#include "core/net/NetWorkManagerReachability.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/SafetyBusScreenFields.h"
 #include "core/util/Helpers.h"
@@ -11,6 +12,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/json/JsonMapper.h"
+#include "platform/net/Reachability.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
@@ -45,6 +47,11 @@ protected:
     {
         Log::setSink(nullptr);
         delegate.reset();
+        auto& monitor = Reachability::shared();
+        monitor.stopMonitoring();
+        monitor.setStatusOverride(std::nullopt);
+        monitor.setServerHost({});
+        vq::setErrorOverlayHook(nullptr);
         AppServerTest::TearDown();
     }
 
@@ -188,6 +195,53 @@ TEST_F(Launch, ForegroundRestartsPushAndSyncs)
     EXPECT_TRUE(UserNotificationCenter::current().pendingLocalNotifications().empty());
     EXPECT_EQ(refreshes, 1);
     NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+}
+
+TEST_F(Launch, ReturningToTheForegroundWithoutASessionSendsNothing)
+{
+    launch();
+    ASSERT_EQ(rootName(), "GuideViewController");
+    ASSERT_TRUE(loop().runUntilIdle());
+    stub().requestLog().clear();
+    platform::testing::ScreenTester t{delegate->window()};
+    if (auto prompt = t.alert(); prompt && !prompt->buttons.empty())
+        t.tapAlertButton(prompt->buttons.front());
+
+    auto& app = ui::Application::sharedApplication();
+    app.enterBackground();
+    app.enterForeground();
+    app.becomeActive();
+    ASSERT_TRUE(loop().runUntilIdle());
+    for (const auto& path : paths())
+        EXPECT_NE(path.rfind("/vq/", 0), 0u) << path;
+    EXPECT_EQ(rootName(), "GuideViewController");
+    EXPECT_FALSE(t.alert());
+    EXPECT_TRUE(vq::OutsideServices::shared().pushClient()->isStarted()) << "the push client still starts";
+}
+
+TEST_F(Launch, TheNetworkFlagIsKeptFromLaunchAndALossShowsTheOverlay)
+{
+    signIn();
+    launch();
+    ASSERT_TRUE(loop().runUntilIdle());
+    ASSERT_TRUE(vq::userDefaultForKey(vq::kUserDefaultNetworkState)) << "the launch's first report is stored";
+    EXPECT_TRUE(vq::networkIsReachable());
+    platform::testing::ScreenTester t{delegate->window()};
+    EXPECT_FALSE(t.showsTextContaining(vq::kNoInternetConnectionText));
+
+    auto& monitor = Reachability::shared();
+    monitor.setStatusOverride(ReachabilityStatus::NotReachable);
+    ASSERT_TRUE(loop().runUntilIdle());
+    EXPECT_FALSE(vq::networkIsReachable());
+    EXPECT_TRUE(t.showsTextContaining(vq::kNoInternetConnectionText));
+    clock->advance(1.5);
+    loop().pump();
+    EXPECT_FALSE(t.showsTextContaining(vq::kNoInternetConnectionText)) << "hidden after a second";
+
+    monitor.setStatusOverride(ReachabilityStatus::ViaWWAN);
+    ASSERT_TRUE(loop().runUntilIdle());
+    EXPECT_TRUE(vq::networkIsReachable());
+    EXPECT_FALSE(t.showsTextContaining(vq::kNoInternetConnectionText));
 }
 
 TEST_F(Launch, LeavingTheForegroundEmptiesTheScreenFlags)

@@ -203,4 +203,38 @@ TEST_F(EnvironmentConfigTest, MalformedReplyGroupsKeepTheStoredOnes)
     EXPECT_TRUE(config().switch_configs()->bugtags_switcher);
 }
 
+TEST_F(EnvironmentConfigTest, AnUnusableServerAddressNeverReplacesAGoodOne)
+{
+    const std::vector<Json> unusable { nullptr, "", 12, Json::object(), Json::array({ "http://x" }), "ftp://server",
+        "javascript:alert(1)", "http://", "server" };
+    for (const auto& address : unusable) {
+        SCOPED_TRACE(address.dump());
+        clearGroups();
+        EnvironmentConfigModel::init();
+        config().updateConfig(kServer);
+        config().updateConfig(Json { { "env_configs", { { "api_endpoint", address }, { "brand_equipment_url", "http://new/brand" } } } });
+        EXPECT_EQ(api(), "http://server");
+        EXPECT_EQ(config().env_configs()->brand_equipment_url, "http://new/brand") << "the rest of the group is the reply's";
+        config().waitForSaves();
+        auto saved = EnvironmentConfigModel::readConfigFile(EnvironmentConfigModel::cachesPath());
+        ASSERT_TRUE(saved);
+        EXPECT_EQ((*saved)["env_configs"]["api_endpoint"], "http://server");
+        EXPECT_EQ((*saved)["env_configs"]["brand_equipment_url"], "http://new/brand");
+    }
+    config().updateConfig(Json { { "env_configs", { { "api_endpoint", "HTTPS://other" } } } });
+    EXPECT_EQ(api(), "HTTPS://other") << "a good address still replaces the stored one";
+}
+
+TEST_F(EnvironmentConfigTest, ACachesCopyWithAnUnusableServerAddressTakesTheShippedOne)
+{
+    platform::files::writeAtomically(EnvironmentConfigModel::cachesPath(),
+        vq::PlistJson::toValue(Json { { "env_configs", { { "api_endpoint", "" }, { "brand_equipment_url", "http://kept" } } },
+                                   { "channel_configs", { { "channel", "appstore" } } } })
+            .toXml());
+    EnvironmentConfigModel::init();
+    EXPECT_EQ(api(), "http://shipped");
+    EXPECT_EQ(config().env_configs()->brand_equipment_url, "http://kept");
+    EXPECT_EQ(config().channel_configs()->channel, "appstore");
+}
+
 }

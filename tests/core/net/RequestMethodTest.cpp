@@ -64,7 +64,11 @@ TEST_F(RequestMethodTest, EachReplyOfTheFailureTableEndsAsTheTableSays)
         {"HTML page", 200, "<html><body>维护中</body></html>", true, false, std::nullopt, std::nullopt, "text/html"},
         {"JSON list", 200, R"([{"return_code":"0"}])", true, false, std::nullopt, std::nullopt},
         {"JSON fragment", 200, R"("0")", true, false, std::nullopt, std::nullopt},
-        {"no return code", 200, R"({"error_code":"20001","error_msg":"x"})", true, false, std::nullopt, std::nullopt},
+        {"no return code", 200, R"({"error_code":"20001","error_msg":"x"})", true, false, "x", std::nullopt},
+        {"no return code, a re-login code", 200, R"({"error_code":"10100001","error_msg":"x"})", true, false, "10100001", 2},
+        {"no return code, the kicked code", 200, R"({"error_code":10100003})", true, false, "10100003", 0},
+        {"an empty object", 200, "{}", true, false, std::nullopt, std::nullopt},
+        {"a null return code", 200, R"({"return_code":null,"error_msg":"x"})", true, false, "x", std::nullopt},
     };
     watchRelogin();
     for (const auto& c : cases) {
