@@ -1,7 +1,7 @@
 #include "core/config/SyncManager.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/FileUtil.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 using platform::Json;
 

@@ -1,7 +1,7 @@
 #include "core/config/FIRBusiness.h"
 #include "core/config/VersionCheck.h"
 #include "core/config/VersionHosts.h"
-#include "tests/core/config/ScreenFixture.h"
+#include "tests/support/ScreenRoadFixture.h"
 
 using platform::Json;
 using vq::VersionCheck;
