@@ -1,7 +1,7 @@
 #pragma once
 
 #include "account/LoginBusiness.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 namespace vqtest {
 

@@ -4,14 +4,13 @@
 #include "server/ServerCipher.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInServer.h"
+#include "tests/support/TempDir.h"
 
 #include <httplib.h>
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <future>
 #include <optional>
 #include <thread>
@@ -23,26 +22,6 @@ using vq::server::Json;
 using vq::server::StandInServer;
 
 namespace {
-
-class TempFolder {
-public:
-    TempFolder()
-    {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-fixtures-XXXXXX").string();
-        if (::mkdtemp(pattern.data()))
-            m_path = pattern;
-    }
-    ~TempFolder()
-    {
-        std::error_code error;
-        std::filesystem::remove_all(m_path, error);
-    }
-    void write(const std::string& name, const std::string& content) const { std::ofstream(m_path / name) << content; }
-    std::string path() const { return m_path.string(); }
-
-private:
-    std::filesystem::path m_path;
-};
 
 Json bodyOf(const httplib::Result& result)
 {
@@ -212,9 +191,9 @@ TEST_F(StandInServerTest, StopReleasesARequestHeldOpen)
 
 TEST(StandInServerFixtures, BrokenOrMissingFixturesFailPlainly)
 {
-    TempFolder folder;
+    vqtest::TempDir folder;
     folder.write("config_info.json", R"({"return_code":"0",)");
-    StandInServer server(folder.path());
+    StandInServer server(folder.path().string());
     ASSERT_TRUE(server.start(0));
     httplib::Client client("127.0.0.1", server.port());
     const auto result = client.Get("/vq/common/config_info");
@@ -222,24 +201,24 @@ TEST(StandInServerFixtures, BrokenOrMissingFixturesFailPlainly)
     EXPECT_EQ(result->status, 500);
     EXPECT_NE(result->body.find("config_info"), std::string::npos);
 
-    StandInServer empty(folder.path() + "/missing");
+    StandInServer empty((folder.path() / "missing").string());
     ASSERT_TRUE(empty.start(0));
     EXPECT_EQ(httplib::Client("127.0.0.1", empty.port()).Get("/vq/common/config_info")->status, 500);
 }
 
 TEST(StandInServerFixtures, OnlyPlainNamesInsideTheFolderAreRead)
 {
-    TempFolder folder;
+    vqtest::TempDir folder;
     folder.write("good.json", R"({"url":"{{base_url}}/x","again":"{{base_url}}"})");
     folder.write(".hidden.json", "{}");
-    std::filesystem::create_directory(std::filesystem::path(folder.path()) / "sub");
+    std::filesystem::create_directory(folder.path() / "sub");
     folder.write("sub/inner.json", "{}");
-    vq::server::FixtureStore store(folder.path() + "/sub");
+    vq::server::FixtureStore store((folder.path() / "sub").string());
     EXPECT_TRUE(store.load("inner"));
     for (const char* name : {"../good", "", ".hidden", "sub/inner", "..", "a\\b", "missing"})
         EXPECT_FALSE(store.load(name)) << name;
 
-    vq::server::FixtureStore top(folder.path());
+    vq::server::FixtureStore top(folder.path().string());
     const auto good = top.load("good", "http://127.0.0.1:9");
     ASSERT_TRUE(good);
     EXPECT_EQ((*good)["url"], "http://127.0.0.1:9/x");

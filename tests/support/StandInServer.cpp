@@ -1,4 +1,5 @@
 #include "tests/support/StandInServer.h"
+#include "tests/support/SourceDirectory.h"
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/HttpSessionManager.h"
@@ -7,10 +8,15 @@
 
 namespace vqtest {
 
-std::string serverFixturesDirectory()
+std::string sourceDirectory()
 {
     const char* root = std::getenv("VQ_SOURCE_DIR");
-    return std::string(root && *root ? root : VQ_SOURCE_DIR) + "/server/fixtures";
+    return root && *root ? root : VQ_SOURCE_DIR;
+}
+
+std::string serverFixturesDirectory()
+{
+    return sourceDirectory() + "/server/fixtures";
 }
 
 std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory)

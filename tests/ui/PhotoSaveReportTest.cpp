@@ -4,7 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Window.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 #include "ui/QXPhotoBrowser.h"
 #include "ui/QXPhotoSaveReport.h"
 #include "ui/SavedPhotosAlbum.h"

@@ -1,10 +1,10 @@
 #include "core/config/ClientSettings.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 using vq::ClientSettings;
 
@@ -12,28 +12,14 @@ namespace {
 
 class ClientSettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("vq-settings-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-"
-               + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::create_directories(m_folder);
-    }
-
     void TearDown() override
     {
-        std::filesystem::remove_all(m_folder);
         unsetenv("VQ_REQUEST_CIPHER_KEY");
     }
 
-    std::filesystem::path write(const std::string& content)
-    {
-        const std::filesystem::path path = m_folder / "ClientSettings.plist";
-        std::ofstream(path, std::ios::binary) << content;
-        return path;
-    }
+    std::filesystem::path write(const std::string& content) { return m_folder.write("ClientSettings.plist", content); }
 
-    std::filesystem::path m_folder;
+    vqtest::TempDir m_folder;
 };
 
 const char* kPlist = R"(<?xml version="1.0" encoding="UTF-8"?>
@@ -76,5 +62,5 @@ TEST_F(ClientSettingsTest, MissingOrBrokenFilesGiveNoEntries)
     const std::string broken[] = {"", "<plist><dict><key>x</key>", std::string("\0\1garbage", 9), R"(<plist version="1.0"><array><string>a</string></array></plist>)"};
     for (const std::string& content : broken)
         EXPECT_EQ(ClientSettings::load(write(content)).requestCipherKey(), std::nullopt) << content;
-    EXPECT_EQ(ClientSettings::load(m_folder / "absent.plist").requestCipherKey(), std::nullopt);
+    EXPECT_EQ(ClientSettings::load(m_folder.path() / "absent.plist").requestCipherKey(), std::nullopt);
 }

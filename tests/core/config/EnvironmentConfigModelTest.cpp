@@ -6,6 +6,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/json/JsonMapper.h"
 #include "tests/support/SandboxFixture.h"
+#include "tests/support/SourceDirectory.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -94,7 +95,7 @@ TEST_F(EnvironmentConfigTest, ShippedFileFillsEveryGroupWhenThereIsNoCachesCopy)
 
 TEST_F(EnvironmentConfigTest, TheRepositorysShippedFileHoldsEveryGroupAndKey)
 {
-    auto shipped = EnvironmentConfigModel::readConfigFile(std::filesystem::path(VQ_SOURCE_DIR) / "resources/EnvironmentConfig.plist");
+    auto shipped = EnvironmentConfigModel::readConfigFile(std::filesystem::path(vqtest::sourceDirectory()) / "resources/EnvironmentConfig.plist");
     ASSERT_TRUE(shipped);
     auto groups = platform::json::mapObject<EnvironmentConfigModel::Groups>(*shipped);
     ASSERT_TRUE(groups.env_configs && groups.thirdparty_configs && groups.switch_configs && groups.feature_flags

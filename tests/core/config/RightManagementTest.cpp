@@ -5,7 +5,7 @@
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/NavigationController.h"
-#include "tests/core/config/ScreenFixture.h"
+#include "tests/support/ScreenRoadFixture.h"
 #include "ui/ServiseViewController.h"
 
 using platform::Json;

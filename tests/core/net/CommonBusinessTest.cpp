@@ -1,7 +1,7 @@
 #include "core/net/CommonBusiness.h"
 #include "core/net/RequestPaths.h"
 #include "core/store/StoreKeys.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 using platform::Json;
 

@@ -1,5 +1,6 @@
 #include "core/net/EncryptionUtil.h"
 #include "platform/crypto/Base64.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +9,6 @@
 #include <openssl/x509.h>
 
 #include <filesystem>
-#include <fstream>
 
 using vq::EncryptionUtil;
 using platform::crypto::Bytes;
@@ -21,9 +21,6 @@ class EncryptionUtilRsaTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_folder = std::filesystem::temp_directory_path()
-            / ("vq-rsa-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::create_directories(m_folder);
         m_key = EVP_RSA_gen(1024);
         ASSERT_TRUE(m_key);
     }
@@ -31,14 +28,11 @@ protected:
     void TearDown() override
     {
         EVP_PKEY_free(m_key);
-        std::filesystem::remove_all(m_folder);
     }
 
     std::filesystem::path writeFile(const Bytes& bytes)
     {
-        const std::filesystem::path path = m_folder / "public_key.der";
-        std::ofstream(path, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-        return path;
+        return m_folder.write("public_key.der", std::string(bytes.begin(), bytes.end()));
     }
 
     Bytes certificateDer()
@@ -75,7 +69,7 @@ protected:
         return output;
     }
 
-    std::filesystem::path m_folder;
+    vqtest::TempDir m_folder;
     EVP_PKEY* m_key = nullptr;
 };
 
@@ -114,7 +108,7 @@ TEST_F(EncryptionUtilRsaTest, RefusesTooLongInput)
 
 TEST_F(EncryptionUtilRsaTest, NoInstanceWithoutAUsableCertificate)
 {
-    EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(m_folder / "absent.der"));
+    EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(m_folder.path() / "absent.der"));
     EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(writeFile(bytesOf("not a certificate"))));
     const Bytes der = certificateDer();
     EXPECT_FALSE(EncryptionUtil::makeWithCertificateAt(writeFile(Bytes(der.begin(), der.begin() + der.size() / 2))));

@@ -5,7 +5,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpSessionManager.h"
 #include "server/SharedSettings.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 #include <atomic>
 #include <span>

@@ -2,7 +2,7 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
 #include "server/ServerCipher.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 using platform::Json;
 

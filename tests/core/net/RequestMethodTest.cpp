@@ -2,7 +2,7 @@
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpSessionManager.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 #include <any>
 

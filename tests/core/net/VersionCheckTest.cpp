@@ -1,7 +1,7 @@
 #include "core/net/FIRBusiness.h"
 #include "core/net/VersionCheck.h"
 #include "core/net/VersionHosts.h"
-#include "tests/core/config/ScreenFixture.h"
+#include "tests/support/ScreenRoadFixture.h"
 
 using platform::Json;
 using vq::VersionCheck;

@@ -2,7 +2,7 @@
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/json/JsonMapper.h"
-#include "tests/core/session/SessionFixture.h"
+#include "tests/support/SessionFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
 #include "core/util/Helpers.h"
-#include "tests/core/session/SessionFixture.h"
+#include "tests/support/SessionFixture.h"
 
 #include <gtest/gtest.h>
 

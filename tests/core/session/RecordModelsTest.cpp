@@ -6,7 +6,7 @@
 #include "core/store/XGRKTBTool.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/json/JsonMapper.h"
-#include "tests/core/session/SessionFixture.h"
+#include "tests/support/SessionFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "core/net/SyncRequests.h"
 #include "core/session/SyncManager.h"
 #include "platform/foundation/FileUtil.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 using platform::Json;
 

@@ -4,7 +4,7 @@
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
-#include "tests/core/session/SessionFixture.h"
+#include "tests/support/SessionFixture.h"
 
 #include <gtest/gtest.h>
 

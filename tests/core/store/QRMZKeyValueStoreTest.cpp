@@ -1,6 +1,6 @@
 #include "core/store/QRMZKeyValueStore.h"
 #include "platform/foundation/Clock.h"
-#include "tests/core/store/TempDir.h"
+#include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>

@@ -45,14 +45,12 @@ TEST_F(BundleDeviceTest, DeviceIdentifierIsStableForAnInstallationAndNewForAnoth
     EXPECT_EQ(first.size(), 36u);
     EXPECT_EQ(device.identifierForVendor(), first);
 
-    std::string pattern = (std::filesystem::temp_directory_path() / "vq-other-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-    Sandbox::setRoot(pattern);
+    vqtest::TempDir otherRoot;
+    Sandbox::setRoot(otherRoot.path());
     std::string other = device.identifierForVendor();
     EXPECT_NE(other, first);
     Sandbox::setRoot(root);
     EXPECT_EQ(device.identifierForVendor(), first);
-    std::filesystem::remove_all(pattern);
 }
 
 TEST_F(BundleDeviceTest, AnUnreadableIdentifierFileIsReplaced)

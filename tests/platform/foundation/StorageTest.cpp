@@ -167,14 +167,12 @@ TEST_F(StorageTest, AFailedArchiveWriteLeavesTheOldFile)
 TEST_F(StorageTest, StandardDefaultsFollowTheSandboxRoot)
 {
     UserDefaults::standardUserDefaults().setString("first", "k");
-    std::string other = (std::filesystem::temp_directory_path() / "vq-root-XXXXXX").string();
-    ASSERT_NE(::mkdtemp(other.data()), nullptr);
+    vqtest::TempDir other;
 
-    Sandbox::setRoot(other);
+    Sandbox::setRoot(other.path());
     EXPECT_FALSE(UserDefaults::standardUserDefaults().objectForKey("k"));
     EXPECT_EQ(UserDefaults::standardUserDefaults().filePath().parent_path(), Sandbox::preferences());
 
     Sandbox::setRoot(root);
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), "first");
-    std::filesystem::remove_all(other);
 }

@@ -1,34 +1,16 @@
 #pragma once
 
-#include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Image.h"
+#include "tests/support/ForcedReplies.h"
 #include "tests/support/StandInServer.h"
 
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 
 namespace vqtest {
 
-// The stand-in server plus a fresh sandbox root, for services that fetch and keep files.
+// The stand-in server and its test's sandbox, for services that fetch and keep files.
 class ServicesTest : public StandInServerTest {
 protected:
-    void SetUp() override
-    {
-        StandInServerTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-services-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        platform::Sandbox::setRoot(root);
-    }
-
-    void TearDown() override
-    {
-        StandInServerTest::TearDown();
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
-    }
-
     // A JPEG of one colour, as the image server would send it.
     static std::string jpeg(platform::Color color, platform::Size size = {40, 30})
     {
@@ -38,14 +20,8 @@ protected:
 
     void serveImage(const std::string& path, std::string bytes, int status = 200)
     {
-        vq::server::ForcedReply reply;
-        reply.status = status;
-        reply.body = std::move(bytes);
-        reply.contentType = "image/jpeg";
-        server->forceReply(path, reply);
+        server->forceReply(path, reply(status, std::move(bytes), "image/jpeg"));
     }
-
-    std::filesystem::path root;
 };
 
 }

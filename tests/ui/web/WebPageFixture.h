@@ -5,7 +5,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
-#include "tests/core/net/RequestRoadFixture.h"
+#include "tests/support/RequestRoadFixture.h"
 
 #include <memory>
 #include <string>

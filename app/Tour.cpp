@@ -1,4 +1,4 @@
-#include "core/app/Tour.h"
+#include "app/Tour.h"
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileUtil.h"

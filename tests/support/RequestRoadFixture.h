@@ -12,6 +12,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
+#include "tests/support/ForcedReplies.h"
 #include "tests/support/StandInServer.h"
 
 #include <cstdlib>
@@ -23,7 +24,7 @@
 
 namespace vqtest {
 
-// The request road against the in-process stand-in server: a fresh sandbox, the configuration
+// The request road against the in-process stand-in server, in its sandbox: the configuration
 // pointing at the server, the cipher key stored, the network reported reachable.
 class RequestRoadTest : public StandInServerTest {
 protected:
@@ -37,11 +38,6 @@ protected:
     void SetUp() override
     {
         StandInServerTest::SetUp();
-        std::string pattern = (std::filesystem::temp_directory_path() / "vq-road-XXXXXX").string();
-        ASSERT_NE(::mkdtemp(pattern.data()), nullptr);
-        root = pattern;
-        platform::Sandbox::setRoot(root);
-        platform::UserDefaults::resetStandardUserDefaults();
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::ParentInfoCenter::init();
         vq::RightManagement::sharedRightManagement().reset();
@@ -58,8 +54,6 @@ protected:
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::RightManagement::sharedRightManagement().reset();
         vq::RequestEnvironment::reset();
-        std::error_code error;
-        std::filesystem::remove_all(root, error);
     }
 
     static void setReachable(bool reachable)
@@ -111,14 +105,8 @@ protected:
 
     static vq::server::ForcedReply forced(std::string body, int status = 200, std::string contentType = "application/json")
     {
-        vq::server::ForcedReply reply;
-        reply.status = status;
-        reply.body = std::move(body);
-        reply.contentType = std::move(contentType);
-        return reply;
+        return reply(status, std::move(body), std::move(contentType));
     }
-
-    std::filesystem::path root;
 };
 
 }

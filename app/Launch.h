@@ -1,0 +1,20 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+namespace vq {
+
+class AppDelegate;
+
+// Starts the client as the phone starts the application: outside services connected to the
+// configured server, then the application's launch and activation.
+std::shared_ptr<AppDelegate> launchClient();
+
+// The class name of the key window's root screen, empty when there is none.
+std::string rootName(const std::shared_ptr<AppDelegate>& delegate);
+
+// Runs the main loop until the root screen is the named one (false when it does not come).
+bool waitForRoot(const std::shared_ptr<AppDelegate>& delegate, const std::string& name);
+
+}
