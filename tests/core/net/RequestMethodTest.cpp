@@ -353,3 +353,14 @@ TEST_F(RequestMethodTest, AReplyOfAHundredThousandKeysArrivesKeyedOnTheMainThrea
     EXPECT_EQ(members, 100000u);
     EXPECT_EQ(last, "99999");
 }
+
+TEST_F(RequestMethodTest, ALargeEncipheredReplyDeciphersAndArrives)
+{
+    const std::string plain = replyOfKeys(20000);
+    ASSERT_GT(plain.size(), 64u * 1024);
+    stub().forceReply(vq::kPathMoments, forced(Json{{"encrypt", stub().cipher().encipher(plain)}}.dump()));
+    const auto outcome = send(vq::kPathMoments, vq::kGet, vq::freshCommonParameters());
+    ASSERT_FALSE(outcome.failed) << outcome.failureText.value_or("<none>");
+    EXPECT_EQ(outcome.reply->at("data").size(), 20000u);
+    EXPECT_EQ(platform::json::memberText(outcome.reply->at("data"), "k19999"), "19999");
+}
