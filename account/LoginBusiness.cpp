@@ -3,6 +3,7 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
+#include "platform/json/JsonMapper.h"
 
 namespace vq {
 
@@ -10,18 +11,23 @@ namespace {
 
 constexpr const char* kEnciphered = "1";
 
-// The whole reply, or one member of it (null when missing).
-RequestMethod::Success deliver(LoginBusiness::Success success, const char* member = nullptr)
+// The whole reply mapped to the result.
+template <class Result>
+RequestMethod::Success whole(LoginBusiness::Success<Result> success)
 {
-    return [success = std::move(success), member](const platform::Json& reply) {
-        if (!success)
-            return;
-        if (!member) {
-            success(reply);
-            return;
-        }
-        const auto found = reply.find(member);
-        success(found != reply.end() ? *found : platform::Json());
+    return [success = std::move(success)](const RequestMethod::Reply& reply) {
+        if (success)
+            success(platform::json::mapObject<Result>(reply));
+    };
+}
+
+// One member of the reply mapped to the result; none when it is missing or does not map.
+template <class Result>
+RequestMethod::Success member(LoginBusiness::Success<std::optional<Result>> success, const char* name)
+{
+    return [success = std::move(success), name](const RequestMethod::Reply& reply) {
+        if (success)
+            success(platform::json::mapMember<Result>(reply, name));
     };
 }
 
@@ -34,62 +40,62 @@ void send(const char* path, int method, const Interface& interface, RequestMetho
 
 }
 
-void LoginBusiness::login(LoginInterface interface, Success success, Failure failure)
+void LoginBusiness::login(LoginInterface interface, Success<LoginIdentityModel> success, Failure failure)
 {
     interface.encrypted = kEnciphered;
-    send(kPathLogin, kGet, interface, deliver(std::move(success)), std::move(failure));
+    send(kPathLogin, kGet, interface, whole(std::move(success)), std::move(failure));
 }
 
-void LoginBusiness::getParentInfo(const LoginTeacherInfoInterface& interface, Success success, Failure failure)
+void LoginBusiness::getParentInfo(const LoginTeacherInfoInterface& interface, Success<std::optional<ParentInfoModel>> success, Failure failure)
 {
-    send(kPathParentInfo, kGet, interface, deliver(std::move(success), "parent"), std::move(failure));
+    send(kPathParentInfo, kGet, interface, member(std::move(success), "parent"), std::move(failure));
 }
 
-void LoginBusiness::getTeacherInfo(const LoginTeacherInfoInterface& interface, Success success, Failure failure)
+void LoginBusiness::getTeacherInfo(const LoginTeacherInfoInterface& interface, Success<std::optional<TeacherInfoModel>> success, Failure failure)
 {
-    send(kPathTeacherInfo, kGet, interface, deliver(std::move(success), "teacher"), std::move(failure));
+    send(kPathTeacherInfo, kGet, interface, member(std::move(success), "teacher"), std::move(failure));
 }
 
-void LoginBusiness::registerMessageFromServe(const RegisterMessageInterface& interface, Success success, Failure failure)
+void LoginBusiness::registerMessageFromServe(const RegisterMessageInterface& interface, Success<RequestBaseResult> success, Failure failure)
 {
-    send(kPathRegisterSms, kGet, interface, deliver(std::move(success)), std::move(failure));
+    send(kPathRegisterSms, kGet, interface, whole(std::move(success)), std::move(failure));
 }
 
-void LoginBusiness::registerFinishFromServe(const RegisterFinishInterface& interface, Success success, Failure failure)
+void LoginBusiness::registerFinishFromServe(const RegisterFinishInterface& interface, Success<Token> success, Failure failure)
 {
-    send(kPathRegisterAddUser, kPost, interface, deliver(std::move(success), "token"), std::move(failure));
+    send(kPathRegisterAddUser, kPost, interface, member(std::move(success), "token"), std::move(failure));
 }
 
-void LoginBusiness::registerPasswordFromServe(RegisterPasswordInterface interface, Success success, Failure failure)
-{
-    interface.encrypted = kEnciphered;
-    send(kPathRegisterPassword, kPost, interface, deliver(std::move(success)), std::move(failure));
-}
-
-void LoginBusiness::verifyPicticeVerifiedFromServe(const FindPasswordInterface& interface, Success success, Failure failure)
-{
-    send(kPathPicture, kPost, interface, deliver(std::move(success), "token"), std::move(failure));
-}
-
-void LoginBusiness::verifyPhoneFromServe(const VerifyPhoneInterface& interface, Success success, Failure failure)
-{
-    send(kPathPhone, kGet, interface, deliver(std::move(success)), std::move(failure));
-}
-
-void LoginBusiness::getPhoneMessageFromServe(const MessageVerifiedInterface& interface, Success success, Failure failure)
-{
-    send(kPathSms, kGet, interface, deliver(std::move(success)), std::move(failure));
-}
-
-void LoginBusiness::verifyMessageFromServe(const VerifyMessageInterface& interface, Success success, Failure failure)
-{
-    send(kPathSms, kPost, interface, deliver(std::move(success), "token"), std::move(failure));
-}
-
-void LoginBusiness::resetPassWordFromServe(ResetPassWordInterface interface, Success success, Failure failure)
+void LoginBusiness::registerPasswordFromServe(RegisterPasswordInterface interface, Success<RequestBaseResult> success, Failure failure)
 {
     interface.encrypted = kEnciphered;
-    send(kPathPassword, kPost, interface, deliver(std::move(success)), std::move(failure));
+    send(kPathRegisterPassword, kPost, interface, whole(std::move(success)), std::move(failure));
+}
+
+void LoginBusiness::verifyPicticeVerifiedFromServe(const FindPasswordInterface& interface, Success<Token> success, Failure failure)
+{
+    send(kPathPicture, kPost, interface, member(std::move(success), "token"), std::move(failure));
+}
+
+void LoginBusiness::verifyPhoneFromServe(const VerifyPhoneInterface& interface, Success<RequestBaseResult> success, Failure failure)
+{
+    send(kPathPhone, kGet, interface, whole(std::move(success)), std::move(failure));
+}
+
+void LoginBusiness::getPhoneMessageFromServe(const MessageVerifiedInterface& interface, Success<RequestBaseResult> success, Failure failure)
+{
+    send(kPathSms, kGet, interface, whole(std::move(success)), std::move(failure));
+}
+
+void LoginBusiness::verifyMessageFromServe(const VerifyMessageInterface& interface, Success<Token> success, Failure failure)
+{
+    send(kPathSms, kPost, interface, member(std::move(success), "token"), std::move(failure));
+}
+
+void LoginBusiness::resetPassWordFromServe(ResetPassWordInterface interface, Success<RequestBaseResult> success, Failure failure)
+{
+    interface.encrypted = kEnciphered;
+    send(kPathPassword, kPost, interface, whole(std::move(success)), std::move(failure));
 }
 
 }

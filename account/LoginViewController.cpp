@@ -398,9 +398,9 @@ void LoginViewController::requestLogin()
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     auto hud = m_loginHud;
     LoginBusiness::login(std::move(interface),
-        [weak](const platform::Json& reply) {
+        [weak](const LoginIdentityModel& identity) {
             if (auto self = weak.lock()) {
-                self->takeIdentity(reply);
+                self->takeIdentity(identity);
                 self->requestRights();
             }
         },
@@ -410,15 +410,12 @@ void LoginViewController::requestLogin()
         });
 }
 
-void LoginViewController::takeIdentity(const platform::Json& reply)
+void LoginViewController::takeIdentity(const LoginIdentityModel& identity)
 {
-    const auto userId = reply.find("current_user_id");
-    const bool hasUserId = userId != reply.end() && (userId->is_string() || userId->is_number());
-    saveUserDefault(hasUserId ? platform::Value(userId->is_string() ? userId->get<std::string>() : userId->dump())
-                              : platform::Value(),
-        kUserDefaultCurrentUserId);
+    const auto& userId = identity.current_user_id;
+    saveUserDefault(userId ? platform::Value(*userId) : platform::Value(), kUserDefaultCurrentUserId);
     XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
-    ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(reply);
+    ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(identity);
 }
 
 void LoginViewController::requestRights()
@@ -460,7 +457,7 @@ void LoginViewController::requestConfiguration()
                 self->requestParentRecord();
         });
     };
-    CommonBusiness::getConfigInfoFromServer([next](const platform::Json&) { next(); },
+    CommonBusiness::getConfigInfoFromServer([next](const ConfigInfoResult&) { next(); },
                                             [next](const std::optional<std::string>&) { next(); });
 }
 
@@ -471,7 +468,7 @@ void LoginViewController::requestParentRecord()
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     auto hud = m_loginHud;
     LoginBusiness::getParentInfo(interface,
-        [weak](const platform::Json& record) {
+        [weak](const std::optional<ParentInfoModel>& record) {
             if (auto self = weak.lock())
                 self->startSession(record);
         },
@@ -481,13 +478,13 @@ void LoginViewController::requestParentRecord()
         });
 }
 
-void LoginViewController::startSession(const platform::Json& parentRecord)
+void LoginViewController::startSession(const std::optional<ParentInfoModel>& parentRecord)
 {
     if (m_loginHud)
         m_loginHud->hide(true, kSuccessHideDelay);
     SyncManager::syncCleanData();
     auto& session = ParentInfoCenter::sharedParentInfoCenter();
-    session.updateUserInfo(parentRecord);
+    session.updateUserInfo(parentRecord.value_or(ParentInfoModel{}));
     auto& services = OutsideServices::shared();
     services.issueReporter().setUserData(kIssueUserDataUserId, session.current_user_id().value_or(""));
     services.issueReporter().setUserData(kIssueUserDataUserName, session.parent_display_name().value_or(""));

@@ -2,7 +2,8 @@
 
 #include "core/app/LoginScreenFields.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/json/Json.h"
+#include "core/session/LoginIdentityModel.h"
+#include "core/session/ParentInfoModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TextField.h"
@@ -71,12 +72,12 @@ private:
     // The after-login chain.
     void requestKey();
     void requestLogin();
-    void takeIdentity(const platform::Json& reply);
+    void takeIdentity(const LoginIdentityModel& identity);
     void requestRights();
     void rightsFailed();
     void requestConfiguration();
     void requestParentRecord();
-    void startSession(const platform::Json& parentRecord);
+    void startSession(const std::optional<ParentInfoModel>& parentRecord);
 
     unsigned m_failTime = 0;
     double m_logViewConstraintY = 0;

@@ -79,7 +79,7 @@ void engineRequest(benchmark::State& state, const char* path)
     for (auto _ : state) {
         bool done = false;
         bool ok = false;
-        vq::RequestMethod::request(path, vq::kGet, parameters, [&](const platform::Json& reply) { ok = reply.contains("moments"); done = true; },
+        vq::RequestMethod::request(path, vq::kGet, parameters, [&](const vq::RequestMethod::Reply& reply) { ok = reply.contains("moments"); done = true; },
             [&](const std::optional<std::string>&) { done = true; });
         platform::RunLoop::main().runUntil([&] { return done; });
         if (!ok)

@@ -3,6 +3,7 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
+#include "platform/json/JsonMapper.h"
 #include "ui/QXPhotoSaveReport.h"
 
 namespace vq {
@@ -10,9 +11,9 @@ namespace vq {
 void ClassNewsBusiness::postSaveImageWithInterface(const SaveImageInterface& interface, Success success, Failure failure)
 {
     RequestMethod::request(kPathMomentsImage, kPost, keyValuesOf(interface),
-        [success = std::move(success)](const platform::Json& reply) {
+        [success = std::move(success)](const RequestMethod::Reply& reply) {
             if (success)
-                success(reply);
+                success(platform::json::mapObject<RequestBaseResult>(reply));
         },
         [failure = std::move(failure)](const std::optional<std::string>& text) {
             if (failure)

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "classcircle/SaveImageInterface.h"
-#include "platform/json/Json.h"
+#include "core/net/RequestBaseResult.h"
 
 #include <functional>
 #include <optional>
@@ -13,10 +13,10 @@ namespace vq {
 // and hands the reply to one of two callbacks.
 class ClassNewsBusiness {
 public:
-    using Success = std::function<void(const platform::Json& reply)>;
+    using Success = std::function<void(const RequestBaseResult& reply)>;
     using Failure = std::function<void(const std::optional<std::string>& text)>;
 
-    // POST "/vq/moments/img"; success gets the whole reply.
+    // POST "/vq/moments/img"; success gets the reply's status.
     static void postSaveImageWithInterface(const SaveImageInterface& interface, Success success, Failure failure);
 
     // Lets the kit's photo browser report saved photos through postSaveImageWithInterface, whose

@@ -29,10 +29,10 @@ std::optional<std::string> AccessTokens::parameter(const httplib::Request& reque
         return request.get_param_value(name.c_str());
     if (request.body.empty())
         return std::nullopt;
-    const auto body = Json::parse(request.body, nullptr, false);
+    const auto body = platform::ParsedJson::parse(request.body, nullptr, false);
     if (!body.is_object() || !body.contains(name))
         return std::nullopt;
-    const auto& value = body[name];
+    const auto& value = body.at(name);
     if (value.is_string())
         return value.get<std::string>();
     if (value.is_number())

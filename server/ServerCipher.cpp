@@ -39,13 +39,21 @@ std::optional<Json> parseQueryText(const std::string& text)
     return object;
 }
 
-std::optional<Json> jsonObject(const std::string& text)
+// Bodies are parsed keyed for look-up: a body of many members costs no more than its size.
+std::optional<platform::ParsedJson> jsonObject(const std::string& text)
 {
-    auto object = Json::parse(text, nullptr, false);
-    return object.is_object() ? std::optional<Json>(std::move(object)) : std::nullopt;
+    auto object = platform::ParsedJson::parse(text, nullptr, false);
+    return object.is_object() ? std::optional<platform::ParsedJson>(std::move(object)) : std::nullopt;
 }
 
-std::optional<std::string> encipheredText(const std::string& method, const ServerCipher::Pairs& query, const std::string& body)
+// The body object of a POST or PUT; GET and DELETE carry theirs in the query.
+std::optional<platform::ParsedJson> bodyObject(const std::string& method, const std::string& body)
+{
+    return parametersGoInQuery(method) ? std::nullopt : jsonObject(body);
+}
+
+std::optional<std::string> encipheredText(const std::string& method, const ServerCipher::Pairs& query,
+                                          const std::optional<platform::ParsedJson>& body)
 {
     if (parametersGoInQuery(method)) {
         for (const auto& [name, value] : query)
@@ -53,10 +61,17 @@ std::optional<std::string> encipheredText(const std::string& method, const Serve
                 return value;
         return std::nullopt;
     }
-    const auto object = jsonObject(body);
-    if (object && object->contains("encrypt") && (*object)["encrypt"].is_string())
-        return (*object)["encrypt"].get<std::string>();
+    if (!body)
+        return std::nullopt;
+    const auto found = body->find("encrypt");
+    if (found != body->end() && found->is_string())
+        return found->get<std::string>();
     return std::nullopt;
+}
+
+ServerCipher::Pairs pairsOf(const httplib::Request& request)
+{
+    return ServerCipher::Pairs(request.params.begin(), request.params.end());
 }
 
 }
@@ -87,11 +102,22 @@ std::optional<std::string> ServerCipher::decipher(const std::string& base64) con
 
 std::optional<Json> ServerCipher::parameters(const std::string& method, const Pairs& query, const std::string& body) const
 {
-    if (const auto cipherText = encipheredText(method, query, body)) {
+    const auto object = bodyObject(method, body);
+    return parametersFrom(method, query, object, encipheredText(method, query, object));
+}
+
+std::optional<Json> ServerCipher::parametersFrom(const std::string& method, const Pairs& query,
+    const std::optional<platform::ParsedJson>& body, const std::optional<std::string>& cipherText) const
+{
+    if (cipherText) {
         const auto text = decipher(*cipherText);
         if (!text)
             return std::nullopt;
-        return parametersGoInQuery(method) ? parseQueryText(*text) : jsonObject(*text);
+        if (parametersGoInQuery(method))
+            return parseQueryText(*text);
+        // The client's own parameter dictionary: its order is kept.
+        auto object = Json::parse(*text, nullptr, false);
+        return object.is_object() ? std::optional<Json>(std::move(object)) : std::nullopt;
     }
     if (parametersGoInQuery(method)) {
         Json object = Json::object();
@@ -99,22 +125,35 @@ std::optional<Json> ServerCipher::parameters(const std::string& method, const Pa
             object[name] = value;
         return object;
     }
-    return jsonObject(body);
+    return body ? std::optional<Json>(*body) : std::nullopt;
 }
 
 std::optional<Json> ServerCipher::parameters(const httplib::Request& request) const
 {
-    return parameters(request.method, Pairs(request.params.begin(), request.params.end()), request.body);
+    return read(request).parameters;
+}
+
+ServerCipher::ClientParameters ServerCipher::read(const httplib::Request& request) const
+{
+    const Pairs query = pairsOf(request);
+    const auto body = bodyObject(request.method, request.body);
+    const auto cipherText = encipheredText(request.method, query, body);
+    return {cipherText.has_value(), parametersFrom(request.method, query, body, cipherText)};
 }
 
 bool ServerCipher::isEnciphered(const httplib::Request& request)
 {
-    return encipheredText(request.method, Pairs(request.params.begin(), request.params.end()), request.body).has_value();
+    return encipheredText(request.method, pairsOf(request), bodyObject(request.method, request.body)).has_value();
 }
 
 void ServerCipher::write(const httplib::Request& request, httplib::Response& response, const Json& envelope) const
 {
-    Envelope::write(response, isEnciphered(request) ? Envelope::enciphered(envelope, *this) : envelope);
+    write(isEnciphered(request), response, envelope);
+}
+
+void ServerCipher::write(bool enciphered, httplib::Response& response, const Json& envelope) const
+{
+    Envelope::write(response, enciphered ? Envelope::enciphered(envelope, *this) : envelope);
 }
 
 }

@@ -34,10 +34,22 @@ public:
     std::optional<Json> parameters(const httplib::Request&) const;
     static bool isEnciphered(const httplib::Request&);
 
+    // What the client sent, with its body read once: whether it came enciphered, and the
+    // parameters it meant (as parameters() gives them).
+    struct ClientParameters {
+        bool enciphered = false;
+        std::optional<Json> parameters;
+    };
+    ClientParameters read(const httplib::Request&) const;
+
     // The reply envelope as the client asked: enciphered when the request was.
     void write(const httplib::Request&, httplib::Response&, const Json& envelope) const;
+    void write(bool enciphered, httplib::Response&, const Json& envelope) const;
 
 private:
+    std::optional<Json> parametersFrom(const std::string& method, const Pairs& query,
+        const std::optional<platform::ParsedJson>& body, const std::optional<std::string>& cipherText) const;
+
     std::string m_keyText;
 };
 

@@ -45,7 +45,7 @@ void TransferViewController::viewDidLoad()
     std::weak_ptr<TransferViewController> weak =
         std::static_pointer_cast<TransferViewController>(shared_from_this());
     CommonBusiness::getConfigInfoFromServer(
-        [weak](const platform::Json&) {
+        [weak](const ConfigInfoResult&) {
             if (auto self = weak.lock())
                 self->configThirdparty();
             requestDevicesThenChoose();

@@ -79,10 +79,8 @@ void RightManagement::instanceConfig()
 
 void RightManagement::parseConfig(const platform::Json& dictionary)
 {
-    if (!dictionary.is_object())
-        return;
-    const auto data = dictionary.find(kDataKey);
-    if (data == dictionary.end() || data->is_null())
+    const auto data = platform::json::mapMember<platform::Json>(dictionary, kDataKey);
+    if (!data)
         return;
     auto tree = platform::json::mapObject<ModuleControl>(*data);
     std::lock_guard lock(m_mutex);

@@ -35,17 +35,17 @@ void CommonBusiness::setConfigUpdater(ConfigUpdater update)
     updater().set(std::move(update));
 }
 
-void CommonBusiness::getConfigInfoFromServer(std::function<void(const platform::Json&)> success, Failure failure)
+void CommonBusiness::getConfigInfoFromServer(std::function<void(const ConfigInfoResult&)> success, Failure failure)
 {
     RequestMethod::request(kPathConfigInfo, kGet, commonParameters(),
-        [success](const platform::Json& reply) {
-            const auto data = reply.find("data");
-            if (data != reply.end() && data->is_object()) {
+        [success](const RequestMethod::Reply& reply) {
+            const auto result = platform::json::mapObject<ConfigInfoResult>(reply);
+            if (result.data) {
                 const ConfigUpdater update = updater().get();
-                update(*data);
+                update(platform::json::keyValues(*result.data));
             }
             if (success)
-                success(reply);
+                success(result);
         },
         std::move(failure));
 }
@@ -53,8 +53,9 @@ void CommonBusiness::getConfigInfoFromServer(std::function<void(const platform::
 void CommonBusiness::getRMConfigFromServer(std::function<void(RightManagement&)> success, Failure failure)
 {
     RequestMethod::request(kPathDynamicConfigInfo, kGet, commonParameters(),
-        [success](const platform::Json& reply) {
-            platform::Log::write("用户权限配置信息:" + reply.value("data", platform::Json()).dump());
+        [success](const RequestMethod::Reply& reply) {
+            const auto data = platform::json::mapMember<platform::Json>(reply, "data");
+            platform::Log::write("用户权限配置信息:" + platform::json::dump(data.value_or(platform::Json())));
             auto& rights = RightManagement::sharedRightManagement();
             rights.parseConfig(reply);
             rights.saveRightsConfig();
@@ -67,8 +68,9 @@ void CommonBusiness::getRMConfigFromServer(std::function<void(RightManagement&)>
 void CommonBusiness::getMyEquipmentFromServer(std::function<void(const std::vector<MyEquipmentResult>&)> success, Failure failure)
 {
     RequestMethod::request(kPathDevice, kGet, commonParameters(),
-        [success](const platform::Json& reply) {
-            const auto devices = platform::json::mapList<MyEquipmentResult>(reply.value("data", platform::Json()));
+        [success](const RequestMethod::Reply& reply) {
+            const auto devices = platform::json::mapMember<std::vector<MyEquipmentResult>>(reply, "data")
+                                     .value_or(std::vector<MyEquipmentResult>{});
             auto& store = XGRKTBTool::sharedRKTBManager();
             store.deleteAllObjfromTable(kTableEquipment);
             for (const auto& device : devices)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/config/ConfigInfoResult.h"
 #include "core/store/MyEquipmentResult.h"
 #include "platform/json/Json.h"
 
@@ -20,7 +21,7 @@ public:
     using Failure = std::function<void(const std::optional<std::string>&)>;
 
     // A "data" dictionary updates the configuration; success gets the whole reply.
-    static void getConfigInfoFromServer(std::function<void(const platform::Json&)> success, Failure failure);
+    static void getConfigInfoFromServer(std::function<void(const ConfigInfoResult&)> success, Failure failure);
     // Fills and saves the rights tree; success gets the shared rights.
     static void getRMConfigFromServer(std::function<void(RightManagement&)> success, Failure failure);
     // Replaces the rows of "Equipment_Table"; success gets the devices.

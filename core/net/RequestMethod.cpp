@@ -12,10 +12,12 @@
 #include "core/session/ParentInfoCenter.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <any>
+#include <memory>
 
 namespace vq {
 
@@ -55,21 +57,20 @@ bool isValidateUrl(const std::string& text)
     return true;
 }
 
-std::optional<std::string> memberText(const platform::Json& object, const char* name)
-{
-    const auto found = object.find(name);
-    if (found == object.end() || found->is_null())
-        return std::nullopt;
-    if (found->is_string())
-        return found->get<std::string>();
-    if (found->is_number() || found->is_boolean())
-        return found->dump();
-    return std::nullopt;
-}
+// Replies larger than this are parsed on the global queue, so a big list does not stall the screens.
+constexpr std::size_t kLargeReplyBytes = 64 * 1024;
 
-std::string plainText(const platform::Json& value)
+// Parses the text and hands the value to `then` on the main loop.
+void parseThen(std::string text, std::function<void(std::optional<platform::ParsedJson>)> then)
 {
-    return value.is_string() ? value.get<std::string>() : value.dump();
+    if (text.size() <= kLargeReplyBytes) {
+        then(platform::json::parse(text));
+        return;
+    }
+    platform::dispatch::globalQueue().async([text = std::move(text), then = std::move(then)] {
+        auto parsed = std::make_shared<std::optional<platform::ParsedJson>>(platform::json::parse(text));
+        platform::dispatch::mainQueue().async([parsed, then] { then(std::move(*parsed)); });
+    });
 }
 
 bool isEmpty(const std::optional<std::string>& text)
@@ -82,12 +83,12 @@ bool isEmpty(const std::optional<std::string>& text)
 void RequestMethod::request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure)
 {
     Json parameters = paras.is_object() ? paras : Json::object();
-    const auto token = memberText(parameters, "access_token");
+    const auto token = platform::json::memberText(parameters, "access_token");
     const auto sessionToken = ParentInfoCenter::sharedParentInfoCenter().access_token();
     if (token && sessionToken && *token != *sessionToken)
         parameters = updateInterfaceParas(parameters);
 
-    const auto encrypted = memberText(parameters, "encrypted");
+    const auto encrypted = platform::json::memberText(parameters, "encrypted");
     if (encrypted && leadingInteger(*encrypted) != 0)
         parameters = envelopeParameters(parameters, httpMethod);
 
@@ -125,7 +126,7 @@ std::optional<std::string> RequestMethod::paramsWithDict(const std::optional<Jso
         return std::nullopt;
     std::string text;
     for (const auto& [key, value] : dict->items())
-        text += key + "=" + plainText(value) + "&";
+        text += key + "=" + platform::json::text(value).value_or(platform::json::dump(value)) + "&";
     if (!text.empty())
         text.pop_back();
     return text;
@@ -150,42 +151,52 @@ RequestMethod::Json RequestMethod::envelopeParameters(const Json& paras, int htt
     Json envelope = Json::object();
     envelope["encrypt"] = EncryptionUtil::EncrypWithDES(body.value_or(""));
     for (const char* name : kEnvelopeCopiedNames) {
-        const auto value = memberText(paras, name);
+        const auto value = platform::json::memberText(paras, name);
         if (!isEmpty(value))
             envelope[name] = *value;
     }
     return envelope;
 }
 
-void RequestMethod::handleReply(const std::string& body, const Success& success, const Failure& failure)
+void RequestMethod::handleReply(std::string body, Success success, Failure failure)
 {
-    auto parsed = platform::json::parse(body);
+    parseThen(std::move(body), [success = std::move(success), failure = std::move(failure)](auto parsed) {
+        handleParsedReply(std::move(parsed), success, failure);
+    });
+}
+
+void RequestMethod::handleParsedReply(std::optional<Reply> parsed, const Success& success, const Failure& failure)
+{
     if (!parsed || !parsed->is_object()) {
         if (failure)
             failure(std::nullopt);
         return;
     }
-    Json reply = std::move(*parsed);
-
-    const auto cipherText = reply.find("encrypt");
-    if (cipherText != reply.end() && cipherText->is_string()) {
-        const auto plain = EncryptionUtil::DecryptWithDES(cipherText->get<std::string>());
-        if (isEmpty(plain)) {
-            AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
-            platform::Log::write(kDecryptFailedLine);
-            if (failure)
-                failure(std::string(kDecryptFailedText));
-            return;
-        }
-        auto inner = platform::json::parse(*plain);
+    const auto cipherText = parsed->find("encrypt");
+    if (cipherText == parsed->end() || !cipherText->is_string()) {
+        handleStatus(*parsed, success, failure);
+        return;
+    }
+    const auto plain = EncryptionUtil::DecryptWithDES(cipherText->get_ref<const std::string&>());
+    if (isEmpty(plain)) {
+        AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
+        platform::Log::write(kDecryptFailedLine);
+        if (failure)
+            failure(std::string(kDecryptFailedText));
+        return;
+    }
+    parseThen(*plain, [success, failure](auto inner) {
         if (!inner || !inner->is_object()) {
             if (failure)
                 failure(std::nullopt);
             return;
         }
-        reply = std::move(*inner);
-    }
+        handleStatus(*inner, success, failure);
+    });
+}
 
+void RequestMethod::handleStatus(const Reply& reply, const Success& success, const Failure& failure)
+{
     const auto status = platform::json::mapObject<RequestBaseResult>(reply);
     if (!isEmpty(status.des_expired) && *status.des_expired != "0")
         AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);

@@ -20,7 +20,8 @@ namespace vq {
 class RequestMethod {
 public:
     using Json = platform::Json;
-    using Success = std::function<void(const Json& reply)>;
+    using Reply = platform::ParsedJson;
+    using Success = std::function<void(const Reply& reply)>;
     using Failure = std::function<void(const std::optional<std::string>& text)>;
 
     static void request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure);
@@ -52,7 +53,9 @@ public:
     static void imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure);
 
 private:
-    static void handleReply(const std::string& body, const Success&, const Failure&);
+    static void handleReply(std::string body, Success, Failure);
+    static void handleParsedReply(std::optional<Reply> parsed, const Success&, const Failure&);
+    static void handleStatus(const Reply& reply, const Success&, const Failure&);
     static void handleTransportFailure(const Failure&);
     static std::string address(const std::string& request);
     static Json envelopeParameters(const Json& paras, int httpMethod);
@@ -63,7 +66,7 @@ void RequestMethod::requestDecClass(const std::string& request, int httpMethod, 
                                     std::function<void(const T&)> success, Failure failure)
 {
     RequestMethod::request(request, httpMethod, paras,
-        [success = std::move(success)](const Json& reply) {
+        [success = std::move(success)](const Reply& reply) {
             if (success)
                 success(platform::json::mapObject<T>(reply));
         },

@@ -39,12 +39,7 @@ VQ_SESSION_GETTER(std::optional<ChildInfoModel>, currentChildInfo)
 void ParentInfoCenter::update()
 {
     const platform::Json record = lastSessionRecord(kTableParentInfo).value_or(platform::Json::object());
-    struct Record {
-        std::optional<std::string> parent_id, parent_display_name, user_avatar, gender, phone, birthday;
-        std::vector<ChildInfoModel> students;
-        VQ_JSON_FIELDS(Record, parent_id, parent_display_name, user_avatar, gender, phone, birthday, students)
-    };
-    auto parent = platform::json::mapObject<Record>(record);
+    auto parent = platform::json::mapObject<ParentInfoModel>(record);
 
     Fields fields;
     fields.parent_id = parent.parent_id;
@@ -65,10 +60,15 @@ void ParentInfoCenter::update()
     m_fields = std::move(fields);
 }
 
+void ParentInfoCenter::saveUserIdentifie(const LoginIdentityModel& identity)
+{
+    saveIdentity(identity);
+    update();
+}
+
 void ParentInfoCenter::saveUserIdentifie(const platform::Json& reply)
 {
-    saveIdentity(reply);
-    update();
+    saveUserIdentifie(platform::json::mapObject<LoginIdentityModel>(reply));
 }
 
 void ParentInfoCenter::updateCurrentClassInfo(const std::string& childUserId)
@@ -77,16 +77,21 @@ void ParentInfoCenter::updateCurrentClassInfo(const std::string& childUserId)
     update();
 }
 
+void ParentInfoCenter::updateUserInfo(const ParentInfoModel& parentRecord)
+{
+    updateUserInfo(platform::json::keyValues(parentRecord));
+}
+
 void ParentInfoCenter::updateUserInfo(const platform::Json& parentRecord)
 {
-    saveSessionRecord(parentRecord, sessionMemberText(parentRecord, "parent_id"), kTableParentInfo);
+    saveSessionRecord(parentRecord, platform::json::memberText(parentRecord, "parent_id"), kTableParentInfo);
     update();
 }
 
 void ParentInfoCenter::updateCurrentChildInfo(const ChildInfoModel& child)
 {
     platform::Json record = lastSessionRecord(kTableParentInfo).value_or(platform::Json::object());
-    auto children = platform::json::mapList<ChildInfoModel>(record.contains("students") ? record["students"] : platform::Json());
+    auto children = platform::json::mapMember<std::vector<ChildInfoModel>>(record, "students").value_or(std::vector<ChildInfoModel>{});
     {
         std::lock_guard lock(m_mutex);
         m_fields.students = children;
@@ -101,7 +106,7 @@ void ParentInfoCenter::updateCurrentChildInfo(const ChildInfoModel& child)
     for (const auto& stored : children)
         list.push_back(platform::json::keyValues(stored));
     record["students"] = std::move(list);
-    saveSessionRecord(record, sessionMemberText(record, "parent_id"), kTableParentInfo);
+    saveSessionRecord(record, platform::json::memberText(record, "parent_id"), kTableParentInfo);
     update();
 }
 

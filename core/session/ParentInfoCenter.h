@@ -1,6 +1,8 @@
 #pragma once
 
 #include "core/session/ChildInfoModel.h"
+#include "core/session/LoginIdentityModel.h"
+#include "core/session/ParentInfoModel.h"
 #include "core/session/SessionCenter.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonModel.h"
@@ -56,9 +58,11 @@ public:
     std::optional<ChildInfoModel> currentChildInfo() const;
 
     // Stores the login reply's `access_token` and `current_user_id`, then re-reads.
+    void saveUserIdentifie(const LoginIdentityModel& identity);
     void saveUserIdentifie(const platform::Json& reply);
     void updateCurrentClassInfo(const std::string& childUserId);
     // Stores the parent record (a record without `parent_id` stores nothing), then re-reads.
+    void updateUserInfo(const ParentInfoModel& parentRecord);
     void updateUserInfo(const platform::Json& parentRecord);
     // Replaces the child of the same `user_id` inside the stored record, then re-reads.
     void updateCurrentChildInfo(const ChildInfoModel& child);

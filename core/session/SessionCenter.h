@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Keys.h"
+#include "core/session/LoginIdentityModel.h"
 #include "core/session/SessionStorage.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonMapper.h"
@@ -54,11 +55,11 @@ protected:
         return shared;
     }
 
-    // Takes the reply's `access_token` and `current_user_id` and stores them in user defaults.
-    void saveIdentity(const platform::Json& reply)
+    // Takes the sign-in's `access_token` and `current_user_id` and stores them in user defaults.
+    void saveIdentity(const LoginIdentityModel& identity)
     {
-        const auto token = sessionMemberText(reply, "access_token");
-        const auto userId = sessionMemberText(reply, "current_user_id");
+        const auto& token = identity.access_token;
+        const auto& userId = identity.current_user_id;
         {
             std::lock_guard lock(m_mutex);
             m_fields.access_token = token;

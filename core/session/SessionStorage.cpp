@@ -2,8 +2,6 @@
 
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
-#include "platform/json/JsonMapper.h"
-#include "platform/json/JsonModel.h"
 
 namespace vq {
 
@@ -31,17 +29,6 @@ std::optional<platform::Json> lastSessionRecord(const char* table)
 void saveSessionRecord(const platform::Json& record, const std::optional<std::string>& id, const char* table)
 {
     XGRKTBTool::sharedRKTBManager().insertDBwithId(id, std::nullopt, id, record, std::string(table));
-}
-
-std::optional<std::string> sessionMemberText(const platform::Json& object, const char* key)
-{
-    struct One {
-        std::optional<std::string> value;
-        VQ_JSON_FIELDS(One, value)
-    };
-    if (!object.is_object() || !object.contains(key))
-        return std::nullopt;
-    return platform::json::mapObject<One>(platform::Json { { "value", object[key] } }).value;
 }
 
 }

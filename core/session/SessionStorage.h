@@ -19,8 +19,4 @@ std::optional<platform::Json> lastSessionRecord(const char* table);
 // Stores the record under its id (nothing is stored without one).
 void saveSessionRecord(const platform::Json& record, const std::optional<std::string>& id, const char* table);
 
-// The object's member as text, the mapper's way (a number becomes its text); none when the value
-// is not an object or lacks the member.
-std::optional<std::string> sessionMemberText(const platform::Json& object, const char* key);
-
 }

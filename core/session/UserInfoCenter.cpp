@@ -65,7 +65,7 @@ void UserInfoCenter::update()
 
 void UserInfoCenter::saveUserIdentifie(const platform::Json& reply)
 {
-    saveIdentity(reply);
+    saveIdentity(platform::json::mapObject<LoginIdentityModel>(reply));
 }
 
 void UserInfoCenter::updateCurrentClassInfo(const std::string& classId)
@@ -76,7 +76,7 @@ void UserInfoCenter::updateCurrentClassInfo(const std::string& classId)
 
 void UserInfoCenter::updateUserInfo(const platform::Json& teacherRecord)
 {
-    saveSessionRecord(teacherRecord, sessionMemberText(teacherRecord, "user_id"), kTableTeacherInfo);
+    saveSessionRecord(teacherRecord, platform::json::memberText(teacherRecord, "user_id"), kTableTeacherInfo);
     update();
 }
 

@@ -78,7 +78,7 @@ void LongPollPushTransport::poll()
             }
             if (response.status == 200) {
                 const auto body = json::parse(response.body);
-                const Json* payloads = body && body->is_object() && body->contains("payloads") ? &(*body)["payloads"] : nullptr;
+                const ParsedJson* payloads = body && body->is_object() && body->contains("payloads") ? &body->at("payloads") : nullptr;
                 if (!payloads || !payloads->is_array()) {
                     Log::write("push: dropped a malformed channel answer (" + std::to_string(response.body.size()) + " bytes)");
                 } else {

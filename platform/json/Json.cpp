@@ -31,9 +31,8 @@ bool nestsTooDeep(std::string_view text)
     return false;
 }
 
-}
-
-std::optional<Json> parse(std::string_view text, std::string* error)
+template <class Value>
+std::optional<Value> parseInto(std::string_view text, std::string* error)
 {
     if (nestsTooDeep(text)) {
         if (error)
@@ -41,18 +40,41 @@ std::optional<Json> parse(std::string_view text, std::string* error)
         return std::nullopt;
     }
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const Json::exception& failure) {
+        return Value::parse(text.begin(), text.end());
+    } catch (const typename Value::exception& failure) {
         if (error)
             *error = failure.what();
         return std::nullopt;
     }
 }
 
-std::string dump(const Json& value, Style style)
+template <class Value>
+std::string dumpOf(const Value& value, Style style)
 {
     const int indent = style == Style::Pretty ? 2 : -1;
-    return value.dump(indent, ' ', false, Json::error_handler_t::replace);
+    return value.dump(indent, ' ', false, Value::error_handler_t::replace);
+}
+
+}
+
+std::optional<ParsedJson> parse(std::string_view text, std::string* error)
+{
+    return parseInto<ParsedJson>(text, error);
+}
+
+std::optional<Json> parseOrdered(std::string_view text, std::string* error)
+{
+    return parseInto<Json>(text, error);
+}
+
+std::string dump(const Json& value, Style style)
+{
+    return dumpOf(value, style);
+}
+
+std::string dump(const ParsedJson& value, Style style)
+{
+    return dumpOf(value, style);
 }
 
 }

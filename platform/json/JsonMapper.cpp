@@ -26,13 +26,16 @@ bool equalsIgnoringCase(std::string_view a, std::string_view b)
 
 }
 
-std::string numberText(const Json& number)
+namespace {
+
+template <class J>
+std::string numberTextOf(const J& number)
 {
     if (number.is_number_unsigned())
-        return std::to_string(number.get<std::uint64_t>());
+        return std::to_string(number.template get<std::uint64_t>());
     if (number.is_number_integer())
-        return std::to_string(number.get<std::int64_t>());
-    const double value = number.get<double>();
+        return std::to_string(number.template get<std::int64_t>());
+    const double value = number.template get<double>();
     // Whole numbers as integers, as the phone printed them ("12", "10000000000000000").
     if (std::isfinite(value) && value == std::trunc(value) && std::fabs(value) < 1e17)
         return std::to_string(static_cast<long long>(value));
@@ -41,6 +44,18 @@ std::string numberText(const Json& number)
     if (error != std::errc())
         return {};
     return std::string(buffer, end);
+}
+
+}
+
+std::string numberText(const Json& number)
+{
+    return numberTextOf(number);
+}
+
+std::string numberText(const ParsedJson& number)
+{
+    return numberTextOf(number);
 }
 
 std::optional<double> numberFromText(std::string_view text)

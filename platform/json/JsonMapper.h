@@ -19,19 +19,25 @@
 // Reading, member by member, by key:
 // - a missing key or null leaves the member as it was: absent for std::optional, default otherwise;
 // - text members take text as it is, a number as its shortest text ("12", never "12.0"; "1.5"),
-//   and a Boolean as "1" or "0" (what the phone's number-to-text conversion gave);
+//   and a Boolean as "1" or "0" (what the phone's number-to-text conversion gave); memberText() is
+//   this rule on its own, for the few places that read one member without a model;
 // - number and Boolean members take numbers, Booleans, and texts that are wholly numeric
 //   ("true"/"yes"/"false"/"no" too for Booleans); a fraction read into an integer is cut toward
 //   zero; a value outside the member's range is refused;
 // - nested models take objects, lists take arrays element by element (an element that does not map
-//   is left out), platform::Json members take any value as it is;
+//   is left out), platform::Json and ParsedJson members take any value as it is;
 // - any other type leaves the member as it was. Nothing throws.
+//
+// Both JSON types are read alike: replies come parsed (ParsedJson), stored dictionaries ordered.
 //
 // Writing (keyValues): an ordered object in field-list order; absent optionals are left out.
 namespace platform::json {
 
 template <class T>
 concept Model = requires { T::fields(); };
+
+template <class J>
+concept JsonType = std::is_same_v<J, Json> || std::is_same_v<J, ParsedJson>;
 
 namespace detail {
 
@@ -46,6 +52,7 @@ template <class T, class A>
 struct IsVector<std::vector<T, A>> : std::true_type {};
 
 std::string numberText(const Json& number);
+std::string numberText(const ParsedJson& number);
 std::optional<double> numberFromText(std::string_view text);
 std::optional<bool> booleanFromText(std::string_view text);
 
@@ -63,27 +70,27 @@ std::optional<Integer> integerFrom(double value)
     return static_cast<Integer>(truncated);
 }
 
-template <class Integer>
-std::optional<Integer> integerFrom(const Json& value)
+template <class Integer, JsonType J>
+std::optional<Integer> integerFrom(const J& value)
 {
     if (value.is_number_integer() && !value.is_number_unsigned()) {
-        const auto number = value.get<std::int64_t>();
+        const auto number = value.template get<std::int64_t>();
         if (!std::in_range<Integer>(number))
             return std::nullopt;
         return static_cast<Integer>(number);
     }
     if (value.is_number_unsigned()) {
-        const auto number = value.get<std::uint64_t>();
+        const auto number = value.template get<std::uint64_t>();
         if (!std::in_range<Integer>(number))
             return std::nullopt;
         return static_cast<Integer>(number);
     }
     if (value.is_number_float())
-        return integerFrom<Integer>(value.get<double>());
+        return integerFrom<Integer>(value.template get<double>());
     if (value.is_boolean())
-        return static_cast<Integer>(value.get<bool>() ? 1 : 0);
+        return static_cast<Integer>(value.template get<bool>() ? 1 : 0);
     if (value.is_string()) {
-        const auto& text = value.get_ref<const std::string&>();
+        const auto& text = value.template get_ref<const std::string&>();
         Integer number{};
         const char* end = text.data() + text.size();
         auto [stop, error] = std::from_chars(text.data(), end, number);
@@ -95,11 +102,11 @@ std::optional<Integer> integerFrom(const Json& value)
     return std::nullopt;
 }
 
-template <class T>
-bool read(const Json& value, T& out);
+template <class T, JsonType J>
+bool read(const J& value, T& out);
 
-template <Model T>
-void fill(T& model, const Json& object)
+template <Model T, JsonType J>
+void fill(T& model, const J& object)
 {
     std::apply(
         [&](const auto&... field) {
@@ -114,8 +121,8 @@ void fill(T& model, const Json& object)
         T::fields());
 }
 
-template <class T>
-bool read(const Json& value, T& out)
+template <class T, JsonType J>
+bool read(const J& value, T& out)
 {
     if constexpr (IsOptional<T>::value) {
         typename T::value_type inner{};
@@ -123,14 +130,14 @@ bool read(const Json& value, T& out)
             return false;
         out = std::move(inner);
         return true;
-    } else if constexpr (std::is_same_v<T, Json>) {
-        out = value;
+    } else if constexpr (JsonType<T>) {
+        out = T(value);
         return true;
     } else if constexpr (std::is_same_v<T, std::string>) {
         if (value.is_string())
-            out = value.get_ref<const std::string&>();
+            out = value.template get_ref<const std::string&>();
         else if (value.is_boolean())
-            out = value.get<bool>() ? "1" : "0";
+            out = value.template get<bool>() ? "1" : "0";
         else if (value.is_number())
             out = numberText(value);
         else
@@ -139,11 +146,11 @@ bool read(const Json& value, T& out)
     } else if constexpr (std::is_same_v<T, bool>) {
         std::optional<bool> flag;
         if (value.is_boolean())
-            flag = value.get<bool>();
+            flag = value.template get<bool>();
         else if (value.is_number())
-            flag = value.get<double>() != 0;
+            flag = value.template get<double>() != 0;
         else if (value.is_string())
-            flag = booleanFromText(value.get_ref<const std::string&>());
+            flag = booleanFromText(value.template get_ref<const std::string&>());
         if (!flag)
             return false;
         out = *flag;
@@ -157,11 +164,11 @@ bool read(const Json& value, T& out)
     } else if constexpr (std::is_floating_point_v<T>) {
         std::optional<double> number;
         if (value.is_number())
-            number = value.get<double>();
+            number = value.template get<double>();
         else if (value.is_boolean())
-            number = value.get<bool>() ? 1.0 : 0.0;
+            number = value.template get<bool>() ? 1.0 : 0.0;
         else if (value.is_string())
-            number = numberFromText(value.get_ref<const std::string&>());
+            number = numberFromText(value.template get_ref<const std::string&>());
         if (!number)
             return false;
         out = static_cast<T>(*number);
@@ -170,7 +177,7 @@ bool read(const Json& value, T& out)
         if (!value.is_array())
             return false;
         T list;
-        for (const Json& element : value) {
+        for (const J& element : value) {
             typename T::value_type item{};
             if (!element.is_null() && read(element, item))
                 list.push_back(std::move(item));
@@ -238,9 +245,41 @@ Json write(const T& value)
 
 }
 
+// The value as text by the rule above: text as it is, a number as its shortest text, a Boolean as
+// "1" or "0"; null, lists and objects give none.
+template <JsonType J>
+std::optional<std::string> text(const J& value)
+{
+    std::string out;
+    if (value.is_null() || !detail::read(value, out))
+        return std::nullopt;
+    return out;
+}
+
+// The object's member read as T (a text, a number, a model, a list) by the rules above; none when
+// the value is no object, or the member is missing, null or of a type T does not take.
+template <class T, JsonType J>
+std::optional<T> mapMember(const J& object, const std::string& key)
+{
+    if (!object.is_object())
+        return std::nullopt;
+    const auto found = object.find(key);
+    T value{};
+    if (found == object.end() || found->is_null() || !detail::read(*found, value))
+        return std::nullopt;
+    return value;
+}
+
+// The object's member as text by the same rule.
+template <JsonType J>
+std::optional<std::string> memberText(const J& object, const std::string& key)
+{
+    return mapMember<std::string>(object, key);
+}
+
 // The model read from a JSON object; anything but an object gives the default model.
-template <Model T>
-T mapObject(const Json& value)
+template <Model T, JsonType J>
+T mapObject(const J& value)
 {
     T model{};
     if (value.is_object())
@@ -249,8 +288,8 @@ T mapObject(const Json& value)
 }
 
 // The models read from the objects of a JSON array; other elements are left out.
-template <Model T>
-std::vector<T> mapList(const Json& value)
+template <Model T, JsonType J>
+std::vector<T> mapList(const J& value)
 {
     std::vector<T> list;
     detail::read(value, list);

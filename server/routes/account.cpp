@@ -24,12 +24,13 @@ StandInServer::Handler serve(const StandInServer& server, std::shared_ptr<Accoun
             response.set_content("fixture accounts is missing or not JSON", "text/plain");
             return;
         }
-        const bool enciphered = ServerCipher::isEnciphered(request);
+        const auto sent = server.cipher().read(request);
+        const bool enciphered = sent.enciphered;
         if (cipher == Cipher::Required && !enciphered) {
             Envelope::write(response, book->failure("not_enciphered"));
             return;
         }
-        const auto parameters = server.cipher().parameters(request);
+        const auto& parameters = sent.parameters;
         if (!parameters) {
             // Asks the client to fetch its key again.
             const auto reply = enciphered ? Envelope::withDesExpired(book->failure("undecipherable"))
@@ -37,7 +38,7 @@ StandInServer::Handler serve(const StandInServer& server, std::shared_ptr<Accoun
             Envelope::write(response, reply);
             return;
         }
-        server.cipher().write(request, response, operation(*parameters));
+        server.cipher().write(enciphered, response, operation(*parameters));
     };
 }
 

@@ -21,12 +21,12 @@ protected:
         return interface;
     }
 
-    Outcome login(const std::string& phone, const std::string& password)
+    OutcomeOf<vq::LoginIdentityModel> login(const std::string& phone, const std::string& password)
     {
         auto interface = made<vq::LoginInterface>();
         interface.username = phone;
         interface.password = password;
-        return run([&](auto success, auto failure) { vq::LoginBusiness::login(interface, success, failure); });
+        return run<vq::LoginIdentityModel>([&](auto success, auto failure) { vq::LoginBusiness::login(interface, success, failure); });
     }
 };
 

@@ -15,14 +15,30 @@ protected:
     {
         const auto reply = login(kDemoPhone, kDemoPassword);
         EXPECT_FALSE(reply.failed) << reply.failureText.value_or("<none>");
-        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(reply.reply.value_or(Json::object()));
-        return reply.reply.value_or(Json::object()).value("access_token", "");
+        const auto identity = reply.reply.value_or(vq::LoginIdentityModel{});
+        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(identity);
+        return identity.access_token.value_or("");
     }
 
-    Outcome parentInfo()
+    OutcomeOf<std::optional<vq::ParentInfoModel>> parentInfo()
     {
         const auto interface = made<vq::LoginTeacherInfoInterface>();
-        return run([&](auto success, auto failure) { LoginBusiness::getParentInfo(interface, success, failure); });
+        return run<std::optional<vq::ParentInfoModel>>(
+            [&](auto success, auto failure) { LoginBusiness::getParentInfo(interface, success, failure); });
+    }
+
+    template <class Interface>
+    OutcomeOf<LoginBusiness::Token> token(void (*call)(const Interface&, LoginBusiness::Success<LoginBusiness::Token>,
+                                                       LoginBusiness::Failure), const Interface& interface)
+    {
+        return run<LoginBusiness::Token>([&](auto s, auto f) { call(interface, s, f); });
+    }
+
+    template <class Interface>
+    OutcomeOf<vq::RequestBaseResult> status(void (*call)(Interface, LoginBusiness::Success<vq::RequestBaseResult>,
+                                                         LoginBusiness::Failure), const std::remove_cvref_t<Interface>& interface)
+    {
+        return run<vq::RequestBaseResult>([&](auto s, auto f) { call(interface, s, f); });
     }
 
     static std::string everythingSent(const vq::server::LoggedRequest& request)
@@ -38,8 +54,8 @@ TEST_F(LoginBusinessTest, TheDemoParentSignsInWithThePasswordOnlyInsideTheEnvelo
 {
     const auto reply = login(kDemoPhone, kDemoPassword);
     ASSERT_FALSE(reply.failed) << reply.failureText.value_or("<none>");
-    EXPECT_EQ(reply.reply->value("current_user_id", ""), "10001");
-    const std::string token = reply.reply->value("access_token", "");
+    EXPECT_EQ(reply.reply->current_user_id, "10001");
+    const std::string token = reply.reply->access_token.value_or("");
     EXPECT_FALSE(token.empty());
     EXPECT_TRUE(stub().accessTokens().contains(token));
 
@@ -87,9 +103,12 @@ TEST_F(LoginBusinessTest, TheParentRecordComesWithTheSignedInToken)
     const std::string token = signInDemo();
     const auto record = parentInfo();
     ASSERT_FALSE(record.failed) << record.failureText.value_or("<none>");
-    EXPECT_EQ(record.reply->value("parent_id", ""), "10001");
-    ASSERT_EQ(record.reply->at("students").size(), 2u);
-    EXPECT_EQ(record.reply->at("students")[0].value("user_display_name", ""), "李小明");
+    ASSERT_TRUE(*record.reply);
+    const vq::ParentInfoModel& parent = **record.reply;
+    EXPECT_EQ(parent.parent_id, "10001");
+    EXPECT_EQ(parent.birthday, "1990-04-18");
+    ASSERT_EQ(parent.students.size(), 2u);
+    EXPECT_EQ(parent.students[0].user_display_name, "李小明");
     EXPECT_EQ(stub().requestLog().last(vq::kPathParentInfo)->queryValue("access_token"), token);
 }
 
@@ -99,7 +118,8 @@ TEST_F(LoginBusinessTest, AMissingMemberIsHandedOverAsNothing)
     stub().forceReply(vq::kPathParentInfo, forced(R"({"return_code":"0","data":{}})"));
     const auto record = parentInfo();
     ASSERT_FALSE(record.failed);
-    EXPECT_TRUE(record.reply->is_null());
+    ASSERT_TRUE(record.reply);
+    EXPECT_FALSE(*record.reply);
 }
 
 TEST_F(LoginBusinessTest, AnExpiredTokenEndsTheSessionAtTheNextRequest)
@@ -132,9 +152,9 @@ TEST_F(LoginBusinessTest, PlainParameterClassesSendTheirOwnFieldsOnly)
     check.sms_code = "1";
     EXPECT_EQ(vq::keyValuesOf(check), (Json{{"phone", kDemoPhone}, {"sms_code", "1"}}));
 
-    const auto token = run([&](auto s, auto f) { LoginBusiness::verifyPicticeVerifiedFromServe(picture, s, f); });
-    ASSERT_FALSE(token.failed) << token.failureText.value_or("<none>");
-    EXPECT_TRUE(token.reply->is_string());
+    const auto pictureToken = token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture);
+    ASSERT_FALSE(pictureToken.failed) << pictureToken.failureText.value_or("<none>");
+    EXPECT_TRUE(*pictureToken.reply);
     EXPECT_EQ(Json::parse(stub().requestLog().last(vq::kPathPicture)->body),
               (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26"}})) << "in the clear, nothing else";
 }
@@ -145,39 +165,40 @@ TEST_F(LoginBusinessTest, ARecoveredPasswordSignsIn)
     vq::FindPasswordInterface picture;
     picture.client_code = device;
     picture.pic_code = "XXXX";
-    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::verifyPicticeVerifiedFromServe(picture, s, f); }).failureText,
-              "图片验证码错误");
+    EXPECT_EQ(token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture).failureText, "图片验证码错误");
     picture.pic_code = "VQ26";
-    const auto pictureToken = run([&](auto s, auto f) { LoginBusiness::verifyPicticeVerifiedFromServe(picture, s, f); });
-    ASSERT_TRUE(pictureToken.reply && pictureToken.reply->is_string());
+    const auto pictureToken = token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture);
+    ASSERT_TRUE(pictureToken.reply && *pictureToken.reply);
 
     auto phone = made<vq::VerifyPhoneInterface>();
     phone.phone = "13900000009";
-    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::verifyPhoneFromServe(phone, s, f); }).failureText, "该手机号尚未注册");
+    EXPECT_EQ(status(&LoginBusiness::verifyPhoneFromServe, phone).failureText, "该手机号尚未注册");
     phone.phone = kDemoPhone;
-    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::verifyPhoneFromServe(phone, s, f); }).failed);
+    const auto checked = status(&LoginBusiness::verifyPhoneFromServe, phone);
+    ASSERT_FALSE(checked.failed);
+    EXPECT_EQ(checked.reply->return_code, "0");
 
     vq::MessageVerifiedInterface sms;
     sms.phone = kDemoPhone;
     sms.client_code = device;
-    sms.token = pictureToken.reply->get<std::string>();
-    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::getPhoneMessageFromServe(sms, s, f); }).failed);
+    sms.token = **pictureToken.reply;
+    EXPECT_FALSE(status(&LoginBusiness::getPhoneMessageFromServe, sms).failed);
     EXPECT_EQ(stub().requestLog().last(vq::kPathSms)->method, "GET");
 
     vq::VerifyMessageInterface check;
     check.phone = kDemoPhone;
     check.sms_code = "246810";
-    const auto resetToken = run([&](auto s, auto f) { LoginBusiness::verifyMessageFromServe(check, s, f); });
-    ASSERT_TRUE(resetToken.reply && resetToken.reply->is_string()) << resetToken.failureText.value_or("<none>");
+    const auto resetToken = token(&LoginBusiness::verifyMessageFromServe, check);
+    ASSERT_TRUE(resetToken.reply && *resetToken.reply) << resetToken.failureText.value_or("<none>");
 
     auto reset = made<vq::ResetPassWordInterface>();
     reset.phone = kDemoPhone;
-    reset.token = resetToken.reply->get<std::string>();
+    reset.token = **resetToken.reply;
     reset.passwordNew = "abc12345";
-    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::resetPassWordFromServe(reset, s, f); }).failed);
+    EXPECT_FALSE(status(&LoginBusiness::resetPassWordFromServe, reset).failed);
     const auto sentReset = stub().requestLog().last(vq::kPathPassword);
     EXPECT_EQ(sentReset->body.find("abc12345"), std::string::npos) << "the new password travels enciphered";
-    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::resetPassWordFromServe(reset, s, f); }).failureText,
+    EXPECT_EQ(status(&LoginBusiness::resetPassWordFromServe, reset).failureText,
               "验证已过期，请重新获取验证码") << "a token serves once";
 
     EXPECT_TRUE(login(kDemoPhone, kDemoPassword).failed);
@@ -191,39 +212,41 @@ TEST_F(LoginBusinessTest, ARegisteredParentSignsIn)
     message.phone = kDemoPhone;
     message.client_code = "DEVICE-1";
     message.pic_code = "VQ26";
-    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::registerMessageFromServe(message, s, f); }).failureText, "该手机号已注册");
+    EXPECT_EQ(status(&LoginBusiness::registerMessageFromServe, message).failureText, "该手机号已注册");
     message.phone = phone;
-    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::registerMessageFromServe(message, s, f); }).failed);
+    EXPECT_FALSE(status(&LoginBusiness::registerMessageFromServe, message).failed);
 
     auto finish = made<vq::RegisterFinishInterface>();
     finish.phone = phone;
     finish.sms_code = "000000";
-    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::registerFinishFromServe(finish, s, f); }).failureText, "短信验证码错误");
+    EXPECT_EQ(token(&LoginBusiness::registerFinishFromServe, finish).failureText, "短信验证码错误");
     finish.sms_code = "246810";
-    const auto token = run([&](auto s, auto f) { LoginBusiness::registerFinishFromServe(finish, s, f); });
-    ASSERT_TRUE(token.reply && token.reply->is_string()) << token.failureText.value_or("<none>");
+    const auto registered = token(&LoginBusiness::registerFinishFromServe, finish);
+    ASSERT_TRUE(registered.reply && *registered.reply) << registered.failureText.value_or("<none>");
 
     auto password = made<vq::RegisterPasswordInterface>();
     password.phone = phone;
-    password.token = token.reply->get<std::string>();
+    password.token = **registered.reply;
     password.password = "secret99";
-    EXPECT_FALSE(run([&](auto s, auto f) { LoginBusiness::registerPasswordFromServe(password, s, f); }).failed);
+    EXPECT_FALSE(status(&LoginBusiness::registerPasswordFromServe, password).failed);
     EXPECT_EQ(stub().requestLog().last(vq::kPathRegisterPassword)->body.find("secret99"), std::string::npos);
 
     const auto signedIn = login(phone, "secret99");
     ASSERT_FALSE(signedIn.failed) << signedIn.failureText.value_or("<none>");
-    EXPECT_FALSE(signedIn.reply->value("current_user_id", "").empty());
+    EXPECT_FALSE(signedIn.reply->current_user_id.value_or("").empty());
 }
 
 TEST_F(LoginBusinessTest, TheTeacherRecordNeedsASignedInToken)
 {
     const auto interface = made<vq::LoginTeacherInfoInterface>();
-    EXPECT_EQ(run([&](auto s, auto f) { LoginBusiness::getTeacherInfo(interface, s, f); }).failureText, "10100001");
+    using Teacher = std::optional<vq::TeacherInfoModel>;
+    EXPECT_EQ(run<Teacher>([&](auto s, auto f) { LoginBusiness::getTeacherInfo(interface, s, f); }).failureText, "10100001");
     signInDemo();
     const auto again = made<vq::LoginTeacherInfoInterface>();
-    const auto teacher = run([&](auto s, auto f) { LoginBusiness::getTeacherInfo(again, s, f); });
+    const auto teacher = run<Teacher>([&](auto s, auto f) { LoginBusiness::getTeacherInfo(again, s, f); });
     ASSERT_FALSE(teacher.failed);
-    EXPECT_EQ(teacher.reply->value("teacher_display_name", ""), "陈老师");
+    ASSERT_TRUE(*teacher.reply);
+    EXPECT_EQ((*teacher.reply)->teacher_display_name, "陈老师");
 }
 
 TEST_F(LoginBusinessTest, ThePictureCodeImageLoadsFromTheCheckingAddress)

@@ -28,12 +28,14 @@ namespace vqtest {
 // pointing at the server, the cipher key stored, the network reported reachable.
 class RequestRoadTest : public StandInServerTest {
 protected:
-    struct Outcome {
+    template <class Result>
+    struct OutcomeOf {
         bool done = false;
-        std::optional<platform::Json> reply;
+        std::optional<Result> reply;
         bool failed = false;
         std::optional<std::string> failureText;
     };
+    using Outcome = OutcomeOf<vq::RequestMethod::Reply>;
 
     void SetUp() override
     {
@@ -77,21 +79,21 @@ protected:
             {"class_id", classId}, {"school_id", "school-1"}, {"status", status}};
     }
 
-    using Call = std::function<void(vq::RequestMethod::Success, vq::RequestMethod::Failure)>;
-
-    // Runs one call of the request road (the engine or a facade over it) to its callback.
-    Outcome run(const Call& call)
+    // Runs one call of the request road (the engine or a facade over it) to its callback; Result
+    // is what the success callback receives.
+    template <class Result = vq::RequestMethod::Reply, class Call>
+    OutcomeOf<Result> run(const Call& call)
     {
-        Outcome outcome;
-        call([&outcome](const platform::Json& reply) {
+        OutcomeOf<Result> outcome;
+        call(std::function<void(const Result&)>([&outcome](const Result& reply) {
                 outcome.reply = reply;
                 outcome.done = true;
-            },
-            [&outcome](const std::optional<std::string>& text) {
+            }),
+            vq::RequestMethod::Failure([&outcome](const std::optional<std::string>& text) {
                 outcome.failed = true;
                 outcome.failureText = text;
                 outcome.done = true;
-            });
+            }));
         EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }));
         return outcome;
     }

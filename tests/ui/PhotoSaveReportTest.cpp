@@ -89,10 +89,10 @@ TEST_F(PhotoSaveReportTest, TheRequestPassesTheServersAnswerOn)
     vq::SaveImageInterface interface;
     interface.init();
     interface.img_path = "abc";
-    std::optional<Json> reply;
-    vq::ClassNewsBusiness::postSaveImageWithInterface(interface, [&](const Json& r) { reply = r; }, nullptr);
+    std::optional<vq::RequestBaseResult> reply;
+    vq::ClassNewsBusiness::postSaveImageWithInterface(interface, [&](const vq::RequestBaseResult& r) { reply = r; }, nullptr);
     ASSERT_TRUE(loop().runUntil([&] { return reply.has_value(); }));
-    EXPECT_EQ(reply->value("return_code", ""), "0");
+    EXPECT_EQ(reply->return_code, "0");
 
     // A report without an image id is refused by the server and the text reaches the caller.
     std::optional<std::string> failure;

@@ -36,19 +36,24 @@ protected:
 TEST_F(CommonBusinessTest, AConfigurationReplyReplacesOnlyTheGroupsItCarries)
 {
     stub().forceReply(vq::kPathConfigInfo, forced(R"({"return_code":"0","data":{"channel_configs":{"channel":"appstore"}}})"));
-    std::optional<Json> reply;
-    vq::CommonBusiness::getConfigInfoFromServer([&](const Json& r) { reply = r; }, nullptr);
+    std::optional<vq::ConfigInfoResult> reply;
+    vq::CommonBusiness::getConfigInfoFromServer([&](const vq::ConfigInfoResult& r) { reply = r; }, nullptr);
     ASSERT_TRUE(loop().runUntil([&] { return reply.has_value(); }));
     EXPECT_EQ(vq::RequestEnvironment::channel(), "appstore");
     EXPECT_EQ(vq::RequestEnvironment::apiEndpoint(), stub().baseUrl());
-    EXPECT_TRUE(reply->contains("data"));
+    EXPECT_EQ(reply->return_code, "0");
+    ASSERT_TRUE(reply->data);
+    ASSERT_TRUE(reply->data->channel_configs);
+    EXPECT_EQ(reply->data->channel_configs->channel, "appstore");
+    EXPECT_FALSE(reply->data->env_configs) << "a group the reply does not carry stays absent";
 
     // A "data" that is no dictionary changes nothing and still reaches success.
     reply.reset();
     stub().forceReply(vq::kPathConfigInfo, forced(R"({"return_code":"0","data":["channel_configs"]})"));
-    vq::CommonBusiness::getConfigInfoFromServer([&](const Json& r) { reply = r; }, nullptr);
+    vq::CommonBusiness::getConfigInfoFromServer([&](const vq::ConfigInfoResult& r) { reply = r; }, nullptr);
     ASSERT_TRUE(loop().runUntil([&] { return reply.has_value(); }));
     EXPECT_EQ(vq::RequestEnvironment::channel(), "appstore");
+    EXPECT_FALSE(reply->data);
 
     // A failure passes the engine's text and leaves the configuration.
     std::optional<std::string> failure;

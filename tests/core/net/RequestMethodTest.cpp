@@ -5,6 +5,7 @@
 #include "tests/support/RequestRoadFixture.h"
 
 #include <any>
+#include <thread>
 
 using platform::Json;
 using vqtest::RequestRoadTest;
@@ -13,6 +14,18 @@ namespace {
 
 constexpr const char* kBusy = "网络繁忙，请稍候重试!";
 constexpr const char* kOffline = "网络连接异常,请稍候再试!";
+
+// A search tree finds a member in logarithmic time; a list of members has no key order to search.
+template <class Value>
+constexpr bool kKeyedForLookUp = requires(const typename Value::object_t& members) { members.key_comp(); };
+
+std::string replyOfKeys(int count)
+{
+    std::string body = R"({"return_code":"0","data":{)";
+    for (int i = 0; i < count; ++i)
+        body += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    return body + "}}";
+}
 
 }
 
@@ -313,4 +326,45 @@ TEST(RequestMethodText, ParamsAndJsonTextsOfADictionary)
     EXPECT_NE(pretty->find('\n'), std::string::npos);
     EXPECT_EQ(Json::parse(*pretty), dict);
     EXPECT_EQ(vq::RequestMethod::filterRequestParams(), (Json{{"key", "cov"}}));
+}
+
+TEST(RequestMethodText, NumbersInTheParamsTextAreTheMappersTexts)
+{
+    const Json dict{{"whole", 12.0}, {"half", 12.5}, {"big", 10000000000000000ULL}, {"on", true}, {"none", nullptr},
+        {"list", Json::array({1, 2})}};
+    EXPECT_EQ(vq::RequestMethod::paramsWithDict(dict), "whole=12&half=12.5&big=10000000000000000&on=1&none=null&list=[1,2]");
+}
+
+TEST_F(RequestMethodTest, AReplyOfAHundredThousandKeysArrivesKeyedOnTheMainThread)
+{
+    stub().forceReply(vq::kPathMoments, forced(replyOfKeys(100000)));
+    bool keyed = false;
+    bool onMainThread = false;
+    std::optional<std::size_t> members;
+    std::optional<std::string> last;
+    const auto mainThread = std::this_thread::get_id();
+    vq::RequestMethod::request(vq::kPathMoments, vq::kGet, vq::freshCommonParameters(),
+        [&](const auto& reply) {
+            keyed = kKeyedForLookUp<std::decay_t<decltype(reply)>>;
+            onMainThread = std::this_thread::get_id() == mainThread;
+            members = reply.at("data").size();
+            last = platform::json::memberText(reply.at("data"), "k99999");
+        },
+        nullptr);
+    ASSERT_TRUE(loop().runUntil([&] { return members.has_value(); }));
+    EXPECT_TRUE(keyed) << "a reply's members are found without scanning the others";
+    EXPECT_TRUE(onMainThread);
+    EXPECT_EQ(members, 100000u);
+    EXPECT_EQ(last, "99999");
+}
+
+TEST_F(RequestMethodTest, ALargeEncipheredReplyDeciphersAndArrives)
+{
+    const std::string plain = replyOfKeys(20000);
+    ASSERT_GT(plain.size(), 64u * 1024);
+    stub().forceReply(vq::kPathMoments, forced(Json{{"encrypt", stub().cipher().encipher(plain)}}.dump()));
+    const auto outcome = send(vq::kPathMoments, vq::kGet, vq::freshCommonParameters());
+    ASSERT_FALSE(outcome.failed) << outcome.failureText.value_or("<none>");
+    EXPECT_EQ(outcome.reply->at("data").size(), 20000u);
+    EXPECT_EQ(platform::json::memberText(outcome.reply->at("data"), "k19999"), "19999");
 }

@@ -23,11 +23,19 @@ TEST(Json, TopLevelFragmentsAndTextInTextsParse)
     EXPECT_EQ(parse(R"({"s":"[{\"x"})").value()["s"], "[{\"x");
 }
 
-TEST(Json, ObjectsKeepTheirMemberOrder)
+TEST(Json, OrderedObjectsKeepTheirMemberOrder)
+{
+    const auto value = parseOrdered(R"({"z":1,"a":2,"m":3})");
+    ASSERT_TRUE(value);
+    EXPECT_EQ(dump(*value), R"({"z":1,"a":2,"m":3})");
+}
+
+TEST(Json, ParsedObjectsAreKeyedForLookUp)
 {
     const auto value = parse(R"({"z":1,"a":2,"m":3})");
     ASSERT_TRUE(value);
-    EXPECT_EQ(dump(*value), R"({"z":1,"a":2,"m":3})");
+    EXPECT_EQ(dump(*value), R"({"a":2,"m":3,"z":1})");
+    EXPECT_EQ(value->at("z"), 1);
 }
 
 TEST(Json, PrettyAndCompactCarryTheSameValue)
