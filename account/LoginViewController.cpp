@@ -105,6 +105,15 @@ void turnIntoFailure(platform::ui::ProgressHUD& hud, const std::optional<std::st
     hud.hide(true, kFailureHideDelay);
 }
 
+// Without the parent record there is no session: the half-made identity goes, so no later launch
+// opens the shell on a token with no parent behind it, and the parent sees why.
+void parentRecordFailed(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const std::optional<std::string>& text)
+{
+    ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(platform::Json::object());
+    if (hud)
+        turnIntoFailure(*hud, text && !text->empty() ? *text : std::string(kTextSignInFault), std::nullopt);
+}
+
 }
 
 LoginViewController::LoginViewController() = default;
@@ -471,14 +480,14 @@ void LoginViewController::requestParentRecord()
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     auto hud = m_loginHud;
     LoginBusiness::getParentInfo(interface,
-        [weak](const platform::Json& record) {
-            if (auto self = weak.lock())
+        [weak, hud](const platform::Json& record) {
+            // A record that is no object names no child: no shell is opened on it.
+            if (!record.is_object())
+                parentRecordFailed(hud, std::nullopt);
+            else if (auto self = weak.lock())
                 self->startSession(record);
         },
-        [hud](const std::optional<std::string>& text) {
-            if (hud)
-                turnIntoFailure(*hud, text, std::nullopt);
-        });
+        [hud](const std::optional<std::string>& text) { parentRecordFailed(hud, text); });
 }
 
 void LoginViewController::startSession(const platform::Json& parentRecord)
