@@ -105,6 +105,15 @@ void turnIntoFailure(platform::ui::ProgressHUD& hud, const std::optional<std::st
     hud.hide(true, kFailureHideDelay);
 }
 
+// Without the parent record there is no session: the half-made identity goes, so no later launch
+// opens the shell on a token with no parent behind it, and the parent sees why.
+void parentRecordFailed(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const std::optional<std::string>& text)
+{
+    ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(platform::Json::object());
+    if (hud)
+        turnIntoFailure(*hud, text && !text->empty() ? *text : std::string(kTextSignInFault), std::nullopt);
+}
+
 }
 
 LoginViewController::LoginViewController() = default;
@@ -468,23 +477,23 @@ void LoginViewController::requestParentRecord()
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     auto hud = m_loginHud;
     LoginBusiness::getParentInfo(interface,
-        [weak](const std::optional<ParentInfoModel>& record) {
-            if (auto self = weak.lock())
-                self->startSession(record);
+        [weak, hud](const std::optional<ParentInfoModel>& record) {
+            // A parent that is no object names no child: no shell is opened on it.
+            if (!record)
+                parentRecordFailed(hud, std::nullopt);
+            else if (auto self = weak.lock())
+                self->startSession(*record);
         },
-        [hud](const std::optional<std::string>& text) {
-            if (hud)
-                turnIntoFailure(*hud, text, std::nullopt);
-        });
+        [hud](const std::optional<std::string>& text) { parentRecordFailed(hud, text); });
 }
 
-void LoginViewController::startSession(const std::optional<ParentInfoModel>& parentRecord)
+void LoginViewController::startSession(const ParentInfoModel& parentRecord)
 {
     if (m_loginHud)
         m_loginHud->hide(true, kSuccessHideDelay);
     SyncManager::syncCleanData();
     auto& session = ParentInfoCenter::sharedParentInfoCenter();
-    session.updateUserInfo(parentRecord.value_or(ParentInfoModel{}));
+    session.updateUserInfo(parentRecord);
     auto& services = OutsideServices::shared();
     services.issueReporter().setUserData(kIssueUserDataUserId, session.current_user_id().value_or(""));
     services.issueReporter().setUserData(kIssueUserDataUserName, session.parent_display_name().value_or(""));

@@ -77,7 +77,7 @@ private:
     void rightsFailed();
     void requestConfiguration();
     void requestParentRecord();
-    void startSession(const std::optional<ParentInfoModel>& parentRecord);
+    void startSession(const ParentInfoModel& parentRecord);
 
     unsigned m_failTime = 0;
     double m_logViewConstraintY = 0;

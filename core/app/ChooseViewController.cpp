@@ -8,6 +8,7 @@
 #include "core/app/TransferViewController.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/store/StorePaths.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Bundle.h"
@@ -116,10 +117,20 @@ void ChooseViewController::chooseViewController()
     initialize();
     const auto archived = platform::KeyedArchive::unarchiveObjectWithFile(loginArchivePath());
     const auto loginDate = archived ? archived->asDate() : std::nullopt;
-    if (loginDate && isRecentLogin(*loginDate, platform::Date::now()))
+    if (loginDate && isRecentLogin(*loginDate, platform::Date::now()) && hasSession())
         homeViewController();
     else
         rootViewController();
+}
+
+bool ChooseViewController::hasSession()
+{
+    // The login date alone is not a session: lost or damaged defaults leave no token to sign
+    // requests with and no user to open the store for.
+    const auto& session = ParentInfoCenter::sharedParentInfoCenter();
+    const auto token = session.access_token();
+    const auto userId = session.current_user_id();
+    return token && !token->empty() && userId && !userId->empty();
 }
 
 bool ChooseViewController::isRecentLogin(platform::Date loginDate, platform::Date now)
@@ -206,7 +217,7 @@ void ChooseViewController::relogin(long reason)
 
     std::optional<std::string> classNewName;
     if (reason == 5 || reason == 6) {
-        const auto userId = platform::UserDefaults::standardUserDefaults().stringForKey(kUserDefaultCurrentUserId);
+        const auto userId = storeSignedInUserId();
         classNewName = storedClassNewName();
         // Only a usable id names a file; any other would name the shared "vxq.sqlite".
         const auto file = XGRKTBTool::databaseFileNameForUser(userId);

@@ -48,6 +48,9 @@ public:
     static void relogin(const platform::Notification& notification);
     static void relogin(long reason);
 
+    // A signed-in session: a token and a user id in the defaults.
+    static bool hasSession();
+
     // The recent-login rule: the day part of the time since the login, after whole years and
     // months, is below 30.
     static bool isRecentLogin(platform::Date loginDate, platform::Date now);

@@ -5,8 +5,6 @@
 #include "platform/foundation/Value.h"
 #include "platform/json/JsonMapper.h"
 
-#include <fstream>
-#include <iterator>
 
 namespace vq {
 
@@ -68,11 +66,10 @@ void RightManagement::readRightsConfig()
 
 void RightManagement::instanceConfig()
 {
-    std::ifstream file(configPath(), std::ios::binary);
-    if (!file)
+    const auto bytes = platform::files::read(configPath());
+    if (!bytes)
         return;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto value = platform::Value::fromPropertyList(bytes);
+    const auto value = platform::Value::fromPropertyList(*bytes);
     if (value && value->isDictionary())
         parseConfig(jsonOf(*value));
 }

@@ -7,12 +7,11 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <span>
 
 namespace vq {
@@ -40,12 +39,11 @@ void runOnMainAndWait(const std::function<void()>& task)
 
 std::shared_ptr<const platform::Image> imageFromFile(const std::filesystem::path& path)
 {
-    std::ifstream file(path, std::ios::binary);
-    if (!file)
+    const auto bytes = platform::files::read(path);
+    if (!bytes)
         return nullptr;
-    const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.data());
-    return platform::Image::decode(std::span<const unsigned char>(data, bytes.size()));
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+    return platform::Image::decode(std::span<const unsigned char>(data, bytes->size()));
 }
 
 // The first picture kept under the relative path of the temporary post folder: the file itself,

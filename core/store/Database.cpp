@@ -1,11 +1,14 @@
 #include "core/store/Database.h"
 
+#include "core/store/DamagedDatabase.h"
+
 #include <sqlite3.h>
 
 namespace vq {
 
-Database::Database(std::string path)
+Database::Database(std::string path, std::string keptTable)
     : m_path(std::move(path))
+    , m_keptTable(std::move(keptTable))
 {
 }
 
@@ -18,6 +21,23 @@ bool Database::open()
 {
     if (m_db)
         return true;
+    if (!isInMemory() && isOccupiedByNonFile(m_path))
+        logDamagedFile(m_path, setDamagedFileAside(m_path), false, std::nullopt);
+    if (!openFile())
+        return false;
+    if (isInMemory() || isSoundDatabase(m_db))
+        return true;
+    const auto kept = m_keptTable.empty() ? std::nullopt : countRowsOfDamaged(m_db, m_keptTable);
+    close();
+    const auto movedTo = setDamagedFileAside(m_path);
+    logDamagedFile(m_path, movedTo, !m_keptTable.empty(), kept);
+    return movedTo && openFile();
+}
+
+bool Database::openFile()
+{
+    if (!isInMemory())
+        prepareOwnerOnlyFile(m_path);
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     if (sqlite3_open_v2(m_path.c_str(), &m_db, flags, nullptr) != SQLITE_OK) {
         sqlite3_close_v2(m_db);

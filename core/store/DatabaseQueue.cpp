@@ -2,9 +2,9 @@
 
 namespace vq {
 
-DatabaseQueue::DatabaseQueue(const std::string& path)
+DatabaseQueue::DatabaseQueue(const std::string& path, std::string keptTable)
     : m_path(path)
-    , m_db(std::make_unique<Database>(path))
+    , m_db(std::make_unique<Database>(path, std::move(keptTable)))
 {
     m_db->open();
 }

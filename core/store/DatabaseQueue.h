@@ -14,7 +14,8 @@ namespace vq {
 // calling thread while the queue is held, so a statement costs no thread hand-off.
 class DatabaseQueue {
 public:
-    explicit DatabaseQueue(const std::string& path);
+    // `keptTable`: see Database.
+    explicit DatabaseQueue(const std::string& path, std::string keptTable = {});
     ~DatabaseQueue();
     DatabaseQueue(const DatabaseQueue&) = delete;
     DatabaseQueue& operator=(const DatabaseQueue&) = delete;

@@ -1,5 +1,7 @@
 #include "core/store/ObjectArchive.h"
 
+#include "platform/foundation/PlistNesting.h"
+
 #include <plist/plist.h>
 
 #include <cstdint>
@@ -169,6 +171,9 @@ std::optional<Json> ObjectArchive::unarchive(const Blob& bytes)
     if (bytes.size() < sizeof(kMagic) - 1 || std::memcmp(bytes.data(), kMagic, sizeof(kMagic) - 1) != 0)
         return std::nullopt;
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (!platform::plistNestingWithin(view, kMaxDepth))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);

@@ -1,5 +1,6 @@
 #include "core/store/QRMZKeyValueStore.h"
 
+#include "core/store/StoreKeys.h"
 #include "core/store/StorePaths.h"
 #include "platform/foundation/Clock.h"
 
@@ -55,7 +56,7 @@ std::shared_ptr<QRMZKeyValueStore> QRMZKeyValueStore::initWithDBWithPath(const s
 
 QRMZKeyValueStore::QRMZKeyValueStore(std::string path)
     : m_path(std::move(path))
-    , m_dbQueue(std::make_shared<DatabaseQueue>(m_path))
+    , m_dbQueue(std::make_shared<DatabaseQueue>(m_path, kTableSendClassnews))
 {
     storeLog("数据库路径:" + m_path);
 }

@@ -14,8 +14,9 @@ std::string storeDocumentsDirectory()
 
 std::optional<std::string> storeSignedInUserId()
 {
+    // The server may send the id as a number; kept as one, it still names the user's file.
     auto id = userDefaultForKey(kUserDefaultCurrentUserId);
-    if (!id || !id->isText())
+    if (!id || !(id->isText() || id->isNumber()))
         return std::nullopt;
     return id->asText();
 }

@@ -9,10 +9,11 @@ namespace vq {
 
 namespace {
 
-    bool isUsableUserId(const std::string& id)
+    // No id the server hands out is longer; a longer one would not fit a file name.
+    constexpr std::size_t kMaxUserIdLength = 128;
+
+    bool isUsableUserIdText(const std::string& id)
     {
-        if (id.empty())
-            return false;
         for (unsigned char c : id) {
             const bool ok = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '_' || c == '-';
             if (!ok)
@@ -40,7 +41,11 @@ std::string XGRKTBTool::databaseFileNameForUser(const Text& userId)
 {
     if (!userId || userId->empty())
         return kDatabaseFallbackFile;
-    if (!isUsableUserId(*userId)) {
+    if (userId->size() > kMaxUserIdLength) {
+        storeLog("用户编号长 " + std::to_string(userId->size()) + " 个字符，超过 128，改用 vxq.sqlite");
+        return kDatabaseFallbackFile;
+    }
+    if (!isUsableUserIdText(*userId)) {
         storeLog("用户编号含有不能用作文件名的字符，改用 vxq.sqlite");
         return kDatabaseFallbackFile;
     }

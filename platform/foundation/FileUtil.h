@@ -12,7 +12,8 @@ namespace platform::files {
 // Answers false (and leaves `path` as it was) when any step fails.
 bool writeAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode = 0600);
 
-// The whole file, or nullopt when it cannot be read.
+// The whole file, or nullopt when it cannot be read or is not a regular file: a FIFO or a device
+// put in place of stored state would otherwise block or never end.
 std::optional<std::string> read(const std::filesystem::path& path);
 
 // Creates the folder and any missing parent, each new one with `mode`. Answers whether the

@@ -1,5 +1,7 @@
 #include "platform/foundation/Value.h"
 
+#include "platform/foundation/PlistNesting.h"
+
 #include <plist/plist.h>
 
 #include <charconv>
@@ -422,6 +424,8 @@ std::string Value::toBinary() const
 std::optional<Value> Value::fromPropertyList(std::string_view bytes)
 {
     if (bytes.size() < 8 || bytes.size() > std::numeric_limits<std::uint32_t>::max())
+        return std::nullopt;
+    if (!plistNestingWithin(bytes, kMaxDepth))
         return std::nullopt;
     plist_t node = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);

@@ -1,12 +1,12 @@
 #include "platform/graphics/Image.h"
 
+#include "platform/foundation/FileUtil.h"
+
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 
 namespace platform {
 
@@ -168,10 +168,10 @@ std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes,
 
 std::shared_ptr<const Image> Image::fromFile(const std::string& path)
 {
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
+    const auto text = files::read(path);
+    if (!text)
         return nullptr;
-    const std::vector<unsigned char> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    const std::vector<unsigned char> bytes(text->begin(), text->end());
     return decode(bytes, scaleFromName(path));
 }
 

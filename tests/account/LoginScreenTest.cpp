@@ -224,6 +224,38 @@ TEST_F(LoginScreen, AParentRecordFailureShowsItsTextAsTheTitle)
     EXPECT_FALSE(std::filesystem::exists(loginDateArchive()));
 }
 
+TEST_F(LoginScreen, AParentRecordFailureRemovesTheHalfMadeSession)
+{
+    stub().forceReply(vq::kPathParentInfo, forced(R"({"return_code":"1","error_code":"9","error_msg":"家长信息获取失败"})"));
+    open();
+    signIn(kDemoPhone, "123456");
+    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("家长信息获取失败"); }));
+    tester->pumpUntilIdle();
+    EXPECT_FALSE(vq::ParentInfoCenter::sharedParentInfoCenter().access_token());
+    EXPECT_FALSE(vq::ParentInfoCenter::sharedParentInfoCenter().current_user_id());
+    EXPECT_FALSE(vq::userDefaultForKey(vq::kUserDefaultAccessToken));
+    EXPECT_FALSE(vq::userDefaultForKey(vq::kUserDefaultCurrentUserId));
+    EXPECT_EQ(tester->topScreenName(), "LoginViewController");
+}
+
+TEST_F(LoginScreen, AParentThatIsNoObjectIsAFailureAndOpensNoShell)
+{
+    for (const char* body : {R"({"return_code":"0","data":{"parent":"王芳"}})", R"({"return_code":"0","data":{"parent":[]}})",
+             R"({"return_code":"0","data":{}})"}) {
+        SCOPED_TRACE(body);
+        stub().forceReply(vq::kPathParentInfo, forced(body));
+        open();
+        signIn(kDemoPhone, "123456");
+        ASSERT_TRUE(loop().runUntil([&] { return showsOverlay(vq::kTextSignInFault); }));
+        EXPECT_EQ(platform::ui::ProgressHUD::HUDForView(tester->window().shared_from_this())->labelText(), vq::kTextSignInFault);
+        tester->pumpUntilIdle();
+        EXPECT_FALSE(homeShown());
+        EXPECT_FALSE(vq::ParentInfoCenter::sharedParentInfoCenter().access_token());
+        EXPECT_FALSE(std::filesystem::exists(loginDateArchive()));
+        seconds(0.75 + platform::ui::ProgressHUD::kAnimationDuration);
+    }
+}
+
 TEST_F(LoginScreen, AnExpiredAccountStopsAtTheRightsWithoutLeavingTheScreen)
 {
     open();

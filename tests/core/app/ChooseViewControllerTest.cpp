@@ -23,6 +23,13 @@ namespace {
 
 using RootChoice = vqtest::AppShellTest;
 
+// The identity a sign-in leaves in the defaults; an empty text leaves that part out.
+void signedIn(const std::string& token, const std::string& userId)
+{
+    vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(
+        Json{{"access_token", token.empty() ? Json() : Json(token)}, {"current_user_id", userId.empty() ? Json() : Json(userId)}});
+}
+
 std::filesystem::path loginArchive()
 {
     return Sandbox::caches() / vq::kLoginSuccessTimeArchive;
@@ -96,6 +103,8 @@ struct ChoiceCase {
     std::optional<std::string> storedBuild;
     enum Archive { None, Recent, Stale, Empty, Corrupt } archive;
     const char* root;
+    // What the defaults still hold of the signed-in parent.
+    enum Session { Whole, NoToken, NoUserId, Nothing } session = Whole;
 };
 
 class ChoiceTest : public vqtest::AppShellTest, public ::testing::WithParamInterface<ChoiceCase> {};
@@ -105,6 +114,8 @@ TEST_P(ChoiceTest, PicksTheRoot)
     const auto& c = GetParam();
     if (c.storedBuild)
         vq::saveUserDefault(Value(*c.storedBuild), vq::kUserDefaultBundleVersion);
+    if (c.session != ChoiceCase::Nothing)
+        signedIn(c.session == ChoiceCase::NoToken ? "" : "token-1", c.session == ChoiceCase::NoUserId ? "" : "10001");
     switch (c.archive) {
     case ChoiceCase::None:
         break;
@@ -134,11 +145,15 @@ INSTANTIATE_TEST_SUITE_P(Roots, ChoiceTest,
         ChoiceCase{"StaleLogin", "10", ChoiceCase::Stale, "LoginViewController"},
         ChoiceCase{"NeverLoggedIn", "10", ChoiceCase::None, "LoginViewController"},
         ChoiceCase{"LoggedOut", "10", ChoiceCase::Empty, "LoginViewController"},
-        ChoiceCase{"CorruptArchive", "10", ChoiceCase::Corrupt, "LoginViewController"}),
+        ChoiceCase{"CorruptArchive", "10", ChoiceCase::Corrupt, "LoginViewController"},
+        ChoiceCase{"RecentLoginWithLostDefaults", "10", ChoiceCase::Recent, "LoginViewController", ChoiceCase::Nothing},
+        ChoiceCase{"RecentLoginWithoutToken", "10", ChoiceCase::Recent, "LoginViewController", ChoiceCase::NoToken},
+        ChoiceCase{"RecentLoginWithoutUserId", "10", ChoiceCase::Recent, "LoginViewController", ChoiceCase::NoUserId}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(RootChoice, GuideThenTheSameChoiceWithoutIt)
 {
+    signedIn("token-1", "10001");
     ASSERT_TRUE(KeyedArchive::archiveRootObject(Value(Date::now()), loginArchive()));
     ChooseViewController::chooseViewController();
     EXPECT_EQ(rootName(), "GuideViewController");

@@ -2,12 +2,14 @@
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
+#include <algorithm>
 #include <fstream>
 
 using vq::Json;
@@ -216,4 +218,27 @@ TEST_F(ObjectTableFacadeTest, UnreadableRowIsDeletedFromItsOwnFileNotTheOpenOne)
     EXPECT_EQ(tool().getDBObjectById("x", "T")->itemResult, Json("new"));
 }
 
+}
+
+TEST_F(ObjectTableFacadeTest, AUserIdKeptAsANumberStillNamesTheUsersFile)
+{
+    vq::saveUserDefault(platform::Value(std::int64_t{10001}), vq::kUserDefaultCurrentUserId);
+    EXPECT_EQ(openFile(), "10001.sqlite");
+}
+
+TEST_F(ObjectTableFacadeTest, UserIdsUpToTheLengthLimitNameTheirFileAndLongerOnesAreRefusedAloud)
+{
+    std::vector<std::string> lines;
+    platform::Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    const std::string longest(128, '7');
+    vq::saveUserDefault(platform::Value(longest), vq::kUserDefaultCurrentUserId);
+    EXPECT_EQ(openFile(), longest + ".sqlite");
+    EXPECT_TRUE(std::filesystem::exists(documents() / (longest + ".sqlite")));
+
+    tool().setStoreManger(nullptr);
+    vq::saveUserDefault(platform::Value(std::string(5000, '7')), vq::kUserDefaultCurrentUserId);
+    EXPECT_EQ(openFile(), "vxq.sqlite");
+    platform::Log::setSink(nullptr);
+    EXPECT_NE(std::find_if(lines.begin(), lines.end(), [](const std::string& l) { return l.find("5000") != std::string::npos; }),
+        lines.end());
 }

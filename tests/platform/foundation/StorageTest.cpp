@@ -176,3 +176,28 @@ TEST_F(StorageTest, StandardDefaultsFollowTheSandboxRoot)
     Sandbox::setRoot(root);
     EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), "first");
 }
+
+// A FIFO with no writer would block the reader for good, a device would never end.
+TEST_F(StorageTest, OnlyRegularFilesAreRead)
+{
+    const auto fifo = Sandbox::documents() / "fifo";
+    files::makeFolders(fifo.parent_path());
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+    EXPECT_FALSE(files::read(fifo));
+    EXPECT_FALSE(files::read("/dev/zero"));
+    EXPECT_FALSE(files::read(Sandbox::documents()));
+    ASSERT_TRUE(files::writeAtomically(Sandbox::documents() / "plain", "bytes"));
+    EXPECT_EQ(files::read(Sandbox::documents() / "plain"), "bytes");
+}
+
+TEST_F(StorageTest, DefaultsInPlaceOfAFifoReadAsEmpty)
+{
+    const auto file = UserDefaults::standardUserDefaults().filePath();
+    files::makeFolders(file.parent_path());
+    ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_TRUE(UserDefaults::standardUserDefaults().dictionaryRepresentation().empty());
+    UserDefaults::standardUserDefaults().setString("v", "k");
+    UserDefaults::resetStandardUserDefaults();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey("k"), "v") << "the FIFO is replaced by the next write";
+}

@@ -1,0 +1,136 @@
+#include "tests/faults/DataFolderFixture.h"
+
+#include <gtest/gtest.h>
+
+using vqtest::Damage;
+using vqtest::StoredFile;
+
+namespace {
+
+constexpr const char* kTabs = "TabBarViewController";
+constexpr const char* kLogin = "LoginViewController";
+constexpr const char* kGuide = "GuideViewController";
+
+struct Row {
+    const char* name;
+    StoredFile file;
+    Damage damage;
+    // What the parent sees.
+    const char* screen;
+    std::optional<std::string> alert;
+    // What survives.
+    bool session;
+    bool unsentPost;
+    bool cachedRow;
+    // The user's file was moved aside, and the log says so with this text.
+    std::optional<std::string> setAsideLog;
+};
+
+class DamagedDataFolder : public vqtest::DataFolderFaultTest, public ::testing::WithParamInterface<Row> {};
+
+// With no session the guide of a build not yet seen comes first (the defaults that remembered it
+// are gone); the user's file stays on disk for the next sign-in.
+Row lostDefaults(const char* name, Damage damage)
+{
+    return Row{name, StoredFile::UserDefaults, damage, kGuide, std::nullopt, false, true, true, std::nullopt};
+}
+
+// The file only makes the launch slower or poorer: the parent is back in the tabs as before.
+Row harmless(const char* name, StoredFile file, Damage damage)
+{
+    return Row{name, file, damage, kTabs, std::nullopt, true, true, true, std::nullopt};
+}
+
+// No login date: the login screen, with the session still there to be replaced by the next one.
+Row lostLoginDate(const char* name, Damage damage)
+{
+    return Row{name, StoredFile::LoginArchive, damage, kLogin, std::nullopt, true, true, true, std::nullopt};
+}
+
+// The user's file is replaced by a fresh one; the server's rows come back on the next refresh.
+Row lostDatabase(const char* name, Damage damage, std::optional<std::string> log)
+{
+    return Row{name, StoredFile::UserDatabase, damage, kTabs, std::nullopt, true, false, false, std::move(log)};
+}
+
+}
+
+TEST_P(DamagedDataFolder, TheParentSeesTheRightScreenAndKeepsWhatCanBeKept)
+{
+    const Row& row = GetParam();
+    signedInParentWithUnsentPost();
+    damage(row.file, row.damage);
+    launchAgain();
+
+    EXPECT_EQ(rootName(), row.screen);
+    const auto shown = alert();
+    EXPECT_EQ(shown ? shown->message : std::nullopt, row.alert);
+    if (rootName() == kGuide) {
+        // The guide's button makes the same choice again: without a session, never the tabs.
+        vq::ChooseViewController::chooseViewController();
+        EXPECT_EQ(rootName(), kLogin);
+    }
+
+    const auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+    EXPECT_EQ(session.access_token().has_value(), row.session);
+    EXPECT_EQ(session.current_user_id().has_value(), row.session);
+    if (rootName() == kTabs) {
+        EXPECT_EQ(session.access_token(), kToken) << "the tabs never open without a token";
+        EXPECT_EQ(session.current_user_id(), kUserId);
+    }
+
+    EXPECT_EQ(rowsInUserFile(vq::kTableSendClassnews), row.unsentPost ? 1 : 0);
+    EXPECT_EQ(rowsInUserFile(vq::kTableClassNews), row.cachedRow ? 1 : 0);
+    EXPECT_EQ(userFileSetAside(), row.setAsideLog.has_value());
+    if (row.setAsideLog) {
+        EXPECT_TRUE(logged(*row.setAsideLog)) << *row.setAsideLog;
+    }
+
+    // The store works on whatever file it opened: the server's device list is cached again.
+    if (row.session) {
+        EXPECT_GT(vq::XGRKTBTool::sharedRKTBManager().getObjCountFromTable(vq::kTableEquipment), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Files, DamagedDataFolder,
+    ::testing::Values(
+        lostDefaults("DefaultsEmpty", Damage::Empty),
+        lostDefaults("DefaultsGarbage", Damage::Garbage),
+        lostDefaults("DefaultsTruncated", Damage::Truncated),
+        lostDefaults("DefaultsDirectory", Damage::Directory),
+        lostDefaults("DefaultsFifo", Damage::Fifo),
+        lostDefaults("DefaultsDeeplyNested", Damage::DeeplyNested),
+        harmless("DefaultsReadOnly", StoredFile::UserDefaults, Damage::ReadOnly),
+
+        harmless("ConfigCopyEmpty", StoredFile::ConfigCopy, Damage::Empty),
+        harmless("ConfigCopyGarbage", StoredFile::ConfigCopy, Damage::Garbage),
+        harmless("ConfigCopyTruncated", StoredFile::ConfigCopy, Damage::Truncated),
+        harmless("ConfigCopyDirectory", StoredFile::ConfigCopy, Damage::Directory),
+        harmless("ConfigCopyFifo", StoredFile::ConfigCopy, Damage::Fifo),
+        harmless("ConfigCopyReadOnly", StoredFile::ConfigCopy, Damage::ReadOnly),
+        harmless("ConfigCopyDeeplyNested", StoredFile::ConfigCopy, Damage::DeeplyNested),
+
+        harmless("RightsEmpty", StoredFile::Rights, Damage::Empty),
+        harmless("RightsGarbage", StoredFile::Rights, Damage::Garbage),
+        harmless("RightsTruncated", StoredFile::Rights, Damage::Truncated),
+        harmless("RightsDirectory", StoredFile::Rights, Damage::Directory),
+        harmless("RightsFifo", StoredFile::Rights, Damage::Fifo),
+        harmless("RightsReadOnly", StoredFile::Rights, Damage::ReadOnly),
+        harmless("RightsDeeplyNested", StoredFile::Rights, Damage::DeeplyNested),
+
+        lostLoginDate("LoginArchiveEmpty", Damage::Empty),
+        lostLoginDate("LoginArchiveGarbage", Damage::Garbage),
+        lostLoginDate("LoginArchiveTruncated", Damage::Truncated),
+        lostLoginDate("LoginArchiveDirectory", Damage::Directory),
+        lostLoginDate("LoginArchiveFifo", Damage::Fifo),
+        lostLoginDate("LoginArchiveDeeplyNested", Damage::DeeplyNested),
+        harmless("LoginArchiveReadOnly", StoredFile::LoginArchive, Damage::ReadOnly),
+
+        // An empty file is an empty database to SQLite: nothing to move aside.
+        lostDatabase("DatabaseEmpty", Damage::Empty, std::nullopt),
+        lostDatabase("DatabaseGarbage", Damage::Garbage, "其中未发出的动态无法统计"),
+        lostDatabase("DatabaseTruncated", Damage::Truncated, "其中未发出的动态 1 条"),
+        lostDatabase("DatabaseDirectory", Damage::Directory, "10001.sqlite 已损坏"),
+        lostDatabase("DatabaseFifo", Damage::Fifo, "10001.sqlite 已损坏"),
+        harmless("DatabaseReadOnly", StoredFile::UserDatabase, Damage::ReadOnly)),
+    [](const auto& info) { return std::string(info.param.name); });
