@@ -2,6 +2,8 @@
 
 #include "platform/graphics/TextLayout.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>

@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 
+#include <cairo.h>
 #include <turbojpeg.h>
 
 #include <algorithm>

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
-
-#include <cairo.h>
 
 #include <memory>
 #include <span>

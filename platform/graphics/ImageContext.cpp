@@ -2,6 +2,8 @@
 
 #include "platform/graphics/ScreenPng.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>

@@ -241,6 +241,11 @@ TextLayout::~TextLayout()
     g_object_unref(m_layout);
 }
 
+int TextLayout::unknownGlyphCount() const
+{
+    return pango_layout_get_unknown_glyphs_count(m_layout);
+}
+
 void TextLayout::limitLines(double maxHeight, int maxLines)
 {
     PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
