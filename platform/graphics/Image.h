@@ -48,6 +48,10 @@ public:
 
     cairo_surface_t* surface() const { return m_surface.get(); }
 
+    // Bitmaps larger than this many pixels a side are refused: a hostile header must not make
+    // us allocate gigabytes.
+    static constexpr int kMaxPixelSide = 16384;
+
     Image(std::shared_ptr<cairo_surface_t>, double scale, EdgeInsets caps);
 
 private:

@@ -1,5 +1,7 @@
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/graphics/PangoUnits.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -16,8 +18,6 @@ struct ContextDeleter {
     void operator()(PangoContext* c) const { g_object_unref(c); }
 };
 
-int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
-double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
 guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
 // Byte offset in UTF-8 `text` of the UTF-16 offset `units` (clamped to the end).
