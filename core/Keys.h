@@ -38,6 +38,12 @@ inline constexpr const char* kStoryboardSafetyBus = "SafetySbusViewController";
 // The link that forces a new login after a class change
 inline constexpr const char* kClassChangeURL = "vuzezevuro://common.classchange";
 
+// Texts shown to the parent
+inline constexpr const char* kConfirmTitle = "确定";
+inline constexpr const char* kCancelTitle = "取消";
+inline constexpr const char* kBusyText = "网络繁忙，请稍候重试!";
+inline constexpr const char* kOfflineText = "网络连接异常,请稍候再试!";
+
 // Folders and files
 inline constexpr const char* kTempClassNewsImageFolder = "tempClassNewsSendImage";
 inline constexpr const char* kLoginSuccessTimeArchive = "LOGIN_SUCCESSTIME.archive";

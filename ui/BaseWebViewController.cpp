@@ -8,7 +8,7 @@ namespace vq {
 
 namespace {
 
-constexpr double kTopBarsHeight = 64;
+constexpr double kWebViewTop = 64;
 
 }
 
@@ -21,7 +21,7 @@ const std::shared_ptr<platform::ui::WebView>& BaseWebViewController::webView()
 {
     if (!m_webView) {
         const auto screen = platform::Screen::main().size();
-        m_webView = platform::ui::WebView::make({0, kTopBarsHeight, screen.width, screen.height - kTopBarsHeight});
+        m_webView = platform::ui::WebView::make({0, kWebViewTop, screen.width, screen.height - kWebViewTop});
         attachWebView(m_webView);
     }
     return m_webView;

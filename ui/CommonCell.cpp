@@ -17,14 +17,14 @@ using platform::ui::TableViewCell;
 
 namespace {
 
-std::string bundleImage(const char* name)
+std::string bundleImagePath(const char* name)
 {
     return std::string(CommonCell::kImageBundle) + "/" + name;
 }
 
 std::shared_ptr<platform::ui::ImageView> centredImage(const char* name)
 {
-    auto view = platform::ui::ImageView::make(imageWithName(bundleImage(name)));
+    auto view = platform::ui::ImageView::make(imageWithName(bundleImagePath(name)));
     view->setContentMode(platform::ui::ContentMode::Center);
     view->sizeToFit();
     return view;

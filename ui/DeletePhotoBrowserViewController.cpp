@@ -1,5 +1,6 @@
 #include "ui/DeletePhotoBrowserViewController.h"
 
+#include "core/Keys.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -14,8 +15,6 @@ namespace vq {
 
 namespace {
 
-constexpr const char* kCancelTitle = "取消";
-constexpr const char* kConfirmTitle = "确定";
 constexpr long kConfirmIndex = 1;
 
 }

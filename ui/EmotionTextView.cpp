@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/PangoUnits.h"
 #include "platform/graphics/TextLayout.h"
 #include "ui/ImageNamed.h"
 #include "ui/StringExtension.h"
@@ -15,8 +16,11 @@ namespace vq {
 
 namespace {
 
-constexpr char16_t kObjectReplacement = 0xFFFC;
-constexpr const char* kObjectReplacementUtf8 = "\xEF\xBF\xBC";
+using platform::fromPango;
+using platform::kObjectReplacement;
+using platform::kObjectReplacementUtf8;
+using platform::toPango;
+
 // A picture sits this far below the baseline.
 constexpr double kPictureDrop = 4;
 
@@ -24,9 +28,6 @@ std::size_t countPictures(std::u16string_view text)
 {
     return static_cast<std::size_t>(std::count(text.begin(), text.end(), kObjectReplacement));
 }
-
-int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
-double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
 
 }
 

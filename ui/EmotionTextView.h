@@ -1,13 +1,12 @@
 #pragma once
 
+#include "platform/graphics/DrawingHandles.h"
 #include "ui/CustomTextView.h"
 #include "ui/Emotion.h"
 
 #include <optional>
 #include <string>
 #include <vector>
-
-typedef struct _PangoLayout PangoLayout;
 
 namespace vq {
 

@@ -6,6 +6,8 @@
 #include "platform/graphics/ImageContext.h"
 #include "ui/ImageNamed.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>

@@ -7,6 +7,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/PangoUnits.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
@@ -28,7 +29,9 @@ namespace {
 
 using platform::Range;
 
-constexpr const char* kObjectReplacement = "\xEF\xBF\xBC"; // U+FFFC
+using platform::fromPango;
+using platform::kObjectReplacementUtf8;
+using platform::toPango;
 constexpr const char* kEmojiPattern = R"(/:[\x21-\x2E\x30-\x7E]{1,8})";
 constexpr std::size_t kShortestPart = 3;
 constexpr std::size_t kLongestPart = 10;
@@ -72,8 +75,6 @@ bool overlaps(Range a, Range b)
     return a.location < b.end() && b.location < a.end();
 }
 
-double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
-int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
 
 guint16 channel(double value) { return static_cast<guint16>(std::lround(std::clamp(value, 0.0, 1.0) * 65535)); }
 
@@ -166,7 +167,7 @@ std::pair<std::string, std::vector<MxlLabel::EmojiRun>> MxlLabel::mutableAttribu
         }
         if (found != table.end()) {
             runs.push_back({{platform::utf16::length(shown), 1}, found->second});
-            shown += kObjectReplacement;
+            shown += kObjectReplacementUtf8;
             append({whole.location + used, whole.length - used});
         } else {
             append(whole);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Regex.h"
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/ui/AttributedLabel.h"
 #include "ui/QWEmojiLabelDelegate.h"
 
@@ -10,8 +11,6 @@
 #include <optional>
 #include <string>
 #include <vector>
-
-typedef struct _PangoLayout PangoLayout;
 
 namespace vq {
 

@@ -14,7 +14,7 @@ namespace vq {
 namespace {
 
 // The attendance photo screen keeps its bar above the embedded browser.
-constexpr double kAttendanceTop = 64;
+constexpr double kAttendanceFrameTop = 64;
 constexpr double kToolbarHeight = 44;
 constexpr double kToolbarBottomGap = 10;
 
@@ -84,7 +84,7 @@ void QXPhotoBrowser::loadView()
     const platform::Size screen = platform::Screen::main().size();
     platform::Rect frame{0, 0, screen.width, screen.height};
     if (isAttendanceBrowsing())
-        frame = {0, kAttendanceTop, screen.width, screen.height - kAttendanceTop};
+        frame = {0, kAttendanceFrameTop, screen.width, screen.height - kAttendanceFrameTop};
     auto root = platform::ui::View::make(frame);
     root->setBackgroundColor(platform::Color::black());
     setView(root);
@@ -101,7 +101,7 @@ void QXPhotoBrowser::createScrollView()
     const platform::Size screen = platform::Screen::main().size();
     platform::Rect frame{-kPadding, 0, screen.width + 2 * kPadding, screen.height};
     if (isAttendanceBrowsing())
-        frame.size.height -= kAttendanceTop;
+        frame.size.height -= kAttendanceFrameTop;
     m_photoScrollView = platform::ui::ScrollView::make(frame);
     m_photoScrollView->setPagingEnabled(true);
     m_photoScrollView->setShowsHorizontalScrollIndicator(false);

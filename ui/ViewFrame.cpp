@@ -1,5 +1,6 @@
 #include "ui/ViewFrame.h"
 
+#include "core/Keys.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/AlertView.h"
 #include "platform/ui/View.h"
@@ -130,14 +131,14 @@ void removeAllSubviews(View& view)
 void showAlertView(const std::string& title, const std::string& message)
 {
     platform::dispatch::mainQueue().async([title, message] {
-        platform::ui::AlertView::make(title, message, {}, std::string("确定"))->show();
+        platform::ui::AlertView::make(title, message, {}, std::string(kConfirmTitle))->show();
     });
 }
 
 void showAlertView(const std::string& title, const std::string& message, std::weak_ptr<platform::ui::AlertViewDelegate> delegate)
 {
     platform::dispatch::mainQueue().async([title, message, delegate] {
-        auto alert = platform::ui::AlertView::make(title, message, delegate, std::string("确定"));
+        auto alert = platform::ui::AlertView::make(title, message, delegate, std::string(kConfirmTitle));
         alert->setTag(10086);
         alert->show();
     });

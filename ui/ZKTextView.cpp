@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/PangoUnits.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "ui/ImageNamed.h"
@@ -31,7 +32,7 @@ constexpr double kImageInset = 2;
 constexpr double kImageRise = 12;
 constexpr double kFlashSeconds = 0.3;
 
-double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
+using platform::fromPango;
 
 const PangoFontDescription* postFont()
 {

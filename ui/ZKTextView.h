@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Range.h"
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/View.h"
 #include "ui/RegularExpressionManager.h"
@@ -10,9 +11,6 @@
 #include <memory>
 #include <string>
 #include <vector>
-
-typedef struct _PangoLayout PangoLayout;
-typedef struct _PangoLayoutLine PangoLayoutLine;
 
 namespace vq {
 

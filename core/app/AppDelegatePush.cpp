@@ -37,12 +37,12 @@ std::optional<GeTuiResultModel> messageFrom(const platform::Json& payload)
     return std::nullopt;
 }
 
-bool isEmpty(const std::optional<std::string>& text)
+bool isEmptyField(const std::optional<std::string>& text)
 {
     return !text || text->empty();
 }
 
-long integerOf(const std::optional<std::string>& text)
+long integerField(const std::optional<std::string>& text)
 {
     long value = 0;
     if (text)
@@ -142,7 +142,7 @@ void AppDelegate::receiveRemoteNotification(const platform::Json& userInfo, bool
     auto message = messageFrom(payload);
     if (message) {
         DBBusinessUtil::insertGeTuiInfoToDB(*message);
-        if (integerOf(message->service_type) == 7) {
+        if (integerField(message->service_type) == 7) {
             auto& defaults = platform::UserDefaults::standardUserDefaults();
             defaults.setString("yes", kUserDefaultPush);
             if (defaults.stringForKey(kUserDefaultSafeBus) != kUserDefaultSafeBus)
@@ -173,7 +173,7 @@ void AppDelegate::presentSafetyBusScreen()
 void AppDelegate::geTuiSdkDidRegisterClient(const std::string& clientId)
 {
     const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
-    if (auto push = OutsideServices::shared().pushClient(); push && child && !isEmpty(child->user_id))
+    if (auto push = OutsideServices::shared().pushClient(); push && child && !isEmptyField(child->user_id))
         push->bindAlias(*child->user_id);
     platform::Log::write("启动clientid  --- " + clientId);
 }
@@ -184,7 +184,7 @@ void AppDelegate::geTuiSdkDidReceivePayloadData(const std::string& payload, cons
     auto parsed = platform::json::parse(payload);
     auto message = parsed ? messageFrom(*parsed) : std::nullopt;
     if (message) {
-        if (isEmpty(message->item_id))
+        if (isEmptyField(message->item_id))
             message->item_id = msgId;
         DBBusinessUtil::insertGeTuiInfoToDB(*message);
         if (message->service_type == "6") {

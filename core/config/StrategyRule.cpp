@@ -1,5 +1,6 @@
 #include "core/config/StrategyRule.h"
 
+#include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Guarded.h"
@@ -10,8 +11,6 @@ namespace vq {
 
 namespace {
 
-constexpr const char* kConfirmTitle = "确定";
-constexpr const char* kCancelTitle = "取消";
 constexpr const char* kRedirectTitle = "演示";
 constexpr int kPlanNotice = 0;
 constexpr int kPlanRedirect = 2;

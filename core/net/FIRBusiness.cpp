@@ -1,5 +1,6 @@
 #include "core/net/FIRBusiness.h"
 
+#include "core/Keys.h"
 #include "core/net/NetWorkManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/net/RequestEnvironment.h"
@@ -14,8 +15,6 @@ namespace vq {
 
 namespace {
 
-constexpr const char* kBusyText = "网络繁忙，请稍候重试!";
-constexpr const char* kOfflineText = "网络连接异常,请稍候再试!";
 constexpr const char* kTokenMarker = "download_token=";
 constexpr const char* kManifestPrefix = "itms-services://?action=download-manifest&url=";
 

@@ -23,8 +23,6 @@ namespace vq {
 
 namespace {
 
-constexpr const char* kBusyText = "网络繁忙，请稍候重试!";
-constexpr const char* kOfflineText = "网络连接异常,请稍候再试!";
 constexpr const char* kDecryptFailedText = "解密失败!";
 constexpr const char* kDecryptFailedLine = "解密失败";
 constexpr const char* kReloginKeepCodes[] = {"10100001", "10100002"};

@@ -1,5 +1,6 @@
 #include "core/net/VersionCheck.h"
 
+#include "core/Keys.h"
 #include "core/net/APPManager.h"
 #include "core/net/FIRBusiness.h"
 #include "core/net/RequestEnvironment.h"
@@ -15,7 +16,6 @@ constexpr const char* kStoreChannel = "appstore";
 constexpr const char* kPromptMessage = "新的版本中有重大更新,请及时升级至最新版本!";
 constexpr const char* kIgnoreTitle = "忽略";
 constexpr const char* kUpdateNowTitle = "立即更新";
-constexpr const char* kConfirmTitle = "确定";
 
 platform::Guarded<VersionCheck::URLOpener>& opener()
 {

@@ -11,7 +11,7 @@ namespace {
 
     constexpr int kMaxPushMessages = 50;
 
-    bool isEmpty(const std::optional<std::string>& text)
+    bool isEmptyText(const std::optional<std::string>& text)
     {
         return !text || text->empty();
     }
@@ -19,7 +19,7 @@ namespace {
     StoreCondition pushCondition(const std::string& serviceType, const std::optional<std::string>& operateType)
     {
         auto condition = StoreCondition::where("type", serviceType);
-        if (!isEmpty(operateType))
+        if (!isEmptyText(operateType))
             condition.andWhere("text1", *operateType);
         return condition;
     }
@@ -33,11 +33,11 @@ std::string DBBusinessUtil::getEastEightDistrictsTimeString()
 
 void DBBusinessUtil::insertGeTuiInfoToDB(GeTuiResultModel& message)
 {
-    if (isEmpty(message.operated_at))
+    if (isEmptyText(message.operated_at))
         message.operated_at = getEastEightDistrictsTimeString();
-    if (isEmpty(message.pos))
+    if (isEmptyText(message.pos))
         message.pos = message.operated_at;
-    if (isEmpty(message.item_id))
+    if (isEmptyText(message.item_id))
         message.item_id = message.operated_at;
     XGRKTBTool::sharedRKTBManager().insertDBwithId(message.item_id, message.service_type, message.pos,
         message.operated_at, platform::json::keyValues(message), std::string(kTablePushMessage), kMaxPushMessages,

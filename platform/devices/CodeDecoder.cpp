@@ -1,5 +1,6 @@
 #include "platform/devices/CodeDecoder.h"
 
+#include <cairo.h>
 #include <ZXing/ReadBarcode.h>
 
 #include <algorithm>

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -24,6 +25,9 @@ struct TextRun {
 struct AttributedText {
     std::string text;
     std::vector<TextRun> runs;
+
+    // Text in the base style throughout.
+    static AttributedText plain(std::string_view text) { return {std::string(text), {}}; }
 
     friend bool operator==(const AttributedText&, const AttributedText&) = default;
 };

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/TextLayout.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -47,8 +49,6 @@ cairo_operator_t operatorOf(BlendMode m)
         return CAIRO_OPERATOR_OVER;
     }
 }
-
-AttributedText plain(std::string_view text) { return AttributedText{std::string(text), {}}; }
 
 }
 
@@ -230,7 +230,7 @@ void GraphicsContext::setAlpha(double a) { m_state.alpha = std::clamp(a, 0.0, 1.
 
 void GraphicsContext::drawText(std::string_view text, const Rect& rect, const TextStyle& style)
 {
-    drawText(plain(text), rect, style);
+    drawText(AttributedText::plain(text), rect, style);
 }
 
 void GraphicsContext::drawText(const AttributedText& text, const Rect& rect, const TextStyle& style)
@@ -251,7 +251,7 @@ void GraphicsContext::drawText(std::string_view text, Point point, const Font& f
     style.color = color;
     if (text.empty())
         return;
-    const auto layout = TextLayout::make(plain(text), style, std::numeric_limits<double>::infinity(), -1, m_state.alpha);
+    const auto layout = TextLayout::make(AttributedText::plain(text), style, std::numeric_limits<double>::infinity(), -1, m_state.alpha);
     setSource(color);
     cairo_new_path(m_cr);
     layout->paint(m_cr, point);

@@ -2,12 +2,11 @@
 
 #include "platform/graphics/AttributedText.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/Path.h"
 #include "platform/graphics/TextStyle.h"
-
-#include <cairo.h>
 
 #include <string_view>
 #include <vector>

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileUtil.h"
 
+#include <cairo.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -11,10 +12,6 @@
 namespace platform {
 
 namespace {
-
-// Refuse bitmaps larger than this many pixels a side: a hostile header must not make us
-// allocate gigabytes.
-constexpr int kMaxSide = 16384;
 
 std::shared_ptr<cairo_surface_t> adopt(cairo_surface_t* surface)
 {
@@ -109,7 +106,7 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
     auto* data = const_cast<unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
     if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0
-        && width > 0 && height > 0 && width <= kMaxSide && height <= kMaxSide) {
+        && width > 0 && height > 0 && width <= Image::kMaxPixelSide && height <= Image::kMaxPixelSide) {
         cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
         if (usable(surface)) {
             cairo_surface_flush(surface);
@@ -180,7 +177,7 @@ std::shared_ptr<const Image> Image::solid(Color color, Size size, double scale)
     scale = std::isfinite(scale) && scale > 0 ? scale : 1;
     auto pixels = [scale](double points) {
         const double n = std::ceil(points * scale);
-        return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, double(kMaxSide))) : 1;
+        return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, double(Image::kMaxPixelSide))) : 1;
     };
     const int w = pixels(size.width), h = pixels(size.height);
     cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);

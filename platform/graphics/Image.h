@@ -1,9 +1,8 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
-
-#include <cairo.h>
 
 #include <memory>
 #include <span>
@@ -48,6 +47,10 @@ public:
     Color pixel(int x, int y) const;
 
     cairo_surface_t* surface() const { return m_surface.get(); }
+
+    // Bitmaps larger than this many pixels a side are refused: a hostile header must not make
+    // us allocate gigabytes.
+    static constexpr int kMaxPixelSide = 16384;
 
     Image(std::shared_ptr<cairo_surface_t>, double scale, EdgeInsets caps);
 

@@ -2,6 +2,8 @@
 
 #include "platform/graphics/ScreenPng.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -10,12 +12,10 @@ namespace platform {
 
 namespace {
 
-constexpr int kMaxSide = 16384;
-
 int pixels(double points, double scale)
 {
     const double n = std::ceil(points * scale - 1e-9);
-    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, double(kMaxSide))) : 1;
+    return std::isfinite(n) ? static_cast<int>(std::clamp(n, 1.0, double(Image::kMaxPixelSide))) : 1;
 }
 
 cairo_t* makeCairo(Size size, double scale, bool opaque)

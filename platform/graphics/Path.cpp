@@ -1,5 +1,7 @@
 #include "platform/graphics/Path.h"
 
+#include <cairo.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>

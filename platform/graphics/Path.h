@@ -1,8 +1,7 @@
 #pragma once
 
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
-
-#include <cairo.h>
 
 #include <vector>
 

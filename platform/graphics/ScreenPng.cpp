@@ -1,5 +1,6 @@
 #include "platform/graphics/ScreenPng.h"
 
+#include <cairo.h>
 #include <png.h>
 
 #include <cstdint>

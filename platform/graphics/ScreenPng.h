@@ -1,6 +1,6 @@
 #pragma once
 
-#include <cairo.h>
+#include "platform/graphics/DrawingHandles.h"
 
 #include <string>
 

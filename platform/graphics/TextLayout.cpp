@@ -1,5 +1,7 @@
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/graphics/PangoUnits.h"
+
 #include <pango/pangocairo.h>
 
 #include <algorithm>
@@ -16,8 +18,6 @@ struct ContextDeleter {
     void operator()(PangoContext* c) const { g_object_unref(c); }
 };
 
-int toPango(double points) { return static_cast<int>(std::lround(points * PANGO_SCALE)); }
-double fromPango(int units) { return static_cast<double>(units) / PANGO_SCALE; }
 guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
 // Byte offset in UTF-8 `text` of the UTF-16 offset `units` (clamped to the end).
@@ -239,6 +239,11 @@ std::optional<std::size_t> TextLayout::byteIndexAt(Point point) const
 TextLayout::~TextLayout()
 {
     g_object_unref(m_layout);
+}
+
+int TextLayout::unknownGlyphCount() const
+{
+    return pango_layout_get_unknown_glyphs_count(m_layout);
 }
 
 void TextLayout::limitLines(double maxHeight, int maxLines)

@@ -1,11 +1,9 @@
 #pragma once
 
 #include "platform/graphics/AttributedText.h"
+#include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/graphics/TextStyle.h"
-
-#include <cairo.h>
-#include <pango/pango.h>
 
 #include <cstddef>
 #include <memory>
@@ -31,7 +29,7 @@ public:
     Size size() const { return m_size; }
     int lineCount() const { return m_visibleLines; }
     // Characters no font could show (drawn as boxes).
-    int unknownGlyphCount() const { return pango_layout_get_unknown_glyphs_count(m_layout); }
+    int unknownGlyphCount() const;
 
     // Paints the visible lines with their top-left at `origin`, in the cairo source colour
     // except where a run sets its own colour.

@@ -7,23 +7,17 @@
 
 namespace platform {
 
-namespace {
-
-AttributedText plain(std::string_view text) { return AttributedText{std::string(text), {}}; }
-
-}
-
 Size TextMeasure::size(std::string_view text, const Font& font, Size maxSize)
 {
     TextStyle style;
     style.font = font;
     const double maxHeight = std::isfinite(maxSize.height) ? maxSize.height : -1;
-    return TextLayout::make(plain(text), style, maxSize.width, maxHeight)->size();
+    return TextLayout::make(AttributedText::plain(text), style, maxSize.width, maxHeight)->size();
 }
 
 Size TextMeasure::size(std::string_view text, const TextStyle& style, double maxWidth)
 {
-    return TextLayout::make(plain(text), style, maxWidth)->size();
+    return TextLayout::make(AttributedText::plain(text), style, maxWidth)->size();
 }
 
 Size TextMeasure::size(const AttributedText& text, const TextStyle& style, double maxWidth)
@@ -33,7 +27,7 @@ Size TextMeasure::size(const AttributedText& text, const TextStyle& style, doubl
 
 int TextMeasure::lineCount(std::string_view text, const TextStyle& style, double maxWidth)
 {
-    return TextLayout::make(plain(text), style, maxWidth)->lineCount();
+    return TextLayout::make(AttributedText::plain(text), style, maxWidth)->lineCount();
 }
 
 int TextMeasure::lineCount(const AttributedText& text, const TextStyle& style, double maxWidth)

@@ -15,6 +15,27 @@
 
 namespace platform {
 
+// One request on the network thread. Outside the anonymous namespace: the engine, declared in
+// the header, holds these.
+struct HttpTransfer {
+    std::uint64_t id = 0;
+    HttpRequest request;
+    HttpClient::Completion completion;
+    HttpClient::Progress progress;
+    CURL* easy = nullptr;
+    curl_slist* headerList = nullptr;
+    HttpResponse response;
+    char errorBuffer[CURL_ERROR_SIZE] = {};
+
+    ~HttpTransfer()
+    {
+        if (easy)
+            curl_easy_cleanup(easy);
+        if (headerList)
+            curl_slist_free_all(headerList);
+    }
+};
+
 namespace {
 
 std::string lowercase(std::string text)
@@ -34,29 +55,9 @@ std::string trim(const std::string& text)
 
 constexpr auto kEventWatch = std::chrono::microseconds(1000);
 
-// One request on the network thread.
-struct Transfer {
-    std::uint64_t id = 0;
-    HttpRequest request;
-    HttpClient::Completion completion;
-    HttpClient::Progress progress;
-    CURL* easy = nullptr;
-    curl_slist* headerList = nullptr;
-    HttpResponse response;
-    char errorBuffer[CURL_ERROR_SIZE] = {};
-
-    ~Transfer()
-    {
-        if (easy)
-            curl_easy_cleanup(easy);
-        if (headerList)
-            curl_slist_free_all(headerList);
-    }
-};
-
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
-    auto* transfer = static_cast<Transfer*>(user);
+    auto* transfer = static_cast<HttpTransfer*>(user);
     transfer->response.body.append(data, size * count);
     if (transfer->progress) {
         curl_off_t expected = -1;
@@ -69,7 +70,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user)
 {
-    auto* transfer = static_cast<Transfer*>(user);
+    auto* transfer = static_cast<HttpTransfer*>(user);
     const std::string line(data, size * count);
     // A new status line (after a redirect or a 100 Continue) starts a new header block.
     if (line.rfind("HTTP/", 0) == 0) {
@@ -134,7 +135,7 @@ std::string mimeTypeOf(CURL* easy)
 }
 
 // A new easy handle set up for the transfer's request, owned by the transfer.
-CURL* prepare(Transfer& transfer)
+CURL* prepare(HttpTransfer& transfer)
 {
     CURL* easy = curl_easy_init();
     transfer.easy = easy;
@@ -178,7 +179,7 @@ CURL* prepare(Transfer& transfer)
 }
 
 // Status and media type of a finished transfer.
-void readResult(Transfer& transfer)
+void readResult(HttpTransfer& transfer)
 {
     long status = 0;
     curl_easy_getinfo(transfer.easy, CURLINFO_RESPONSE_CODE, &status);
@@ -187,7 +188,7 @@ void readResult(Transfer& transfer)
 }
 
 // The completion runs on the main loop; the pending count drops only after it ran.
-void deliver(Transfer& transfer, std::optional<HttpError> error)
+void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
 {
     RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
                              error = std::move(error)] {
@@ -207,7 +208,7 @@ struct HttpClient::Engine {
         thread = std::thread([this] { loop(); });
     }
 
-    void enqueue(std::unique_ptr<Transfer> transfer)
+    void enqueue(std::unique_ptr<HttpTransfer> transfer)
     {
         {
             std::lock_guard lock(mutex);
@@ -259,7 +260,7 @@ struct HttpClient::Engine {
     {
         if (!queued.exchange(false, std::memory_order_acquire))
             return false;
-        std::vector<std::unique_ptr<Transfer>> added;
+        std::vector<std::unique_ptr<HttpTransfer>> added;
         std::vector<std::uint64_t> cancelled;
         {
             std::lock_guard lock(mutex);
@@ -283,7 +284,7 @@ struct HttpClient::Engine {
         return true;
     }
 
-    void begin(std::unique_ptr<Transfer> transfer)
+    void begin(std::unique_ptr<HttpTransfer> transfer)
     {
         CURL* easy = prepare(*transfer);
         if (curl_multi_add_handle(multi, easy) != CURLM_OK) {
@@ -315,10 +316,10 @@ struct HttpClient::Engine {
     CURLM* multi = nullptr;
     std::thread thread;
     std::mutex mutex;
-    std::vector<std::unique_ptr<Transfer>> incoming;
+    std::vector<std::unique_ptr<HttpTransfer>> incoming;
     std::vector<std::uint64_t> cancels;
     std::atomic<bool> queued{false};  // set with each addition to incoming or cancels
-    std::map<CURL*, std::unique_ptr<Transfer>> active;  // network thread only
+    std::map<CURL*, std::unique_ptr<HttpTransfer>> active;  // network thread only
     std::atomic<std::uint64_t> nextId{1};
 };
 
@@ -335,7 +336,7 @@ HttpClient::~HttpClient() = default;
 
 std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion, Progress progress)
 {
-    auto transfer = std::make_unique<Transfer>();
+    auto transfer = std::make_unique<HttpTransfer>();
     transfer->id = m_engine->nextId++;
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
@@ -348,7 +349,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion comp
 
 void HttpClient::perform(HttpRequest request, Completion completion)
 {
-    Transfer transfer;
+    HttpTransfer transfer;
     transfer.id = m_engine->nextId++;
     transfer.request = std::move(request);
     transfer.completion = std::move(completion);

@@ -10,7 +10,7 @@ namespace {
 
 constexpr double kAlertWidth = 270;
 constexpr double kSheetMargin = 8;
-constexpr double kButtonHeight = 44;
+constexpr double kActionButtonHeight = 44;
 constexpr double kTextMargin = 16;
 
 const Color kActionBlue = Color::rgb(0, 122 / 255.0, 1);
@@ -204,13 +204,13 @@ void AlertController::layoutPanel()
     const bool sideBySide = m_style == Style::Alert && m_buttons.size() == 2;
     if (sideBySide) {
         const double half = (width - 0.5) / 2;
-        m_buttons[0]->setFrame({0, y, half, kButtonHeight});
-        m_buttons[1]->setFrame({half + 0.5, y, half, kButtonHeight});
-        y += kButtonHeight;
+        m_buttons[0]->setFrame({0, y, half, kActionButtonHeight});
+        m_buttons[1]->setFrame({half + 0.5, y, half, kActionButtonHeight});
+        y += kActionButtonHeight;
     } else {
         for (auto& button : m_buttons) {
-            button->setFrame({0, y + 0.5, width, kButtonHeight});
-            y += kButtonHeight + 0.5;
+            button->setFrame({0, y + 0.5, width, kActionButtonHeight});
+            y += kActionButtonHeight + 0.5;
         }
     }
     const double height = y;

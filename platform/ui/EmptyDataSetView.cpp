@@ -10,7 +10,7 @@ namespace platform::ui {
 namespace {
 
 constexpr double kHorizontalPadding = 20;
-constexpr double kButtonHeight = 44;
+constexpr double kReloadButtonHeight = 44;
 
 void fillLabel(Label& label, const std::optional<EmptyDataSetText>& text)
 {
@@ -139,7 +139,7 @@ void EmptyDataSetView::layoutSubviews()
             parts.push_back({label, {width, label->sizeThatFits({width, 0}).height}});
     }
     if (!m_button->isHidden())
-        parts.push_back({m_button, {width, kButtonHeight}});
+        parts.push_back({m_button, {width, kReloadButtonHeight}});
 
     double total = 0;
     for (const Part& part : parts)

@@ -8,7 +8,7 @@ namespace platform::ui {
 
 namespace {
 
-bool isWebAddress(const std::string& url)
+bool isHttpAddress(const std::string& url)
 {
     return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
 }
@@ -32,7 +32,7 @@ ImageDownloader& ImageDownloader::sharedDownloader()
 
 std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url, Progress progress, Completed completed)
 {
-    if (!isWebAddress(url)) {
+    if (!isHttpAddress(url)) {
         dispatch::mainQueue().async([completed = std::move(completed)] {
             completed(nullptr, {}, errorWith(HttpError::Code::BadURL, "not an http address"));
         });

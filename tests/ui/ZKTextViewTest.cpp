@@ -52,7 +52,7 @@ std::pair<int, int> inkedRows(ZKTextView& view)
     return {first, last};
 }
 
-class Delegate : public vq::ZKCoretextDelegate {
+class RecordingDelegate : public vq::ZKCoretextDelegate {
 public:
     void clickZKCoretext(std::int64_t tag) override { tags.push_back(tag); }
     std::vector<std::int64_t> tags;
@@ -164,7 +164,7 @@ TEST_F(ZKTextViewTest, DrawingRecordsTheEndOfTheFourthLineOnly)
 
 TEST_F(ZKTextViewTest, TapOnANumberFlashesItAndTellsNoOne)
 {
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<RecordingDelegate>();
     auto view = postView("电话13912345678请回", 300, true);
     view->setDelegate(delegate);
     view->setTag(7);
@@ -232,7 +232,7 @@ TEST_F(ZKTextViewTest, FoldedHighlightStopsAtTheEndOfTheFourthLine)
 
 TEST_F(ZKTextViewTest, PlainTapDarkensAndTellsTheDelegateOnlyWithATag)
 {
-    auto delegate = std::make_shared<Delegate>();
+    auto delegate = std::make_shared<RecordingDelegate>();
     auto view = postView("没有号码的一行字", 300, true);
     view->setDelegate(delegate);
 

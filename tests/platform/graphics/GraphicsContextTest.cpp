@@ -1,6 +1,7 @@
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextMeasure.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -1,6 +1,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/graphics/ImageContext.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 #include <cmath>

@@ -9,10 +9,10 @@ using platform::Range;
 
 namespace {
 
-struct Asked {
+struct EditAsked {
     Range range;
     std::string replacement;
-    friend bool operator==(const Asked&, const Asked&) = default;
+    friend bool operator==(const EditAsked&, const EditAsked&) = default;
 };
 
 }
@@ -20,13 +20,13 @@ struct Asked {
 TEST(KeyboardEditing, TypingAsksTheDelegateWithUtf16Ranges)
 {
     KeyboardEditing editing;
-    std::vector<Asked> asked;
+    std::vector<EditAsked> asked;
     auto allow = [&](Range r, const std::string& s) { asked.push_back({r, s}); return true; };
     for (const char* piece : {"你", "😀", "a"})
         EXPECT_TRUE(editing.insert(piece, allow));
     EXPECT_TRUE(editing.deleteBackward(allow));
     EXPECT_TRUE(editing.deleteBackward(allow));
-    const std::vector<Asked> expected{{{0, 0}, "你"}, {{1, 0}, "😀"}, {{3, 0}, "a"}, {{3, 1}, ""}, {{1, 2}, ""}};
+    const std::vector<EditAsked> expected{{{0, 0}, "你"}, {{1, 0}, "😀"}, {{3, 0}, "a"}, {{3, 1}, ""}, {{1, 2}, ""}};
     EXPECT_EQ(asked, expected);
     EXPECT_EQ(editing.text(), "你");
     EXPECT_EQ(editing.selectedRange(), (Range{1, 0}));
@@ -48,7 +48,7 @@ TEST(KeyboardEditing, CompositionIsShownButOnlyTheCommitIsAsked)
 {
     KeyboardEditing editing;
     editing.setText("a");
-    std::vector<Asked> asked;
+    std::vector<EditAsked> asked;
     auto allow = [&](Range r, const std::string& s) { asked.push_back({r, s}); return true; };
     EXPECT_TRUE(editing.setMarked("n"));
     EXPECT_TRUE(editing.setMarked("ni"));
@@ -60,7 +60,7 @@ TEST(KeyboardEditing, CompositionIsShownButOnlyTheCommitIsAsked)
     EXPECT_TRUE(editing.commitMarked("你", allow));
     EXPECT_EQ(editing.text(), "a你");
     EXPECT_EQ(editing.markedRange(), std::nullopt);
-    EXPECT_EQ(asked, (std::vector<Asked>{{{1, 2}, "你"}}));
+    EXPECT_EQ(asked, (std::vector<EditAsked>{{{1, 2}, "你"}}));
 }
 
 TEST(KeyboardEditing, RefusedCommitDropsTheComposition)

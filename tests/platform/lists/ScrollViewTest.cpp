@@ -12,7 +12,7 @@ using namespace platform::ui;
 
 namespace {
 
-class Recorder : public ScrollViewDelegate {
+class ScrollRecorder : public ScrollViewDelegate {
 public:
     void scrollViewDidScroll(ScrollView& s) override { log.push_back("scroll " + std::to_string(int(s.contentOffset().y))); }
     void scrollViewWillBeginDragging(ScrollView&) override { log.push_back("willDrag"); }
@@ -47,7 +47,7 @@ protected:
 
     std::shared_ptr<View> root;
     std::shared_ptr<ScrollView> scroll;
-    std::shared_ptr<Recorder> recorder = std::make_shared<Recorder>();
+    std::shared_ptr<ScrollRecorder> recorder = std::make_shared<ScrollRecorder>();
 };
 
 }

@@ -19,7 +19,7 @@ const Color kRed = Color::rgb(1, 0, 0);
 const Color kBlue = Color::rgb(0, 0, 1);
 const Color kGreen = Color::rgb(0, 1, 0);
 
-bool near(Color a, Color b)
+bool nearColor(Color a, Color b)
 {
     return std::abs(a.red - b.red) < 0.02 && std::abs(a.green - b.green) < 0.02 && std::abs(a.blue - b.blue) < 0.02
         && std::abs(a.alpha - b.alpha) < 0.02;
@@ -64,10 +64,10 @@ TEST(ViewRenderer, PngOfAWindowHasTheScreenSizeAndChineseInk)
         int count = 0;
         for (int y = int(area.minY() * 2); y < int(area.maxY() * 2); ++y)
             for (int x = int(area.minX() * 2); x < int(area.maxX() * 2); ++x)
-                count += near(image->pixel(x, y), Color::white()) ? 0 : 1;
+                count += nearColor(image->pixel(x, y), Color::white()) ? 0 : 1;
         return count;
     };
-    EXPECT_TRUE(near(image->pixel(0, 0), Color::white()));
+    EXPECT_TRUE(nearColor(image->pixel(0, 0), Color::white()));
     EXPECT_GT(ink({20, 100, 335, 40}), 2000);
     EXPECT_EQ(ink({20, 200, 335, 40}), 0);
     EXPECT_FALSE(renderToPng(*window, "/nonexistent-dir/x.png"));
@@ -86,7 +86,7 @@ TEST(ViewRenderer, AlphaAppliesToTheWholeGroup)
     root->addSubview(faint);
 
     const auto image = ViewRenderer::render(*root, 1);
-    EXPECT_TRUE(near(at(*image, 10, 10), kBlue.withAlpha(0.5)));
+    EXPECT_TRUE(nearColor(at(*image, 10, 10), kBlue.withAlpha(0.5)));
 }
 
 TEST(ViewRenderer, ClipsSubviewsOnlyWhenAsked)
@@ -101,9 +101,9 @@ TEST(ViewRenderer, ClipsSubviewsOnlyWhenAsked)
     root->addSubview(open);
 
     const auto image = ViewRenderer::render(*root, 1);
-    EXPECT_TRUE(near(at(*image, 5, 5), kRed));
-    EXPECT_TRUE(near(at(*image, 15, 15), Color::clear()));
-    EXPECT_TRUE(near(at(*image, 35, 15), kBlue));
+    EXPECT_TRUE(nearColor(at(*image, 5, 5), kRed));
+    EXPECT_TRUE(nearColor(at(*image, 15, 15), Color::clear()));
+    EXPECT_TRUE(nearColor(at(*image, 35, 15), kBlue));
 }
 
 TEST(ViewRenderer, TransformTurnsAboutTheCentre)
@@ -114,9 +114,9 @@ TEST(ViewRenderer, TransformTurnsAboutTheCentre)
     root->addSubview(bar);
 
     const auto image = ViewRenderer::render(*root, 1);
-    EXPECT_TRUE(near(at(*image, 50, 50), kRed));
-    EXPECT_TRUE(near(at(*image, 22, 50), kRed)); // now horizontal and 60 long
-    EXPECT_TRUE(near(at(*image, 50, 35), Color::clear()));
+    EXPECT_TRUE(nearColor(at(*image, 50, 50), kRed));
+    EXPECT_TRUE(nearColor(at(*image, 22, 50), kRed)); // now horizontal and 60 long
+    EXPECT_TRUE(nearColor(at(*image, 50, 35), Color::clear()));
 }
 
 TEST(ViewRenderer, BoundsOriginScrollsTheContent)
@@ -125,7 +125,7 @@ TEST(ViewRenderer, BoundsOriginScrollsTheContent)
     root->addSubview(box({0, 20, 20, 20}, kRed));
     root->setBounds({0, 20, 20, 20});
     const auto image = ViewRenderer::render(*root, 1);
-    EXPECT_TRUE(near(at(*image, 10, 10), kRed));
+    EXPECT_TRUE(nearColor(at(*image, 10, 10), kRed));
 }
 
 TEST(ViewRenderer, RoundedCornersAndBorderOverSubviews)
@@ -141,11 +141,11 @@ TEST(ViewRenderer, RoundedCornersAndBorderOverSubviews)
     plain->setCornerRadius(10);
 
     const auto image = ViewRenderer::render(*root, 1);
-    EXPECT_TRUE(near(at(*image, 20, 0.5), kRed)); // the border is above the subview
-    EXPECT_TRUE(near(at(*image, 20, 20), kGreen));
+    EXPECT_TRUE(nearColor(at(*image, 20, 0.5), kRed)); // the border is above the subview
+    EXPECT_TRUE(nearColor(at(*image, 20, 20), kGreen));
     const auto rounded = ViewRenderer::render(*plain, 1);
-    EXPECT_TRUE(near(at(*rounded, 0, 0), Color::clear()));
-    EXPECT_TRUE(near(at(*rounded, 20, 20), kBlue));
+    EXPECT_TRUE(nearColor(at(*rounded, 0, 0), Color::clear()));
+    EXPECT_TRUE(nearColor(at(*rounded, 20, 20), kBlue));
 }
 
 TEST(ViewRenderer, ImageViewsAndOwnDrawingStayInTheirBounds)
@@ -160,8 +160,8 @@ TEST(ViewRenderer, ImageViewsAndOwnDrawingStayInTheirBounds)
     Screen::main().reset();
     EXPECT_EQ(image->pixelWidth(), 120);
     EXPECT_EQ(image->size(), (Size{40, 20}));
-    EXPECT_TRUE(near(at(*image, 10, 10), kRed));
-    EXPECT_TRUE(near(at(*image, 30, 10), Color::clear()));
+    EXPECT_TRUE(nearColor(at(*image, 10, 10), kRed));
+    EXPECT_TRUE(nearColor(at(*image, 30, 10), Color::clear()));
 }
 
 }
@@ -182,8 +182,8 @@ TEST(ViewRenderer, RenderingRunsPendingLayoutFirst)
     auto view = std::make_shared<SplitView>();
     view->setNeedsLayout();
     const auto image = ViewRenderer::render(*view, 1);
-    EXPECT_TRUE(near(at(*image, 15, 5), kRed));
-    EXPECT_TRUE(near(at(*image, 5, 5), Color::clear()));
+    EXPECT_TRUE(nearColor(at(*image, 15, 5), kRed));
+    EXPECT_TRUE(nearColor(at(*image, 5, 5), Color::clear()));
 }
 
 }

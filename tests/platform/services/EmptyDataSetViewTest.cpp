@@ -10,7 +10,7 @@ using namespace platform::ui;
 namespace {
 
 // A screen that is the data source and delegate of its list's empty state.
-class Screen : public EmptyDataSetSource, public EmptyDataSetDelegate {
+class EmptyListScreen : public EmptyDataSetSource, public EmptyDataSetDelegate {
 public:
     std::shared_ptr<const Image> imageForEmptyDataSet(EmptyDataSetView&) override { return image; }
     std::optional<EmptyDataSetText> titleForEmptyDataSet(EmptyDataSetView&) override { return EmptyDataSetText{title}; }
@@ -46,7 +46,7 @@ protected:
         window->addSubview(list);
         empty = EmptyDataSetView::make();
         list->addSubview(empty);
-        screen = std::make_shared<Screen>();
+        screen = std::make_shared<EmptyListScreen>();
         empty->setDataSource(screen);
         empty->setDelegate(screen);
     }
@@ -54,7 +54,7 @@ protected:
     std::shared_ptr<Window> window;
     std::shared_ptr<ScrollView> list;
     std::shared_ptr<EmptyDataSetView> empty;
-    std::shared_ptr<Screen> screen;
+    std::shared_ptr<EmptyListScreen> screen;
 };
 
 TEST_F(EmptyDataSetViewTest, ShowsOverAListWithNoRowsAndItsButtonCallsBack)

@@ -11,14 +11,14 @@ using namespace platform::ui;
 
 namespace {
 
-struct Load {
+struct CacheLoad {
     bool done = false;
     std::shared_ptr<const Image> image;
     std::optional<HttpError> error;
     ImageCache::CacheType type = ImageCache::CacheType::None;
 };
 
-WebImageManager::Completed record(Load& load)
+WebImageManager::Completed record(CacheLoad& load)
 {
     return [&load](std::shared_ptr<const Image> image, const std::optional<HttpError>& error, ImageCache::CacheType type,
                    const std::string&) {
@@ -31,9 +31,9 @@ WebImageManager::Completed record(Load& load)
 
 class ImageCacheTest : public vqtest::ServicesTest {
 protected:
-    Load load(WebImageManager& manager, const std::string& url, unsigned options = 0)
+    CacheLoad load(WebImageManager& manager, const std::string& url, unsigned options = 0)
     {
-        Load result;
+        CacheLoad result;
         manager.loadImage(url, options, {}, record(result));
         loop().runUntil([&] { return result.done; });
         // Disk writes finish before the test looks at the folder.
@@ -53,7 +53,7 @@ TEST_F(ImageCacheTest, DownloadedImageSurvivesARestartUnderAHashedNameAndClears)
     {
         ImageCache cache("test");
         WebImageManager manager(cache, downloader);
-        const Load first = load(manager, url);
+        const CacheLoad first = load(manager, url);
         ASSERT_TRUE(first.image);
         EXPECT_FALSE(first.error);
         EXPECT_EQ(first.type, ImageCache::CacheType::None);
@@ -69,7 +69,7 @@ TEST_F(ImageCacheTest, DownloadedImageSurvivesARestartUnderAHashedNameAndClears)
     EXPECT_EQ(cache.getDiskCount(), 1u);
     EXPECT_GT(cache.getSize(), 0u);
     EXPECT_FALSE(cache.imageFromMemoryCache(url));
-    const Load again = load(manager, url);
+    const CacheLoad again = load(manager, url);
     ASSERT_TRUE(again.image);
     EXPECT_EQ(again.type, ImageCache::CacheType::Disk);
     EXPECT_NEAR(again.image->pixel(5, 5).red, 1.0, 0.05);
@@ -106,7 +106,7 @@ TEST_F(ImageCacheTest, ABadImageFailsLeavesThePlaceholderAndIsNotAskedForAgainUn
         if (c.body)
             serveImage(path, *c.body);
         auto view = ImageView::make(Rect{0, 0, 40, 40});
-        Load result;
+        CacheLoad result;
         setImageWithURL(view, server->url(path), placeholder, 0, record(result), {}, manager);
         EXPECT_EQ(view->image(), placeholder);
         loop().runUntil([&] { return result.done; });
@@ -117,7 +117,7 @@ TEST_F(ImageCacheTest, ABadImageFailsLeavesThePlaceholderAndIsNotAskedForAgainUn
         EXPECT_EQ(view->image(), placeholder);
         EXPECT_TRUE(manager.isFailedURL(server->url(path)));
 
-        Load again;
+        CacheLoad again;
         manager.loadImage(server->url(path), 0, {}, record(again));
         EXPECT_TRUE(again.done) << "failed before: at once";
         EXPECT_TRUE(again.error);
@@ -138,11 +138,11 @@ TEST_F(ImageCacheTest, RefreshCachedFetchesAgainWhileAPlainLoadServesTheCache)
     ASSERT_TRUE(load(manager, url).image);
 
     serveImage("/vq/picture", jpeg(Color::rgb(0, 0, 1)));
-    const Load cached = load(manager, url);
+    const CacheLoad cached = load(manager, url);
     ASSERT_TRUE(cached.image);
     EXPECT_NEAR(cached.image->pixel(1, 1).red, 1.0, 0.05);
 
-    const Load fresh = load(manager, url, WebImageManager::RefreshCached);
+    const CacheLoad fresh = load(manager, url, WebImageManager::RefreshCached);
     ASSERT_TRUE(fresh.image);
     EXPECT_NEAR(fresh.image->pixel(1, 1).blue, 1.0, 0.05);
     EXPECT_NEAR(cache.imageFromDiskCache(url)->pixel(1, 1).blue, 1.0, 0.05);
@@ -156,7 +156,7 @@ TEST_F(ImageCacheTest, ProgressIsReportedAndACancelledLoadNeverCompletes)
     WebImageManager manager(cache, downloader);
     long long lastReceived = 0;
     long long lastExpected = 0;
-    Load result;
+    CacheLoad result;
     manager.loadImage(server->url("/images/big"), 0, [&](long long received, long long expected) {
         EXPECT_GE(received, lastReceived);
         lastReceived = received;
@@ -170,11 +170,11 @@ TEST_F(ImageCacheTest, ProgressIsReportedAndACancelledLoadNeverCompletes)
     hold.neverAnswer = true;
     server->forceReply("/images/slow", hold);
     auto view = ImageView::make(Rect{0, 0, 40, 40});
-    Load first;
+    CacheLoad first;
     setImageWithURL(view, server->url("/images/slow"), nullptr, 0, record(first), {}, manager);
     loop().runUntil([&] { return server->requestLog().entriesFor("/images/slow").size() == 1; });
     // A second load into the same view replaces the first one.
-    Load second;
+    CacheLoad second;
     setImageWithURL(view, server->url("/images/big"), nullptr, 0, record(second), {}, manager);
     loop().runUntil([&] { return second.done; });
     EXPECT_TRUE(loop().runUntilIdle());
@@ -193,12 +193,12 @@ TEST_F(ImageCacheTest, ACorruptFileOnDiskIsDroppedAndMissingAddressesFailAtOnce)
     EXPECT_FALSE(cache.diskImageExists(key));
 
     WebImageManager manager(cache, downloader);
-    Load missing;
+    CacheLoad missing;
     manager.loadImage("", 0, {}, record(missing));
     EXPECT_TRUE(missing.done) << "no address: at once";
     for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)"}) {
         SCOPED_TRACE(url);
-        const Load result = load(manager, url, WebImageManager::RetryFailed);
+        const CacheLoad result = load(manager, url, WebImageManager::RetryFailed);
         EXPECT_FALSE(result.image);
         ASSERT_TRUE(result.error);
         EXPECT_EQ(result.error->code, HttpError::Code::BadURL);

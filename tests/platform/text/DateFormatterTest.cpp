@@ -10,7 +10,7 @@ using vqtest::zone;
 namespace {
 
 // 2024-03-04 16:05:09.123 UTC, a Monday; already Tuesday 00:05 in China.
-constexpr double kMoment = 1709568309.123;
+constexpr double kFormattedMoment = 1709568309.123;
 
 struct FormatCase {
     const char* pattern;
@@ -50,14 +50,14 @@ TEST(DateFormatter, FormatsTheSystemsPatternsInAPinnedZoneAndInChinaTime)
     for (const auto& row : kFormats) {
         DateFormatter utc(row.pattern, TimeZone::utc());
         DateFormatter shanghai(row.pattern, zone("Asia/Shanghai"));
-        EXPECT_EQ(utc.string(Date{kMoment}), row.inUtc) << row.pattern;
-        EXPECT_EQ(shanghai.string(Date{kMoment}), row.inShanghai) << row.pattern;
+        EXPECT_EQ(utc.string(Date{kFormattedMoment}), row.inUtc) << row.pattern;
+        EXPECT_EQ(shanghai.string(Date{kFormattedMoment}), row.inShanghai) << row.pattern;
 
         // What a formatter writes, it reads back to a moment that it writes the same way.
         for (auto* formatter : {&utc, &shanghai}) {
             if (!row.readsBack)
                 continue;
-            auto text = formatter->string(Date{kMoment});
+            auto text = formatter->string(Date{kFormattedMoment});
             auto back = formatter->date(text);
             ASSERT_TRUE(back.has_value()) << row.pattern << " " << text;
             EXPECT_EQ(formatter->string(*back), text) << row.pattern;
@@ -70,12 +70,12 @@ TEST(DateFormatter, ReadsFullPatternsToTheExactMoment)
     DateFormatter shanghai("yyyy-MM-dd HH:mm:ss.SSS Z", zone("Asia/Shanghai"));
     auto back = shanghai.date("2024-03-05 00:05:09.123 +0800");
     ASSERT_TRUE(back.has_value());
-    EXPECT_NEAR(back->secondsSince1970, kMoment, 1e-6);
+    EXPECT_NEAR(back->secondsSince1970, kFormattedMoment, 1e-6);
 
     // The written offset wins over the formatter's own zone.
     auto fromUtcText = shanghai.date("2024-03-04 16:05:09.123 +0000");
     ASSERT_TRUE(fromUtcText.has_value());
-    EXPECT_NEAR(fromUtcText->secondsSince1970, kMoment, 1e-6);
+    EXPECT_NEAR(fromUtcText->secondsSince1970, kFormattedMoment, 1e-6);
 }
 
 TEST(DateFormatter, ReadsDaysAsMidnightInItsZone)
@@ -131,9 +131,9 @@ TEST(DateFormatter, TextsThatAreNoDateOfThePatternReadAsAbsent)
 TEST(DateFormatter, ANewPatternTakesEffectAtOnce)
 {
     DateFormatter formatter("yyyy-MM-dd", TimeZone::utc());
-    EXPECT_EQ(formatter.string(Date{kMoment}), "2024-03-04");
+    EXPECT_EQ(formatter.string(Date{kFormattedMoment}), "2024-03-04");
     formatter.setDateFormat("yyyy年M月d日");
-    EXPECT_EQ(formatter.string(Date{kMoment}), "2024年3月4日");
+    EXPECT_EQ(formatter.string(Date{kFormattedMoment}), "2024年3月4日");
     EXPECT_EQ(formatter.date("2024-03-04"), std::nullopt);
 }
 
@@ -142,14 +142,14 @@ TEST(DateFormatter, WithoutAZoneOfItsOwnItFollowsTheDevice)
     DateFormatter formatter("yyyy-MM-dd HH:mm");
     {
         vqtest::PinnedDevice device("Asia/Shanghai");
-        EXPECT_EQ(formatter.string(Date{kMoment}), "2024-03-05 00:05");
+        EXPECT_EQ(formatter.string(Date{kFormattedMoment}), "2024-03-05 00:05");
         EXPECT_EQ(formatter.timeZone().identifier(), "Asia/Shanghai");
     }
     {
         vqtest::PinnedDevice device("UTC");
-        EXPECT_EQ(formatter.string(Date{kMoment}), "2024-03-04 16:05");
+        EXPECT_EQ(formatter.string(Date{kFormattedMoment}), "2024-03-04 16:05");
         formatter.setTimeZone(zone("Asia/Shanghai"));
-        EXPECT_EQ(formatter.string(Date{kMoment}), "2024-03-05 00:05");
+        EXPECT_EQ(formatter.string(Date{kFormattedMoment}), "2024-03-05 00:05");
     }
 }
 
@@ -157,18 +157,18 @@ TEST(DateFormatter, TheLocaleNamesWeekdays)
 {
     vqtest::PinnedDevice device("UTC");
     DateFormatter weekday("EEEE");
-    EXPECT_EQ(weekday.string(Date{kMoment}), "星期一");
+    EXPECT_EQ(weekday.string(Date{kFormattedMoment}), "星期一");
     weekday.setLocale(Locale("en_US_POSIX"));
-    EXPECT_EQ(weekday.string(Date{kMoment}), "Monday");
+    EXPECT_EQ(weekday.string(Date{kFormattedMoment}), "Monday");
 
     // The millisecond stamp is formatted under "zh-Hant": still Western digits.
     DateFormatter stamp("yyyy-MM-dd HH:mm:ss.SSS Z");
     stamp.setLocale(Locale("zh-Hant"));
-    EXPECT_EQ(stamp.string(Date{kMoment}), "2024-03-04 16:05:09.123 +0000");
+    EXPECT_EQ(stamp.string(Date{kFormattedMoment}), "2024-03-04 16:05:09.123 +0000");
 
     DateFormatter day("MM月dd日");
     day.setLocale(Locale("zh-hans"));
-    EXPECT_EQ(day.string(Date{kMoment}), "03月04日");
+    EXPECT_EQ(day.string(Date{kFormattedMoment}), "03月04日");
 }
 
 TEST(DateFormatter, OneFormatterServesManyThreads)
@@ -179,7 +179,7 @@ TEST(DateFormatter, OneFormatterServesManyThreads)
     for (int t = 0; t < 4; ++t) {
         threads.emplace_back([&shared, &wrong, t] {
             for (int i = 0; i < 200; ++i) {
-                const Date moment{kMoment + t * 86400 + i};
+                const Date moment{kFormattedMoment + t * 86400 + i};
                 if (shared.date(shared.string(moment)) != Date{std::floor(moment.secondsSince1970)})
                     ++wrong[t];
             }

@@ -110,7 +110,7 @@ TEST_F(Alerts, AlertTextFieldsAreReadByTheHandlersAndSheetsHaveNone)
     EXPECT_TRUE(sheet->textFields().empty());
 }
 
-class RecordingDelegate : public AlertViewDelegate {
+class RecordingAlertDelegate : public AlertViewDelegate {
 public:
     void alertViewClickedButtonAtIndex(AlertView& alert, long index) override
     {
@@ -121,7 +121,7 @@ public:
 
 TEST_F(Alerts, AlertViewAnswersItsDelegateByButtonIndex)
 {
-    auto delegate = std::make_shared<RecordingDelegate>();
+    auto delegate = std::make_shared<RecordingAlertDelegate>();
     {
         auto alert = AlertView::make("新版本", "是否更新?", delegate, "取消", {"更新", "稍后"});
         alert->setTag(10086);

@@ -9,7 +9,7 @@ using namespace platform::ui;
 
 namespace {
 
-struct Screen : WebViewDelegate {
+struct PageScreen : WebViewDelegate {
     bool webViewShouldStartLoad(WebView&, const HttpRequest& request, WebNavigationType) override
     {
         calls.push_back("should " + request.url);
@@ -35,7 +35,7 @@ protected:
 
 TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
 {
-    Screen screen;
+    PageScreen screen;
     std::vector<double> estimates;
     auto webView = WebView::make();
     WebViewProgressProxy proxy;
@@ -57,7 +57,7 @@ TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
 
 TEST_F(WebViewProgressProxyTest, AProxyThatGoesFirstLeavesTheWebViewWithoutADelegate)
 {
-    Screen screen;
+    PageScreen screen;
     auto webView = WebView::make();
     {
         WebViewProgressProxy proxy;
