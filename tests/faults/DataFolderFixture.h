@@ -6,7 +6,7 @@
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/config/PlistJson.h"
 #include "core/config/RightManagement.h"
-#include "core/config/VersionHosts.h"
+#include "core/net/VersionHosts.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
