@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/config/ConfigInfoResult.h"
+#include "core/net/ConfigInfoResult.h"
 #include "core/store/MyEquipmentResult.h"
 #include "platform/json/Json.h"
 

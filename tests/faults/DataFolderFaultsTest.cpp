@@ -1,4 +1,5 @@
 #include "tests/faults/DataFolderFixture.h"
+#include "tests/faults/FaultScreens.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +7,6 @@ using vqtest::Damage;
 using vqtest::StoredFile;
 
 namespace {
-
-constexpr const char* kTabs = "TabBarViewController";
-constexpr const char* kLogin = "LoginViewController";
-constexpr const char* kGuide = "GuideViewController";
 
 struct Row {
     const char* name;
@@ -32,25 +29,25 @@ class DamagedDataFolder : public vqtest::DataFolderFaultTest, public ::testing::
 // are gone); the user's file stays on disk for the next sign-in.
 Row lostDefaults(const char* name, Damage damage)
 {
-    return Row{name, StoredFile::UserDefaults, damage, kGuide, std::nullopt, false, true, true, std::nullopt};
+    return Row{name, StoredFile::UserDefaults, damage, faults::kGuideScreen, std::nullopt, false, true, true, std::nullopt};
 }
 
 // The file only makes the launch slower or poorer: the parent is back in the tabs as before.
 Row harmless(const char* name, StoredFile file, Damage damage)
 {
-    return Row{name, file, damage, kTabs, std::nullopt, true, true, true, std::nullopt};
+    return Row{name, file, damage, faults::kTabsScreen, std::nullopt, true, true, true, std::nullopt};
 }
 
 // No login date: the login screen, with the session still there to be replaced by the next one.
 Row lostLoginDate(const char* name, Damage damage)
 {
-    return Row{name, StoredFile::LoginArchive, damage, kLogin, std::nullopt, true, true, true, std::nullopt};
+    return Row{name, StoredFile::LoginArchive, damage, faults::kLoginScreen, std::nullopt, true, true, true, std::nullopt};
 }
 
 // The user's file is replaced by a fresh one; the server's rows come back on the next refresh.
 Row lostDatabase(const char* name, Damage damage, std::optional<std::string> log)
 {
-    return Row{name, StoredFile::UserDatabase, damage, kTabs, std::nullopt, true, false, false, std::move(log)};
+    return Row{name, StoredFile::UserDatabase, damage, faults::kTabsScreen, std::nullopt, true, false, false, std::move(log)};
 }
 
 }
@@ -65,16 +62,16 @@ TEST_P(DamagedDataFolder, TheParentSeesTheRightScreenAndKeepsWhatCanBeKept)
     EXPECT_EQ(rootName(), row.screen);
     const auto shown = alert();
     EXPECT_EQ(shown ? shown->message : std::nullopt, row.alert);
-    if (rootName() == kGuide) {
+    if (rootName() == faults::kGuideScreen) {
         // The guide's button makes the same choice again: without a session, never the tabs.
         vq::ChooseViewController::chooseViewController();
-        EXPECT_EQ(rootName(), kLogin);
+        EXPECT_EQ(rootName(), faults::kLoginScreen);
     }
 
     const auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
     EXPECT_EQ(session.access_token().has_value(), row.session);
     EXPECT_EQ(session.current_user_id().has_value(), row.session);
-    if (rootName() == kTabs) {
+    if (rootName() == faults::kTabsScreen) {
         EXPECT_EQ(session.access_token(), kToken) << "the tabs never open without a token";
         EXPECT_EQ(session.current_user_id(), kUserId);
     }

@@ -1,5 +1,6 @@
 #include "core/net/RequestEnvironment.h"
 #include "tests/faults/ReplyFaultFixture.h"
+#include "tests/faults/FaultScreens.h"
 
 using vqtest::ReplyFault;
 using Road = ReplyFault::Road;
@@ -14,10 +15,6 @@ namespace {
 constexpr const char* kConfig = "/vq/common/config_info";
 constexpr const char* kLogin = "/vq/login";
 constexpr const char* kDevices = "/vq/common/device";
-
-constexpr const char* kTabs = "TabBarViewController";
-constexpr const char* kLoginScreen = "LoginViewController";
-constexpr const char* kGuide = "GuideViewController";
 
 constexpr const char* kBusy = "网络繁忙，请稍候重试!";
 constexpr const char* kOffline = "网络连接异常,请稍候再试!";
@@ -71,48 +68,48 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyFaultTest,
     ::testing::Values(
         // A configuration without a usable server address keeps the one the client has.
         ReplyFault{"ConfigurationAddressNull", Road::SignedInLaunch, kConfig, answer(200, configurationWithAddress("null")),
-            {}, kTabs, {}, {}, true, false},
+            {}, faults::kTabsScreen, {}, {}, true, false},
         ReplyFault{"ConfigurationAddressEmpty", Road::SignedInLaunch, kConfig, answer(200, configurationWithAddress(R"("")")),
-            {}, kTabs, {}, {}, true, false},
+            {}, faults::kTabsScreen, {}, {}, true, false},
         ReplyFault{"ConfigurationAddressNumber", Road::SignedInLaunch, kConfig, answer(200, configurationWithAddress("8480")),
-            {}, kTabs, {}, {}, true, false},
+            {}, faults::kTabsScreen, {}, {}, true, false},
         ReplyFault{"ConfigurationAddressNotWeb", Road::SignedInLaunch, kConfig,
-            answer(200, configurationWithAddress(R"("ftp://127.0.0.1/vq")")), {}, kTabs, {}, {}, true, false},
+            answer(200, configurationWithAddress(R"("ftp://127.0.0.1/vq")")), {}, faults::kTabsScreen, {}, {}, true, false},
         ReplyFault{"SignInAfterAConfigurationWithoutAddress", Road::SignIn, kConfig,
-            answer(200, configurationWithAddress(R"("")")), {}, kTabs, {}, {}, true, false},
+            answer(200, configurationWithAddress(R"("")")), {}, faults::kTabsScreen, {}, {}, true, false},
         // The network flag: busy while online, the offline texts only offline.
         ReplyFault{"ServerErrorAtSignInWhileOnline", Road::SignIn, kLogin, answer(500, R"({"return_code":"0"})"), {},
-            kLoginScreen, kBusy, {}, false, false},
+            faults::kLoginScreen, kBusy, {}, false, false},
         ReplyFault{"TimeOutAtSignInWhileOffline", Road::SignIn, kLogin, silence(), ReachabilityStatus::NotReachable,
-            kLoginScreen, kOffline, {}, false, false},
-        ReplyFault{"LaunchWithoutConnection", Road::FirstLaunch, "", {}, ReachabilityStatus::NotReachable, kLoginScreen,
+            faults::kLoginScreen, kOffline, {}, false, false},
+        ReplyFault{"LaunchWithoutConnection", Road::FirstLaunch, "", {}, ReachabilityStatus::NotReachable, faults::kLoginScreen,
             kNoConnection, {}, false, false},
         // A first-time parent leaving the guide and coming back.
-        ReplyFault{"GuideLeftAndResumed", Road::GuideForeground, "", {}, {}, kGuide, {}, {}, false, true},
+        ReplyFault{"GuideLeftAndResumed", Road::GuideForeground, "", {}, {}, faults::kGuideScreen, {}, {}, false, true},
         // Replies without a return code go through the error codes, then fail with their message.
         ReplyFault{"SignInReplyWithoutReturnCode", Road::SignIn, kLogin,
-            answer(200, R"({"error_code":"20007","error_msg":"账号已停用"})"), {}, kLoginScreen, "账号已停用", {}, false, false},
+            answer(200, R"({"error_code":"20007","error_msg":"账号已停用"})"), {}, faults::kLoginScreen, "账号已停用", {}, false, false},
         ReplyFault{"DeviceListEndsTheSessionWithoutReturnCode", Road::SignedInLaunch, kDevices,
-            answer(200, R"({"error_code":"10100001","error_msg":"登录已失效"})"), {}, kLoginScreen, {}, kElsewhere, false, false},
+            answer(200, R"({"error_code":"10100001","error_msg":"登录已失效"})"), {}, faults::kLoginScreen, {}, kElsewhere, false, false},
         // Malformed, empty, refused, cut off, undecipherable, large.
-        ReplyFault{"MalformedSignInReply", Road::SignIn, kLogin, answer(200, kMalformed), {}, kLoginScreen, kNoText, {}, false, false},
-        ReplyFault{"MalformedConfiguration", Road::SignedInLaunch, kConfig, answer(200, kMalformed), {}, kTabs, {}, {}, true, false},
-        ReplyFault{"EmptySignInReply", Road::SignIn, kLogin, answer(200, ""), {}, kLoginScreen, kNoText, {}, false, false},
-        ReplyFault{"EmptyConfiguration", Road::SignedInLaunch, kConfig, answer(200, ""), {}, kTabs, {}, {}, true, false},
-        ReplyFault{"ServerErrorInConfiguration", Road::SignedInLaunch, kConfig, answer(500, "<html>500</html>"), {}, kTabs,
+        ReplyFault{"MalformedSignInReply", Road::SignIn, kLogin, answer(200, kMalformed), {}, faults::kLoginScreen, kNoText, {}, false, false},
+        ReplyFault{"MalformedConfiguration", Road::SignedInLaunch, kConfig, answer(200, kMalformed), {}, faults::kTabsScreen, {}, {}, true, false},
+        ReplyFault{"EmptySignInReply", Road::SignIn, kLogin, answer(200, ""), {}, faults::kLoginScreen, kNoText, {}, false, false},
+        ReplyFault{"EmptyConfiguration", Road::SignedInLaunch, kConfig, answer(200, ""), {}, faults::kTabsScreen, {}, {}, true, false},
+        ReplyFault{"ServerErrorInConfiguration", Road::SignedInLaunch, kConfig, answer(500, "<html>500</html>"), {}, faults::kTabsScreen,
             {}, {}, true, false},
         ReplyFault{"CutOffSignInReply", Road::SignIn, kLogin, cutOff(R"({"return_code":"0","access_token":"t-9"})", 12), {},
-            kLoginScreen, kBusy, {}, false, false},
+            faults::kLoginScreen, kBusy, {}, false, false},
         ReplyFault{"CutOffConfiguration", Road::SignedInLaunch, kConfig, cutOff(configurationWithAddress(R"("")"), 30), {},
-            kTabs, {}, {}, true, false},
+            faults::kTabsScreen, {}, {}, true, false},
         ReplyFault{"UndecipherableSignInReply", Road::SignIn, kLogin, answer(200, R"({"encrypt":"AAAAAAAAAAAAAAAAAAAAAA=="})"),
-            {}, kLoginScreen, kUndecipherable, {}, false, false},
-        ReplyFault{"LargeConfiguration", Road::SignedInLaunch, kConfig, padded(kGoodConfiguration, 2 * 1024 * 1024), {}, kTabs,
+            {}, faults::kLoginScreen, kUndecipherable, {}, false, false},
+        ReplyFault{"LargeConfiguration", Road::SignedInLaunch, kConfig, padded(kGoodConfiguration, 2 * 1024 * 1024), {}, faults::kTabsScreen,
             {}, {}, true, false},
         // Time-outs.
-        ReplyFault{"ConfigurationTimesOutOnFirstLaunch", Road::FirstLaunch, kConfig, silence(), {}, kLoginScreen, {}, {}, false, false},
-        ReplyFault{"ConfigurationTimesOutWhenSignedIn", Road::SignedInLaunch, kConfig, silence(), {}, kTabs, {}, {}, true, false},
-        ReplyFault{"SignInTimesOut", Road::SignIn, kLogin, silence(), {}, kLoginScreen, kBusy, {}, false, false}),
+        ReplyFault{"ConfigurationTimesOutOnFirstLaunch", Road::FirstLaunch, kConfig, silence(), {}, faults::kLoginScreen, {}, {}, false, false},
+        ReplyFault{"ConfigurationTimesOutWhenSignedIn", Road::SignedInLaunch, kConfig, silence(), {}, faults::kTabsScreen, {}, {}, true, false},
+        ReplyFault{"SignInTimesOut", Road::SignIn, kLogin, silence(), {}, faults::kLoginScreen, kBusy, {}, false, false}),
     [](const auto& info) { return info.param.name; });
 
 }
