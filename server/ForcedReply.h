@@ -13,6 +13,8 @@ struct ForcedReply {
     double delaySeconds = 0;
     // Holds the request until the reply is lifted or the server stops.
     bool neverAnswer = false;
+    // Repeats the body, chunked, for as long as the client reads (or until the server stops).
+    bool endlessBody = false;
 };
 
 }

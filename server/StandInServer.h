@@ -65,6 +65,7 @@ public:
 private:
     void handle(const httplib::Request&, httplib::Response&, const Handler&, Access);
     bool applyForcedReply(const std::string& path, httplib::Response&);
+    void answerEndlessly(const ForcedReply&, httplib::Response&);
     void logRequest(const httplib::Request&);
     void answerUnknownPath(const httplib::Request&, httplib::Response&);
 

@@ -3,6 +3,7 @@
 #include "core/Keys.h"
 #include "core/app/ChooseViewController.h"
 #include "core/app/OutsideServices.h"
+#include "core/config/ClientSettings.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/config/SyncManager.h"
 #include "core/config/VersionCheck.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Window.h"
 
@@ -57,6 +59,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::didFinishLaunching()
 {
+    platform::HttpClient::setReplyLimits(ClientSettings::shared().replyLimits());
     m_window = platform::ui::Window::make();
     m_window->setBackgroundColor(platform::Color::white());
     m_window->makeKeyAndVisible();
@@ -125,6 +128,7 @@ void AppDelegate::registerAPPCycleNotification()
 
 void AppDelegate::updateVersion()
 {
+    VersionCheck::setURLOpener([](const std::string& address) { OutsideServices::shared().urlOpener().open(address); });
     m_versionCheck = VersionCheck::make();
     m_versionCheck->updateVersion();
 }
