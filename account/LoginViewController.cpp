@@ -21,6 +21,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
@@ -202,6 +203,13 @@ void LoginViewController::styleParts()
         field->setPlaceholderColor(color("#f3feea"));
         field->setTintColor(color("#7faf7c"));
         field->setTextColor(platform::Color::white());
+        // An inner margin, so the text keeps clear of the rounded border.
+        auto margin = platform::ui::Label::make(platform::Rect{0, 0, 10, 45});
+        margin->setText("  ");
+        margin->setTextColor(color("#f3feea"));
+        margin->setBackgroundColor(platform::Color::clear());
+        field->setLeftView(margin);
+        field->setLeftViewMode(platform::ui::TextField::ViewMode::Always);
     }
     m_loginBtn->setCornerRadius(20);
     m_loginBtn->setBorderWidth(2);

@@ -19,6 +19,8 @@ struct ForcedReply {
     std::size_t padToBytes = 0;
     // Announces the whole body, sends only this many bytes of it, then closes the connection.
     std::optional<std::size_t> cutOffAfterBytes = std::nullopt;
+    // Repeats the body, chunked, for as long as the client reads (or until the server stops).
+    bool endlessBody = false;
 };
 
 }

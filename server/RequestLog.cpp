@@ -1,5 +1,7 @@
 #include "server/RequestLog.h"
 
+#include <algorithm>
+
 #include <strings.h>
 
 namespace vq::server {
@@ -30,20 +32,41 @@ void RequestLog::setObserver(std::function<void()> observer)
 
 void RequestLog::append(LoggedRequest request)
 {
+    request.bodySize = std::max(request.bodySize, request.body.size());
+    if (request.body.size() > m_limits.bodyBytes) {
+        request.body.resize(m_limits.bodyBytes);
+        request.body.shrink_to_fit();
+    }
     std::function<void()> observer;
     {
         std::lock_guard lock(m_mutex);
+        m_keptBodyBytes += request.body.size();
         m_entries.push_back(std::move(request));
+        dropOldestUntilWithinLimits();
         observer = m_observer;
     }
     if (observer)
         observer();
 }
 
+void RequestLog::dropOldestUntilWithinLimits()
+{
+    while (m_entries.size() > m_limits.entries) {
+        m_keptBodyBytes -= m_entries.front().body.size();
+        m_entries.pop_front();
+    }
+    for (auto& entry : m_entries) {
+        if (m_keptBodyBytes <= m_limits.totalBodyBytes)
+            break;
+        m_keptBodyBytes -= entry.body.size();
+        std::string().swap(entry.body);
+    }
+}
+
 std::vector<LoggedRequest> RequestLog::entries() const
 {
     std::lock_guard lock(m_mutex);
-    return m_entries;
+    return {m_entries.begin(), m_entries.end()};
 }
 
 std::vector<LoggedRequest> RequestLog::entriesFor(const std::string& path) const
@@ -73,10 +96,17 @@ std::size_t RequestLog::size() const
     return m_entries.size();
 }
 
+std::size_t RequestLog::keptBodyBytes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_keptBodyBytes;
+}
+
 void RequestLog::clear()
 {
     std::lock_guard lock(m_mutex);
     m_entries.clear();
+    m_keptBodyBytes = 0;
 }
 
 }

@@ -1,7 +1,9 @@
 #include "server/StandInServer.h"
 
+#include "server/WorkerPool.h"
 #include "server/routes/Routes.h"
 
+#include <algorithm>
 #include <chrono>
 
 #include <sys/socket.h>
@@ -11,6 +13,8 @@ namespace vq::server {
 namespace {
 
 constexpr const char* kAnyPath = ".*";
+// No route takes more; a larger body is refused before it is read.
+constexpr std::size_t kMaxRequestBodyBytes = 64 * 1024 * 1024;
 
 bool isApplicationPath(const std::string& path)
 {
@@ -23,8 +27,9 @@ StandInServer::StandInServer(std::string fixturesDirectory)
     : m_fixtures(std::move(fixturesDirectory))
     , m_cipher(ServerCipher::sharedKeyText().value_or(""))
 {
-    // Enough workers for many requests in flight, plus routes a test holds open.
-    m_http.new_task_queue = [] { return new httplib::ThreadPool(64); };
+    // A worker for every request in flight: waiting push polls must not hold up other routes.
+    m_http.new_task_queue = [] { return new WorkerPool(); };
+    m_http.set_payload_max_length(kMaxRequestBodyBytes);
     // One request per connection: stop() never waits on a client's idle kept-alive socket.
     m_http.set_keep_alive_max_count(1);
     m_http.set_keep_alive_timeout(2);
@@ -179,6 +184,11 @@ bool StandInServer::applyForcedReply(const std::string& path, httplib::Response&
         if (reply.delaySeconds > 0)
             m_released.wait_for(lock, std::chrono::duration<double>(reply.delaySeconds), [&] { return m_stopping; });
         lock.unlock();
+        if (reply.endlessBody) {
+            response.status = reply.status;
+            answerEndlessly(reply, response);
+            return true;
+        }
         writeForcedReply(reply, response);
         return true;
     }
@@ -205,6 +215,15 @@ void StandInServer::writeForcedReply(const ForcedReply& reply, httplib::Response
         });
 }
 
+void StandInServer::answerEndlessly(const ForcedReply& reply, httplib::Response& response)
+{
+    const std::string chunk = reply.body.empty() ? std::string(64 * 1024, 'x') : reply.body;
+    response.set_chunked_content_provider(reply.contentType, [this, chunk](std::size_t, httplib::DataSink& sink) {
+        // A write fails once the client has gone.
+        return !isStopping() && sink.write(chunk.data(), chunk.size());
+    });
+}
+
 void StandInServer::logRequest(const httplib::Request& request)
 {
     LoggedRequest entry;
@@ -212,7 +231,8 @@ void StandInServer::logRequest(const httplib::Request& request)
     entry.path = request.path;
     for (const auto& [name, value] : request.params)
         entry.query.emplace_back(name, value);
-    entry.body = request.body;
+    entry.bodySize = request.body.size();
+    entry.body.assign(request.body, 0, std::min(request.body.size(), m_log.limits().bodyBytes));
     for (const auto& [name, value] : request.headers)
         entry.headers.emplace_back(name, value);
     m_log.append(std::move(entry));

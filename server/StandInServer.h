@@ -66,6 +66,7 @@ private:
     void handle(const httplib::Request&, httplib::Response&, const Handler&, Access);
     bool applyForcedReply(const std::string& path, httplib::Response&);
     static void writeForcedReply(const ForcedReply&, httplib::Response&);
+    void answerEndlessly(const ForcedReply&, httplib::Response&);
     void logRequest(const httplib::Request&);
     void answerUnknownPath(const httplib::Request&, httplib::Response&);
 

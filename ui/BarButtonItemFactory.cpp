@@ -1,10 +1,10 @@
 #include "ui/BarButtonItemFactory.h"
 
-#include "platform/foundation/Bundle.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Button.h"
 #include "ui/ColorHex.h"
+#include "ui/ImageNamed.h"
 
 namespace vq {
 
@@ -19,12 +19,6 @@ namespace {
 bool present(const std::optional<std::string>& text)
 {
     return text && !text->empty();
-}
-
-std::shared_ptr<const platform::Image> designImage(const std::string& name)
-{
-    const auto path = platform::Bundle::mainBundle().bundlePath() / "images" / (name + ".png");
-    return platform::Image::fromFile(path.string());
 }
 
 Color hex(const char* text)
@@ -49,7 +43,7 @@ std::shared_ptr<BarButtonItem> imageAndTitleItem(const std::optional<std::string
     button->setAdjustsImageWhenHighlighted(false);
     double imageWidth = 0;
     if (present(normalImage)) {
-        auto image = designImage(*normalImage);
+        auto image = imageWithName(*normalImage);
         button->setImage(image, Control::Normal);
         if (image) {
             button->setFrame({{0, 0}, image->size()});
@@ -57,7 +51,7 @@ std::shared_ptr<BarButtonItem> imageAndTitleItem(const std::optional<std::string
         }
     }
     if (present(highlightedImage))
-        button->setImage(designImage(*highlightedImage), Control::Highlighted);
+        button->setImage(imageWithName(*highlightedImage), Control::Highlighted);
     if (present(title)) {
         const auto font = platform::Font::systemFont(16);
         button->setTitle(*title, Control::Normal);

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/DateFormatter.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -66,7 +67,10 @@ std::string getNowTimeStamp(platform::Date now)
 std::string getUTCFormateDate(std::string_view timestamp, platform::Date now)
 {
     const auto moment = momentOf(timestamp);
-    const auto d = static_cast<long long>(std::trunc(now.timeIntervalSince(moment)));
+    // Far-off moments ("1e300") are beyond every row below; clamped, they stay so without an
+    // out-of-range conversion.
+    constexpr double kBeyondEveryRow = 1e12;
+    const auto d = static_cast<long long>(std::clamp(std::trunc(now.timeIntervalSince(moment)), -kBeyondEveryRow, kBeyondEveryRow));
     if (d >= -59 && d <= 59)
         return "刚刚";
     if (d >= -3599 && d <= 3599)

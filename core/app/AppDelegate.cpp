@@ -5,6 +5,7 @@
 #include "core/app/OutsideServices.h"
 #include "core/app/ShellSteps.h"
 #include "core/app/StartupHooks.h"
+#include "core/config/ClientSettings.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/VersionCheck.h"
 #include "core/session/ParentInfoCenter.h"
@@ -14,6 +15,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
+#include "platform/net/HttpClient.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Window.h"
 
@@ -60,6 +62,7 @@ AppDelegate::~AppDelegate()
 bool AppDelegate::didFinishLaunching()
 {
     installShellSteps();
+    platform::HttpClient::setReplyLimits(ClientSettings::shared().replyLimits());
     m_window = platform::ui::Window::make();
     m_window->setBackgroundColor(platform::Color::white());
     m_window->makeKeyAndVisible();
@@ -129,6 +132,7 @@ void AppDelegate::registerAPPCycleNotification()
 
 void AppDelegate::updateVersion()
 {
+    VersionCheck::setURLOpener([](const std::string& address) { OutsideServices::shared().urlOpener().open(address); });
     m_versionCheck = VersionCheck::make();
     m_versionCheck->updateVersion();
 }

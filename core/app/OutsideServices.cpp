@@ -24,6 +24,7 @@ void OutsideServices::reset()
     m_pageAnalytics = std::make_unique<platform::PageAnalytics>();
     m_issueReporter = std::make_unique<platform::IssueReporter>();
     m_linkAnalytics = std::make_unique<platform::LinkAnalytics>();
+    m_urlOpener = std::make_unique<platform::URLOpener>();
 }
 
 }

@@ -6,6 +6,7 @@
 #include "platform/foundation/Value.h"
 
 #include <cctype>
+#include <charconv>
 #include <cstdlib>
 
 namespace vq {
@@ -44,6 +45,8 @@ ClientSettings ClientSettings::load(const std::filesystem::path& path)
     for (const auto& [key, value] : root->asDictionary()) {
         if (value.isText())
             settings.m_texts[key] = value.asText();
+        else if (value.isInt())
+            settings.m_integers[key] = value.asInt();
     }
     return settings;
 }
@@ -56,6 +59,29 @@ std::optional<std::string> ClientSettings::text(const std::string& key) const
     if (found == m_texts.end())
         return std::nullopt;
     return found->second;
+}
+
+platform::HttpClient::ReplyLimits ClientSettings::replyLimits() const
+{
+    platform::HttpClient::ReplyLimits limits;
+    limits.api = byteCount("api_reply_limit_bytes").value_or(limits.api);
+    limits.media = byteCount("media_reply_limit_bytes").value_or(limits.media);
+    return limits;
+}
+
+std::optional<std::size_t> ClientSettings::byteCount(const std::string& key) const
+{
+    std::int64_t count = 0;
+    if (const auto value = text(key)) {
+        const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), count);
+        if (error != std::errc() || end != value->data() + value->size())
+            return std::nullopt;
+    } else if (auto found = m_integers.find(key); found != m_integers.end()) {
+        count = found->second;
+    }
+    if (count <= 0)
+        return std::nullopt;
+    return static_cast<std::size_t>(count);
 }
 
 }

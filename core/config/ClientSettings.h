@@ -1,5 +1,8 @@
 #pragma once
 
+#include "platform/net/HttpClient.h"
+
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -21,9 +24,16 @@ public:
     std::optional<std::string> text(const std::string& key) const;
     std::optional<std::string> requestCipherKey() const { return text("request_cipher_key"); }
     std::optional<std::string> imageUploadToken() const { return text("image_upload_token"); }
+    // The largest reply bodies the transport accepts: "api_reply_limit_bytes" for API replies,
+    // "media_reply_limit_bytes" for images and videos; an entry that is absent or not a positive
+    // whole number keeps the transport's own value.
+    platform::HttpClient::ReplyLimits replyLimits() const;
 
 private:
+    std::optional<std::size_t> byteCount(const std::string& key) const;
+
     std::map<std::string, std::string> m_texts;
+    std::map<std::string, std::int64_t> m_integers;
 };
 
 }

@@ -2,20 +2,26 @@
 
 #include "platform/devices/PushTransport.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/net/HttpError.h"
+#include "platform/net/HttpResponse.h"
 #include "platform/net/HttpTask.h"
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform {
 
 // The push service over HTTP: a long poll of the server's push channel for the alias, renewed as
-// soon as it answers. A failed poll is retried after a pause on the shared clock.
+// soon as it answers well. A poll that fails (no connection, an error status, an empty or malformed
+// answer) is retried after a pause on the shared clock that doubles with each failure in a row, up
+// to a ceiling; a good answer ends the run. A run of the same failure is logged once.
 class LongPollPushTransport : public PushTransport, public std::enable_shared_from_this<LongPollPushTransport> {
 public:
     static constexpr int kDefaultWaitSeconds = 25;
-    static constexpr double kRetryDelaySeconds = 5.0;
+    static constexpr double kFirstRetryDelaySeconds = 1.0;
+    static constexpr double kMaxRetryDelaySeconds = 60.0;
 
     // baseUrl: "http://host:port" of the server carrying "/push/channel".
     static std::shared_ptr<LongPollPushTransport> create(std::string baseUrl, int waitSeconds = kDefaultWaitSeconds);
@@ -26,11 +32,18 @@ public:
     void close() override;
 
     bool isPolling() const { return m_task != nullptr; }
+    // The pause the next failure waits before its retry: the first pause after a good answer,
+    // doubled by each failure in a row.
+    double retryDelay() const { return m_retryDelay; }
 
 private:
     LongPollPushTransport(std::string baseUrl, int waitSeconds);
     void poll();
     void stopCurrent();
+    // A failure's reason, or nothing for a good answer, of which the payloads were handed out.
+    std::optional<std::string> takeAnswer(const HttpResponse&, const std::optional<HttpError>&, std::uint64_t generation);
+    void succeeded();
+    void failed(const std::string& reason);
 
     std::string m_baseUrl;
     int m_waitSeconds;
@@ -40,6 +53,10 @@ private:
     RunLoop::TimerId m_retry = 0;
     // Changes on every open/close, so answers of an earlier poll are ignored.
     std::uint64_t m_generation = 0;
+    double m_pollStarted = 0;
+    double m_retryDelay = kFirstRetryDelaySeconds;
+    std::string m_failure;  // the reason of the current run of failures, empty when there is none
+    long m_failuresInRun = 0;
 };
 
 }

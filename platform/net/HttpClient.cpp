@@ -25,6 +25,8 @@ struct HttpTransfer {
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpResponse response;
+    std::size_t maxBodyBytes = 0;
+    bool tooLarge = false;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~HttpTransfer()
@@ -55,9 +57,32 @@ std::string trim(const std::string& text)
 
 constexpr auto kEventWatch = std::chrono::microseconds(1000);
 
+std::mutex& limitsMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+HttpClient::ReplyLimits& installedLimits()
+{
+    static HttpClient::ReplyLimits limits;
+    return limits;
+}
+
+std::size_t limitFor(HttpRequest::ReplyKind kind)
+{
+    const auto limits = HttpClient::replyLimits();
+    return kind == HttpRequest::ReplyKind::Media ? limits.media : limits.api;
+}
+
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<HttpTransfer*>(user);
+    if (size * count > transfer->maxBodyBytes - transfer->response.body.size()) {
+        // Taking less than offered makes libcurl stop the transfer with a write error.
+        transfer->tooLarge = true;
+        return 0;
+    }
     transfer->response.body.append(data, size * count);
     if (transfer->progress) {
         curl_off_t expected = -1;
@@ -122,6 +147,16 @@ HttpError transportError(CURLcode code)
     return error;
 }
 
+HttpError failureOf(const HttpTransfer& transfer, CURLcode code)
+{
+    if (!transfer.tooLarge)
+        return transportError(code);
+    HttpError error;
+    error.code = HttpError::Code::DataLengthExceedsMaximum;
+    error.description = "reply larger than " + std::to_string(transfer.maxBodyBytes) + " bytes (" + curl_easy_strerror(code) + ")";
+    return error;
+}
+
 std::string mimeTypeOf(CURL* easy)
 {
     char* contentType = nullptr;
@@ -140,6 +175,7 @@ CURL* prepare(HttpTransfer& transfer)
     CURL* easy = curl_easy_init();
     transfer.easy = easy;
     const HttpRequest& request = transfer.request;
+    transfer.maxBodyBytes = limitFor(request.replyKind);
     curl_easy_setopt(easy, CURLOPT_URL, request.url.c_str());
     curl_easy_setopt(easy, CURLOPT_PROTOCOLS_STR, "http,https");
     curl_easy_setopt(easy, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
@@ -305,7 +341,7 @@ struct HttpClient::Engine {
         active.erase(found);
         // Hand the reply over first: the main loop takes it while this thread releases the transfer.
         if (result != CURLE_OK) {
-            deliver(*transfer, transportError(result));
+            deliver(*transfer, failureOf(*transfer, result));
         } else {
             readResult(*transfer);
             deliver(*transfer, std::nullopt);
@@ -328,6 +364,18 @@ HttpClient& HttpClient::shared()
     // Never destroyed: its network thread runs for the life of the process.
     static HttpClient* client = new HttpClient();
     return *client;
+}
+
+void HttpClient::setReplyLimits(ReplyLimits limits)
+{
+    std::lock_guard lock(limitsMutex());
+    installedLimits() = limits;
+}
+
+HttpClient::ReplyLimits HttpClient::replyLimits()
+{
+    std::lock_guard lock(limitsMutex());
+    return installedLimits();
 }
 
 HttpClient::HttpClient() : m_engine(std::make_unique<Engine>()) {}
@@ -356,7 +404,7 @@ void HttpClient::perform(HttpRequest request, Completion completion)
     PendingWork::begin();
     const CURLcode result = curl_easy_perform(prepare(transfer));
     if (result != CURLE_OK) {
-        deliver(transfer, transportError(result));
+        deliver(transfer, failureOf(transfer, result));
         return;
     }
     readResult(transfer);

@@ -5,6 +5,7 @@
 #include "platform/net/HttpResponse.h"
 #include "platform/net/HttpTask.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -21,7 +22,19 @@ public:
     // runs on the main run loop, before the completion.
     using Progress = std::function<void(long long received, long long expected)>;
 
+    // A reply body larger than its kind's limit ends the transfer with DataLengthExceedsMaximum,
+    // so an endless or huge body cannot fill the memory. The client installs its settings at
+    // launch; these are the values until then.
+    struct ReplyLimits {
+        std::size_t api = 16 * 1024 * 1024;
+        std::size_t media = 64 * 1024 * 1024;
+    };
+
     static HttpClient& shared();
+
+    // Thread-safe; applies to requests started afterwards.
+    static void setReplyLimits(ReplyLimits);
+    static ReplyLimits replyLimits();
 
     // Callable from any thread. Each request counts as PendingWork until its completion has run.
     std::shared_ptr<HttpTask> start(HttpRequest, Completion, Progress = {});

@@ -15,6 +15,7 @@ const char* httpErrorCodeName(HttpError::Code code)
     case HttpError::Code::BadServerResponse: return "bad server response";
     case HttpError::Code::UnacceptableContentType: return "unacceptable content type";
     case HttpError::Code::CannotDecodeContent: return "cannot decode content";
+    case HttpError::Code::DataLengthExceedsMaximum: return "data length exceeds maximum";
     case HttpError::Code::Unknown: break;
     }
     return "unknown";

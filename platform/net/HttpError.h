@@ -20,6 +20,8 @@ struct HttpError {
         UnacceptableContentType,
         // A reply body the decoder could not decode.
         CannotDecodeContent,
+        // A reply body larger than the engine's limit for its kind; the transfer was stopped.
+        DataLengthExceedsMaximum,
         Unknown,
     };
 

@@ -12,12 +12,15 @@ using HttpHeaders = std::vector<std::pair<std::string, std::string>>;
 struct HttpRequest {
     // The platform's default time limit for a prepared request that sets none of its own.
     static constexpr double kDefaultTimeoutSeconds = 60.0;
+    // Which of the engine's reply size limits applies (HttpClient::ReplyLimits).
+    enum class ReplyKind { Api, Media };
 
     std::string method = "GET";
     std::string url;
     HttpHeaders headers;
     std::string body;
     double timeoutSeconds = kDefaultTimeoutSeconds;
+    ReplyKind replyKind = ReplyKind::Api;
 
     // Replaces a header of the same name (names compare case-insensitively).
     void setHeader(const std::string& name, std::string value);

@@ -145,7 +145,8 @@ std::vector<std::string> ScreenTester::visibleTexts() const
         // A button's title label is the button's text already.
         if (auto parent = view->superview(); parent && dynamic_cast<Button*>(parent.get()) && dynamic_cast<Label*>(view.get()))
             continue;
-        if (auto text = displayedText(*view); text && !text->empty())
+        // Blanks alone (a text field's inner margin) show nothing.
+        if (auto text = displayedText(*view); text && text->find_first_not_of(' ') != std::string::npos)
             texts.push_back(*text);
     }
     return texts;

@@ -41,6 +41,7 @@ std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url,
     HttpRequest request;
     request.url = url;
     request.timeoutSeconds = m_timeout;
+    request.replyKind = HttpRequest::ReplyKind::Media;
     request.setHeader("Accept", "image/*;q=0.8");
     return HttpClient::shared().start(std::move(request),
         [completed = std::move(completed)](const HttpResponse& response, const std::optional<HttpError>& error) {

@@ -4,6 +4,8 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
@@ -36,21 +38,80 @@ void TextField::setPlaceholder(std::string placeholder)
     setNeedsDisplay();
 }
 
-bool TextField::isClearButtonShown() const
+namespace {
+
+bool shownIn(TextField::ViewMode mode, bool editing)
 {
-    if (!hasText())
+    switch (mode) {
+    case TextField::ViewMode::Never:
         return false;
-    switch (m_clearButtonMode) {
-    case ViewMode::Never:
-        return false;
-    case ViewMode::WhileEditing:
-        return isEditing();
-    case ViewMode::UnlessEditing:
-        return !isEditing();
-    case ViewMode::Always:
+    case TextField::ViewMode::WhileEditing:
+        return editing;
+    case TextField::ViewMode::UnlessEditing:
+        return !editing;
+    case TextField::ViewMode::Always:
         return true;
     }
     return false;
+}
+
+}
+
+bool TextField::isClearButtonShown() const
+{
+    return hasText() && shownIn(m_clearButtonMode, isEditing());
+}
+
+void TextField::setLeftView(std::shared_ptr<View> view)
+{
+    if (m_leftView)
+        m_leftView->removeFromSuperview();
+    m_leftView = std::move(view);
+    if (m_leftView)
+        addSubview(m_leftView);
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+void TextField::setLeftViewMode(ViewMode mode)
+{
+    m_leftViewMode = mode;
+    setNeedsLayout();
+    setNeedsDisplay();
+}
+
+bool TextField::isLeftViewShown() const
+{
+    return m_leftView && shownIn(m_leftViewMode, isEditing());
+}
+
+Rect TextField::leftViewRect() const
+{
+    if (!m_leftView)
+        return {};
+    const Size size = m_leftView->frame().size;
+    return {0, bounds().midY() - size.height / 2, size.width, size.height};
+}
+
+Rect TextField::textRect() const
+{
+    Rect area = bounds();
+    if (isLeftViewShown()) {
+        const double left = leftViewRect().maxX();
+        area.origin.x += left;
+        area.size.width = std::max(0.0, area.size.width - left);
+    }
+    if (isClearButtonShown())
+        area.size.width = std::max(0.0, clearButtonRect().minX() - area.minX() - 2);
+    return area;
+}
+
+void TextField::layoutSubviews()
+{
+    if (!m_leftView)
+        return;
+    m_leftView->setFrame(leftViewRect());
+    m_leftView->setHidden(!isLeftViewShown());
 }
 
 Rect TextField::clearButtonRect() const
@@ -103,6 +164,7 @@ void TextField::didBeginEditing()
         d->textFieldDidBeginEditing(*this);
     sendActions(EditingDidBegin);
     NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this);
+    setNeedsLayout();
     setNeedsDisplay();
 }
 
@@ -112,6 +174,7 @@ void TextField::didEndEditing()
         d->textFieldDidEndEditing(*this);
     sendActions(EditingDidEnd);
     NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
+    setNeedsLayout();
 }
 
 void TextField::didResignFirstResponder()
@@ -149,10 +212,9 @@ void TextField::didTap(const Touch& touch)
 
 void TextField::draw(GraphicsContext& context, const Rect&)
 {
-    Rect area = bounds();
+    const Rect area = textRect();
     if (isClearButtonShown()) {
         const Rect button = clearButtonRect();
-        area.size.width = std::max(0.0, button.minX() - area.minX() - 2);
         context.setFillColor(Color::gray(0.7));
         context.beginPath();
         context.addEllipse(button);

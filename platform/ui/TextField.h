@@ -52,6 +52,17 @@ public:
     // What the field shows: the text (dots when secure), or nothing when empty.
     std::string displayedText() const;
 
+    // A view at the left edge (an inner margin, an icon), shown by its mode; the text starts
+    // after it. Kept at its own size, centred vertically.
+    const std::shared_ptr<View>& leftView() const { return m_leftView; }
+    void setLeftView(std::shared_ptr<View> view);
+    ViewMode leftViewMode() const { return m_leftViewMode; }
+    void setLeftViewMode(ViewMode mode);
+    bool isLeftViewShown() const;
+    Rect leftViewRect() const;
+    // Where the text or the placeholder is drawn.
+    Rect textRect() const;
+
     // Held weakly.
     std::shared_ptr<TextFieldDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<TextFieldDelegate> delegate) { m_delegate = std::move(delegate); }
@@ -66,6 +77,7 @@ public:
     void returnKey() override;
 
     void draw(GraphicsContext&, const Rect&) override;
+    void layoutSubviews() override;
 
 protected:
     void didTap(const Touch&) override;
@@ -83,6 +95,8 @@ private:
     TextStyle m_style{Font::systemFont(17), Color::black(), TextAlignment::Left, LineBreakMode::Clip, 1, 0};
     bool m_secure = false;
     ViewMode m_clearButtonMode = ViewMode::Never;
+    std::shared_ptr<View> m_leftView;
+    ViewMode m_leftViewMode = ViewMode::Never;
     std::weak_ptr<TextFieldDelegate> m_delegate;
 };
 

@@ -6,6 +6,8 @@
 #include "platform/foundation/Date.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/Label.h"
+#include "ui/ColorHex.h"
 #include "tests/account/LoginScreenFixture.h"
 
 using platform::Json;
@@ -394,4 +396,24 @@ TEST_F(LoginScreen, ThePasswordReadsAsDotsToAnyoneLooking)
     const auto texts = tester->visibleTexts();
     EXPECT_EQ(std::find(texts.begin(), texts.end(), "654321"), texts.end());
     EXPECT_NE(std::find(texts.begin(), texts.end(), "••••••"), texts.end());
+}
+
+TEST_F(LoginScreen, TheTextOfBothFieldsStartsTenPointsInsideTheRoundedBorder)
+{
+    open();
+    enter(kDemoPhone, "654321");
+    for (const auto& field : {screen->phoneTextField(), screen->passwordTextField()}) {
+        auto margin = std::dynamic_pointer_cast<platform::ui::Label>(field->leftView());
+        ASSERT_TRUE(margin);
+        EXPECT_EQ(field->leftViewMode(), platform::ui::TextField::ViewMode::Always);
+        EXPECT_TRUE(field->isLeftViewShown());
+        EXPECT_EQ(margin->frame(), (platform::Rect{0, 0, 10, 45}));
+        EXPECT_EQ(margin->text(), "  ");
+        EXPECT_EQ(margin->textColor(), *vq::colorWithHexString("#f3feea"));
+        EXPECT_EQ(field->textRect().minX(), 10);
+        EXPECT_EQ(field->textRect().width(), field->bounds().width() - 10);
+    }
+    const auto texts = tester->visibleTexts();
+    EXPECT_EQ(std::find(texts.begin(), texts.end(), "  "), texts.end()) << "a margin shows no text";
+    EXPECT_NE(std::find(texts.begin(), texts.end(), kDemoPhone), texts.end());
 }

@@ -8,6 +8,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
 #include "ui/DismissKeyboard.h"
+#include "ui/ImageNamed.h"
 
 #include <gtest/gtest.h>
 
@@ -103,4 +104,24 @@ TEST_F(DismissKeyboard, ObserversOutliveTheScreenHarmlessly)
     ASSERT_TRUE(t.typeInto("新密码", "x"));  // both pairs of observers hear it
     EXPECT_EQ(other->view()->gestureRecognizers().size(), 1u);
     other->view()->endEditing(true);
+}
+
+TEST(BarItems, ImagesComeThroughTheNamedImageLookup)
+{
+    // Shipped only as "@2x": the plain "<name>.png" road found nothing for it.
+    auto scaled = std::dynamic_pointer_cast<Button>(vq::itemWithTitle(std::nullopt, std::string("btn_camera"), std::string("btn_camera"), {})->customView());
+    ASSERT_TRUE(scaled);
+    const auto image = scaled->imageForState(Control::Normal);
+    ASSERT_TRUE(image);
+    const auto shipped = vq::bundleImageNamed("btn_camera");
+    ASSERT_TRUE(shipped);
+    EXPECT_EQ(image->size(), shipped->size());
+    EXPECT_EQ(scaled->frame(), (Rect{{0, 0}, image->size()}));
+    EXPECT_TRUE(scaled->imageForState(Control::Highlighted));
+
+    // A name the bundle lacks gets the generated tile, as every named image does.
+    auto missing = std::dynamic_pointer_cast<Button>(vq::itemWithTitle(std::nullopt, std::string("missing_design_image"), std::nullopt, {})->customView());
+    const auto tile = missing->imageForState(Control::Normal);
+    ASSERT_TRUE(tile);
+    EXPECT_EQ(missing->frame(), (Rect{{0, 0}, tile->size()}));
 }

@@ -55,6 +55,19 @@ TEST_F(DateExtension, EarlierYearAndUnreadableTimestamps)
         EXPECT_EQ(vq::getUTCFormateDate(text, now), "1970年01月1日") << text;
 }
 
+TEST_F(DateExtension, FarOffTimestampsGiveADateTextNotARelativeOne)
+{
+    for (const char* text : {"1e300", "-1e300", "1e19", "-9.3e18", "1.7976931348623157e308"}) {
+        const std::string shown = vq::getUTCFormateDate(text, now);
+        EXPECT_EQ(shown.find("前"), std::string::npos) << text << ": " << shown;
+        EXPECT_NE(shown, "刚刚") << text;
+        EXPECT_NE(shown, "昨天") << text;
+        EXPECT_FALSE(vq::getUTCFormateDateJustTime(text, now).empty()) << text;
+        EXPECT_FALSE(vq::getYMDFromTimestamp(text, true, now).empty()) << text;
+        EXPECT_FALSE(vq::getFormatTime(text, now).empty()) << text;
+    }
+}
+
 TEST_F(DateExtension, TodayDependsOnTheDeviceZone)
 {
     const Date earlyNow{kNow - 11 * 3600};  // 01:00 UTC, 09:00 in Shanghai

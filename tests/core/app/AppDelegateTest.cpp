@@ -2,6 +2,7 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/GuideViewController.h"
 #include "core/app/LoginScreenFields.h"
+#include "core/config/ClientSettings.h"
 #include "core/net/NetWorkManagerReachability.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/SafetyBusScreenFields.h"
@@ -12,6 +13,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/json/JsonMapper.h"
+#include "platform/net/HttpClient.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
@@ -169,6 +171,34 @@ TEST_F(Launch, FirstLaunchShowsTheGuideThenLogin)
     ASSERT_TRUE(t.tapAlertButton(prompt->buttons.front()));
     ASSERT_TRUE(t.tap("立即体验"));
     EXPECT_EQ(rootName(), "LoginViewController");
+}
+
+TEST_F(Launch, TheUpdateLinkGoesToThePlatformsOpenerWhichTakesWebAddressesOnly)
+{
+    launch();
+    platform::testing::ScreenTester t{delegate->window()};
+    t.pumpUntilIdle();
+    ASSERT_TRUE(t.alert());
+    ASSERT_TRUE(t.tapAlertButton("立即更新"));
+    t.pumpUntilIdle();
+    const auto link = delegate->download_URL();
+    ASSERT_TRUE(link);
+    ASSERT_EQ(link->rfind("itms-services:", 0), 0u);
+    EXPECT_TRUE(vq::OutsideServices::shared().urlOpener().openedURLs().empty()) << "an install link is not a web address";
+    const auto refused = indexOf(logLines, "URL opener: refused a link that is not a web address (scheme \"itms-services\")");
+    EXPECT_LT(refused, logLines.size()) << "the prompt's link reached the platform's opener";
+    for (const auto& line : logLines)
+        EXPECT_EQ(line.find("download-manifest"), std::string::npos) << line;
+}
+
+TEST_F(Launch, TheReplyLimitsOfTheSettingsAreInstalledFirst)
+{
+    const auto before = HttpClient::replyLimits();
+    HttpClient::setReplyLimits({1, 1});
+    launch();
+    EXPECT_EQ(HttpClient::replyLimits().api, vq::ClientSettings::shared().replyLimits().api);
+    EXPECT_EQ(HttpClient::replyLimits().media, vq::ClientSettings::shared().replyLimits().media);
+    HttpClient::setReplyLimits(before);
 }
 
 TEST_F(Launch, ForegroundRestartsPushAndSyncs)

@@ -64,3 +64,31 @@ TEST_F(ClientSettingsTest, MissingOrBrokenFilesGiveNoEntries)
         EXPECT_EQ(ClientSettings::load(write(content)).requestCipherKey(), std::nullopt) << content;
     EXPECT_EQ(ClientSettings::load(m_folder.path() / "absent.plist").requestCipherKey(), std::nullopt);
 }
+
+TEST_F(ClientSettingsTest, TheShippedFileLimitsApiRepliesTo16MBAndMediaTo64MB)
+{
+    const auto limits = ClientSettings::shared().replyLimits();
+    EXPECT_EQ(limits.api, 16u * 1024 * 1024);
+    EXPECT_EQ(limits.media, 64u * 1024 * 1024);
+}
+
+TEST_F(ClientSettingsTest, ReplyLimitsComeFromTheFileOrTheEnvironmentAndOnlyPositiveWholeNumbersCount)
+{
+    struct Case {
+        const char* entry;
+        std::size_t api;
+    };
+    const platform::HttpClient::ReplyLimits builtIn;
+    for (const Case& c : {Case{"<integer>2048</integer>", 2048}, Case{"<string>4096</string>", 4096},
+             Case{"<integer>0</integer>", builtIn.api}, Case{"<integer>-5</integer>", builtIn.api},
+             Case{"<string>12 MB</string>", builtIn.api}, Case{"<real>3.5</real>", builtIn.api}}) {
+        const std::string plist = std::string(R"(<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><dict>)")
+            + "<key>api_reply_limit_bytes</key>" + c.entry + "</dict></plist>";
+        const auto limits = ClientSettings::load(write(plist)).replyLimits();
+        EXPECT_EQ(limits.api, c.api) << c.entry;
+        EXPECT_EQ(limits.media, builtIn.media) << c.entry;
+    }
+    setenv("VQ_MEDIA_REPLY_LIMIT_BYTES", "777", 1);
+    EXPECT_EQ(ClientSettings::load(write(kPlist)).replyLimits().media, 777u);
+    unsetenv("VQ_MEDIA_REPLY_LIMIT_BYTES");
+}

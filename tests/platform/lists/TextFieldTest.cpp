@@ -209,3 +209,40 @@ TEST_F(TextFieldTest, SecureEntryShowsDots)
     field->setText("密码1😀");
     EXPECT_EQ(field->displayedText(), "\u2022\u2022\u2022\u2022");
 }
+
+TEST_F(TextFieldTest, TheLeftViewFollowsItsModeAndTheTextStartsAfterIt)
+{
+    TouchDriver touches(root);
+    auto margin = View::make({0, 0, 12, 30});
+    field->setLeftView(margin);
+    EXPECT_EQ(margin->superview(), field);
+    EXPECT_FALSE(field->isLeftViewShown()) << "the mode starts at never";
+    EXPECT_EQ(field->textRect(), field->bounds());
+
+    field->setLeftViewMode(TextField::ViewMode::WhileEditing);
+    EXPECT_FALSE(field->isLeftViewShown());
+    touches.tap(Point{50, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(field->isLeftViewShown());
+    root->layoutIfNeeded();
+    EXPECT_EQ(margin->frame(), (Rect{0, 5, 12, 30})) << "centred vertically at its own size";
+    EXPECT_FALSE(margin->isHidden());
+    EXPECT_EQ(field->textRect(), (Rect{12, 0, 288, 40}));
+
+    field->setClearButtonMode(TextField::ViewMode::Always);
+    field->setText("abc");
+    EXPECT_EQ(field->textRect().minX(), 12);
+    EXPECT_EQ(field->textRect().maxX(), field->clearButtonRect().minX() - 2);
+
+    field->resignFirstResponder();
+    root->layoutIfNeeded();
+    EXPECT_FALSE(field->isLeftViewShown());
+    EXPECT_TRUE(margin->isHidden());
+
+    auto replacement = View::make({0, 0, 8, 8});
+    field->setLeftView(replacement);
+    EXPECT_FALSE(margin->superview()) << "the old left view leaves the field";
+    field->setLeftView(nullptr);
+    EXPECT_FALSE(replacement->superview());
+    EXPECT_FALSE(field->isLeftViewShown());
+}

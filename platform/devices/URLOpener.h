@@ -1,0 +1,22 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// Opens links outside the application (the phone would hand them to the browser or the store).
+// Here there is nothing to hand them to: it takes web addresses only and records what it opened,
+// in order. Main thread.
+class URLOpener {
+public:
+    // False, with a log line, for anything but an "http" or "https" address.
+    bool open(const std::string& url);
+
+    const std::vector<std::string>& openedURLs() const { return m_opened; }
+
+private:
+    std::vector<std::string> m_opened;
+};
+
+}

@@ -1,0 +1,139 @@
+#include "platform/devices/LongPollPushTransport.h"
+#include "platform/foundation/Log.h"
+#include "tests/support/ForcedReplies.h"
+#include "tests/support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr const char* kChannel = "/push/channel";
+
+struct FailureCase {
+    const char* name;
+    int status;
+    const char* body;
+};
+
+class PushBackOffTest : public vqtest::StandInServerTest {
+protected:
+    void SetUp() override
+    {
+        StandInServerTest::SetUp();
+        platform::Log::setSink([this](const std::string& line) { logLines.push_back(line); });
+    }
+
+    void TearDown() override
+    {
+        if (transport)
+            transport->close();
+        platform::Log::setSink(nullptr);
+        StandInServerTest::TearDown();
+    }
+
+    void open(const std::string& baseUrl)
+    {
+        transport = platform::LongPollPushTransport::create(baseUrl, 5);
+        transport->open("parent-7", [this](std::string payload) {
+            payloads.push_back(std::move(payload));
+            if (onPayload)
+                onPayload();
+        });
+    }
+
+    // Walks the virtual clock a second at a time; returns how many polls started on the way
+    // (the one that open() started counts when it is still to be answered).
+    int pollsOver(int seconds)
+    {
+        int polls = transport->isPolling() ? 1 : 0;
+        for (int second = 0; second < seconds; ++second) {
+            if (!settle())
+                return -1;
+            clock->advance(1);
+            polls += transport->isPolling() ? 1 : 0;
+        }
+        return settle() ? polls : -1;
+    }
+
+    bool settle()
+    {
+        const bool ended = loop().runUntil([this] { return !transport->isPolling(); });
+        EXPECT_TRUE(ended) << "a poll never ended";
+        return ended;
+    }
+
+    std::size_t linesWith(const std::string& text) const
+    {
+        std::size_t count = 0;
+        for (const auto& line : logLines)
+            count += line.find(text) != std::string::npos;
+        return count;
+    }
+
+    std::shared_ptr<platform::LongPollPushTransport> transport;
+    std::vector<std::string> payloads;
+    std::function<void()> onPayload;
+    std::vector<std::string> logLines;
+};
+
+class PushBackOffOnBadAnswers : public PushBackOffTest, public ::testing::WithParamInterface<FailureCase> {};
+
+TEST_P(PushBackOffOnBadAnswers, RetriesDoubleFromOneSecondToAMinuteAndLogTheRunOnce)
+{
+    const FailureCase& c = GetParam();
+    stub().forceReply(kChannel, vqtest::reply(c.status, c.body));
+    open(stub().baseUrl());
+    // Polls at 0, 1, 3, 7, 15, 31, 63 s, then once a minute: 123, 183, ..., 543.
+    EXPECT_EQ(pollsOver(600), 15) << c.name;
+    EXPECT_EQ(transport->retryDelay(), platform::LongPollPushTransport::kMaxRetryDelaySeconds);
+    EXPECT_EQ(linesWith("push: channel poll failed"), 1u) << c.name;
+    EXPECT_TRUE(payloads.empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Answers, PushBackOffOnBadAnswers,
+    ::testing::Values(FailureCase{"error status", 500, "{}"}, FailureCase{"empty body", 200, ""},
+        FailureCase{"malformed body", 200, "{\"payloads\":"}, FailureCase{"not a list", 200, "{\"payloads\":7}"},
+        FailureCase{"empty at once", 204, ""}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        for (char& c : name)
+            c = c == ' ' ? '_' : c;
+        return name;
+    });
+
+TEST_F(PushBackOffTest, ARefusedConnectionBacksOffTheSameWay)
+{
+    auto gone = vqtest::startStandInServer();
+    ASSERT_TRUE(gone);
+    const std::string address = gone->baseUrl();
+    gone->stop();
+    gone.reset();
+    open(address);
+    EXPECT_EQ(pollsOver(600), 15);
+    EXPECT_EQ(linesWith("push: channel poll failed"), 1u);
+}
+
+TEST_F(PushBackOffTest, AGoodAnswerEndsTheRunSoTheNextFailureWaitsOneSecondAgain)
+{
+    stub().forceReply(kChannel, vqtest::reply(500, "{}"));
+    open(stub().baseUrl());
+    EXPECT_EQ(pollsOver(5), 3) << "polls at 0, 1 and 3 s";
+    EXPECT_EQ(transport->retryDelay(), 8) << "the third failure waits 4 s, a fourth would wait 8";
+
+    // The retry at 7 s gets a payload; the poll that follows at once fails again.
+    stub().forceReply(kChannel, vqtest::reply(200, R"({"payloads":["{\"n\":1}"]})"));
+    onPayload = [this] { stub().forceReply(kChannel, vqtest::reply(500, "{}")); };
+    clock->advance(2);
+    settle();
+    ASSERT_EQ(payloads.size(), 1u);
+    EXPECT_EQ(linesWith("push: channel answers again after 3 failed polls"), 1u);
+    EXPECT_EQ(linesWith("push: channel poll failed"), 2u) << "one line per run";
+    EXPECT_EQ(transport->retryDelay(), 2) << "the new run's first pause was 1 s";
+    EXPECT_EQ(pollsOver(3), 2) << "polls at 8 and 10 s";
+}
+
+}
