@@ -15,7 +15,7 @@ using platform::HttpResponse;
 
 namespace {
 
-struct Outcome {
+struct LimitedReply {
     bool done = false;
     HttpResponse response;
     std::optional<HttpError> error;
@@ -36,12 +36,12 @@ protected:
         StandInServerTest::TearDown();
     }
 
-    Outcome fetch(const std::string& path, HttpRequest::ReplyKind kind = HttpRequest::ReplyKind::Api)
+    LimitedReply fetch(const std::string& path, HttpRequest::ReplyKind kind = HttpRequest::ReplyKind::Api)
     {
         HttpRequest request;
         request.url = stub().url(path);
         request.replyKind = kind;
-        Outcome outcome;
+        LimitedReply outcome;
         HttpClient::shared().start(request, [&outcome](const HttpResponse& response, const std::optional<HttpError>& error) {
             outcome.response = response;
             outcome.error = error;
