@@ -51,8 +51,11 @@ public:
     static std::vector<UploadElement> surplusImageArray(const std::vector<UploadElement>& images, std::size_t fromIndex);
     static void imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure);
 
-private:
+    // The reply envelope on its own: parsed, deciphered when it carries "encrypt", its codes
+    // checked, then exactly one of the callbacks. Any bytes are taken.
     static void handleReply(const std::string& body, const Success&, const Failure&);
+
+private:
     static void handleTransportFailure(const Failure&);
     static std::string address(const std::string& request);
     static Json envelopeParameters(const Json& paras, int httpMethod);
