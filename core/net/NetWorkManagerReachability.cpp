@@ -4,6 +4,7 @@
 #include "core/net/NetWorkManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/util/Helpers.h"
+#include "platform/net/Reachability.h"
 
 #include <mutex>
 
@@ -44,9 +45,16 @@ void onReachabilityChanged(bool reachable)
 void installReachabilityCallback()
 {
     static std::once_flag once;
-    std::call_once(once, [] {
+    bool subscribed = false;
+    std::call_once(once, [&subscribed] {
+        subscribed = true;
         PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->isReachable(onReachabilityChanged);
     });
+    // The callback stays subscribed for the process; a monitor stopped since then (a test's
+    // clean-up, say) is started again so the flag keeps following the reports.
+    auto& monitor = platform::Reachability::shared();
+    if (!subscribed && !monitor.isMonitoring())
+        monitor.startMonitoring();
 }
 
 }

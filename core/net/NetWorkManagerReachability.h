@@ -18,7 +18,8 @@ void setErrorOverlayHook(ErrorOverlayHook);
 void onReachabilityChanged(bool reachable);
 
 // Installs onReachabilityChanged on the reachability monitor, once per process, through a
-// transport object of the service locator (the request engine's start-up hook calls it).
+// transport object of the service locator (the request engine's start-up hook calls it). A later
+// call subscribes nothing more but starts the monitor again when it was stopped.
 void installReachabilityCallback();
 
 }

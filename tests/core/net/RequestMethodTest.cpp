@@ -119,6 +119,7 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
         {vq::kPathCommonPassword, vq::kPost},
         {vq::kPathPassword, vq::kPost},
         {vq::kPathRegisterPassword, vq::kPost},
+        {vq::kPathPassword, vq::kPut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -133,7 +134,8 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
         const auto logged = stub().requestLog().last(c.path);
         ASSERT_TRUE(logged);
         const auto deciphered = stub().cipher().parameters(logged->method, logged->query, logged->body);
-        if (c.method == vq::kPost) {
+        if (c.method == vq::kPost || c.method == vq::kPut) {
+            EXPECT_EQ(logged->method, c.method == vq::kPost ? "POST" : "PUT");
             ASSERT_TRUE(deciphered);
             EXPECT_EQ(*deciphered, parameters);
             const auto sent = Json::parse(logged->body);
@@ -309,4 +311,52 @@ TEST(RequestMethodText, ParamsAndJsonTextsOfADictionary)
     EXPECT_NE(pretty->find('\n'), std::string::npos);
     EXPECT_EQ(Json::parse(*pretty), dict);
     EXPECT_EQ(vq::RequestMethod::filterRequestParams(), (Json{{"key", "cov"}}));
+}
+
+class KeyRenewalTest : public RequestMethodTest {
+protected:
+    void SetUp() override
+    {
+        RequestMethodTest::SetUp();
+        vq::AuthenticationBusiness::setKeyRequestObserver([this] { ++keyRequests; });
+    }
+
+    void TearDown() override
+    {
+        vq::AuthenticationBusiness::setKeyRequestObserver(nullptr);
+        RequestMethodTest::TearDown();
+    }
+
+    int keyRequests = 0;
+};
+
+TEST_F(KeyRenewalTest, OnlyAnExpiredKeyInTheReplyAsksForTheKeyAgain)
+{
+    struct Case {
+        const char* name;
+        Json inner;
+        bool enciphered;
+        int expectedRequests;
+    };
+    const std::vector<Case> cases{
+        {"enciphered, expired", Json{{"return_code", "0"}, {"des_expired", "1"}}, true, 1},
+        {"enciphered, expired as a number", Json{{"return_code", "0"}, {"des_expired", 2}}, true, 1},
+        {"enciphered, refusal with an expired key", Json{{"return_code", "1"}, {"des_expired", "1"}}, true, 1},
+        {"enciphered, valid", Json{{"return_code", "0"}, {"des_expired", "0"}}, true, 0},
+        {"enciphered, empty", Json{{"return_code", "0"}, {"des_expired", ""}}, true, 0},
+        {"enciphered, none", Json{{"return_code", "0"}}, true, 0},
+        {"plain, expired", Json{{"return_code", "0"}, {"des_expired", "1"}}, false, 1},
+        {"plain, valid", Json{{"return_code", "0"}, {"des_expired", "0"}}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyRequests = 0;
+        const std::string inner = c.inner.dump();
+        const std::string body = c.enciphered ? Json{{"encrypt", stub().cipher().encipher(inner)}}.dump() : inner;
+        stub().forceReply("/vq/moments", forced(body));
+        const auto outcome = send(vq::kPathMoments, vq::kGet, Json::object());
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(outcome.reply.has_value(), c.inner["return_code"] == "0");
+        EXPECT_EQ(keyRequests, c.expectedRequests);
+    }
 }
