@@ -1,9 +1,12 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
 BUILD_DIR   ?= build
 RELEASE_DIR ?= build-release
+FUZZ_DIR    ?= build-fuzz
+TSAN_DIR    ?= build-tsan
+FUZZ_SECONDS ?= 600
 JOBS        ?= $(shell nproc)
 
-.PHONY: deps build test run bench clean
+.PHONY: deps build test run bench fuzz tsan clean
 
 deps:
 	@scripts/setup-deps
@@ -23,5 +26,19 @@ bench: deps
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
 	@scripts/bench $(RELEASE_DIR)
 
+# libFuzzer programs built with clang, each run for FUZZ_SECONDS, two at a time.
+fuzz: deps
+	@scripts/setup-fuzz-deps
+	@cmake -S . -B $(FUZZ_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang \
+		-DCMAKE_CXX_COMPILER=clang++ -DVQ_FUZZ=ON -DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
+	@scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
+
+# The platform foundation tests (run loop, queues, notifications, stores) under ThreadSanitizer.
+tsan: deps
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_TSAN=ON -DVQ_BUILD_BENCH=OFF >/dev/null
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_tsan
+	@cd $(TSAN_DIR) && ctest --output-on-failure -R '^tsan_'
+
 clean:
-	@rm -rf $(BUILD_DIR) $(RELEASE_DIR)
+	@rm -rf $(BUILD_DIR) $(RELEASE_DIR) $(FUZZ_DIR) $(TSAN_DIR)

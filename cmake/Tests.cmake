@@ -33,7 +33,8 @@ foreach(test_dir ${test_dirs})
   foreach(shard RANGE 0 ${VQ_TEST_SHARDS_LAST})
     add_test(NAME ${folder}_${shard} COMMAND tests_${folder} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-    set_tests_properties(${folder}_${shard} PROPERTIES
+    # A hang fails the shard after a generous limit instead of stalling the whole run.
+    set_tests_properties(${folder}_${shard} PROPERTIES TIMEOUT 300
       ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${VQ_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endforeach()

@@ -44,7 +44,7 @@ public:
     static const BarAppearance& barAppearance();
 
     // The screen on top decides the status-bar style.
-    std::shared_ptr<platform::ui::ViewController> childViewControllerForStatusBarStyle() const { return topViewController(); }
+    std::shared_ptr<platform::ui::ViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
 
     void pushViewController(const std::shared_ptr<platform::ui::ViewController>&, bool animated) override;
     void popViewClick();

@@ -16,6 +16,10 @@ public:
     // With a success callback: stores the key under "secret_key", then calls success with it.
     // Without one: does nothing at all. Failure is never called.
     static void getSecretKeyFromServer(const Success& success, const Failure& failure);
+
+    // Called on every request for the key, with or without callbacks: the renewal a reply asks
+    // for changes nothing else a test could see. Main thread; null removes it.
+    static void setKeyRequestObserver(std::function<void()> observer);
 };
 
 }

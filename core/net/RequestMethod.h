@@ -52,8 +52,11 @@ public:
     static std::vector<UploadElement> surplusImageArray(const std::vector<UploadElement>& images, std::size_t fromIndex);
     static void imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure);
 
-private:
+    // The reply envelope on its own: parsed, deciphered when it carries "encrypt", its codes
+    // checked, then exactly one of the callbacks. Any bytes are taken.
     static void handleReply(std::string body, Success, Failure);
+
+private:
     static void handleParsedReply(std::optional<Reply> parsed, const Success&, const Failure&);
     static void handleStatus(const Reply& reply, const Success&, const Failure&);
     static void handleTransportFailure(const Failure&);

@@ -1,5 +1,6 @@
 #include "platform/foundation/Value.h"
 
+#include "platform/foundation/BinaryPlistScan.h"
 #include "platform/foundation/PlistNesting.h"
 
 #include <plist/plist.h>
@@ -336,11 +337,11 @@ std::optional<Value> Value::decodeNode(const void* constNode, int depth)
         return Value(value);
     }
     case PLIST_STRING: {
-        char* text = nullptr;
-        plist_get_string_val(node, &text);
-        std::string result = text ? text : "";
-        std::free(text);
-        return Value(std::move(result));
+        // By pointer and length: the copying getter asserts, and so aborts, on a text holding a
+        // zero byte.
+        std::uint64_t length = 0;
+        const char* text = plist_get_string_ptr(node, &length);
+        return Value(text ? std::string(text, length) : std::string());
     }
     case PLIST_DATA: {
         std::uint64_t length = 0;
@@ -425,7 +426,7 @@ std::optional<Value> Value::fromPropertyList(std::string_view bytes)
 {
     if (bytes.size() < 8 || bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
-    if (!plistNestingWithin(bytes, kMaxDepth))
+    if (!plistNestingWithin(bytes, kMaxDepth) || plist::hasTextWithZeroCharacter(bytes))
         return std::nullopt;
     plist_t node = nullptr;
     plist_from_memory(bytes.data(), static_cast<std::uint32_t>(bytes.size()), &node);

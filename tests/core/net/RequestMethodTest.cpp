@@ -136,6 +136,7 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
         {vq::kPathCommonPassword, vq::kPost},
         {vq::kPathPassword, vq::kPost},
         {vq::kPathRegisterPassword, vq::kPost},
+        {vq::kPathPassword, vq::kPut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.path);
@@ -150,7 +151,8 @@ TEST_F(RequestMethodTest, TheFourEncipheredCallSitesReachTheServerDeciphered)
         const auto logged = stub().requestLog().last(c.path);
         ASSERT_TRUE(logged);
         const auto deciphered = stub().cipher().parameters(logged->method, logged->query, logged->body);
-        if (c.method == vq::kPost) {
+        if (c.method == vq::kPost || c.method == vq::kPut) {
+            EXPECT_EQ(logged->method, c.method == vq::kPost ? "POST" : "PUT");
             ASSERT_TRUE(deciphered);
             EXPECT_EQ(*deciphered, parameters);
             const auto sent = Json::parse(logged->body);
@@ -367,4 +369,52 @@ TEST_F(RequestMethodTest, ALargeEncipheredReplyDeciphersAndArrives)
     ASSERT_FALSE(outcome.failed) << outcome.failureText.value_or("<none>");
     EXPECT_EQ(outcome.reply->at("data").size(), 20000u);
     EXPECT_EQ(platform::json::memberText(outcome.reply->at("data"), "k19999"), "19999");
+}
+
+class KeyRenewalTest : public RequestMethodTest {
+protected:
+    void SetUp() override
+    {
+        RequestMethodTest::SetUp();
+        vq::AuthenticationBusiness::setKeyRequestObserver([this] { ++keyRequests; });
+    }
+
+    void TearDown() override
+    {
+        vq::AuthenticationBusiness::setKeyRequestObserver(nullptr);
+        RequestMethodTest::TearDown();
+    }
+
+    int keyRequests = 0;
+};
+
+TEST_F(KeyRenewalTest, OnlyAnExpiredKeyInTheReplyAsksForTheKeyAgain)
+{
+    struct Case {
+        const char* name;
+        Json inner;
+        bool enciphered;
+        int expectedRequests;
+    };
+    const std::vector<Case> cases{
+        {"enciphered, expired", Json{{"return_code", "0"}, {"des_expired", "1"}}, true, 1},
+        {"enciphered, expired as a number", Json{{"return_code", "0"}, {"des_expired", 2}}, true, 1},
+        {"enciphered, refusal with an expired key", Json{{"return_code", "1"}, {"des_expired", "1"}}, true, 1},
+        {"enciphered, valid", Json{{"return_code", "0"}, {"des_expired", "0"}}, true, 0},
+        {"enciphered, empty", Json{{"return_code", "0"}, {"des_expired", ""}}, true, 0},
+        {"enciphered, none", Json{{"return_code", "0"}}, true, 0},
+        {"plain, expired", Json{{"return_code", "0"}, {"des_expired", "1"}}, false, 1},
+        {"plain, valid", Json{{"return_code", "0"}, {"des_expired", "0"}}, false, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        keyRequests = 0;
+        const std::string inner = c.inner.dump();
+        const std::string body = c.enciphered ? Json{{"encrypt", stub().cipher().encipher(inner)}}.dump() : inner;
+        stub().forceReply("/vq/moments", forced(body));
+        const auto outcome = send(vq::kPathMoments, vq::kGet, Json::object());
+        ASSERT_TRUE(outcome.done);
+        EXPECT_EQ(outcome.reply.has_value(), c.inner["return_code"] == "0");
+        EXPECT_EQ(keyRequests, c.expectedRequests);
+    }
 }

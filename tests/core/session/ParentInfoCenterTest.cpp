@@ -134,6 +134,23 @@ TEST_F(ParentSessionTest, InitRereadsTheSharedSessionFromStorage)
     EXPECT_EQ(session().currentChildInfo()->user_id, "12");
 }
 
+TEST_F(ParentSessionTest, ATableHoldingTwoRecordsGivesTheLastWritten)
+{
+    Json other = parentRecord(Json::array({ child("31", "别家孩子") }));
+    other["parent_id"] = "950";
+    other["parent_display_name"] = "别家家长";
+    auto& tool = vq::XGRKTBTool::sharedRKTBManager();
+    tool.insertDBwithId(std::string("950"), std::nullopt, std::string("950"), other, std::string(vq::kTableParentInfo));
+    tool.insertDBwithId(std::string("900"), std::nullopt, std::string("900"), parentRecord(), std::string(vq::kTableParentInfo));
+    ASSERT_EQ(tool.getAllObjsFromTable(vq::kTableParentInfo)->size(), 2u);
+
+    ParentInfoCenter::init();
+    EXPECT_EQ(session().parent_id(), "900");
+    EXPECT_EQ(session().parent_display_name(), "张妈妈");
+    ASSERT_TRUE(session().currentChildInfo());
+    EXPECT_EQ(session().currentChildInfo()->user_id, "11");
+}
+
 TEST_F(ParentSessionTest, CodingKeepsEveryPropertyWithoutRereading)
 {
     session().saveUserIdentifie(Json { { "access_token", "t" }, { "current_user_id", "u" } });

@@ -3,6 +3,7 @@
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <sqlite3.h>
 
 using vq::Json;
@@ -42,6 +43,21 @@ protected:
         EXPECT_EQ(sqlite3_step(statement), SQLITE_DONE);
         sqlite3_finalize(statement);
         sqlite3_close(db);
+    }
+
+    // The ids the file itself holds, read past the store.
+    std::vector<std::string> idsInFile()
+    {
+        std::vector<std::string> out;
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open(dir.file("t.sqlite").c_str(), &db), SQLITE_OK);
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT id from T ORDER BY id", -1, &statement, nullptr);
+        while (sqlite3_step(statement) == SQLITE_ROW)
+            out.emplace_back(reinterpret_cast<const char*>(sqlite3_column_text(statement, 0)));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return out;
     }
 
     void SetUp() override { store->createCustomTableWithName("T"); }
@@ -200,6 +216,27 @@ TEST_F(KeyValueStoreTest, UnreadableObjectDisappearsOnFirstRead)
         writeRawBlob("bad", garbage);
         EXPECT_EQ(ids(store->getAllItemsFromTable("T")), std::vector<std::string> { "good" });
         EXPECT_FALSE(store->getobjById("bad", "T"));
+    }
+}
+
+TEST_F(KeyValueStoreTest, AnUnreadableRowIsDeletedFromTheFileByTheReadThatMeetsIt)
+{
+    struct Case {
+        const char* name;
+        std::function<void(QRMZKeyValueStore&)> read;
+    };
+    const std::vector<Case> cases{
+        {"by id", [](QRMZKeyValueStore& s) { s.getobjById("bad", "T"); }},
+        {"whole table", [](QRMZKeyValueStore& s) { s.getAllItemsFromTable("T"); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        put("good", "p", "1");
+        put("bad", "p", "2");
+        writeRawBlob("bad", "not an archive");
+        ASSERT_EQ(idsInFile(), (std::vector<std::string> { "bad", "good" }));
+        c.read(*store);
+        EXPECT_EQ(idsInFile(), std::vector<std::string> { "good" });
     }
 }
 

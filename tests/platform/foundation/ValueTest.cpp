@@ -138,6 +138,29 @@ TEST(Value, NestingBeyondTheLimitDoesNotDecode)
     EXPECT_FALSE(Value::fromPropertyList(nested(100000)));
 }
 
+// A one-member dictionary as a binary property list: the key and the value are UTF-16 texts of
+// two characters each.
+static std::string binaryDictionary(char16_t keySecond, char16_t valueSecond)
+{
+    std::string bytes = "bplist00";
+    bytes += std::string("\xD1\x01\x02", 3);
+    bytes += std::string("\x62\x00\x61", 3) + static_cast<char>(keySecond >> 8) + static_cast<char>(keySecond & 0xFF);
+    bytes += std::string("\x62\x00\x76", 3) + static_cast<char>(valueSecond >> 8) + static_cast<char>(valueSecond & 0xFF);
+    bytes += std::string("\x08\x0B\x10", 3);
+    bytes += std::string(6, '\0') + "\x01\x01";
+    bytes += std::string(7, '\0') + "\x03" + std::string(8, '\0') + std::string(7, '\0') + "\x15";
+    return bytes;
+}
+
+TEST(Value, BinaryTextsHoldingAZeroCharacterDoNotDecodeRatherThanAbort)
+{
+    const auto plain = Value::fromPropertyList(binaryDictionary(u'b', u'w'));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ((*plain)["ab"].asText(), "vw");
+    EXPECT_FALSE(Value::fromPropertyList(binaryDictionary(u'\0', u'w')));
+    EXPECT_FALSE(Value::fromPropertyList(binaryDictionary(u'b', u'\0')));
+}
+
 TEST(Value, DescriptionIsOneCompactLine)
 {
     Value value(Value::Dictionary{{"a", Value(Value::Array{Value(1), Value(1.5), Value()})}, {"b", Value("t")},

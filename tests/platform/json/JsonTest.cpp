@@ -50,3 +50,31 @@ TEST(Json, InvalidUtf8IsReplacedWhenWritten)
 {
     EXPECT_EQ(dump(Json("a\xff")), "\"a\xEF\xBF\xBD\"");
 }
+
+TEST(Json, NestingIsTakenUpToTheLimitAndRefusedOneLevelBeyond)
+{
+    struct Case {
+        const char* name;
+        char open;
+        char close;
+    };
+    const Case cases[] = {{"lists", '[', ']'}, {"objects", '{', '}'}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto nested = [&](int depth) {
+            std::string text;
+            for (int i = 0; i < depth; ++i)
+                text += i + 1 < depth && c.open == '{' ? std::string("{\"k\":") : std::string(1, c.open);
+            for (int i = 0; i < depth; ++i)
+                text += c.close;
+            return text;
+        };
+        EXPECT_TRUE(parse(nested(kMaxDepth)));
+        std::string error;
+        EXPECT_FALSE(parse(nested(kMaxDepth + 1), &error));
+        EXPECT_FALSE(error.empty());
+    }
+    // Brackets inside texts, escaped quotes among them, do not count.
+    EXPECT_TRUE(parse("[\"\\\"" + std::string(2 * kMaxDepth, '{') + "\"]"));
+    EXPECT_TRUE(parse("[\"" + std::string(2 * kMaxDepth, '[') + "\"]"));
+}

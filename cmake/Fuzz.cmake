@@ -1,0 +1,50 @@
+# Fuzz targets: each tests/fuzz/targets/<name>.cpp is one entry function taking any bytes.
+# With VQ_FUZZ (a clang build, `make fuzz`) each becomes a libFuzzer program fuzz_<name>, and our
+# libraries are built with coverage for it. Otherwise the tests replay each target's seed corpus
+# (tests/fuzz/corpus/<name>) and every crash saved so far (tests/fuzz/regressions/<name>) through
+# the same function, so the replay needs no clang.
+option(VQ_FUZZ "Build the fuzz targets as libFuzzer programs (needs clang)" OFF)
+
+file(GLOB vq_fuzz_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/fuzz/targets/*.cpp)
+
+if(VQ_FUZZ)
+  foreach(layer ${VQ_ALL_LAYERS})
+    get_target_property(layer_type ${layer} TYPE)
+    if(layer_type STREQUAL "STATIC_LIBRARY")
+      target_compile_options(${layer} PRIVATE -O1 -fsanitize=fuzzer-no-link)
+    endif()
+  endforeach()
+  add_custom_target(fuzz_all)
+endif()
+
+# A target that includes nothing above the platform links the platform alone, so it builds (and
+# can run) before the upper layers are compiled.
+function(vq_fuzz_layers source out)
+  file(STRINGS ${source} upper REGEX "#include \"(core|ui|account|classcircle)/")
+  if(upper)
+    set(${out} ${VQ_ALL_LAYERS} PARENT_SCOPE)
+  else()
+    set(${out} platform PARENT_SCOPE)
+  endif()
+endfunction()
+
+foreach(source ${vq_fuzz_sources})
+  get_filename_component(name ${source} NAME_WE)
+  vq_fuzz_layers(${source} layers)
+  if(VQ_FUZZ)
+    add_executable(fuzz_${name} ${source})
+    target_link_libraries(fuzz_${name} PRIVATE ${layers})
+    vq_our_code(fuzz_${name})
+    target_compile_options(fuzz_${name} PRIVATE -O1 -fsanitize=fuzzer)
+    target_link_options(fuzz_${name} PRIVATE -fsanitize=fuzzer)
+    add_dependencies(fuzz_all fuzz_${name})
+  elseif(VQ_BUILD_TESTS)
+    add_executable(fuzz_replay_${name} ${source} ${CMAKE_SOURCE_DIR}/tests/fuzz/ReplayMain.cpp)
+    target_link_libraries(fuzz_replay_${name} PRIVATE ${layers})
+    vq_our_code(fuzz_replay_${name})
+    add_test(NAME fuzz_${name} COMMAND fuzz_replay_${name}
+      tests/fuzz/corpus/${name} tests/fuzz/regressions/${name}
+      WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+    set_tests_properties(fuzz_${name} PROPERTIES TIMEOUT 300)
+  endif()
+endforeach()

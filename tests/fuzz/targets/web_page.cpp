@@ -1,0 +1,22 @@
+// The web page reader: any bytes as a page, its title, links and their absolute forms.
+#include "platform/ui/WebPageParser.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
+{
+    using platform::ui::WebPageParser;
+    const std::string_view page(reinterpret_cast<const char*>(data), size);
+    WebPageParser::title(page);
+    const std::string base = "https://example.com/a/b/page.html?x=1#top";
+    for (const std::string& link : WebPageParser::links(page))
+        WebPageParser::resolve(base, link);
+    // The same bytes as a base address and as a link.
+    const std::string text(page);
+    WebPageParser::resolve(text, "../c?d=1");
+    WebPageParser::resolve(base, text);
+    return 0;
+}
