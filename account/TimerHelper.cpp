@@ -91,16 +91,16 @@ TimerHelper::Timer TimerHelper::timerCountDownWithKey(const std::string& key, co
         std::snprintf(text, sizeof text, "%.2d", *counter % 60);
         // A countdown stopped before this change lands must not take the label back from idle.
         platform::dispatch::mainQueue().async([tipLabel, seconds = std::string(text), weak = self.weak_from_this()] {
-            const auto timer = weak.lock();
-            if (tipLabel && timer && timer->isValid())
+            const auto live = weak.lock();
+            if (tipLabel && live && live->isValid())
                 showCounting(*tipLabel, seconds);
         });
         --*counter;
     });
     // The first firing is at once, the following ones a second apart.
     platform::dispatch::mainQueue().async([weak = std::weak_ptr(timer)] {
-        if (auto timer = weak.lock())
-            timer->fire();
+        if (auto live = weak.lock())
+            live->fire();
     });
     tables().timers[key] = timer;
     return timer;

@@ -176,8 +176,8 @@ int runTour(const std::string& screensFolder)
     }
     selectTab(delegate, 0);
     // The publish button's menu, then closed with a tap beside its items.
-    if (auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController())) {
-        if (auto bar = tabs->myTabBar()) {
+    if (auto shell = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController())) {
+        if (auto bar = shell->myTabBar()) {
             bar->tabBarPlusButton();
             Tour::settle();
             tour.shoot(delegate->window(), "发布菜单");

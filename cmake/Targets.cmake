@@ -1,6 +1,6 @@
 # Warnings are errors in our code; sanitizers in Debug builds.
 function(vq_our_code target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Werror)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
   # GCC 12's flow warnings misfire inside libstdc++'s variant and string at -O3; they stay
   # warnings there, so the optimised build still shows them without failing on them.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")

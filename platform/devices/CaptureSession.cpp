@@ -39,15 +39,15 @@ CaptureSession::CaptureSession(std::shared_ptr<FrameSource> source)
             return;
         dispatch::mainQueue().async([weak, codes = std::move(codes)] {
             for (const auto& code : codes) {
-                auto state = weak.lock();
-                if (!state)
+                auto live = weak.lock();
+                if (!live)
                     return;
                 MetadataHandler handler;
                 {
-                    std::lock_guard lock(state->mutex);
-                    if (!state->running)
+                    std::lock_guard lock(live->mutex);
+                    if (!live->running)
                         return;
-                    handler = state->handler;
+                    handler = live->handler;
                 }
                 if (handler)
                     handler(code.type, code.text);

@@ -39,10 +39,10 @@ std::shared_ptr<EmptyDataSetView> EmptyDataSetView::make()
         if (auto delegate = self->m_delegate.lock())
             delegate->emptyDataSetDidTapButton(*self);
     });
-    auto tap = TapGestureRecognizer::make([weak](GestureRecognizer& tap) {
+    auto tap = TapGestureRecognizer::make([weak](GestureRecognizer& recognizer) {
         auto self = weak.lock();
         // A tap on the button is the button's.
-        if (self && !self->m_button->isHidden() && self->m_button->frame().contains(tap.locationIn(self.get())))
+        if (self && !self->m_button->isHidden() && self->m_button->frame().contains(recognizer.locationIn(self.get())))
             return;
         if (self)
             self->didTapView();

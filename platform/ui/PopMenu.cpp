@@ -44,11 +44,11 @@ std::shared_ptr<PopMenu> PopMenu::make(std::vector<Item> items)
         });
         menu->addSubview(menu->m_buttons[i]);
     }
-    auto tap = TapGestureRecognizer::make([weak](GestureRecognizer& tap) {
+    auto tap = TapGestureRecognizer::make([weak](GestureRecognizer& recognizer) {
         auto self = weak.lock();
         if (!self)
             return;
-        const Point at = tap.locationIn(self.get());
+        const Point at = recognizer.locationIn(self.get());
         for (const auto& button : self->m_buttons) {
             if (button->frame().contains(at))
                 return;

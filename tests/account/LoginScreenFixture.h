@@ -55,8 +55,8 @@ protected:
 
     std::string rootName() const
     {
-        auto root = tester->window().rootViewController();
-        return root ? root->className() : std::string();
+        auto shown = tester->window().rootViewController();
+        return shown ? shown->className() : std::string();
     }
 
     // A fresh screen, set up by the re-login handler's values when given.

@@ -130,4 +130,4 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDataFolder,
         lostDatabase("DatabaseDirectory", Damage::Directory, "10001.sqlite 已损坏"),
         lostDatabase("DatabaseFifo", Damage::Fifo, "10001.sqlite 已损坏"),
         harmless("DatabaseReadOnly", StoredFile::UserDatabase, Damage::ReadOnly)),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });

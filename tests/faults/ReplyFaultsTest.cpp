@@ -110,6 +110,6 @@ INSTANTIATE_TEST_SUITE_P(Replies, ReplyFaultTest,
         ReplyFault{"ConfigurationTimesOutOnFirstLaunch", Road::FirstLaunch, kConfig, silence(), {}, faults::kLoginScreen, {}, {}, false, false},
         ReplyFault{"ConfigurationTimesOutWhenSignedIn", Road::SignedInLaunch, kConfig, silence(), {}, faults::kTabsScreen, {}, {}, true, false},
         ReplyFault{"SignInTimesOut", Road::SignIn, kLogin, silence(), {}, faults::kLoginScreen, kBusy, {}, false, false}),
-    [](const auto& info) { return info.param.name; });
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 }

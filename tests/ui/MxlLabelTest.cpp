@@ -104,15 +104,15 @@ TEST_F(MxlLabelTest, FlagsLayTheStoredTextOutAgain)
 TEST_F(MxlLabelTest, TapOnAPhoneLinkSendsTheNumberAndItsKind)
 {
     auto delegate = std::make_shared<Delegate>();
-    auto root = platform::ui::View::make({0, 0, 320, 100});
+    auto host = platform::ui::View::make({0, 0, 320, 100});
     auto shown = label("13912345678");
     shown->setEmojiDelegate(delegate);
-    root->addSubview(shown);
-    platform::ui::TouchDriver(root).tap({20, 30});
+    host->addSubview(shown);
+    platform::ui::TouchDriver(host).tap({20, 30});
     EXPECT_EQ(delegate->taps, (std::vector<std::pair<std::string, std::uint64_t>>{{"13912345678", MxlLabel::PhoneNumber}}));
 
     delegate->taps.clear();
-    platform::ui::TouchDriver(root).tap({290, 5}); // beside the text
+    platform::ui::TouchDriver(host).tap({290, 5}); // beside the text
     EXPECT_TRUE(delegate->taps.empty());
 }
 

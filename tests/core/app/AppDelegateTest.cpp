@@ -327,7 +327,7 @@ INSTANTIATE_TEST_SUITE_P(Links, OpenUrl,
         UrlCase{"OtherCase", "Vuzezevuro://common.classchange", false},
         UrlCase{"WithQuery", "vuzezevuro://common.classchange?x=1", false},
         UrlCase{"Other", "https://example.com/a", false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST(AppDelegateNames, ChannelNamesAndVersionText)
 {

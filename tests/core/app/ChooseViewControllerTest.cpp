@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, GuideTest,
         GuideCase{"DottedBuilds", "1.9", "1.10", true, "1.10"},
         GuideCase{"SameBuild", "10", "10", false, "10"},
         GuideCase{"OlderBuild", "11", "10", false, "11"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct DeltaCase {
     const char* name;
@@ -96,7 +96,7 @@ INSTANTIATE_TEST_SUITE_P(Deltas, RecentLoginTest,
         DeltaCase{"ThirtyDaysAfterWholeMonths", 2026, 1, 1, 2026, 1, 31, false},
         DeltaCase{"OneYearAndThirtyDays", 2025, 3, 1, 2026, 3, 31, false},
         DeltaCase{"FutureLogin", 2026, 5, 1, 2026, 3, 1, true}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 struct ChoiceCase {
     const char* name;
@@ -149,7 +149,7 @@ INSTANTIATE_TEST_SUITE_P(Roots, ChoiceTest,
         ChoiceCase{"RecentLoginWithLostDefaults", "10", ChoiceCase::Recent, "LoginViewController", ChoiceCase::Nothing},
         ChoiceCase{"RecentLoginWithoutToken", "10", ChoiceCase::Recent, "LoginViewController", ChoiceCase::NoToken},
         ChoiceCase{"RecentLoginWithoutUserId", "10", ChoiceCase::Recent, "LoginViewController", ChoiceCase::NoUserId}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RootChoice, GuideThenTheSameChoiceWithoutIt)
 {
@@ -224,7 +224,7 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ReloginTest,
         ReloginCase{"OtherDevice", 2, false, std::nullopt},
         ReloginCase{"ClassChangePush", 5, true, "大二班"},
         ReloginCase{"ClassChangeUrl", 6, true, "大二班"}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(RootChoice, ReloginIsIgnoredWhileTheLoginScreenExists)
 {

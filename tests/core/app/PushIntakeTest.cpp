@@ -115,7 +115,7 @@ INSTANTIATE_TEST_SUITE_P(Operates, AccountMessages,
         AccountCase{"Suspended", R"({"service_type":"6","operate_type":"3"})", "2", false},
         AccountCase{"Resumed", R"({"service_type":"6","operate_type":"4"})", "1", false},
         AccountCase{"OtherOperate", R"({"service_type":"6","operate_type":"2"})", std::nullopt, false}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PushIntake, SuspensionIsWrittenIntoTheStoredRecord)
 {

@@ -171,7 +171,7 @@ INSTANTIATE_TEST_SUITE_P(Builds, OverlayTest,
         OverlayCase { "FreshInstall", std::nullopt, "26", false },
         OverlayCase { "SameBuild", "26", "26", false },
         OverlayCase { "StoredNewer", "27", "26", false }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(EnvironmentConfigTest, NoFileAtAllLeavesEveryGroupAbsent)
 {

@@ -91,11 +91,11 @@ TEST_F(ImageUploadTest, ThreePhotosGoUpOneAfterAnotherAndTheirIdsComeBackInOrder
 TEST_F(ImageUploadTest, TheSecondOfThreeFailingStopsTheWalk)
 {
     // The server starts refusing uploads from the second one on.
-    auto* server = &stub();
+    auto* refusing = &stub();
     std::atomic<int> seen{0};
-    stub().requestLog().setObserver([server, &seen] {
-        if (server->requestLog().entriesFor("/upload").size() == 2 && seen.exchange(2) != 2)
-            server->forceReply("/upload", vq::server::ForcedReply{500, "busy", "text/plain"});
+    stub().requestLog().setObserver([refusing, &seen] {
+        if (refusing->requestLog().entriesFor("/upload").size() == 2 && seen.exchange(2) != 2)
+            refusing->forceReply("/upload", vq::server::ForcedReply{500, "busy", "text/plain"});
         platform::RunLoop::main().post([] {});
     });
     ListOutcome outcome;

@@ -101,7 +101,7 @@ INSTANTIATE_TEST_SUITE_P(FillIns, FillInTest,
         FillCase { "EmptyTexts", { { "service_type", "4" }, { "item_id", "" }, { "pos", "" }, { "operated_at", "" } },
             "1765612800", "1765612800", "1765612800" },
         FillCase { "NothingButService", { { "service_type", "4" } }, "1765612800", "1765612800", "1765612800" }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(PushStorageTest, ReadAndClearByServiceAndOperateType)
 {

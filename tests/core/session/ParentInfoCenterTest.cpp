@@ -71,7 +71,7 @@ INSTANTIATE_TEST_SUITE_P(Children, CurrentChildTest,
         ChildCase { "NoSelection", std::nullopt, Json::array({ child("11", "a"), child("12", "b") }), "11" },
         ChildCase { "NoChildren", "11", Json::array(), std::nullopt },
         ChildCase { "ChildrenNotAList", std::nullopt, Json("oops"), std::nullopt }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(ParentSessionTest, ChangedChildIsWrittenIntoTheStoredRecord)
 {

@@ -73,7 +73,7 @@ INSTANTIATE_TEST_SUITE_P(Queries, CacheQueryTest,
         CacheCase { "NoTimes", Json::object(), { "a", "b", "c" } },
         CacheCase { "OlderThanUpdateTime", { { "update_time", "250" } }, { "a", "b" } },
         CacheCase { "QuoteInValue", { { "update_time", "250' OR '1'='1" } }, { "a", "b" } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(LegacyDatabaseTest, RefusedTableNamesDoNothing)
 {

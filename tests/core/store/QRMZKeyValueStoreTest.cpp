@@ -151,7 +151,7 @@ INSTANTIATE_TEST_SUITE_P(Limits, TrimTest,
         TrimCase { "ReplacingTheOldestKeepsFifty", 50, "r0", 50, true },
         TrimCase { "ZeroNeverTrims", 0, "new", 51, true },
         TrimCase { "RoomLeftNeverTrims", 60, "new", 51, true }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(KeyValueStoreTest, OrderingIsByTextOfPositionThenCreatedTime)
 {
@@ -191,7 +191,7 @@ INSTANTIATE_TEST_SUITE_P(Pages, PageTest,
         PageCase { "UnknownIdGivesNothing", "404", false, 0, {} },
         PageCase { "NoIdGivesAll", std::nullopt, false, 0, { "5", "4", "o'brien", "3", "2", "1" } },
         PageCase { "QuoteInId", "o'brien", false, 0, { "3", "2", "1" } }),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(KeyValueStoreTest, AnIdWithAQuoteIsJustAnId)
 {

@@ -98,8 +98,8 @@ INSTANTIATE_TEST_SUITE_P(Answers, PushBackOffOnBadAnswers,
     ::testing::Values(FailureCase{"error status", 500, "{}"}, FailureCase{"empty body", 200, ""},
         FailureCase{"malformed body", 200, "{\"payloads\":"}, FailureCase{"not a list", 200, "{\"payloads\":7}"},
         FailureCase{"empty at once", 204, ""}),
-    [](const auto& info) {
-        std::string name = info.param.name;
+    [](const auto& testInfo) {
+        std::string name = testInfo.param.name;
         for (char& c : name)
             c = c == ' ' ? '_' : c;
         return name;

@@ -129,12 +129,12 @@ TEST_F(StorageTest, ArchiveRoundTripsEveryKind)
         Value(Value::Dictionary{{"_id", Value("1")}, {"nested", Value(Value::Dictionary{{"n", Value()}})}}),
     };
     auto file = Sandbox::documents() / "root.archive";
-    for (const auto& root : roots) {
-        ASSERT_TRUE(KeyedArchive::archiveRootObject(root, file));
+    for (const auto& stored : roots) {
+        ASSERT_TRUE(KeyedArchive::archiveRootObject(stored, file));
         auto back = KeyedArchive::unarchiveObjectWithFile(file);
         ASSERT_TRUE(back);
-        EXPECT_EQ(*back, root);
-        EXPECT_EQ(back->type(), root.type());
+        EXPECT_EQ(*back, stored);
+        EXPECT_EQ(back->type(), stored.type());
     }
 }
 

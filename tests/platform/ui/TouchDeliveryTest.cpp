@@ -68,7 +68,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, UnreachableButton,
                                            Blocker{"covered",
                                                    [](View& r, Button&) { r.addSubview(View::make({0, 0, 200, 200})); }},
                                            Blocker{"parentHidden", [](View& r, Button&) { r.setHidden(true); }}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(TouchDelivery, TappingAViewOutsideTheTreeTouchesNothing)
 {

@@ -119,8 +119,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, HitTesting,
                                            HitCase{"faint", [](View& v) { v.setAlpha(0.02); }, true},
                                            HitCase{"inert", [](View& v) { v.setUserInteractionEnabled(false); }, false},
                                            HitCase{"moved away", [](View& v) { v.setFrame({150, 150, 100, 100}); }, false}),
-                         [](const auto& info) {
-                             std::string n = info.param.name;
+                         [](const auto& testInfo) {
+                             std::string n = testInfo.param.name;
                              for (char& c : n)
                                  if (c == ' ')
                                      c = '_';
