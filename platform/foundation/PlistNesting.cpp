@@ -1,5 +1,7 @@
 #include "platform/foundation/PlistNesting.h"
 
+#include "platform/foundation/BinaryPlistLayout.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <optional>
@@ -9,8 +11,9 @@ namespace platform {
 
 namespace {
 
-constexpr std::string_view kBinaryMagic = "bplist00";
-constexpr std::size_t kTrailerSize = 32;
+using bplist::bigEndian;
+using bplist::kTrailerSize;
+constexpr std::string_view kBinaryMagic = bplist::kMagic;
 
 bool startsWith(std::string_view text, std::size_t at, std::string_view prefix)
 {
@@ -55,16 +58,6 @@ bool xmlNestingWithin(std::string_view xml, std::size_t limit)
     return true;
 }
 
-std::optional<std::uint64_t> bigEndian(std::string_view bytes, std::uint64_t at, std::uint64_t size)
-{
-    if (size == 0 || size > 8 || at > bytes.size() || size > bytes.size() - at)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (std::uint64_t i = 0; i < size; ++i)
-        value = (value << 8) | static_cast<unsigned char>(bytes[at + i]);
-    return value;
-}
-
 struct BinaryList {
     std::string_view bytes;
     std::uint64_t offsetSize = 0;
@@ -90,18 +83,11 @@ struct BinaryList {
         // Arrays, ordered sets and sets list their members; dictionaries their keys, then values.
         if (kind != 0xA && kind != 0xB && kind != 0xC && kind != 0xD)
             return std::vector<std::uint64_t>{};
-        std::uint64_t count = marker & 0x0F;
-        std::uint64_t at = *offset + 1;
-        if (count == 0x0F) {
-            if (at >= bytes.size() || (static_cast<unsigned char>(bytes[at]) >> 4) != 0x1)
-                return std::nullopt;
-            const std::uint64_t size = std::uint64_t{1} << (static_cast<unsigned char>(bytes[at]) & 0x0F);
-            const auto longCount = bigEndian(bytes, at + 1, size);
-            if (!longCount)
-                return std::nullopt;
-            count = *longCount;
-            at += 1 + size;
-        }
+        const auto extent = bplist::extentAt(bytes, *offset);
+        if (!extent)
+            return std::nullopt;
+        const std::uint64_t count = extent->count;
+        const std::uint64_t at = extent->start;
         const std::uint64_t refs = kind == 0xD ? 2 : 1;
         if (count > bytes.size() / refSize / refs)
             return std::nullopt;

@@ -20,7 +20,8 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
-#include "tests/core/app/AppShellFixture.h"
+#include "tests/support/AppShellFixture.h"
+#include "tests/support/NestedPlists.h"
 
 #include <gtest/gtest.h>
 #include <sqlite3.h>
@@ -164,7 +165,7 @@ protected:
             ASSERT_EQ(::chmod(path.c_str(), 0400), 0);
             break;
         case Damage::DeeplyNested:
-            ASSERT_TRUE(platform::files::writeAtomically(path, storedAsXml(file) ? nestedXml(200000) : nestedBinary(200000)));
+            ASSERT_TRUE(platform::files::writeAtomically(path, storedAsXml(file) ? vqtest::nestedXmlPlist(200000) : vqtest::nestedBinaryPlist(200000)));
             break;
         }
     }
@@ -229,46 +230,6 @@ protected:
                 all += line + "\n";
         }
         return ::testing::AssertionFailure() << "the store's lines:\n" << all;
-    }
-
-    static std::string nestedXml(std::size_t depth)
-    {
-        std::string xml = "<?xml version=\"1.0\"?><plist version=\"1.0\">";
-        for (std::size_t i = 0; i < depth; ++i)
-            xml += "<array>";
-        for (std::size_t i = 0; i < depth; ++i)
-            xml += "</array>";
-        return xml + "</plist>";
-    }
-
-    // `depth` one-element arrays, each holding the next.
-    static std::string nestedBinary(std::uint64_t depth)
-    {
-        auto put = [](std::string& bytes, std::uint64_t value, int size) {
-            for (int shift = (size - 1) * 8; shift >= 0; shift -= 8)
-                bytes.push_back(static_cast<char>((value >> shift) & 0xFF));
-        };
-        std::string bytes = "bplist00";
-        std::vector<std::uint64_t> offsets;
-        for (std::uint64_t i = 0; i < depth; ++i) {
-            offsets.push_back(bytes.size());
-            if (i + 1 == depth) {
-                bytes.push_back(static_cast<char>(0xA0));
-                break;
-            }
-            bytes.push_back(static_cast<char>(0xA1));
-            put(bytes, i + 1, 4);
-        }
-        const std::uint64_t table = bytes.size();
-        for (auto offset : offsets)
-            put(bytes, offset, 4);
-        bytes.append(6, '\0');
-        bytes.push_back(4);
-        bytes.push_back(4);
-        put(bytes, depth, 8);
-        put(bytes, 0, 8);
-        put(bytes, table, 8);
-        return bytes;
     }
 
     std::filesystem::path bundle;

@@ -19,7 +19,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHUD.h"
 #include "server/ForcedReply.h"
-#include "tests/core/app/AppShellFixture.h"
+#include "tests/support/AppShellFixture.h"
 
 #include <gtest/gtest.h>
 

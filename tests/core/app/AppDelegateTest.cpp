@@ -19,7 +19,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
-#include "tests/core/app/AppShellFixture.h"
+#include "tests/support/AppShellFixture.h"
 
 #include <gtest/gtest.h>
 

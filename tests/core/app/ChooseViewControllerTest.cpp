@@ -8,7 +8,7 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
-#include "tests/core/app/AppShellFixture.h"
+#include "tests/support/AppShellFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -13,7 +13,7 @@
 #include "platform/devices/UserNotification.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/json/JsonMapper.h"
-#include "tests/core/app/AppShellFixture.h"
+#include "tests/support/AppShellFixture.h"
 
 #include <gtest/gtest.h>
 
