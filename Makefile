@@ -34,9 +34,10 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
 	@scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The platform foundation tests (run loop, queues, notifications, stores) under ThreadSanitizer.
+# The platform foundation tests (run loop, queues, notifications, stores) under ThreadSanitizer,
+# file by file: a unity batch of the platform tests would take their sources away from this program.
 tsan: deps
-	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_TSAN=ON -DVQ_BUILD_BENCH=OFF >/dev/null
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_TSAN=ON -DVQ_BUILD_BENCH=OFF -DVQ_UNITY_BUILD=OFF >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_tsan
 	@cd $(TSAN_DIR) && ctest --output-on-failure -R '^tsan_'
 

@@ -221,10 +221,10 @@ bool Group::wait(double timeoutSeconds)
 
 void Semaphore::signal()
 {
-    {
-        std::lock_guard lock(m_mutex);
-        ++m_value;
-    }
+    // Notified under the lock: a waiter that returns may destroy the semaphore (sync() keeps one
+    // on its stack), which must not happen while this call still touches it.
+    std::lock_guard lock(m_mutex);
+    ++m_value;
     m_cv.notify_one();
 }
 
