@@ -9,6 +9,7 @@
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/SafetyBusScreenFields.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/util/Helpers.h"
 #include "platform/devices/UserNotification.h"
 #include "platform/devices/UserNotificationCenter.h"
 #include "platform/foundation/Date.h"
@@ -35,11 +36,6 @@ std::optional<GeTuiResultModel> messageFrom(const platform::Json& payload)
             return platform::json::mapObject<GeTuiResultModel>(*parsed);
     }
     return std::nullopt;
-}
-
-bool isEmptyField(const std::optional<std::string>& text)
-{
-    return !text || text->empty();
 }
 
 long integerField(const std::optional<std::string>& text)
@@ -173,7 +169,7 @@ void AppDelegate::presentSafetyBusScreen()
 void AppDelegate::geTuiSdkDidRegisterClient(const std::string& clientId)
 {
     const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
-    if (auto push = OutsideServices::shared().pushClient(); push && child && !isEmptyField(child->user_id))
+    if (auto push = OutsideServices::shared().pushClient(); push && child && !isEmptyText(child->user_id))
         push->bindAlias(*child->user_id);
     platform::Log::write("启动clientid  --- " + clientId);
 }
@@ -184,7 +180,7 @@ void AppDelegate::geTuiSdkDidReceivePayloadData(const std::string& payload, cons
     auto parsed = platform::json::parse(payload);
     auto message = parsed ? messageFrom(*parsed) : std::nullopt;
     if (message) {
-        if (isEmptyField(message->item_id))
+        if (isEmptyText(message->item_id))
             message->item_id = msgId;
         DBBusinessUtil::insertGeTuiInfoToDB(*message);
         if (message->service_type == "6") {

@@ -71,11 +71,6 @@ void parseThen(std::string text, std::function<void(std::optional<platform::Pars
     });
 }
 
-bool isEmpty(const std::optional<std::string>& text)
-{
-    return !text || text->empty();
-}
-
 }
 
 void RequestMethod::request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure)
@@ -150,7 +145,7 @@ RequestMethod::Json RequestMethod::envelopeParameters(const Json& paras, int htt
     envelope["encrypt"] = EncryptionUtil::EncrypWithDES(body.value_or(""));
     for (const char* name : kEnvelopeCopiedNames) {
         const auto value = platform::json::memberText(paras, name);
-        if (!isEmpty(value))
+        if (!isEmptyText(value))
             envelope[name] = *value;
     }
     return envelope;
@@ -176,7 +171,7 @@ void RequestMethod::handleParsedReply(std::optional<Reply> parsed, const Success
         return;
     }
     const auto plain = EncryptionUtil::DecryptWithDES(cipherText->get_ref<const std::string&>());
-    if (isEmpty(plain)) {
+    if (isEmptyText(plain)) {
         AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
         platform::Log::write(kDecryptFailedLine);
         if (failure)
@@ -196,7 +191,7 @@ void RequestMethod::handleParsedReply(std::optional<Reply> parsed, const Success
 void RequestMethod::handleStatus(const Reply& reply, const Success& success, const Failure& failure)
 {
     const auto status = platform::json::mapObject<RequestBaseResult>(reply);
-    if (!isEmpty(status.des_expired) && *status.des_expired != "0")
+    if (!isEmptyText(status.des_expired) && *status.des_expired != "0")
         AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
 
     if (status.return_code == "0") {

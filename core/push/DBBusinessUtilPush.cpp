@@ -3,6 +3,7 @@
 #include "core/store/QRMZKeyValueStore.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
+#include "core/util/Helpers.h"
 #include "platform/json/JsonMapper.h"
 
 namespace vq {
@@ -10,11 +11,6 @@ namespace vq {
 namespace {
 
     constexpr int kMaxPushMessages = 50;
-
-    bool isEmptyText(const std::optional<std::string>& text)
-    {
-        return !text || text->empty();
-    }
 
     StoreCondition pushCondition(const std::string& serviceType, const std::optional<std::string>& operateType)
     {

@@ -45,6 +45,9 @@ std::optional<std::string> appBuildVersion();
 // when either is absent.
 bool isVersionNotLower(const std::optional<std::string>& a, const std::optional<std::string>& b);
 
+// Absent or empty: the server sends both for "no value".
+bool isEmptyText(const std::optional<std::string>& text);
+
 // Every character in U+0000-U+0009, U+000B, U+000C, U+000E-U+001F and U+007F-U+009F becomes one
 // space; line feed and carriage return stay. Absent stays absent.
 std::optional<std::string> stripControlCharacters(const std::optional<std::string>& text);

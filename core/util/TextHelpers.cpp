@@ -2,6 +2,11 @@
 
 namespace vq {
 
+bool isEmptyText(const std::optional<std::string>& text)
+{
+    return !text || text->empty();
+}
+
 std::optional<std::string> stripControlCharacters(const std::optional<std::string>& text)
 {
     if (!text)
