@@ -3,6 +3,7 @@
 #include "account/Keys.h"
 #include "app/Launch.h"
 #include "app/Tour.h"
+#include "app/TourChapters.h"
 #include "core/Keys.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
@@ -47,13 +48,6 @@ std::shared_ptr<AppDelegate> relaunch(std::shared_ptr<AppDelegate> delegate)
 bool leftLaunchScreen(const std::shared_ptr<AppDelegate>& delegate)
 {
     return Tour::waitFor([&] { return rootName(delegate) != "TransferViewController"; });
-}
-
-void dismissAlert(ScreenTester& t)
-{
-    if (auto alert = t.alert(); alert && !alert->buttons.empty())
-        t.tapAlertButton(alert->buttons.front());
-    Tour::settle();
 }
 
 // A wrong password first: the server's refusal shows in the overlay, the screen stays.
@@ -101,18 +95,6 @@ bool signIn(const std::shared_ptr<AppDelegate>& delegate)
     return false;
 }
 
-// As a parent does it: a tap on the tab's button, which also moves the bar's selection.
-void selectTab(const std::shared_ptr<AppDelegate>& delegate, std::size_t index)
-{
-    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
-    auto bar = tabs ? tabs->myTabBar() : nullptr;
-    if (bar) {
-        for (const auto& button : bar->tabBarButtons())
-            if (button->tag() == long(index))
-                button->sendActions(platform::ui::Control::TouchUpInside);
-    }
-    Tour::settle();
-}
 
 }
 
@@ -134,7 +116,7 @@ int runTour(const std::string& screensFolder)
         ScreenTester t{delegate->window()};
         if (t.alert()) {
             tour.shoot(delegate->window(), "版本检查：有新版本");
-            dismissAlert(t);
+            dismissShownAlert(delegate);
         }
     }
     if (rootName(delegate) != "GuideViewController")
@@ -163,10 +145,7 @@ int runTour(const std::string& screensFolder)
     if (!leftLaunchScreen(delegate))
         return failed("the launch screen never handed over");
     Tour::settle();
-    {
-        ScreenTester t{delegate->window()};
-        dismissAlert(t);
-    }
+    dismissShownAlert(delegate);
     if (rootName(delegate) != "TabBarViewController")
         return failed("a recent login did not open the tab shell");
     const char* tabs[] = {"首页：班级圈", "首页：通讯录", "首页：发现", "首页：我的"};
@@ -188,6 +167,13 @@ int runTour(const std::string& screensFolder)
         }
     }
 
+    for (const auto& chapter : tourChapters()) {
+        if (!chapter.walk(delegate, tour))
+            return failed(chapter.name);
+        returnToTabRoot(delegate);
+        selectTab(delegate, 0);
+    }
+
     // An account message of the push service: the child's class changed.
     delegate->geTuiSdkDidReceivePayloadData(
         R"({"service_type":"6","operate_type":"1","summary_content":"大二班","operator_name":"王老师"})", "tour",
@@ -196,10 +182,7 @@ int runTour(const std::string& screensFolder)
         return failed("the class-change message did not end the session");
     Tour::settle();
     tour.shoot(delegate->window(), "推送：班级调整，重新登录");
-    {
-        ScreenTester t{delegate->window()};
-        dismissAlert(t);
-    }
+    dismissShownAlert(delegate);
 
     if (!signIn(delegate))
         return failed("the demo parent could not sign in again");
