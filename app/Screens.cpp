@@ -1,6 +1,8 @@
 #include "app/Screens.h"
 
 #include "account/AccountScreens.h"
+#include "attendance/bus/BusScreens.h"
+#include "attendance/health/HealthScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "core/app/CoreScreens.h"
 
@@ -9,6 +11,8 @@ namespace vq {
 void registerClientScreens()
 {
     registerAccountScreens();
+    registerBusScreens();
+    registerHealthScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

@@ -1,0 +1,112 @@
+#pragma once
+
+#include "attendance/bus/AttendanceTimeModel.h"
+#include "attendance/bus/SafetySbusCalendarView.h"
+#include "attendance/bus/confirmHomeDelegate.h"
+#include "core/push/SafetyBusScreenFields.h"
+#include "platform/foundation/Date.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "ui/CostomErrorView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vq {
+
+// The parent's day view of the safety school bus: a week strip that opens out to a month, and
+// one row with the chosen day's timeline, on which the parent confirms the arrival home. The
+// mine page pushes it; the push intake presents it for a bus message ("ispush" "yes").
+//
+// Every day request carries its day and a generation: a reply for anything but the latest
+// request is dropped, so the row and its date label always show the same day. A failed day
+// shows an error view with a retry over the row, never the no-record row.
+class SafetySbusViewController : public platform::ui::ViewController,
+                                 public SafetyBusScreenFields,
+                                 public platform::ui::TableViewDataSource,
+                                 public platform::ui::TableViewDelegate,
+                                 public confirmHomeDelegate {
+public:
+    SafetySbusViewController();
+    ~SafetySbusViewController() override;
+    static std::shared_ptr<SafetySbusViewController> make();
+    std::string className() const override { return "SafetySbusViewController"; }
+
+    const std::vector<AttendanceTimeModel>& safeBusList() const { return m_safeBusList; }
+    const std::string& selectedStr() const { return m_selectedStr; }
+    const std::string& timetext() const { return m_timetext; }
+    // The day whose records the row shows (today until another day is loaded).
+    const std::string& shownDay() const { return m_shownDay; }
+    bool weekModeEnabled() const;
+    bool showsDayError() const { return m_errorView && !m_errorView->isHidden(); }
+
+    const std::shared_ptr<SafetySbusCalendarView>& calendarContentView() const { return m_calendarContentView; }
+    const std::shared_ptr<platform::ui::TableView>& safeBusTableview() const { return m_safeBusTableview; }
+    const std::shared_ptr<platform::ui::View>& todayView() const { return m_todayView; }
+    const std::shared_ptr<platform::ui::Button>& goToday() const { return m_goToday; }
+    const std::shared_ptr<platform::ui::View>& titleView() const { return m_titleView; }
+    const std::shared_ptr<platform::ui::Label>& menuView() const { return m_menuView; }
+    const std::shared_ptr<CostomErrorView>& errorView() const { return m_errorView; }
+    double calendarHeight() const { return m_calendarHeight; }
+
+    // Actions.
+    void leftclike();
+    void calendarbig();
+    void goTodayClike();
+    void handleRedDotRemind();
+    void confirmHome() override;
+
+    // Calendar delegate.
+    void prepareDayView(SafetySbusDayView& day);
+    void didTouchDayView(SafetySbusDayView& day);
+    void calendarDidLoadPage();
+
+    // Table.
+    int numberOfRowsInSection(platform::ui::TableView&, int) override { return 1; }
+    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
+    double heightForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
+    double heightForHeaderInSection(platform::ui::TableView&, int) override { return 0; }
+    double heightForFooterInSection(platform::ui::TableView&, int) override { return 0; }
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
+    void viewDidLayoutSubviews() override;
+
+private:
+    void allocCalendar();
+    void requestsafeBus(const std::string& day);
+    void chooseDay(const std::string& day, platform::Date date);
+    void returnToWeekMode();
+    void changeCalendarMode();
+    void reloadCalendar();
+    void showNavigationBar(bool shown);
+    void showDayError(bool shown);
+    void clearBusMessages();
+    double weekHeight() const;
+    double monthHeight() const;
+
+    std::vector<AttendanceTimeModel> m_safeBusList;
+    std::string m_selectedStr;
+    std::string m_timetext;
+    std::optional<platform::Date> m_dateSelected;
+    std::string m_requestedDay;
+    std::string m_shownDay;
+    unsigned m_dayGeneration = 0;
+    double m_calendarHeight = 0;
+    std::shared_ptr<SafetySbusCalendarView> m_calendarContentView;
+    std::shared_ptr<platform::ui::TableView> m_safeBusTableview;
+    std::shared_ptr<platform::ui::View> m_todayView;
+    std::shared_ptr<platform::ui::Button> m_goToday;
+    std::shared_ptr<platform::ui::View> m_titleView;
+    std::shared_ptr<platform::ui::Label> m_menuView;
+    std::shared_ptr<CostomErrorView> m_errorView;
+};
+
+}
