@@ -1,0 +1,114 @@
+#pragma once
+
+#include "attendance/bus/BusScreens.h"
+#include "attendance/bus/Keys.h"
+#include "attendance/bus/SafetySbusViewController.h"
+#include "core/Keys.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/CoreScreens.h"
+#include "core/app/MainNavigationViewController.h"
+#include "core/net/RequestPaths.h"
+#include "core/push/DBBusinessUtil.h"
+#include "core/store/XGRKTBTool.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Screen.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "tests/support/ScreenRoadFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+namespace vqtest {
+
+// The bus screen against the stand-in server, signed in as a parent of one child, the screens
+// registered as the client registers them. The virtual clock's today is 2025-12-13 in China.
+class SafetySbusScreenTest : public ScreenRoadTest {
+protected:
+    static constexpr const char* kToday = "2025-12-13";
+    static constexpr const char* kWholeDay = "2025-12-12";
+    static constexpr const char* kEmptyDay = "2025-12-11";
+    static constexpr const char* kTomorrow = "2025-12-14";
+
+    void SetUp() override
+    {
+        ScreenRoadTest::SetUp();
+        platform::Screen::main().reset();
+        signIn("bus-token", "parent-1", platform::Json::array({child("student-1", "王小明", "class-1")}));
+        vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+        platform::ui::ScreenRegistry::shared().clear();
+        vq::registerBusScreens();
+        vq::registerCoreScreens();
+        platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationSafebusNotice,
+            [this](const platform::Notification&) { ++busNotices; }, this);
+    }
+
+    void TearDown() override
+    {
+        platform::ui::ScreenRegistry::shared().clear();
+        ScreenRoadTest::TearDown();
+    }
+
+    std::shared_ptr<vq::SafetySbusViewController> instantiateBus() const
+    {
+        return platform::ui::ScreenRegistry::shared().instantiateInitial<vq::SafetySbusViewController>(vq::kStoryboardSafetyBus);
+    }
+
+    // As the mine tab does it: pushed onto the tab's navigation stack.
+    std::shared_ptr<vq::SafetySbusViewController> openFromMineTab()
+    {
+        mineRoot = platform::ui::ViewController::make();
+        navigation = vq::MainNavigationViewController::make(mineRoot);
+        window->setRootViewController(navigation);
+        auto bus = instantiateBus();
+        bus->setTitle(vq::kTextSafetyBusTitle);
+        navigation->pushViewController(bus, false);
+        settle();
+        waitForDay(*bus, kToday);
+        return bus;
+    }
+
+    // As the push intake does it: the root of a new navigation stack, presented.
+    std::shared_ptr<vq::SafetySbusViewController> openFromPush()
+    {
+        auto bus = instantiateBus();
+        bus->setIspush(vq::kBusIsPush);
+        screen->present(vq::MainNavigationViewController::make(bus), false);
+        settle();
+        waitForDay(*bus, kToday);
+        return bus;
+    }
+
+    bool waitForDay(const vq::SafetySbusViewController& bus, const std::string& day)
+    {
+        const bool shown = loop().runUntil([&] { return bus.shownDay() == day; });
+        loop().runUntilIdle();
+        return shown;
+    }
+
+    void touchDay(vq::SafetySbusViewController& bus, const std::string& day)
+    {
+        auto view = bus.calendarContentView()->dayView(day);
+        ASSERT_TRUE(view) << day << " is not on the page";
+        view->sendActions(platform::ui::Control::TouchUpInside);
+    }
+
+    // The parts of the row the table shows.
+    std::shared_ptr<platform::ui::TableViewCell> row(vq::SafetySbusViewController& bus)
+    {
+        auto table = bus.safeBusTableview();
+        table->layoutIfNeeded();
+        return table->cellForRowAtIndexPath({0, 0});
+    }
+
+    std::size_t requestsFor(const char* path) { return stub().requestLog().entriesFor(path).size(); }
+
+    std::shared_ptr<platform::ui::ViewController> mineRoot;
+    std::shared_ptr<vq::MainNavigationViewController> navigation;
+    int busNotices = 0;
+};
+
+}

@@ -1,0 +1,246 @@
+#include "attendance/bus/AttendanceBusTableViewCell.h"
+#include "attendance/bus/PretermitTableViewCell.h"
+#include "core/util/Helpers.h"
+#include "platform/ui/ProgressHUD.h"
+#include "tests/attendance/bus/SafetySbusScreenFixture.h"
+
+namespace {
+
+using vq::AttendanceBusTableViewCell;
+using vq::PretermitTableViewCell;
+using vqtest::SafetySbusScreenTest;
+
+std::string busDefault(const char* key)
+{
+    return platform::UserDefaults::standardUserDefaults().stringForKey(key).value_or("");
+}
+
+TEST_F(SafetySbusScreenTest, ThePushIntakeOpensTheRealScreen)
+{
+    auto bus = instantiateBus();
+    ASSERT_TRUE(bus);
+    EXPECT_EQ(bus->className(), "SafetySbusViewController");
+}
+
+TEST_F(SafetySbusScreenTest, OpensOnTodaysTimelineInWeekMode)
+{
+    auto bus = openFromMineTab();
+    platform::testing::ScreenTester t{window};
+    EXPECT_EQ(t.navigationTitle(), "安全校车");
+    EXPECT_TRUE(bus->weekModeEnabled());
+    EXPECT_TRUE(bus->todayView()->isHidden());
+    EXPECT_EQ(bus->calendarHeight(), 107);
+    auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月13日");
+    EXPECT_EQ(busDefault(vq::kUserDefaultSafeBus), "safeBus");
+    EXPECT_EQ(stub().requestLog().last(vq::kPathSafeCarStudent)->queryValue("datetime"), kToday);
+    EXPECT_TRUE(t.shows("上车时间：07:32"));
+    EXPECT_TRUE(t.shows("确认到家"));
+    EXPECT_EQ(bus->calendarContentView()->dayView(kToday)->textLabel()->text(), "今天");
+}
+
+TEST_F(SafetySbusScreenTest, TouchingAnEarlierSchoolDayLoadsItUnderItsLabel)
+{
+    auto bus = openFromMineTab();
+    touchDay(*bus, kWholeDay);
+    ASSERT_TRUE(waitForDay(*bus, kWholeDay));
+    EXPECT_EQ(bus->selectedStr(), kWholeDay);
+    EXPECT_EQ(bus->safeBusList().size(), 7u) << "six records and the added arrival home";
+    auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月12日");
+    EXPECT_EQ(bus->heightForRowAtIndexPath(*bus->safeBusTableview(), {0, 0}), 900);
+    auto chosen = bus->calendarContentView()->dayView(kWholeDay);
+    EXPECT_EQ(chosen->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kColorGreen));
+}
+
+TEST_F(SafetySbusScreenTest, AnEmptyDayShowsTheNoRecordRow)
+{
+    auto bus = openFromMineTab();
+    touchDay(*bus, kEmptyDay);
+    ASSERT_TRUE(waitForDay(*bus, kEmptyDay));
+    auto cell = std::dynamic_pointer_cast<PretermitTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月11日");
+    EXPECT_EQ(bus->heightForRowAtIndexPath(*bus->safeBusTableview(), {0, 0}), 460);
+}
+
+TEST_F(SafetySbusScreenTest, ARefusedTapChangesNothing)
+{
+    auto bus = openFromMineTab();
+    const auto before = requestsFor(vq::kPathSafeCarStudent);
+    // Tomorrow is a Sunday: the first day of the next week's page.
+    bus->calendarContentView()->loadNextPage();
+    touchDay(*bus, kTomorrow);
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
+    EXPECT_EQ(bus->selectedStr(), "");
+    EXPECT_EQ(bus->timetext(), "");
+    auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月13日");
+}
+
+TEST_F(SafetySbusScreenTest, AStaleDayReplyIsDropped)
+{
+    auto bus = openFromMineTab();
+    touchDay(*bus, kWholeDay);
+    touchDay(*bus, kEmptyDay);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathSafeCarStudent) >= 3; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(bus->shownDay(), kEmptyDay);
+    EXPECT_TRUE(bus->safeBusList().empty());
+    auto cell = std::dynamic_pointer_cast<PretermitTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月11日");
+}
+
+TEST_F(SafetySbusScreenTest, AFailedDayShowsAnErrorWithARetryNeverNoRecords)
+{
+    auto bus = openFromMineTab();
+    stub().forceReply(vq::kPathSafeCarStudent, forced("", 500, "text/plain"));
+    touchDay(*bus, kWholeDay);
+    ASSERT_TRUE(loop().runUntil([&] { return bus->showsDayError(); }));
+    platform::testing::ScreenTester t{window};
+    EXPECT_TRUE(t.shows("网络不给力哦！"));
+    EXPECT_FALSE(t.shows(vq::kTextNoRecord));
+    EXPECT_TRUE(bus->safeBusTableview()->isHidden());
+
+    stub().clearForcedReply(vq::kPathSafeCarStudent);
+    ASSERT_TRUE(t.tap("重新加载"));
+    ASSERT_TRUE(loop().runUntil([&] { return !bus->showsDayError(); }));
+    loop().runUntilIdle();
+    EXPECT_EQ(bus->shownDay(), kWholeDay);
+    EXPECT_EQ(stub().requestLog().last(vq::kPathSafeCarStudent)->queryValue("datetime"), kWholeDay);
+    EXPECT_EQ(bus->safeBusList().size(), 7u);
+}
+
+TEST_F(SafetySbusScreenTest, ConfirmingTheArrivalHomeSendsTheDayAndReachesHome)
+{
+    auto bus = openFromMineTab();
+    platform::testing::ScreenTester t{window};
+    ASSERT_TRUE(t.tap("确认到家"));
+    ASSERT_TRUE(loop().runUntil([&] { return bus->safeBusList().size() == 5; }));
+    const auto sent = stub().requestLog().last(vq::kPathSafeCarUpdateInfo);
+    ASSERT_TRUE(sent);
+    EXPECT_NE(sent->body.find(R"("datetime":"2025-12-13")"), std::string::npos);
+    auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->confirmWidth(), 0);
+    EXPECT_EQ(cell->homeLabel()->backgroundColor(), *vq::colorWithHexString(vq::kColorGreen));
+    EXPECT_EQ(bus->selectedStr(), kToday);
+}
+
+TEST_F(SafetySbusScreenTest, AFailedConfirmationShowsItsTextAndChangesNothing)
+{
+    auto bus = openFromMineTab();
+    stub().forceReply(vq::kPathSafeCarUpdateInfo, forced(R"({"return_code":"1","error_code":"1","error_msg":"确认失败，请稍后再试"})"));
+    platform::testing::ScreenTester t{window};
+    ASSERT_TRUE(t.tap("确认到家"));
+    ASSERT_TRUE(loop().runUntil([&] { return t.shows("确认失败，请稍后再试"); }));
+    EXPECT_EQ(bus->safeBusList().size(), 4u);
+}
+
+TEST_F(SafetySbusScreenTest, AConfirmationForADayNoLongerShownIsDropped)
+{
+    auto bus = openFromMineTab();
+    vq::server::ForcedReply slow;
+    slow.body = R"({"return_code":"0"})";
+    slow.delaySeconds = 0.3;
+    stub().forceReply(vq::kPathSafeCarUpdateInfo, slow);
+    bus->confirmHome();
+    touchDay(*bus, kEmptyDay);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathSafeCarUpdateInfo) == 1; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(bus->shownDay(), kEmptyDay);
+    EXPECT_TRUE(bus->safeBusList().empty());
+}
+
+TEST_F(SafetySbusScreenTest, APushWhileShowingAnotherDayMovesEverythingToToday)
+{
+    auto bus = openFromMineTab();
+    touchDay(*bus, kWholeDay);
+    ASSERT_TRUE(waitForDay(*bus, kWholeDay));
+    const int noticesBefore = busNotices;
+
+    auto delegate = vq::AppDelegate::make();
+    delegate->receiveRemoteNotification(platform::Json{{"payload", {{"service_type", "7"}, {"operate_type", "1"}}}}, false);
+    ASSERT_TRUE(waitForDay(*bus, kToday));
+    EXPECT_FALSE(window->rootViewController()->presentedViewController()) << "no second bus screen over this one";
+    EXPECT_EQ(busDefault(vq::kUserDefaultPush), "");
+    EXPECT_TRUE(vq::DBBusinessUtil::getGeTuiInfoByServiceType("7", std::nullopt).empty());
+    EXPECT_GT(busNotices, noticesBefore);
+    EXPECT_EQ(bus->selectedStr(), kToday);
+    auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月13日");
+    EXPECT_EQ(bus->calendarContentView()->dayView(kToday)->circleView()->backgroundColor(),
+        *vq::colorWithHexString(vq::kColorGreen));
+}
+
+TEST_F(SafetySbusScreenTest, ARefreshWithoutABusPushDoesNothing)
+{
+    auto bus = openFromMineTab();
+    const auto before = requestsFor(vq::kPathSafeCarStudent);
+    platform::NotificationCenter::defaultCenter().post(vq::kNotificationForegroundRefreshUI);
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
+}
+
+TEST_F(SafetySbusScreenTest, BackFromTheMineTabPops)
+{
+    auto bus = openFromMineTab();
+    bus->leftclike();
+    settle();
+    EXPECT_EQ(navigation->topViewController(), mineRoot);
+    EXPECT_EQ(busDefault(vq::kUserDefaultSafeBus), "");
+}
+
+TEST_F(SafetySbusScreenTest, BackFromAPushOpenedScreenDismissesAndClearsTheMessages)
+{
+    auto bus = openFromPush();
+    vq::GeTuiResultModel message;
+    message.service_type = "7";
+    message.operate_type = "1";
+    message.item_id = "bus-message";
+    vq::DBBusinessUtil::insertGeTuiInfoToDB(message);
+    const int noticesBefore = busNotices;
+    bus->leftclike();
+    settle();
+    EXPECT_FALSE(screen->presentedViewController());
+    EXPECT_TRUE(vq::DBBusinessUtil::getGeTuiInfoByServiceType("7", std::nullopt).empty());
+    EXPECT_EQ(busNotices, noticesBefore + 1);
+}
+
+TEST_F(SafetySbusScreenTest, TheCalendarItemOpensTheMonthAndADayClosesIt)
+{
+    auto bus = openFromMineTab();
+    bus->calendarbig();
+    EXPECT_FALSE(bus->weekModeEnabled());
+    EXPECT_TRUE(navigation->isNavigationBarHidden());
+    EXPECT_FALSE(bus->todayView()->isHidden());
+    EXPECT_FALSE(bus->titleView()->isHidden());
+    EXPECT_EQ(bus->calendarHeight(), 460);
+    EXPECT_EQ(bus->menuView()->text(), "2025年12月");
+    touchDay(*bus, kWholeDay);
+    EXPECT_TRUE(bus->weekModeEnabled());
+    EXPECT_FALSE(navigation->isNavigationBarHidden());
+    EXPECT_TRUE(bus->todayView()->isHidden());
+    ASSERT_TRUE(waitForDay(*bus, kWholeDay));
+}
+
+TEST_F(SafetySbusScreenTest, TheTodayButtonComesBackToToday)
+{
+    auto bus = openFromMineTab();
+    touchDay(*bus, kWholeDay);
+    ASSERT_TRUE(waitForDay(*bus, kWholeDay));
+    bus->calendarbig();
+    platform::testing::ScreenTester t{window};
+    ASSERT_TRUE(t.tap("回到今天"));
+    ASSERT_TRUE(waitForDay(*bus, kToday));
+    EXPECT_TRUE(bus->weekModeEnabled());
+    EXPECT_EQ(bus->selectedStr(), kToday);
+}
+
+}
