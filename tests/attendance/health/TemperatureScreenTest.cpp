@@ -1,0 +1,161 @@
+#include "attendance/health/HealthScreens.h"
+#include "attendance/health/HXTempModel.h"
+#include "attendance/health/Keys.h"
+#include "attendance/health/TemperatureController.h"
+#include "core/app/MainNavigationViewController.h"
+#include "core/net/RequestPaths.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/Image.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "tests/support/ScreenRoadFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace {
+
+using vq::TemperatureController;
+
+class TemperatureScreen : public vqtest::ScreenRoadTest {
+protected:
+    void SetUp() override
+    {
+        ScreenRoadTest::SetUp();
+        platform::Screen::main().reset();
+        signIn("health-token", "parent-1", platform::Json::array({child("student-1", "王小明", "class-1")}));
+        platform::ui::ScreenRegistry::shared().clear();
+        vq::registerHealthScreens();
+    }
+
+    void TearDown() override
+    {
+        platform::ui::ScreenRegistry::shared().clear();
+        ScreenRoadTest::TearDown();
+    }
+
+    // As the mine tab opens it: by name, pushed onto the tab's stack.
+    std::shared_ptr<TemperatureController> open()
+    {
+        navigation = vq::MainNavigationViewController::make(platform::ui::ViewController::make());
+        window->setRootViewController(navigation);
+        auto health = platform::ui::ScreenRegistry::shared().instantiateInitial<TemperatureController>("TemperatureController");
+        EXPECT_TRUE(health);
+        if (!health)
+            return nullptr;
+        navigation->pushViewController(health, false);
+        settle();
+        loop().runUntil([&] { return health->tempChart() && health->tempChart()->lineView(); });
+        loop().runUntilIdle();
+        return health;
+    }
+
+    std::size_t requestsFor(const char* path) { return stub().requestLog().entriesFor(path).size(); }
+
+    // Pixels in the rectangle (points) that are not the page's white.
+    static int inkIn(const platform::Image& image, const platform::Rect& rect)
+    {
+        int ink = 0;
+        for (int y = int(rect.minY() * 2); y < int(rect.maxY() * 2) && y < image.pixelHeight(); ++y)
+            for (int x = int(rect.minX() * 2); x < int(rect.maxX() * 2) && x < image.pixelWidth(); ++x) {
+                const auto pixel = image.pixel(x, y);
+                if (pixel.red < 0.9 || pixel.green < 0.9 || pixel.blue < 0.9)
+                    ++ink;
+            }
+        return ink;
+    }
+
+    std::shared_ptr<vq::MainNavigationViewController> navigation;
+};
+
+TEST_F(TemperatureScreen, ShowsTodaysGaugeTheDayCountsAndTheHistory)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    platform::testing::ScreenTester t{window};
+    EXPECT_EQ(t.navigationTitle(), "健康");
+    EXPECT_NE(health->timeLabel()->text().find("今日体温"), std::string::npos);
+    EXPECT_EQ(health->temperatureView()->temperatureLabel()->text(), "36.6");
+    EXPECT_EQ(health->temperatureView()->timeLabel()->text(), "08:15测量");
+    EXPECT_TRUE(t.shows("宝宝今日体温正常，请放心！"));
+    EXPECT_TRUE(t.shows("发热 8天"));
+    EXPECT_TRUE(t.shows("正常 19天"));
+    EXPECT_TRUE(t.shows("低温 3天"));
+    const auto& points = health->tempChart()->lineView()->dataArray();
+    ASSERT_EQ(points.size(), 30u);
+    EXPECT_EQ(points[17].value, vq::HXTempModel::kNotDrawn) << "33.5";
+    EXPECT_EQ(points[25].value, vq::HXTempModel::kNotDrawn) << "43.5";
+    EXPECT_EQ(points[23].value, 43);
+    EXPECT_EQ(health->tempChart()->scrollView()->contentSize().width, 32 * 60);
+}
+
+TEST_F(TemperatureScreen, EveryAppearanceAsksAgainAndReplacesTheChartLine)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    auto first = health->tempChart()->lineView();
+    health->viewWillAppear(false);
+    ASSERT_TRUE(loop().runUntil([&] { return health->tempChart()->lineView() != first; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathHealthyToday), 2u);
+    EXPECT_EQ(requestsFor(vq::kPathHealthyStatistics), 2u);
+    EXPECT_EQ(health->tempChart()->scrollView()->subviews().size(), 1u);
+}
+
+TEST_F(TemperatureScreen, WithoutTodaysReadingOnlyTheDateCountsAndChartShow)
+{
+    stub().forceReply(vq::kPathHealthyToday, forced("", 500, "text/plain"));
+    auto health = open();
+    ASSERT_TRUE(health);
+    EXPECT_TRUE(health->temperatureView()->yuanView()->isHidden());
+    EXPECT_TRUE(health->temperatureView()->noticeLabel()->isHidden());
+    EXPECT_EQ(health->highTempLabel()->text(), "发热 8天");
+    EXPECT_EQ(health->tempChart()->lineView()->dataArray().size(), 30u);
+}
+
+TEST_F(TemperatureScreen, AFailedHistoryKeepsWhatShows)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    auto line = health->tempChart()->lineView();
+    stub().forceReply(vq::kPathHealthyStatistics, forced(R"({"return_code":"1","error_code":"9","error_msg":"维护中"})"));
+    stub().forceReply(vq::kPathHealthyToday, forced(R"({"return_code":"0","data":[]})"));
+    health->viewWillAppear(false);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathHealthyStatistics) == 2; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(health->tempChart()->lineView(), line);
+    EXPECT_EQ(health->normalTempLabel()->text(), "正常 19天");
+    EXPECT_EQ(health->temperatureView()->temperatureLabel()->text(), "36.6") << "an empty day keeps the gauge";
+}
+
+TEST_F(TemperatureScreen, TheGaugeAndTheChartPaintWithInk)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    const auto folder = std::filesystem::path(testing::TempDir());
+    const auto gaugePath = (folder / "vq-temperature-gauge.png").string();
+    const auto chartPath = (folder / "vq-temperature-chart.png").string();
+    ASSERT_TRUE(platform::renderToPng(*health->temperatureView(), gaugePath, 2));
+    ASSERT_TRUE(platform::renderToPng(*health->chartViewWrapper(), chartPath, 2));
+
+    const auto gauge = platform::Image::fromFile(gaugePath);
+    ASSERT_TRUE(gauge);
+    EXPECT_EQ(gauge->pixelWidth(), 750);
+    EXPECT_EQ(gauge->pixelHeight(), 280);
+    EXPECT_GT(inkIn(*gauge, {30, 62, 315, 5}), 1000) << "the coloured bar";
+    EXPECT_GT(inkIn(*gauge, {0, 0, 375, 60}), 200) << "the value box";
+
+    const auto chart = platform::Image::fromFile(chartPath);
+    ASSERT_TRUE(chart);
+    const auto wrapper = health->chartViewWrapper()->bounds().size;
+    EXPECT_EQ(chart->pixelWidth(), int(wrapper.width * 2));
+    EXPECT_EQ(chart->pixelHeight(), int(wrapper.height * 2));
+    EXPECT_GT(inkIn(*chart, {0, 25, 40, wrapper.height - 65}), 300) << "the axis labels";
+    EXPECT_GT(inkIn(*chart, {40, 25, 335, wrapper.height - 65}), 2000) << "the line, dots and label box";
+    std::filesystem::remove(gaugePath);
+    std::filesystem::remove(chartPath);
+}
+
+}
