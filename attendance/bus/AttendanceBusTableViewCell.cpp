@@ -5,6 +5,8 @@
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 
+#include <algorithm>
+
 namespace vq {
 
 namespace {
@@ -23,6 +25,7 @@ constexpr double kNowHeight = 36;
 constexpr double kConfirmWidth = 90;
 constexpr double kConfirmHeight = 26;
 constexpr double kBadgeWidth = 60;
+constexpr double kMaxStretch = 30;
 
 platform::Color hex(const char* text)
 {
@@ -268,12 +271,25 @@ void AttendanceBusTableViewCell::layoutSubviews()
     applyHomeSlot();
     const bool reachedKindergarten = m_slots[Enter].model || m_slots[SafeLeave].model || m_slots[LeaveUp].model
         || m_slots[LeaveDown].model;
-    m_confirmHomeButton->setHidden(!reachedKindergarten);
+    // Collapsed to nothing once home is confirmed: hidden too, so no finger or reader finds it.
+    m_confirmHomeButton->setHidden(!reachedKindergarten || m_confirmWidth == 0);
 
     const double width = bounds().width();
     m_timeView->setFrame({(width - 110) / 2, kTopMargin, 110, kTimeViewHeight});
     m_timeView->setCornerRadius(kTimeViewHeight / 2);
     m_timeLabel->setFrame(m_timeView->bounds());
+
+    // The row is as tall as the screen says for its record count: the shown rows share what
+    // is left, so the home slot sits near the row's foot.
+    double natural = kTopMargin + kTimeViewHeight + 20 + 2 * kBadgeRowHeight + kGoRowHeight + kHomeRowHeight
+        + m_witeEnterHeight + m_witeLeaveHeight;
+    int stretched = (m_witeEnterHeight > 0) + (m_witeLeaveHeight > 0);
+    for (const auto& slot : m_slots) {
+        natural += slot.height;
+        stretched += slot.height > 0;
+    }
+    const double extra = stretched ? std::clamp((bounds().height() - natural - 20) / stretched, 0.0, kMaxStretch) : 0;
+    const auto grown = [extra](double height) { return height > 0 ? height + extra : 0; };
 
     double y = kTopMargin + kTimeViewHeight + 10;
     y = placeRow(m_enterView, y, kBadgeRowHeight);
@@ -285,15 +301,17 @@ void AttendanceBusTableViewCell::layoutSubviews()
 
     const auto placeSlot = [&](Slot which) {
         auto& slot = m_slots[which];
-        y = placeRow(slot.view, y, slot.height);
-        slot.node->setFrame({kLineX + 1 - kNodeSide / 2, (kSlotHeight - kNodeSide) / 2, kNodeSide, kNodeSide});
-        slot.now->setFrame({kContentX - 12, (kSlotHeight - kNowHeight) / 2, width - kContentX - 8, kNowHeight});
+        const double height = grown(slot.height);
+        y = placeRow(slot.view, y, height);
+        slot.node->setFrame({kLineX + 1 - kNodeSide / 2, (height - kNodeSide) / 2, kNodeSide, kNodeSide});
+        slot.now->setFrame({kContentX - 12, (height - kNowHeight) / 2, width - kContentX - 8, kNowHeight});
         slot.time->setFrame({12, 0, slot.now->bounds().width() - 24, kNowHeight});
     };
     const auto placeWait = [&](const std::shared_ptr<platform::ui::View>& wait, double height) {
-        y = placeRow(wait, y, height);
+        const double rowHeight = grown(height);
+        y = placeRow(wait, y, rowHeight);
         if (!wait->subviews().empty())
-            wait->subviews().front()->setFrame({kContentX, 12, 160, 20});
+            wait->subviews().front()->setFrame({kContentX, (rowHeight - 20) / 2, 160, 20});
     };
     placeSlot(EnterUp);
     placeSlot(EnterDown);

@@ -2,6 +2,10 @@
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
+#include <memory>
+#include <mutex>
+#include <set>
+
 namespace vq::server {
 
 namespace {
@@ -9,6 +13,9 @@ namespace {
 // Days the fixture does not list answer with its "any_day" records, so a client on any date
 // sees a day in progress.
 constexpr const char* kAnyDay = "any_day";
+// A stand-in on loopback, but still bounded: a year of days, each a "yyyy-MM-dd".
+constexpr std::size_t kMaxConfirmedDays = 366;
+constexpr std::size_t kDayLength = 10;
 
 void answerSafetyFixture(StandInServer& server, const httplib::Request& request, httplib::Response& response,
                          const std::string& name, const std::function<Json(const Json&)>& pick)
@@ -20,6 +27,23 @@ void answerSafetyFixture(StandInServer& server, const httplib::Request& request,
         return;
     }
     server.cipher().write(request, response, Envelope::success(pick(*fixture)));
+}
+
+// Days whose arrival home a parent confirmed; their records then end with the home record.
+struct ConfirmedDays {
+    std::mutex mutex;
+    std::set<std::string> days;
+};
+
+Json withConfirmation(Json day, const std::string& name, ConfirmedDays& confirmed)
+{
+    std::lock_guard lock(confirmed.mutex);
+    if (!confirmed.days.count(name) || !day.is_object())
+        return day;
+    if (!day.contains("leave") || !day["leave"].is_array())
+        day["leave"] = Json::array();
+    day["leave"].push_back(Json{{"_id", "home-" + name}, {"attendance_type", "5"}});
+    return day;
 }
 
 std::string askedDay(const StandInServer& server, const httplib::Request& request)
@@ -36,18 +60,24 @@ std::string askedDay(const StandInServer& server, const httplib::Request& reques
 // The safety bus (one day's records, the arrival-home confirmation) and the temperature readings.
 void addSafetyRoutes(StandInServer& server)
 {
-    server.route("GET", "/vq/safecar/student", [&server](const httplib::Request& request, httplib::Response& response) {
+    auto confirmed = std::make_shared<ConfirmedDays>();
+    server.route("GET", "/vq/safecar/student", [&server, confirmed](const httplib::Request& request, httplib::Response& response) {
         const std::string day = askedDay(server, request);
-        answerSafetyFixture(server, request, response, "safecar_student", [&day](const Json& fixture) {
+        answerSafetyFixture(server, request, response, "safecar_student", [&day, &confirmed](const Json& fixture) {
             const auto days = fixture.find("days");
             if (days != fixture.end() && days->is_object() && days->contains(day))
-                return days->at(day);
-            return fixture.value(kAnyDay, Json::object());
+                return withConfirmation(days->at(day), day, *confirmed);
+            return withConfirmation(fixture.value(kAnyDay, Json::object()), day, *confirmed);
         });
     });
 
-    // The server only acknowledges: the client adds the home-confirmed record itself.
-    server.route("POST", "/vq/safecar/student/update_info", [&server](const httplib::Request& request, httplib::Response& response) {
+    // Remembered for the day it names (nothing without one); the reply is a bare success.
+    server.route("POST", "/vq/safecar/student/update_info", [&server, confirmed](const httplib::Request& request, httplib::Response& response) {
+        if (const std::string day = askedDay(server, request); !day.empty() && day.size() <= kDayLength) {
+            std::lock_guard lock(confirmed->mutex);
+            if (confirmed->days.size() < kMaxConfirmedDays)
+                confirmed->days.insert(day);
+        }
         server.cipher().write(request, response, Envelope::success());
     });
 

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -102,6 +103,15 @@ protected:
         auto table = bus.safeBusTableview();
         table->layoutIfNeeded();
         return table->cellForRowAtIndexPath({0, 0});
+    }
+
+    // A finger drags the timeline up to its foot, where the home slot is.
+    void scrollToFoot(vq::SafetySbusViewController& bus)
+    {
+        auto table = bus.safeBusTableview();
+        table->layoutIfNeeded();
+        table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().height())});
+        table->layoutIfNeeded();
     }
 
     std::size_t requestsFor(const char* path) { return stub().requestLog().entriesFor(path).size(); }

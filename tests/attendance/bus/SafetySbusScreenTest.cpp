@@ -36,6 +36,7 @@ TEST_F(SafetySbusScreenTest, OpensOnTodaysTimelineInWeekMode)
     EXPECT_EQ(busDefault(vq::kUserDefaultSafeBus), "safeBus");
     EXPECT_EQ(stub().requestLog().last(vq::kPathSafeCarStudent)->queryValue("datetime"), kToday);
     EXPECT_TRUE(t.shows("上车时间：07:32"));
+    scrollToFoot(*bus);
     EXPECT_TRUE(t.shows("确认到家"));
     EXPECT_EQ(bus->calendarContentView()->dayView(kToday)->textLabel()->text(), "今天");
 }
@@ -120,8 +121,11 @@ TEST_F(SafetySbusScreenTest, ConfirmingTheArrivalHomeSendsTheDayAndReachesHome)
 {
     auto bus = openFromMineTab();
     platform::testing::ScreenTester t{window};
+    scrollToFoot(*bus);
     ASSERT_TRUE(t.tap("确认到家"));
     ASSERT_TRUE(loop().runUntil([&] { return bus->safeBusList().size() == 5; }));
+    t.pumpUntilIdle();
+    EXPECT_FALSE(t.shows("确认到家"));
     const auto sent = stub().requestLog().last(vq::kPathSafeCarUpdateInfo);
     ASSERT_TRUE(sent);
     EXPECT_NE(sent->body.find(R"("datetime":"2025-12-13")"), std::string::npos);
@@ -137,6 +141,7 @@ TEST_F(SafetySbusScreenTest, AFailedConfirmationShowsItsTextAndChangesNothing)
     auto bus = openFromMineTab();
     stub().forceReply(vq::kPathSafeCarUpdateInfo, forced(R"({"return_code":"1","error_code":"1","error_msg":"确认失败，请稍后再试"})"));
     platform::testing::ScreenTester t{window};
+    scrollToFoot(*bus);
     ASSERT_TRUE(t.tap("确认到家"));
     ASSERT_TRUE(loop().runUntil([&] { return t.shows("确认失败，请稍后再试"); }));
     EXPECT_EQ(bus->safeBusList().size(), 4u);
