@@ -106,7 +106,9 @@ void TemperatureController::loadDataFromServer()
         [self](TemperatureHistoryModel model) {
             self->m_tempDataArray = model.line;
             self->initChart();
-            self->setStaticData(model);
+            // A reply without a single count is a broken one: the counts shown stay.
+            if (model.normal || model.fever || model.low_temperature)
+                self->setStaticData(model);
         },
         [](const std::optional<std::string>& text) { platform::Log::write(kTextHistoryFailed + text.value_or("")); });
 }
