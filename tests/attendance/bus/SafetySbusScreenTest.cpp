@@ -249,3 +249,35 @@ TEST_F(SafetySbusScreenTest, TheTodayButtonComesBackToToday)
 }
 
 }
+
+namespace {
+
+struct BusScreenSizeRow {
+    const char* name;
+    platform::Size size;
+    double week;
+    double month;
+    double titleX;
+};
+
+class SafetySbusScreenSizes : public vqtest::SafetySbusScreenTest, public ::testing::WithParamInterface<BusScreenSizeRow> {};
+
+TEST_P(SafetySbusScreenSizes, TheCalendarFollowsTheScreen)
+{
+    platform::Screen::main().setSize(GetParam().size);
+    auto bus = openFromMineTab();
+    EXPECT_EQ(bus->calendarHeight(), GetParam().week);
+    bus->calendarbig();
+    EXPECT_EQ(bus->calendarHeight(), GetParam().month);
+    EXPECT_EQ(bus->menuView()->frame().x(), GetParam().titleX);
+    platform::Screen::main().reset();
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SafetySbusScreenSizes, ::testing::Values(
+    BusScreenSizeRow{"Small", {320, 480}, 100, 330, 60},
+    BusScreenSizeRow{"Phone568", {320, 568}, 100, 420, 60},
+    BusScreenSizeRow{"Phone667", {375, 667}, 107, 460, 100},
+    BusScreenSizeRow{"Phone736", {414, 736}, 113, 530, 100}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}
