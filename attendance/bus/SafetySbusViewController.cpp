@@ -28,6 +28,7 @@ constexpr double kBusNavigationBottom = 64;
 constexpr double kStatusBarHeight = 20;
 constexpr double kTitleViewHeight = 40;
 constexpr double kTodayBarHeight = 44;
+constexpr double kErrorPictureGap = 60;
 
 platform::Color busColor(const char* text)
 {
@@ -434,7 +435,11 @@ void SafetySbusViewController::viewDidLayoutSubviews()
         top += kTodayBarHeight;
     }
     m_safeBusTableview->setFrame({0, top, width, std::max(0.0, height - top)});
-    m_errorView->setFrame(m_safeBusTableview->frame());
+    // The error view lays its picture out from its own top as a full page would: it starts
+    // under the calendar (which stays in front) so the picture lands just below the strip.
+    const double pictureTop = width > 320 ? 300 : 200;
+    const double errorTop = top + kErrorPictureGap - pictureTop;
+    m_errorView->setFrame({0, errorTop, width, std::max(0.0, height - errorTop)});
 }
 
 }
