@@ -235,6 +235,24 @@ TEST_F(SafetySbusScreenTest, TheCalendarItemOpensTheMonthAndADayClosesIt)
     ASSERT_TRUE(waitForDay(*bus, kWholeDay));
 }
 
+TEST_F(SafetySbusScreenTest, TheDaysLookByWhatTheyAre)
+{
+    auto bus = openFromMineTab();
+    bus->goTodayClike();
+    ASSERT_TRUE(waitForDay(*bus, kToday));
+    const auto colour = [](const char* hex) { return *vq::colorWithHexString(hex); };
+    auto today = bus->calendarContentView()->dayView(kToday);
+    EXPECT_EQ(today->textLabel()->text(), "今天");
+    EXPECT_EQ(today->textLabel()->textColor(), platform::Color::black()) << "chosen as well: black";
+    EXPECT_EQ(today->circleView()->backgroundColor(), colour(vq::kColorGreen));
+    EXPECT_EQ(today->circleView()->borderColor(), colour(vq::kColorAccent));
+    auto plain = bus->calendarContentView()->dayView("2025-12-09");
+    EXPECT_EQ(plain->textLabel()->text(), "9");
+    EXPECT_EQ(plain->circleView()->backgroundColor(), colour("#FFFFFF"));
+    EXPECT_EQ(plain->circleView()->borderColor(), colour(vq::kColorRule));
+    EXPECT_TRUE(plain->dotView()->isHidden());
+}
+
 TEST_F(SafetySbusScreenTest, TheTodayButtonComesBackToToday)
 {
     auto bus = openFromMineTab();
