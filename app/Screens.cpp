@@ -1,6 +1,8 @@
 #include "app/Screens.h"
 
 #include "account/AccountScreens.h"
+#include "attendance/devices/DevicesScreens.h"
+#include "attendance/video/VideoScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "core/app/CoreScreens.h"
 
@@ -9,6 +11,8 @@ namespace vq {
 void registerClientScreens()
 {
     registerAccountScreens();
+    registerDeviceScreens();
+    registerVideoScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

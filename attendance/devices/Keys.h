@@ -13,8 +13,6 @@ inline constexpr const char* kScreenWatchBinding = "WatchBindingViewController";
 inline constexpr const char* kScreenWatchBindingQR = "WatchingBingingQRViewController";
 inline constexpr const char* kScreenWatchBindingError = "WatchingBindingErrorViewController";
 inline constexpr const char* kScreenEquipmentBindingSuccess = "EquipmentBindingSuccessViewController";
-// The discover article page, built by the discover screens.
-inline constexpr const char* kScreenDiscoverDetail = "DiscoverDetailViewController";
 inline constexpr const char* kSegueBindingError = "bindingError";
 
 // Device types (integer values of the `type` texts)
@@ -64,6 +62,7 @@ inline constexpr const char* kCoverQuery = "?p=0";
 // Binding
 inline constexpr const char* kTextIntroduction = "请将设备背面的二维码放入扫描框内，即可绑定到孩子名下。";
 inline constexpr const char* kTextStartScan = "扫码绑定";
+inline constexpr const char* kTextScanHint = "将设备上的二维码放入框内，即可自动扫描";
 inline constexpr const char* kTextNoCamera = "没有可用摄像头";
 inline constexpr const char* kTextBinding = "正在绑定设备……";
 inline constexpr const char* kTextScanAgain = "重新扫描";
@@ -72,9 +71,6 @@ inline constexpr const char* kImageScanLine = "smart_QR_line_icon";
 inline constexpr const char* kImageBack = "nav_icon_back_default";
 
 // Device page
-inline constexpr const char* kDevicePageFormat = "%@?watchId=%@&token=%@&userId=%@";
-inline constexpr const char* kDevicePageMonitorFormat = "%@&userName=%@&className=%@";
-inline constexpr const char* kDevicePageWatchFormat = "%@&studentId=%@";
 inline constexpr const char* kTextBack = "返回";
 inline constexpr const char* kTextClose = "关闭";
 inline constexpr const char* kTextUnbind = "解除绑定";
