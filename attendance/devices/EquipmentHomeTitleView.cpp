@@ -32,8 +32,6 @@ EquipmentHomeTitleView::EquipmentHomeTitleView()
     setClipsToBounds(true);
     m_equipmentBrandButton = switchButton(kTitleBrandSwitch);
     m_equipmentButton = switchButton(kTitleDeviceSwitch);
-    addSubview(m_equipmentBrandButton);
-    addSubview(m_equipmentButton);
     auto* self = this;
     m_equipmentBrandButton->addTarget(platform::ui::Control::TouchUpInside, [self](platform::ui::Control& sender) {
         self->equipmentBrandClick(static_cast<platform::ui::Button&>(sender));
@@ -45,7 +43,11 @@ EquipmentHomeTitleView::EquipmentHomeTitleView()
 
 std::shared_ptr<EquipmentHomeTitleView> EquipmentHomeTitleView::make()
 {
-    return std::make_shared<EquipmentHomeTitleView>();
+    // Subviews hold their superview weakly: they join once the view is owned.
+    auto view = std::make_shared<EquipmentHomeTitleView>();
+    view->addSubview(view->m_equipmentBrandButton);
+    view->addSubview(view->m_equipmentButton);
+    return view;
 }
 
 void EquipmentHomeTitleView::setDefaultType(long type)

@@ -18,7 +18,6 @@ MoviePlayerView::MoviePlayerView(std::shared_ptr<MoviePlayerController> player) 
     m_stateLabel = ui::Label::make(std::string(), Font::systemFont(15));
     m_stateLabel->setTextColor(Color::white());
     m_stateLabel->setTextAlignment(TextAlignment::Center);
-    addSubview(m_stateLabel);
 
     m_controlBar = ui::View::make();
     m_controlBar->setBackgroundColor(Color::black().withAlpha(0.6));
@@ -31,7 +30,6 @@ MoviePlayerView::MoviePlayerView(std::shared_ptr<MoviePlayerController> player) 
     });
     m_controlBar->addSubview(m_doneButton);
     m_controlBar->setHidden(true);
-    addSubview(m_controlBar);
 
     auto& center = NotificationCenter::defaultCenter();
     for (const char* name : {MoviePlayerController::kPlaybackStateDidChange, MoviePlayerController::kLoadStateDidChange}) {
@@ -52,7 +50,11 @@ MoviePlayerView::~MoviePlayerView()
 
 std::shared_ptr<MoviePlayerView> MoviePlayerView::make(std::shared_ptr<MoviePlayerController> player)
 {
-    return std::make_shared<MoviePlayerView>(std::move(player));
+    // Subviews hold their superview weakly: they join once the view is owned.
+    auto view = std::make_shared<MoviePlayerView>(std::move(player));
+    view->addSubview(view->m_stateLabel);
+    view->addSubview(view->m_controlBar);
+    return view;
 }
 
 void MoviePlayerView::setControlStyle(ControlStyle style)
