@@ -72,7 +72,7 @@ protected:
         page->setTitle(title);
         page->setDevice(device);
         navigation->pushViewController(page, false);
-        settleUntil([&] { return !page->webView()->isLoading() && !page->webView()->url().empty(); });
+        settleUntil([&] { return !page->webView()->isLoading(); });
         return page;
     }
 
