@@ -24,6 +24,7 @@ namespace {
 
 constexpr double kEquipmentRowHeight = 180;
 constexpr double kEquipmentHeaderHeight = 10;
+constexpr double kEquipmentBarsHeight = 64;
 
 std::optional<FeatureControl> wearableFeature()
 {
@@ -48,10 +49,14 @@ std::shared_ptr<MyEquipmentTableViewController> MyEquipmentTableViewController::
 void MyEquipmentTableViewController::viewDidLoad()
 {
     setTitle(kTitleDeviceList);
+    // The screen's view is its table: white first, the table's grey last, as the grey shows.
+    view()->setBackgroundColor(deviceColor("#FFFFFF"));
     auto table = tableView();
     table->setSeparatorStyle(platform::ui::TableView::SeparatorStyle::None);
     table->setBackgroundColor(deviceColor("#F2F2F2"));
-    view()->setBackgroundColor(deviceColor("#FFFFFF"));
+    // The table runs under the navigation bar, as the system's table screens do; rows start below it.
+    table->setContentInset({kEquipmentBarsHeight, 0, 0, 0});
+    table->setContentOffset({0, -kEquipmentBarsHeight});
 }
 
 void MyEquipmentTableViewController::viewWillAppear(bool animated)

@@ -18,6 +18,7 @@ namespace vq {
 namespace {
 
 constexpr double kCameraRowHeight = 83;
+constexpr double kCameraBarsHeight = 64;
 
 platform::Color listColor(const char* hex)
 {
@@ -48,6 +49,9 @@ void VideoControlListTableViewController::viewDidLoad()
     view()->setBackgroundColor(listColor("#f2f2f2"));
     auto table = tableView();
     table->setTableFooterView(platform::ui::View::make());
+    // The table runs under the navigation bar, as the system's table screens do; rows start below it.
+    table->setContentInset({kCameraBarsHeight, 0, 0, 0});
+    table->setContentOffset({0, -kCameraBarsHeight});
     std::weak_ptr<VideoControlListTableViewController> weak =
         std::static_pointer_cast<VideoControlListTableViewController>(shared_from_this());
     m_header = platform::ui::RefreshHeader::make([weak] {
