@@ -67,6 +67,8 @@ inline constexpr const char* kTextNoCamera = "没有可用摄像头";
 inline constexpr const char* kTextBinding = "正在绑定设备……";
 inline constexpr const char* kTextScanAgain = "重新扫描";
 inline constexpr const char* kTextNoBindingRecord = "绑定结果为空，请重新扫描";
+// A failure that came without any text.
+inline constexpr const char* kTextBindingFailedNoText = "绑定失败，请重新扫描";
 inline constexpr const char* kImageScanLine = "smart_QR_line_icon";
 inline constexpr const char* kImageBack = "nav_icon_back_default";
 

@@ -206,7 +206,8 @@ void WatchingBingingQRViewController::bindingDevice(const MySmartBingDeviceInter
                 return;
             if (self->m_bindingHud)
                 self->m_bindingHud->hide(true);
-            self->showBindingError(text.value_or(""));
+            // The error screen always says something, also for a reply that carried no text.
+            self->showBindingError(text && !text->empty() ? *text : std::string(kTextBindingFailedNoText));
         });
 }
 
