@@ -13,8 +13,8 @@ namespace vq {
 
 namespace {
 
-constexpr double kErrorSide = 30;
-constexpr double kErrorTop = 140;
+constexpr double kBindingErrorSide = 30;
+constexpr double kBindingErrorTop = 140;
 
 }
 
@@ -29,12 +29,12 @@ void WatchingBindingErrorViewController::loadView()
     auto root = platform::ui::View::make(bounds);
     root->setBackgroundColor(deviceColor("#F2F2F2"));
     setView(root);
-    const double width = bounds.width() - 2 * kErrorSide;
-    m_errorTipButton = CustomButton::make({kErrorSide, kErrorTop, width, 60});
+    const double width = bounds.width() - 2 * kBindingErrorSide;
+    m_errorTipButton = CustomButton::make({kBindingErrorSide, kBindingErrorTop, width, 60});
     m_errorTipButton->setTitleColor(deviceColor(kColorNotBound));
     m_errorTipButton->titleLabel()->setNumberOfLines(0);
     root->addSubview(m_errorTipButton);
-    m_scanAgainButton = platform::ui::Button::make({kErrorSide, kErrorTop + 100, width, 44});
+    m_scanAgainButton = platform::ui::Button::make({kBindingErrorSide, kBindingErrorTop + 100, width, 44});
     m_scanAgainButton->setTitle(std::string(kTextScanAgain));
     m_scanAgainButton->setTitleColor(platform::Color::white());
     m_scanAgainButton->setBackgroundColor(deviceColor("#9dbf9a"));

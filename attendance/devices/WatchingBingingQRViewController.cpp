@@ -19,7 +19,7 @@ namespace vq {
 namespace {
 
 constexpr double kScanLineHeight = 2;
-constexpr double kHintGap = 20;
+constexpr double kScanHintGap = 20;
 
 const std::set<platform::MetadataObjectType> kScannedTypes{platform::MetadataObjectType::QRCode,
     platform::MetadataObjectType::EAN13, platform::MetadataObjectType::EAN8, platform::MetadataObjectType::Code128,
@@ -61,7 +61,7 @@ void WatchingBingingQRViewController::loadView()
     m_hint = platform::ui::Label::make(std::string(kTextScanHint), platform::Font::systemFont(14));
     m_hint->setTextColor(platform::Color::white());
     m_hint->setTextAlignment(platform::TextAlignment::Center);
-    m_hint->setFrame({0, m_scanContent->frame().y() + kScanAreaSide + kHintGap, bounds.width(), 20});
+    m_hint->setFrame({0, m_scanContent->frame().y() + kScanAreaSide + kScanHintGap, bounds.width(), 20});
     root->addSubview(m_hint);
 }
 

@@ -20,14 +20,14 @@ namespace {
 constexpr double kCameraRowHeight = 83;
 constexpr double kCameraBarsHeight = 64;
 
-platform::Color listColor(const char* hex)
+platform::Color cameraListColor(const char* hex)
 {
     return colorWithHexString(hex).value_or(platform::Color::clear());
 }
 
 platform::ui::EmptyDataSetText videoEmptyText(const char* text, const char* color)
 {
-    return platform::ui::EmptyDataSetText{text, platform::Font::systemFont(15), listColor(color)};
+    return platform::ui::EmptyDataSetText{text, platform::Font::systemFont(15), cameraListColor(color)};
 }
 
 }
@@ -46,7 +46,7 @@ std::shared_ptr<VideoControlListTableViewController> VideoControlListTableViewCo
 void VideoControlListTableViewController::viewDidLoad()
 {
     setTitle(kTitleVideoList);
-    view()->setBackgroundColor(listColor("#f2f2f2"));
+    view()->setBackgroundColor(cameraListColor("#f2f2f2"));
     auto table = tableView();
     table->setTableFooterView(platform::ui::View::make());
     // The table runs under the navigation bar, as the system's table screens do; rows start below it.
@@ -193,12 +193,12 @@ std::optional<platform::ui::EmptyDataSetText> VideoControlListTableViewControlle
 std::shared_ptr<const platform::Image> VideoControlListTableViewController::buttonBackgroundImageForEmptyDataSet(
     platform::ui::EmptyDataSetView&)
 {
-    return imageWithColor(listColor("#9dbf9a"), {1, 1});
+    return imageWithColor(cameraListColor("#9dbf9a"), {1, 1});
 }
 
 std::optional<platform::Color> VideoControlListTableViewController::backgroundColorForEmptyDataSet(platform::ui::EmptyDataSetView&)
 {
-    return listColor("#F2F2F2");
+    return cameraListColor("#F2F2F2");
 }
 
 void VideoControlListTableViewController::emptyDataSetDidTapView(platform::ui::EmptyDataSetView&)

@@ -6,9 +6,9 @@ namespace platform {
 
 namespace {
 
-constexpr double kControlBarHeight = 64;
-constexpr double kDoneWidth = 64;
-constexpr double kStatusBarHeight = 20;
+constexpr double kPlayerControlBarHeight = 64;
+constexpr double kPlayerDoneWidth = 64;
+constexpr double kPlayerStatusBarHeight = 20;
 
 }
 
@@ -89,8 +89,8 @@ void MoviePlayerView::refreshState()
 void MoviePlayerView::layoutSubviews()
 {
     const auto size = bounds().size;
-    m_controlBar->setFrame({0, 0, size.width, kControlBarHeight});
-    m_doneButton->setFrame({0, kStatusBarHeight, kDoneWidth, kControlBarHeight - kStatusBarHeight});
+    m_controlBar->setFrame({0, 0, size.width, kPlayerControlBarHeight});
+    m_doneButton->setFrame({0, kPlayerStatusBarHeight, kPlayerDoneWidth, kPlayerControlBarHeight - kPlayerStatusBarHeight});
     m_stateLabel->setFrame({0, size.height / 2 - 15, size.width, 30});
 }
 
