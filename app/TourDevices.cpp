@@ -90,6 +90,9 @@ bool walkDevices(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     platform::CaptureDevice::setDefaultDevice(camera);
     t.tap("扫码绑定");
     Tour::settle();
+    // The label held at the square's corner: the preview shows it and nothing is read yet.
+    camera->push(platform::qrCodeImage({{kDemoWatchCode, {170, 40}}}, {667, 375}));
+    Tour::settle();
     tour.shoot(window, "扫一扫：对准手表二维码");
     camera->push(platform::qrCodeImage({{kDemoWatchCode, {290, 144}}}, {667, 375}));
     if (!Tour::waitFor([&] { return topName(delegate) == "EquipmentBindingSuccessViewController"; }))

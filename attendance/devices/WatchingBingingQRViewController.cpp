@@ -14,6 +14,8 @@
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
 
+#include <numbers>
+
 namespace vq {
 
 namespace {
@@ -149,9 +151,19 @@ void WatchingBingingQRViewController::configQRCoder()
         if (auto self = weak.lock())
             self->captureOutput({text});
     });
-    m_previewLayer = platform::ui::View::make(view()->bounds());
+    // The camera's frames are landscape: the preview turns them upright and fills the screen.
+    const auto bounds = view()->bounds();
+    m_previewLayer = platform::ui::ImageView::make({0, 0, bounds.height(), bounds.width()});
+    m_previewLayer->setCenter({bounds.width() / 2, bounds.height() / 2});
+    m_previewLayer->setTransform(platform::AffineTransform::rotation(std::numbers::pi / 2));
+    m_previewLayer->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
     m_previewLayer->setBackgroundColor(platform::Color::black());
     m_previewLayer->setUserInteractionEnabled(false);
+    std::weak_ptr<platform::ui::ImageView> preview = m_previewLayer;
+    m_captureSession->setPreviewHandler([preview](std::shared_ptr<const platform::Image> frame) {
+        if (auto layer = preview.lock())
+            layer->setImage(std::move(frame));
+    });
     view()->insertSubview(m_previewLayer, 0);
     m_captureSession->startRunning();
 }

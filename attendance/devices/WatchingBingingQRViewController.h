@@ -45,7 +45,7 @@ public:
     const std::shared_ptr<platform::ui::ImageView>& lineImageView() const { return m_lineImageView; }
     double lineTopConstraint() const { return m_lineTopConstraint; }
     platform::CaptureSession* captureSession() const { return m_captureSession.get(); }
-    const std::shared_ptr<platform::ui::View>& previewLayer() const { return m_previewLayer; }
+    const std::shared_ptr<platform::ui::ImageView>& previewLayer() const { return m_previewLayer; }
     const std::string& bindingErrorInfo() const { return m_bindingErrorInfo; }
     // The normalised area of interest last given to the capture.
     const platform::Rect& rectOfInterest() const { return m_rectOfInterest; }
@@ -71,7 +71,7 @@ private:
     double m_lineTopConstraint = 0;
     std::shared_ptr<MySmartQRView> m_qrView;
     std::unique_ptr<platform::CaptureSession> m_captureSession;
-    std::shared_ptr<platform::ui::View> m_previewLayer;
+    std::shared_ptr<platform::ui::ImageView> m_previewLayer;
     std::shared_ptr<platform::ui::ProgressHUD> m_bindingHud;
     std::string m_bindingErrorInfo;
     platform::Rect m_rectOfInterest{0, 0, 1, 1};

@@ -111,6 +111,8 @@ TEST_F(QrBindingTest, OnlyCodesInsideTheCentredSquareAreRead)
         settle();
     }
     EXPECT_TRUE(puts().empty()) << "codes outside the square are not read";
+    ASSERT_TRUE(scanner->previewLayer());
+    EXPECT_TRUE(scanner->previewLayer()->image()) << "the preview shows what the camera sees";
     ASSERT_TRUE(camera->push(centredCode("W100200")));
     EXPECT_TRUE(settleUntil([&] { return puts().size() == 1; }));
 }
