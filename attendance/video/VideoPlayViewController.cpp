@@ -89,6 +89,7 @@ void VideoPlayViewController::addNotification()
 
 void VideoPlayViewController::mediaPlayerPlaybackStateChange(const platform::Notification&)
 {
+    // Read and not acted on: the player's own view shows the state.
     (void)moviePlayer()->playbackState();
 }
 
