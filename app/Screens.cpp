@@ -3,6 +3,8 @@
 #include "account/AccountScreens.h"
 #include "attendance/bus/BusScreens.h"
 #include "attendance/health/HealthScreens.h"
+#include "attendance/devices/DevicesScreens.h"
+#include "attendance/video/VideoScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "core/app/CoreScreens.h"
 
@@ -13,6 +15,8 @@ void registerClientScreens()
     registerAccountScreens();
     registerBusScreens();
     registerHealthScreens();
+    registerDeviceScreens();
+    registerVideoScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

@@ -2,6 +2,7 @@
 
 #include "app/Tour.h"
 #include "app/TourSafety.h"
+#include "app/TourDevices.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
@@ -55,6 +56,7 @@ std::vector<TourChapter> tourChapters()
     // Each feature adds its chapter here, its walk in app/Tour<Feature>.cpp.
     return {
         {"safety bus and temperature", walkSafety},
+        {"devices", walkDevices},
     };
 }
 

@@ -1,5 +1,6 @@
 #include "core/app/ShellPlaceholders.h"
 
+#include "core/app/ArticlePlaceholderViewController.h"
 #include "core/app/PlaceholderViewController.h"
 #include "core/app/PublishPlaceholderViewController.h"
 #include "core/app/ShellScreenNames.h"
@@ -16,6 +17,8 @@ void registerShellPlaceholders()
         const std::string screen = name;
         registry.registerStoryboard(screen, [screen] { return PlaceholderViewController::make(screen); });
     }
+    if (!registry.hasStoryboard(kScreenDiscoverDetail))
+        registry.registerStoryboard(kScreenDiscoverDetail, [] { return ArticlePlaceholderViewController::make(kScreenDiscoverDetail); });
     if (!registry.hasStoryboard(kScreenPublish))
         registry.registerStoryboard(kScreenPublish, [] { return PublishPlaceholderViewController::make(); });
 }

@@ -10,5 +10,7 @@ inline constexpr const char* kScreenContacts = "MessageTableViewController";
 inline constexpr const char* kScreenDiscover = "DiscoverViewController";
 inline constexpr const char* kScreenMine = "MineViewController";
 inline constexpr const char* kScreenPublish = "PublishActivityViewController";
+// The discover article page; the device brand page opens it too.
+inline constexpr const char* kScreenDiscoverDetail = "DiscoverDetailViewController";
 
 }

@@ -6,8 +6,7 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
-#include "core/store/StoreKeys.h"
-#include "core/store/XGRKTBTool.h"
+#include "core/store/EquipmentTable.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 #include "platform/json/JsonMapper.h"
@@ -69,13 +68,7 @@ void CommonBusiness::getMyEquipmentFromServer(std::function<void(const std::vect
 {
     RequestMethod::request(kPathDevice, kGet, commonParameters(),
         [success](const RequestMethod::Reply& reply) {
-            const auto devices = platform::json::mapMember<std::vector<MyEquipmentResult>>(reply, "data")
-                                     .value_or(std::vector<MyEquipmentResult>{});
-            auto& store = XGRKTBTool::sharedRKTBManager();
-            store.deleteAllObjfromTable(kTableEquipment);
-            for (const auto& device : devices)
-                store.insertDBwithId(device._id, device.type, device._id, platform::json::keyValues(device),
-                    std::string(kTableEquipment));
+            const auto devices = EquipmentTable::replaceWithReply(reply);
             if (success)
                 success(devices);
         },

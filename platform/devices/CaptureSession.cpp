@@ -13,6 +13,7 @@ struct CaptureSession::State {
     Rect rect{0, 0, 1, 1};
     std::set<MetadataObjectType> types;
     MetadataHandler handler;
+    PreviewHandler preview;
 };
 
 CaptureSession::CaptureSession(std::shared_ptr<FrameSource> source)
@@ -27,12 +28,30 @@ CaptureSession::CaptureSession(std::shared_ptr<FrameSource> source)
             return;
         Rect rect;
         std::set<MetadataObjectType> types;
+        bool previewed = false;
         {
             std::lock_guard lock(state->mutex);
             if (!state->running)
                 return;
             rect = state->rect;
             types = state->types;
+            previewed = static_cast<bool>(state->preview);
+        }
+        if (previewed) {
+            dispatch::mainQueue().async([weak, frame] {
+                auto live = weak.lock();
+                if (!live)
+                    return;
+                PreviewHandler preview;
+                {
+                    std::lock_guard lock(live->mutex);
+                    if (!live->running)
+                        return;
+                    preview = live->preview;
+                }
+                if (preview)
+                    preview(frame);
+            });
         }
         auto codes = decodeCodes(*frame, rect, types);
         if (codes.empty())
@@ -121,6 +140,12 @@ void CaptureSession::setMetadataHandler(MetadataHandler handler)
 {
     std::lock_guard lock(m_state->mutex);
     m_state->handler = std::move(handler);
+}
+
+void CaptureSession::setPreviewHandler(PreviewHandler handler)
+{
+    std::lock_guard lock(m_state->mutex);
+    m_state->preview = std::move(handler);
 }
 
 }

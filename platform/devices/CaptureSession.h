@@ -19,6 +19,8 @@ namespace platform {
 class CaptureSession {
 public:
     using MetadataHandler = std::function<void(MetadataObjectType type, const std::string& text)>;
+    // What a preview layer shows: every frame while running, on the main queue.
+    using PreviewHandler = std::function<void(std::shared_ptr<const Image> frame)>;
 
     explicit CaptureSession(std::shared_ptr<FrameSource> source);
     ~CaptureSession();
@@ -38,6 +40,7 @@ public:
     std::set<MetadataObjectType> metadataObjectTypes() const;
 
     void setMetadataHandler(MetadataHandler handler);
+    void setPreviewHandler(PreviewHandler handler);
 
 private:
     struct State;

@@ -63,6 +63,12 @@ void MoviePlayerController::stop()
     setLoadState(LoadState::Unknown);
 }
 
+void MoviePlayerController::finishByUser()
+{
+    stop();
+    NotificationCenter::defaultCenter().post(kPlaybackDidFinish, this, Value(Value::Dictionary{{"reason", Value("userExited")}}));
+}
+
 void MoviePlayerController::interrupt()
 {
     if (m_playbackState == PlaybackState::Playing)

@@ -34,6 +34,9 @@ public:
     void play();
     void pause();
     void stop();
+    // The full-screen controls' done button: stops and posts the finished notification with
+    // {"reason": "userExited"}.
+    void finishByUser();
 
     // Seams for whatever runs the stream: an audio interruption, and the decoder's buffer running
     // dry or filling again.

@@ -13,6 +13,7 @@ void registerRoutes(StandInServer& server)
     addClassCircleRoutes(server);
     addPageRoutes(server);
     addSafetyRoutes(server);
+    addDeviceRoutes(server);
 }
 
 }

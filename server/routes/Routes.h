@@ -16,5 +16,6 @@ void addAccountRoutes(StandInServer&);
 void addClassCircleRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);
 void addSafetyRoutes(StandInServer&);
+void addDeviceRoutes(StandInServer&);
 
 }

@@ -19,14 +19,11 @@ void answerFixture(const StandInServer& server, const std::string& name, const h
 
 }
 
-// The signed-in parent's rights tree and the child's device list.
+// The signed-in parent's rights tree (the device list is in devices.cpp).
 void addConfigurationRoutes(StandInServer& server)
 {
     server.route("GET", "/vq/dynamic_config_info", [&server](const httplib::Request& request, httplib::Response& response) {
         answerFixture(server, "dynamic_config_info", request, response);
-    });
-    server.route("GET", "/vq/common/device", [&server](const httplib::Request& request, httplib::Response& response) {
-        answerFixture(server, "device", request, response);
     });
 }
 

@@ -1,0 +1,97 @@
+#include "platform/devices/MoviePlayerView.h"
+
+#include "platform/foundation/NotificationCenter.h"
+
+namespace platform {
+
+namespace {
+
+constexpr double kPlayerControlBarHeight = 64;
+constexpr double kPlayerDoneWidth = 64;
+constexpr double kPlayerStatusBarHeight = 20;
+
+}
+
+MoviePlayerView::MoviePlayerView(std::shared_ptr<MoviePlayerController> player) : m_player(player)
+{
+    setBackgroundColor(Color::black());
+    m_stateLabel = ui::Label::make(std::string(), Font::systemFont(15));
+    m_stateLabel->setTextColor(Color::white());
+    m_stateLabel->setTextAlignment(TextAlignment::Center);
+
+    m_controlBar = ui::View::make();
+    m_controlBar->setBackgroundColor(Color::black().withAlpha(0.6));
+    m_doneButton = ui::Button::make();
+    m_doneButton->setTitle(std::string(kDoneTitle));
+    m_doneButton->setTitleColor(Color::white());
+    m_doneButton->addTarget(ui::Control::TouchUpInside, [weak = m_player](ui::Control&) {
+        if (auto live = weak.lock())
+            live->finishByUser();
+    });
+    m_controlBar->addSubview(m_doneButton);
+    m_controlBar->setHidden(true);
+
+    auto& center = NotificationCenter::defaultCenter();
+    for (const char* name : {MoviePlayerController::kPlaybackStateDidChange, MoviePlayerController::kLoadStateDidChange}) {
+        center.addObserverForName(name, [this](const Notification& note) {
+            const auto* poster = std::any_cast<MoviePlayerController*>(&note.object);
+            auto live = m_player.lock();
+            if (poster && live && *poster == live.get())
+                refreshState();
+        }, this);
+    }
+    refreshState();
+}
+
+MoviePlayerView::~MoviePlayerView()
+{
+    NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+}
+
+std::shared_ptr<MoviePlayerView> MoviePlayerView::make(std::shared_ptr<MoviePlayerController> player)
+{
+    // Subviews hold their superview weakly: they join once the view is owned.
+    auto view = std::make_shared<MoviePlayerView>(std::move(player));
+    view->addSubview(view->m_stateLabel);
+    view->addSubview(view->m_controlBar);
+    return view;
+}
+
+void MoviePlayerView::setControlStyle(ControlStyle style)
+{
+    m_controlStyle = style;
+    m_controlBar->setHidden(style != ControlStyle::Fullscreen);
+}
+
+std::string MoviePlayerView::stateText() const
+{
+    const auto player = m_player.lock();
+    if (!player)
+        return {};
+    switch (player->playbackState()) {
+    case MoviePlayerController::PlaybackState::Playing:
+        return player->isPreparedToPlay() ? "正在播放" : "正在缓冲…";
+    case MoviePlayerController::PlaybackState::Paused:
+        return "已暂停";
+    case MoviePlayerController::PlaybackState::Interrupted:
+        return "播放中断";
+    case MoviePlayerController::PlaybackState::Stopped:
+        break;
+    }
+    return player->isPreparedToPlay() ? "准备就绪" : "";
+}
+
+void MoviePlayerView::refreshState()
+{
+    m_stateLabel->setText(stateText());
+}
+
+void MoviePlayerView::layoutSubviews()
+{
+    const auto size = bounds().size;
+    m_controlBar->setFrame({0, 0, size.width, kPlayerControlBarHeight});
+    m_doneButton->setFrame({0, kPlayerStatusBarHeight, kPlayerDoneWidth, kPlayerControlBarHeight - kPlayerStatusBarHeight});
+    m_stateLabel->setFrame({0, size.height / 2 - 15, size.width, 30});
+}
+
+}

@@ -1,0 +1,172 @@
+#include "platform/foundation/FileUtil.h"
+#include "server/Envelope.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+
+namespace vq::server {
+
+namespace {
+
+constexpr const char* kUnknownDevice = "设备编号无效，请确认后重试";
+constexpr const char* kWrongDeviceType = "设备类型不符，请确认后重试";
+constexpr const char* kDevicePagePath = "/pages/device_page";
+
+std::string textOf(const std::optional<Json>& parameters, const char* key)
+{
+    if (!parameters || !parameters->is_object())
+        return {};
+    const auto found = parameters->find(key);
+    return found != parameters->end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+std::string htmlEscaped(const std::string& text)
+{
+    std::string out;
+    for (const char c : text) {
+        switch (c) {
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '&': out += "&amp;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+// The devices the fixture "device" lists, with the bindings made since the server started: a
+// bound device carries its page address. Any thread.
+class DeviceBook {
+public:
+    explicit DeviceBook(StandInServer& server) : m_server(server) {}
+
+    Json list()
+    {
+        auto envelope = m_server.fixture("device");
+        if (!envelope)
+            return Envelope::failure("50000", "fixture device is missing or not JSON");
+        std::lock_guard lock(m_mutex);
+        auto found = envelope->find("data");
+        if (found == envelope->end() || !found->is_array())
+            return *envelope;
+        for (auto& entry : *found) {
+            if (!entry.is_object() || !entry.contains("device") || !entry["device"].is_object())
+                continue;
+            auto& device = entry["device"];
+            const auto id = device.value("device_id", std::string());
+            if (m_bound.count(id))
+                device["url"] = m_server.url(kDevicePagePath);
+        }
+        return *envelope;
+    }
+
+    Json bind(const std::optional<Json>& parameters)
+    {
+        const auto deviceId = textOf(parameters, "device_id");
+        const auto type = textOf(parameters, "type");
+        const auto entry = entryOf(deviceId);
+        if (!entry)
+            return Envelope::failure("40401", kUnknownDevice);
+        if (entry->value("type", std::string()) != type)
+            return Envelope::failure("40402", kWrongDeviceType);
+        {
+            std::lock_guard lock(m_mutex);
+            m_bound[deviceId] = type;
+        }
+        return Envelope::success(Json::array({Json{{"_id", "bind-" + deviceId}, {"device_id", deviceId},
+            {"student_id", textOf(parameters, "student_id")}, {"url", m_server.url(kDevicePagePath)},
+            {"device_type", type}}}));
+    }
+
+    Json unbind(const std::optional<Json>& parameters)
+    {
+        const auto type = textOf(parameters, "type");
+        std::lock_guard lock(m_mutex);
+        std::erase_if(m_bound, [&](const auto& bound) { return bound.second == type; });
+        return Envelope::success();
+    }
+
+private:
+    std::optional<Json> entryOf(const std::string& deviceId) const
+    {
+        const auto envelope = m_server.fixture("device");
+        if (deviceId.empty() || !envelope || !envelope->contains("data") || !(*envelope)["data"].is_array())
+            return std::nullopt;
+        for (const auto& entry : (*envelope)["data"])
+            if (entry.is_object() && entry.contains("device") && entry["device"].is_object()
+                && entry["device"].value("device_id", std::string()) == deviceId)
+                return entry;
+        return std::nullopt;
+    }
+
+    StandInServer& m_server;
+    std::mutex m_mutex;
+    // Device id -> the type it was bound as.
+    std::map<std::string, std::string> m_bound;
+};
+
+// A device's own page: what it was asked about, never the token it was handed.
+std::string devicePage(const httplib::Request& request, bool knownToken)
+{
+    if (!knownToken)
+        return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>未授权</title></head><body><p>请重新登录</p></body></html>";
+    std::string rows;
+    for (const auto& [key, label] : {std::pair{"watchId", "设备编号"}, std::pair{"studentId", "孩子编号"},
+             std::pair{"userName", "孩子"}, std::pair{"className", "班级"}}) {
+        if (request.has_param(key))
+            rows += std::string("<p>") + label + "：" + htmlEscaped(request.get_param_value(key)) + "</p>";
+    }
+    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>设备详情</title></head><body><h1>设备在线</h1>"
+        + rows + "<p><a href=\"/pages/device-history.html\">今日动态</a></p></body></html>";
+}
+
+void answer(StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
+{
+    server.cipher().write(request, response, envelope);
+}
+
+}
+
+// The child's devices (list, binding, unbinding), the class cameras, the brand page, the device
+// pages and the cameras' streams.
+void addDeviceRoutes(StandInServer& server)
+{
+    auto book = std::make_shared<DeviceBook>(server);
+    server.route("GET", "/vq/common/device", [&server, book](const httplib::Request& request, httplib::Response& response) {
+        answer(server, request, response, book->list());
+    });
+    server.route("PUT", "/vq/common/device", [&server, book](const httplib::Request& request, httplib::Response& response) {
+        answer(server, request, response, book->bind(server.cipher().parameters(request)));
+    });
+    server.route("DELETE", "/vq/common/device", [&server, book](const httplib::Request& request, httplib::Response& response) {
+        answer(server, request, response, book->unbind(server.cipher().parameters(request)));
+    });
+    server.route("GET", "/vq/video_monitors", [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto envelope = server.fixture("video_monitors");
+        answer(server, request, response, envelope ? *envelope : Envelope::failure("50000", "fixture video_monitors is missing"));
+    });
+    server.route("GET", "/pages/brand_equipment", [&server](const httplib::Request&, httplib::Response& response) {
+        const auto page = platform::files::read(std::filesystem::path(server.fixtures().directory()) / "pages" / "brand_equipment.html");
+        response.status = page ? 200 : 404;
+        response.set_content(page.value_or("<html><head><title>404</title></head></html>"), "text/html; charset=utf-8");
+    }, StandInServer::Access::Open);
+    server.route("GET", kDevicePagePath, [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto token = request.has_param("token") ? request.get_param_value("token") : std::string();
+        const bool known = !token.empty() && server.accessTokens().contains(token);
+        response.status = known ? 200 : 403;
+        response.set_content(devicePage(request, known), "text/html; charset=utf-8");
+    }, StandInServer::Access::Open);
+    // A camera's live stream: a short playlist of one segment.
+    server.route("GET", R"(/live/([A-Za-z0-9_-]+)\.m3u8)", [](const httplib::Request& request, httplib::Response& response) {
+        response.status = 200;
+        response.set_content("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + request.matches[1].str() + "-0.ts\n",
+            "application/vnd.apple.mpegurl");
+    }, StandInServer::Access::Open);
+}
+
+}
