@@ -12,6 +12,8 @@ void registerRoutes(StandInServer& server)
     addAccountRoutes(server);
     addClassCircleRoutes(server);
     addPageRoutes(server);
+    addContactBookRoutes(server);
+    addMailboxRoutes(server);
 }
 
 }

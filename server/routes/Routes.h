@@ -15,5 +15,7 @@ void addVersionRoutes(StandInServer&);
 void addAccountRoutes(StandInServer&);
 void addClassCircleRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);
+void addContactBookRoutes(StandInServer&);
+void addMailboxRoutes(StandInServer&);
 
 }
