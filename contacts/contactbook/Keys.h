@@ -1,13 +1,11 @@
 #pragma once
 
-// Names of the contact book and of the teacher records it shares with the contacts tab: tables,
-// user-defaults keys and the screen's texts.
+// Names of the contact book and of the teacher records it shares with the contacts tab:
+// user-defaults keys and the screen's texts (the tables' names are the store's, core/store/StoreKeys.h).
+
+#include "core/store/StoreKeys.h"
 
 namespace vq {
-
-// Tables of the signed-in user's database
-inline constexpr const char* kTableHomeContactPrefix = "HomeContact_Table";
-inline constexpr const char* kTableTeacherAddress = "TeacherAddress";
 
 // User-defaults keys, each followed by the child's id
 inline constexpr const char* kUserDefaultStudentScorePrefix = "StudentScore_";
