@@ -22,6 +22,7 @@ constexpr double kTagLineStep = 53;
 constexpr double kChartSide = 150;
 constexpr double kAvatarSide = 56;
 constexpr double kSwatchSide = 14;
+constexpr double kTagTextHeight = 18;
 constexpr const char* kSummaryCaption = "行为发展概况";
 
 platform::Color colorOf(const std::string& hex)
@@ -114,7 +115,8 @@ void HomeContactFirstTableViewCell::layoutTags()
         const auto colour = colorOf(tag.color.value_or(kEmptyColor));
         auto swatch = platform::ui::Label::make(platform::Rect{43, 0, kSwatchSide, kSwatchSide});
         swatch->setBackgroundColor(colour);
-        auto text = platform::ui::Label::make(platform::Rect{0, 22, kTagWidth, 13});
+        // Taller than the 13-point font itself, so the text is not cut.
+        auto text = platform::ui::Label::make(platform::Rect{0, 20, kTagWidth, kTagTextHeight});
         text->setTextAlignment(platform::TextAlignment::Center);
         text->setFont(platform::Font::systemFont(13));
         text->setTextColor(colour);

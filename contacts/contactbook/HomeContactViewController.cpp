@@ -1,5 +1,6 @@
 #include "contacts/contactbook/HomeContactViewController.h"
 
+#include "contacts/contactbook/BarInsets.h"
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
 #include "contacts/contactbook/HomeContactTagTableViewCell.h"
@@ -74,6 +75,8 @@ void HomeContactViewController::configView()
     m_homeContactTableview->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_homeContactTableview->setAlwaysBounceVertical(false);
     m_homeContactTableview->setBackgroundColor(platform::Color::white());
+    m_homeContactTableview->setContentInset({kContactsTopInset, 0, 0, 0});
+    m_homeContactTableview->setContentOffset({0, -kContactsTopInset});
     view()->setBackgroundColor(platform::Color::white());
     m_header = platform::ui::RefreshHeader::make([weak] {
         if (auto screen = std::static_pointer_cast<HomeContactViewController>(weak.lock()))

@@ -1,5 +1,6 @@
 #include "contacts/mailbox/PostListViewController.h"
 
+#include "contacts/contactbook/BarInsets.h"
 #include "contacts/mailbox/Keys.h"
 #include "contacts/mailbox/PostBoxBusiness.h"
 #include "contacts/mailbox/PostListTableViewCell.h"
@@ -31,6 +32,8 @@ void PostListViewController::viewDidLoad()
     m_postListTable = TableView::make(view()->bounds(), TableView::Style::Grouped);
     m_postListTable->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
     m_postListTable->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
+    m_postListTable->setContentInset({kContactsTopInset, 0, 0, 0});
+    m_postListTable->setContentOffset({0, -kContactsTopInset});
     view()->addSubview(m_postListTable);
     setTitle(kMailboxTitle);
     std::weak_ptr<platform::ui::ViewController> weak = self;

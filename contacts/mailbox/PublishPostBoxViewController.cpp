@@ -1,5 +1,6 @@
 #include "contacts/mailbox/PublishPostBoxViewController.h"
 
+#include "contacts/contactbook/BarInsets.h"
 #include "contacts/mailbox/Keys.h"
 #include "contacts/mailbox/PostBoxBusiness.h"
 #include "core/config/RightManagement.h"
@@ -62,7 +63,7 @@ void PublishPostBoxViewController::loadView()
     m_contentTextView = CustomTextView::make();
     m_contentTextView->setFont(platform::Font::systemFont(15));
     m_contentTextView->setBackgroundColor(platform::Color::white());
-    m_contentTextView->setTextContainerInset({8, 5, 8, 5});
+    m_contentTextView->setTextContainerInset({10, 12, 10, 12});
     m_countLabel = platform::ui::Label::make(std::string(), platform::Font::systemFont(14));
     m_countLabel->setTextAlignment(platform::TextAlignment::Right);
     m_switchRow = platform::ui::View::make();
@@ -109,9 +110,10 @@ void PublishPostBoxViewController::viewDidLayoutSubviews()
 {
     ViewController::viewDidLayoutSubviews();
     const double width = view()->bounds().width();
-    m_contentTextView->setFrame({0, kComposeInset, width, kComposeTextHeight});
-    m_countLabel->setFrame({0, kComposeInset + kComposeTextHeight - 26, width - kComposeInset, 20});
-    m_switchRow->setFrame({0, kComposeInset * 2 + kComposeTextHeight, width, kComposeRowHeight});
+    const double top = kContactsTopInset + kComposeInset;
+    m_contentTextView->setFrame({0, top, width, kComposeTextHeight});
+    m_countLabel->setFrame({0, top + kComposeTextHeight - 26, width - kComposeInset, 20});
+    m_switchRow->setFrame({0, top + kComposeInset + kComposeTextHeight, width, kComposeRowHeight});
     m_switchCaption->setFrame({15, 0, width / 2, kComposeRowHeight});
     const auto switchSize = m_switchOpen->frame().size;
     m_switchOpen->setFrame({width - 15 - switchSize.width, (kComposeRowHeight - switchSize.height) / 2,

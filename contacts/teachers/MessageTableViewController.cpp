@@ -1,5 +1,6 @@
 #include "contacts/teachers/MessageTableViewController.h"
 
+#include "contacts/contactbook/BarInsets.h"
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/Keys.h"
 #include "contacts/teachers/AddressTableViewCell.h"
@@ -50,6 +51,7 @@ void MessageTableViewController::viewDidLoad()
     table->setBackgroundColor(colorWithHexString("#f2f2f2").value_or(platform::Color::white()));
     table->setTableFooterView(platform::ui::View::make());
     table->setSeparatorInset({0, 0, 0, 0});
+    table->setContentInset({kContactsTopInset, 0, kContactsTabBarInset, 0});
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     m_header = platform::ui::RefreshHeader::make([weak] {
         if (auto self = std::static_pointer_cast<MessageTableViewController>(weak.lock()))
