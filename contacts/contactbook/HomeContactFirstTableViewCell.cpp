@@ -130,7 +130,7 @@ void HomeContactFirstTableViewCell::layoutTags()
 
 std::shared_ptr<platform::ui::Label> HomeContactFirstTableViewCell::tagLabel(int index)
 {
-    return std::dynamic_pointer_cast<platform::ui::Label>(viewWithTag(kTagLabelBase + index));
+    return std::dynamic_pointer_cast<platform::ui::Label>(contentView()->viewWithTag(kTagLabelBase + index));
 }
 
 void HomeContactFirstTableViewCell::setHomeContactScore(const std::optional<HomeContactScoreModel>& score)

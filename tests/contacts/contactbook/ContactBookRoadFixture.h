@@ -2,6 +2,8 @@
 
 #include "contacts/contactbook/HomeContactInterface.h"
 #include "core/util/Helpers.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/support/ScreenRoadFixture.h"
 
 #include <string>
@@ -35,10 +37,33 @@ protected:
         return interface;
     }
 
+    // The screen at the root of a navigation stack in the key window, loaded and shown; without
+    // settling, the clock stays put (overlays that hide after a while are still there).
+    template <class Screen>
+    std::shared_ptr<Screen> open(std::shared_ptr<Screen> shown, bool settling = true)
+    {
+        navigation = platform::ui::NavigationController::make(shown);
+        window->setRootViewController(navigation);
+        if (settling)
+            settle();
+        else
+            loop().pump();
+        return shown;
+    }
+
+    platform::testing::ScreenTester tester() const { return platform::testing::ScreenTester{window}; }
+
     void forceData(const std::string& path, const std::string& dataJson)
     {
         stub().forceReply(path, forced(R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","data":)" + dataJson + "}"));
     }
+
+    void forceFailure(const std::string& path, const std::string& message)
+    {
+        stub().forceReply(path, forced(R"({"return_code":"1","error_code":"500","error_msg":")" + message + R"("})"));
+    }
+
+    std::shared_ptr<platform::ui::NavigationController> navigation;
 };
 
 }
