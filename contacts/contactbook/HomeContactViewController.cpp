@@ -1,6 +1,7 @@
 #include "contacts/contactbook/HomeContactViewController.h"
 
 #include "contacts/contactbook/BarInsets.h"
+#include "contacts/contactbook/FailureText.h"
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
 #include "contacts/contactbook/HomeContactTagTableViewCell.h"
@@ -146,11 +147,11 @@ void HomeContactViewController::loadHomeContactServerData()
                     self->m_cellList = sections;
                     self->m_homeContactTableview->reloadData();
                 },
-                [self](const std::optional<std::string>& text) { Hub::showError(text.value_or(""), self->view()); });
+                [self](const std::optional<std::string>& text) { Hub::showError(failureTextOf(text), self->view()); });
         },
         [self](const std::optional<std::string>& text) {
             self->loadHomeContactDBData();
-            Hub::showError(text.value_or(""), self->view());
+            Hub::showError(failureTextOf(text), self->view());
         });
 }
 

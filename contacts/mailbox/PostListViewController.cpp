@@ -1,6 +1,7 @@
 #include "contacts/mailbox/PostListViewController.h"
 
 #include "contacts/contactbook/BarInsets.h"
+#include "contacts/contactbook/FailureText.h"
 #include "contacts/mailbox/Keys.h"
 #include "contacts/mailbox/PostBoxBusiness.h"
 #include "contacts/mailbox/PostListTableViewCell.h"
@@ -115,7 +116,7 @@ void PostListViewController::loadServerData(const PostBoxInterface& interface)
                 return;
             self->m_header->endRefreshing();
             self->m_footer->endRefreshing();
-            Hub::showError(text.value_or(""), self->view());
+            Hub::showError(failureTextOf(text), self->view());
         });
 }
 
