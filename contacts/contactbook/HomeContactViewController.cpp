@@ -76,8 +76,8 @@ void HomeContactViewController::configView()
     m_homeContactTableview->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_homeContactTableview->setAlwaysBounceVertical(false);
     m_homeContactTableview->setBackgroundColor(platform::Color::white());
-    m_homeContactTableview->setContentInset({kContactsTopInset, 0, 0, 0});
-    m_homeContactTableview->setContentOffset({0, -kContactsTopInset});
+    m_homeContactTableview->setContentInset({kContactsListTopInset, 0, 0, 0});
+    m_homeContactTableview->setContentOffset({0, -kContactsListTopInset});
     view()->setBackgroundColor(platform::Color::white());
     m_header = platform::ui::RefreshHeader::make([weak] {
         if (auto screen = std::static_pointer_cast<HomeContactViewController>(weak.lock()))
@@ -120,7 +120,15 @@ void HomeContactViewController::viewDidLayoutSubviews()
 {
     ViewController::viewDidLayoutSubviews();
     if (m_keyboardHeight == 0)
-        m_homeContactTableview->setFrame(view()->bounds());
+        m_homeContactTableview->setFrame(listFrame());
+}
+
+platform::Rect HomeContactViewController::listFrame()
+{
+    auto frame = view()->bounds();
+    frame.origin.y += kContactsStatusBarHeight;
+    frame.size.height = std::max(0.0, frame.size.height - kContactsStatusBarHeight);
+    return frame;
 }
 
 HomeContactInterface HomeContactViewController::currentChildInterface() const
@@ -239,8 +247,8 @@ void HomeContactViewController::pushTableView(double height, double increment)
 void HomeContactViewController::handleKeyboardWillHidden()
 {
     auto table = m_homeContactTableview;
-    const auto bounds = view()->bounds();
-    platform::ui::View::animate(kRestoreAnimation, [table, bounds] { table->setFrame(bounds); });
+    const auto frame = listFrame();
+    platform::ui::View::animate(kRestoreAnimation, [table, frame] { table->setFrame(frame); });
     view()->layoutIfNeeded();
     const auto screen = platform::Screen::main().size();
     const double barHeight = m_zqCommentInputView->frame().height();

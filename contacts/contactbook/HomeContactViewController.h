@@ -68,6 +68,8 @@ private:
     void changeInputViewLocation(double keyboardHeight);
     void pushTableView(double height, double increment);
     HomeContactInterface currentChildInterface() const;
+    // The view less the status bar.
+    platform::Rect listFrame();
     const HomeContact& recordAt(platform::ui::IndexPath path) const;
 
     std::shared_ptr<platform::ui::TableView> m_homeContactTableview;

@@ -33,8 +33,8 @@ void PostListViewController::viewDidLoad()
     m_postListTable = TableView::make(view()->bounds(), TableView::Style::Grouped);
     m_postListTable->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
     m_postListTable->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
-    m_postListTable->setContentInset({kContactsTopInset, 0, 0, 0});
-    m_postListTable->setContentOffset({0, -kContactsTopInset});
+    m_postListTable->setContentInset({kContactsListTopInset, 0, 0, 0});
+    m_postListTable->setContentOffset({0, -kContactsListTopInset});
     view()->addSubview(m_postListTable);
     setTitle(kMailboxTitle);
     std::weak_ptr<platform::ui::ViewController> weak = self;
@@ -68,7 +68,10 @@ void PostListViewController::viewWillAppear(bool animated)
 void PostListViewController::viewDidLayoutSubviews()
 {
     ViewController::viewDidLayoutSubviews();
-    m_postListTable->setFrame(view()->bounds());
+    auto frame = view()->bounds();
+    frame.origin.y += kContactsStatusBarHeight;
+    frame.size.height = std::max(0.0, frame.size.height - kContactsStatusBarHeight);
+    m_postListTable->setFrame(frame);
 }
 
 void PostListViewController::headerWithRefreshingInterface()
