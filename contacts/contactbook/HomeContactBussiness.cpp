@@ -14,7 +14,7 @@ namespace {
 
 using ParsedJson = platform::ParsedJson;
 
-const ParsedJson* memberOf(const ParsedJson& object, const char* name)
+const ParsedJson* replyMember(const ParsedJson& object, const char* name)
 {
     if (!object.is_object())
         return nullptr;
@@ -24,7 +24,7 @@ const ParsedJson* memberOf(const ParsedJson& object, const char* name)
 
 // The summary entries of a tags array: `tag_name` as the text, `score` as the count.
 template <class J>
-std::vector<Tagmodel> tagModelsOf(const J& tags)
+std::vector<Tagmodel> summaryTagsOf(const J& tags)
 {
     std::vector<Tagmodel> list;
     if (!tags.is_array())
@@ -38,7 +38,7 @@ std::vector<Tagmodel> tagModelsOf(const J& tags)
     return list;
 }
 
-void storeRecord(const ParsedJson& record, const std::string& day, const std::optional<std::string>& table)
+void storeHomeContactRecord(const ParsedJson& record, const std::string& day, const std::optional<std::string>& table)
 {
     const auto id = platform::json::memberText(record, "_id");
     if (!table || !id)
@@ -54,12 +54,12 @@ void HomeContactBussiness::getOneStudentScoreFromServer(const HomeContactInterfa
     RequestMethod::request(kPathStudentHomeContact, kGet, keyValuesOf(interface),
         [studentId = interface.student_id, success = std::move(success)](const RequestMethod::Reply& reply) {
             HomeContactScoreModel score;
-            const ParsedJson* data = memberOf(reply, "data");
-            const ParsedJson* tags = data ? memberOf(*data, "tags") : nullptr;
+            const ParsedJson* data = replyMember(reply, "data");
+            const ParsedJson* tags = data ? replyMember(*data, "tags") : nullptr;
             if (data)
                 score.student_id = platform::json::memberText(*data, "student_id");
             if (tags)
-                score.tags = tagModelsOf(*tags);
+                score.tags = summaryTagsOf(*tags);
             HomeContactCaches::saveScoreTags(studentId, tags);
             if (success)
                 success(score);
@@ -71,7 +71,7 @@ void HomeContactBussiness::getOneStudentScoreFromDB(const HomeContactInterface& 
     Success<HomeContactScoreModel> success, Failure)
 {
     HomeContactScoreModel score;
-    score.tags = tagModelsOf(HomeContactCaches::scoreTags(interface.student_id));
+    score.tags = summaryTagsOf(HomeContactCaches::scoreTags(interface.student_id));
     if (success)
         success(score);
 }
@@ -84,7 +84,7 @@ void HomeContactBussiness::getOneStudentHomContactFromServer(const HomeContactIn
             const auto table = HomeContactCaches::recordsTable(studentId);
             Sections sections;
             std::vector<std::string> days;
-            const ParsedJson* data = memberOf(reply, "data");
+            const ParsedJson* data = replyMember(reply, "data");
             if (data && data->is_array()) {
                 for (const auto& element : *data) {
                     if (!element.is_object())
@@ -96,7 +96,7 @@ void HomeContactBussiness::getOneStudentHomContactFromServer(const HomeContactIn
                         if (records.is_array())
                             for (const auto& record : records)
                                 if (record.is_object())
-                                    storeRecord(record, day, table);
+                                    storeHomeContactRecord(record, day, table);
                         sections.push_back(std::move(section));
                         days.push_back(day);
                     }
@@ -136,7 +136,7 @@ void HomeContactBussiness::getTeacherAddressFromServer(const LeaderAddressInterf
             auto& store = XGRKTBTool::sharedRKTBManager();
             store.deleteAllObjfromTable(kTableTeacherAddress);
             Teachers teachers;
-            const ParsedJson* data = memberOf(reply, "data");
+            const ParsedJson* data = replyMember(reply, "data");
             if (data && data->is_array()) {
                 for (const auto& teacher : *data) {
                     if (!teacher.is_object())

@@ -22,13 +22,13 @@ constexpr long kSortByName = 1111;
 constexpr long kSortByScoreAscending = 1112;
 constexpr long kSortByScoreDescending = 1113;
 
-long scoreValue(const StudentScore& student)
+long studentScoreValue(const StudentScore& student)
 {
     // A text's integer value: its leading integer, 0 without one.
     return long(platform::Value(student.student_score.value_or("")).asInt());
 }
 
-std::string nameKey(const StudentScore& student)
+std::string studentNameKey(const StudentScore& student)
 {
     if (!student.studentInfo)
         return {};
@@ -36,7 +36,7 @@ std::string nameKey(const StudentScore& student)
 }
 
 // The `data` array of a reply, or an empty array.
-platform::ParsedJson dataArray(const RequestMethod::Reply& reply)
+platform::ParsedJson teacherSideData(const RequestMethod::Reply& reply)
 {
     if (auto data = platform::json::mapMember<platform::ParsedJson>(reply, "data"); data && data->is_array())
         return *data;
@@ -106,7 +106,7 @@ void HomeContactBussiness::getTagFromServer(const HomeContactInterface& interfac
     RequestMethod::request(kPathTags, kGet, keyValuesOf(interface),
         [success = std::move(success)](const RequestMethod::Reply& reply) {
             if (success)
-                success(TagViewModel::tagParentWithTag(dataArray(reply)));
+                success(TagViewModel::tagParentWithTag(teacherSideData(reply)));
         },
         std::move(failure));
 }
@@ -117,7 +117,7 @@ void HomeContactBussiness::getleaderAddressFromServer(const HomeContactInterface
     RequestMethod::request(kPathSchoolTeachers, kGet, keyValuesOf(interface),
         [success = std::move(success)](const RequestMethod::Reply& reply) {
             if (success)
-                success(platform::json::mapList<LeaderAddressBookModel>(dataArray(reply)));
+                success(platform::json::mapList<LeaderAddressBookModel>(teacherSideData(reply)));
         },
         std::move(failure));
 }
@@ -174,7 +174,7 @@ std::vector<StudentScore> HomeContactBussiness::sortByName(const std::vector<Stu
 {
     std::vector<std::pair<std::string, StudentScore>> keyed;
     for (const auto& student : list)
-        keyed.emplace_back(nameKey(student), student);
+        keyed.emplace_back(studentNameKey(student), student);
     std::stable_sort(keyed.begin(), keyed.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     std::vector<StudentScore> sorted;
     for (auto& entry : keyed)
@@ -186,7 +186,7 @@ std::vector<StudentScore> HomeContactBussiness::sortByScoreASC(const std::vector
 {
     auto sorted = list;
     std::stable_sort(sorted.begin(), sorted.end(),
-        [](const StudentScore& a, const StudentScore& b) { return scoreValue(a) < scoreValue(b); });
+        [](const StudentScore& a, const StudentScore& b) { return studentScoreValue(a) < studentScoreValue(b); });
     return sorted;
 }
 
@@ -201,7 +201,7 @@ long HomeContactBussiness::countWholeClassScore(const std::vector<StudentScore>&
 {
     long sum = 0;
     for (const auto& student : list)
-        sum += scoreValue(student);
+        sum += studentScoreValue(student);
     return sum;
 }
 

@@ -10,7 +10,7 @@ namespace vq {
 
 namespace {
 
-bool isLettersAndDigits(const std::string& text)
+bool isPlainChildId(const std::string& text)
 {
     return !text.empty() && std::all_of(text.begin(), text.end(), [](unsigned char c) {
         return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z');
@@ -40,7 +40,7 @@ platform::Json withoutNulls(const platform::Json& value)
 
 std::optional<std::string> HomeContactCaches::recordsTable(const std::optional<std::string>& studentId)
 {
-    if (!studentId || !isLettersAndDigits(*studentId))
+    if (!studentId || !isPlainChildId(*studentId))
         return std::nullopt;
     return std::string(kTableHomeContactPrefix) + "_" + *studentId;
 }

@@ -25,12 +25,12 @@ constexpr double kSwatchSide = 14;
 constexpr double kTagTextHeight = 18;
 constexpr const char* kSummaryCaption = "行为发展概况";
 
-platform::Color colorOf(const std::string& hex)
+platform::Color summaryColor(const std::string& hex)
 {
     return colorWithHexString(hex).value_or(platform::Color::gray(0.9));
 }
 
-std::optional<ChildInfoModel> currentChild()
+std::optional<ChildInfoModel> summaryChild()
 {
     return ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
 }
@@ -63,7 +63,7 @@ const std::vector<std::string>& HomeContactFirstTableViewCell::colorArr()
 
 std::vector<platform::ui::PieChartView::Slice> HomeContactFirstTableViewCell::greySlices()
 {
-    return std::vector<platform::ui::PieChartView::Slice>(kCategoryCount, {std::string(), 1, colorOf(kEmptyColor)});
+    return std::vector<platform::ui::PieChartView::Slice>(kCategoryCount, {std::string(), 1, summaryColor(kEmptyColor)});
 }
 
 void HomeContactFirstTableViewCell::awakeFromNib()
@@ -74,7 +74,7 @@ void HomeContactFirstTableViewCell::awakeFromNib()
     m_iconImageView = CustomImageView::make();
     m_name = platform::ui::Label::make(std::string(), platform::Font::systemFont(15));
     m_nameLabel = platform::ui::Label::make(kSummaryCaption, platform::Font::systemFont(14));
-    m_nameLabel->setTextColor(colorOf("#999999"));
+    m_nameLabel->setTextColor(summaryColor("#999999"));
     m_nameLabel->setTextAlignment(platform::TextAlignment::Center);
     m_selectionBtn = platform::ui::Button::make();
     for (const std::shared_ptr<platform::ui::View>& part :
@@ -84,7 +84,7 @@ void HomeContactFirstTableViewCell::awakeFromNib()
         contentView()->addSubview(part);
 
     m_name->setText(std::string());
-    const auto child = currentChild();
+    const auto child = summaryChild();
     const auto childName = child ? child->user_display_name : std::nullopt;
     m_iconImageView->setImage(imageWithName(childName));
 
@@ -112,7 +112,7 @@ void HomeContactFirstTableViewCell::layoutTags()
         const auto& tag = m_TagmodelArr[std::size_t(i)];
         auto view = TagView::tagView();
         view->setFrame({margin + (margin + kTagWidth) * (i % 3), kTagLineStep * (i / 3), kTagWidth, kTagHeight});
-        const auto colour = colorOf(tag.color.value_or(kEmptyColor));
+        const auto colour = summaryColor(tag.color.value_or(kEmptyColor));
         auto swatch = platform::ui::Label::make(platform::Rect{43, 0, kSwatchSide, kSwatchSide});
         swatch->setBackgroundColor(colour);
         // Taller than the 13-point font itself, so the text is not cut.
@@ -151,13 +151,13 @@ void HomeContactFirstTableViewCell::setHomeContactScore(const std::optional<Home
         }
         const auto value = platform::Value(entry.count.value_or("")).asInt();
         if (value < 1)
-            grey.push_back({std::string(), 1, colorOf(kEmptyColor)});
+            grey.push_back({std::string(), 1, summaryColor(kEmptyColor)});
         else
-            coloured.push_back({std::string(), double(value), colorOf(colorArr()[i])});
+            coloured.push_back({std::string(), double(value), summaryColor(colorArr()[i])});
     }
     m_chart->setSlices(grey.size() == m_TagmodelArr.size() ? grey : coloured, true);
 
-    const auto child = currentChild();
+    const auto child = summaryChild();
     setImageURLStr(m_iconImageView, imageServerAddress(child ? child->user_avatar : std::nullopt),
         imageWithName(child ? child->user_display_name : std::nullopt));
 }

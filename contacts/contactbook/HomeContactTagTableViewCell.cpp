@@ -22,7 +22,7 @@ constexpr double kCommentDeleteAnimation = 0.5;
 platform::Font recordTextFont() { return platform::Font::systemFont(17); }
 platform::Font recordTimeFont() { return platform::Font::systemFont(15); }
 
-double oneLine(const platform::Font& font)
+double recordLineHeight(const platform::Font& font)
 {
     return findHeightForText(std::string(kMeasureSample), platform::Screen::main().size().width, font);
 }
@@ -105,7 +105,7 @@ void HomeContactTagTableViewCell::setHomeContact(const HomeContact& record)
 
 double HomeContactTagTableViewCell::calculateCellHeight(const HomeContact& record)
 {
-    return ZQCommentRichTextView::calculateRichTextHeight(record) + oneLine(recordTextFont()) + 30 + oneLine(recordTimeFont());
+    return ZQCommentRichTextView::calculateRichTextHeight(record) + recordLineHeight(recordTextFont()) + 30 + recordLineHeight(recordTimeFont());
 }
 
 void HomeContactTagTableViewCell::delCommentFinished()
@@ -126,10 +126,10 @@ void HomeContactTagTableViewCell::layoutSubviews()
     m_tagImage->setFrame({kRecordInset, kRecordInset, kRecordIconSide, kRecordIconSide});
     const double textX = kRecordInset * 2 + kRecordIconSide;
     const double textTop = kRecordInset * 1.1;
-    const double textHeight = oneLine(recordTextFont());
+    const double textHeight = recordLineHeight(recordTextFont());
     m_improveLab->setFrame({textX, textTop, m_textWidth, textHeight});
     const double dateTop = textTop + textHeight + kRecordInset / 2;
-    const double dateHeight = oneLine(recordTimeFont());
+    const double dateHeight = recordLineHeight(recordTimeFont());
     m_dateLab->setFrame({textX, dateTop, std::max(0.0, size.width - textX - kRecordInset), dateHeight});
     m_commentButton->setFrame({size.width - kRecordInset - 37.5, 18, 37.5, 22.5});
     m_splitLine->setFrame({0, size.height - 1, size.width, 1});

@@ -10,10 +10,10 @@ namespace vq {
 
 namespace {
 
-constexpr double kTextInset = 5;
+constexpr double kCommentBarTextInset = 5;
 constexpr double kGrowAnimation = 0.1;
 
-platform::Font barFont()
+platform::Font commentBarFont()
 {
     return platform::Font::systemFont(ZQCommentInputView::kFontSize);
 }
@@ -40,7 +40,7 @@ std::shared_ptr<ZQCommentInputView> ZQCommentInputView::initWithFrame(const plat
 
 double ZQCommentInputView::oneLineHeight()
 {
-    return findHeightForText(std::string(kMeasureSample), platform::Screen::main().size().width, barFont()) + kBarPadding;
+    return findHeightForText(std::string(kMeasureSample), platform::Screen::main().size().width, commentBarFont()) + kBarPadding;
 }
 
 double ZQCommentInputView::findHeightForText(const std::optional<std::string>& text, double width, const platform::Font& font)
@@ -57,7 +57,7 @@ void ZQCommentInputView::build()
 {
     setBackgroundColor(colorWithHexString("fafafa").value_or(platform::Color::white()));
     const auto& textView = getInputTextField();
-    textView->setFont(barFont());
+    textView->setFont(commentBarFont());
     textView->setBorderColor(platform::Color::rgb(215 / 255.0, 215 / 255.0, 215 / 255.0));
     textView->setBorderWidth(0.6);
     textView->setCornerRadius(6);
@@ -127,8 +127,8 @@ bool ZQCommentInputView::textViewShouldChangeTextInRange(platform::ui::TextView&
 
 void ZQCommentInputView::textViewDidChange(platform::ui::TextView& textView)
 {
-    const double line = vq::findHeightForText(std::string(kLineSample), frame().width(), barFont());
-    const double needed = vq::findHeightForText(textView.text(), textView.frame().width() - 10, barFont());
+    const double line = vq::findHeightForText(std::string(kLineSample), frame().width(), commentBarFont());
+    const double needed = vq::findHeightForText(textView.text(), textView.frame().width() - 10, commentBarFont());
     if (needed / line >= kMaxLines)
         return;
     std::weak_ptr<platform::ui::View> weak = weak_from_this();
@@ -161,8 +161,8 @@ void ZQCommentInputView::layoutSubviews()
     if (!m_inputTextField)
         return;
     const auto size = bounds().size;
-    m_inputTextField->setFrame({kTextInset, kTextInset, std::max(0.0, size.width - 2 * kTextInset),
-        std::max(0.0, size.height - 2 * kTextInset)});
+    m_inputTextField->setFrame({kCommentBarTextInset, kCommentBarTextInset, std::max(0.0, size.width - 2 * kCommentBarTextInset),
+        std::max(0.0, size.height - 2 * kCommentBarTextInset)});
     // Keeps the end of the text, where the caret is, in sight once the text outgrows the view.
     const double overflow = m_inputTextField->contentSize().height - m_inputTextField->bounds().height();
     if (overflow > 0)

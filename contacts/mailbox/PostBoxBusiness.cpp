@@ -9,7 +9,7 @@ namespace vq {
 
 namespace {
 
-RequestMethod::Failure passOn(PostBoxBusiness::Failure failure)
+RequestMethod::Failure postBoxFailure(PostBoxBusiness::Failure failure)
 {
     return [failure = std::move(failure)](const std::optional<std::string>& text) {
         if (failure)
@@ -29,7 +29,7 @@ void PostBoxBusiness::getPostListFromServer(const PostBoxInterface& interface,
             const auto data = platform::json::mapMember<platform::ParsedJson>(reply, "data");
             success(data ? platform::json::mapList<PostBoxItemModel>(*data) : std::vector<PostBoxItemModel>{});
         },
-        passOn(std::move(failure)));
+        postBoxFailure(std::move(failure)));
 }
 
 void PostBoxBusiness::putPostBoxToServer(const PublishPostBoxinterface& interface, Success<platform::ParsedJson> success,
@@ -40,7 +40,7 @@ void PostBoxBusiness::putPostBoxToServer(const PublishPostBoxinterface& interfac
             if (success)
                 success(reply);
         },
-        passOn(std::move(failure)));
+        postBoxFailure(std::move(failure)));
 }
 
 }

@@ -14,6 +14,8 @@
 #include "platform/ui/Label.h"
 #include "ui/ColorHex.h"
 
+#include <algorithm>
+
 namespace vq {
 
 using platform::ui::IndexPath;
@@ -26,9 +28,20 @@ constexpr double kGardenHeaderHeight = 10;
 constexpr double kTeachersHeaderHeight = 40;
 constexpr int kTeachersSection = 1;
 
-void dial(const std::string& phone)
+// A number from the server becomes a link only when it is one: digits and the signs people
+// write between them, nothing that could turn "tel://" into another kind of address.
+bool isDialablePhone(const std::string& phone)
 {
-    platform::ui::Application::sharedApplication().openURL(kTelURLPrefix + phone);
+    return std::any_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; })
+        && std::all_of(phone.begin(), phone.end(), [](char c) {
+               return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
+           });
+}
+
+void dialPhone(const std::string& phone)
+{
+    if (isDialablePhone(phone))
+        platform::ui::Application::sharedApplication().openURL(kTelURLPrefix + phone);
 }
 
 }
@@ -139,7 +152,7 @@ std::shared_ptr<platform::ui::TableViewCell> MessageTableViewController::cellFor
     cell->topSeparatorStyle()->setHidden(!first);
     cell->botomSeparatorStyle()->setHidden(m_teacheList.size() != 1);
     cell->setSeparatorShown(rowSeparatorsShown());
-    cell->setPhoneBlock(dial);
+    cell->setPhoneBlock(dialPhone);
     return cell;
 }
 
@@ -177,7 +190,7 @@ std::shared_ptr<platform::ui::View> MessageTableViewController::viewForHeaderInS
 void MessageTableViewController::didSelectRowAtIndexPath(TableView&, IndexPath path)
 {
     if (path.section != kTeachersSection)
-        dial(kCustomerServicePhone);
+        dialPhone(kCustomerServicePhone);
 }
 
 }

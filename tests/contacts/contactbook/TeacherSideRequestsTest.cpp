@@ -1,6 +1,9 @@
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/Keys.h"
+#include "core/config/PlistJson.h"
 #include "core/net/RequestPaths.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Sandbox.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
 
 using vq::HomeContactBussiness;
@@ -86,6 +89,21 @@ TEST_F(TeacherSideRequestsTest, WritingAndDeletingARecordAnswerWithTheReply)
         [&](auto s, auto f) { HomeContactBussiness::deleteStudentScoreFromServer(made(), s, f); });
     ASSERT_FALSE(deleted.failed);
     EXPECT_EQ(stub().requestLog().last(vq::kPathHomeContacts)->method, "DELETE");
+}
+
+TEST_F(TeacherSideRequestsTest, TheTagArchiveReadsBackItsGroups)
+{
+    EXPECT_FALSE(vq::TagViewModel::tagArr());
+    const platform::Json groups = platform::Json::array({{{"type", "1"}, {"parent_tag_name", "能力"},
+        {"childTagsArr", platform::Json::array({{{"tag_id", "c1"}, {"tag_name", "动手"}}})}}});
+    ASSERT_TRUE(platform::KeyedArchive::archiveRootObject(vq::PlistJson::toValue(groups),
+        platform::Sandbox::documents() / "tag.archive"));
+    const auto read = vq::TagViewModel::tagArr();
+    ASSERT_TRUE(read);
+    ASSERT_EQ(read->size(), 1u);
+    EXPECT_EQ((*read)[0].parent_tag_name, "能力");
+    ASSERT_EQ((*read)[0].childTagsArr.size(), 1u);
+    EXPECT_EQ((*read)[0].childTagsArr[0].tag_name, "动手");
 }
 
 TEST_F(TeacherSideRequestsTest, TheStoredSortTypeChoosesTheOrder)

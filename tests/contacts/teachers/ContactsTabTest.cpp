@@ -96,6 +96,21 @@ TEST_F(ContactsTabTest, ALoneTeacherDrawsNoSeparatorsAndMoreTeachersBringThemBac
     }
 }
 
+TEST_F(ContactsTabTest, OnlyPhoneNumbersAreDialled)
+{
+    forceData(vq::kPathTeachers, R"([{"user_id":"t1","phone":"+86 139-0000-0001","user_display_name":"甲"},)"
+        R"({"user_id":"t2","phone":"//evil.example/x","user_display_name":"乙"},{"user_id":"t3","phone":"","user_display_name":"丙"},)"
+        R"({"user_id":"t4","user_display_name":"丁"}])");
+    auto tab = openTab();
+    auto t = tester();
+    for (int row = 0; row < 4; ++row) {
+        auto cell = teacherRow(*tab, row);
+        ASSERT_TRUE(cell) << row;
+        ASSERT_TRUE(t.tap(cell->phoneBtn())) << row;
+    }
+    EXPECT_EQ(platform::ui::Application::sharedApplication().openedURLs(), (std::vector<std::string>{"tel://+86 139-0000-0001"}));
+}
+
 TEST_F(ContactsTabTest, FirstLaunchWithoutNetworkLeavesTheCustomerServiceRow)
 {
     server->stop();
