@@ -6,6 +6,7 @@
 #include "attendance/devices/DevicesScreens.h"
 #include "attendance/video/VideoScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
+#include "contacts/contactbook/ContactBookScreens.h"
 #include "core/app/CoreScreens.h"
 
 namespace vq {
@@ -17,6 +18,7 @@ void registerClientScreens()
     registerHealthScreens();
     registerDeviceScreens();
     registerVideoScreens();
+    registerContactBookScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

@@ -1,8 +1,9 @@
 #include "app/TourChapters.h"
 
 #include "app/Tour.h"
-#include "app/TourSafety.h"
+#include "app/TourContactBook.h"
 #include "app/TourDevices.h"
+#include "app/TourSafety.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
@@ -57,6 +58,7 @@ std::vector<TourChapter> tourChapters()
     return {
         {"safety bus and temperature", walkSafety},
         {"devices", walkDevices},
+        {"contact book", walkContactBook},
     };
 }
 

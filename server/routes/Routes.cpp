@@ -14,6 +14,8 @@ void registerRoutes(StandInServer& server)
     addPageRoutes(server);
     addSafetyRoutes(server);
     addDeviceRoutes(server);
+    addContactBookRoutes(server);
+    addMailboxRoutes(server);
 }
 
 }

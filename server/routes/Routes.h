@@ -17,5 +17,7 @@ void addClassCircleRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);
 void addSafetyRoutes(StandInServer&);
 void addDeviceRoutes(StandInServer&);
+void addContactBookRoutes(StandInServer&);
+void addMailboxRoutes(StandInServer&);
 
 }

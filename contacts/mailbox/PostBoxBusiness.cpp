@@ -1,0 +1,46 @@
+#include "contacts/mailbox/PostBoxBusiness.h"
+
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestMethod.h"
+#include "core/net/RequestPaths.h"
+#include "platform/json/JsonMapper.h"
+
+namespace vq {
+
+namespace {
+
+RequestMethod::Failure postBoxFailure(PostBoxBusiness::Failure failure)
+{
+    return [failure = std::move(failure)](const std::optional<std::string>& text) {
+        if (failure)
+            failure(text);
+    };
+}
+
+}
+
+void PostBoxBusiness::getPostListFromServer(const PostBoxInterface& interface,
+    Success<std::vector<PostBoxItemModel>> success, Failure failure)
+{
+    RequestMethod::request(kPathSchoolMail, kGet, keyValuesOf(interface),
+        [success = std::move(success)](const RequestMethod::Reply& reply) {
+            if (!success)
+                return;
+            const auto data = platform::json::mapMember<platform::ParsedJson>(reply, "data");
+            success(data ? platform::json::mapList<PostBoxItemModel>(*data) : std::vector<PostBoxItemModel>{});
+        },
+        postBoxFailure(std::move(failure)));
+}
+
+void PostBoxBusiness::putPostBoxToServer(const PublishPostBoxinterface& interface, Success<platform::ParsedJson> success,
+    Failure failure)
+{
+    RequestMethod::request(kPathSchoolMail, kPost, keyValuesOf(interface),
+        [success = std::move(success)](const RequestMethod::Reply& reply) {
+            if (success)
+                success(reply);
+        },
+        postBoxFailure(std::move(failure)));
+}
+
+}

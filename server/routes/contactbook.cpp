@@ -1,0 +1,40 @@
+#include "server/Envelope.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+namespace vq::server {
+
+namespace {
+
+// Answers a fixture as it stands; a missing or broken one is the server's fault.
+StandInServer::Handler contactBookFixture(const StandInServer& server, std::string name)
+{
+    return [&server, name = std::move(name)](const httplib::Request&, httplib::Response& response) {
+        const auto envelope = server.fixture(name);
+        if (!envelope) {
+            response.status = 500;
+            response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
+            return;
+        }
+        Envelope::write(response, *envelope);
+    };
+}
+
+}
+
+// The contacts tab's teachers and the contact book, with the teacher side's reads and writes.
+void addContactBookRoutes(StandInServer& server)
+{
+    server.route("GET", "/vq/common/teachers", contactBookFixture(server, "contactbook_teachers"));
+    server.route("GET", "/vq/student_home_contact", contactBookFixture(server, "contactbook_score"));
+    server.route("GET", "/vq/home_contacts", contactBookFixture(server, "contactbook_records"));
+    server.route("GET", "/vq/tags", contactBookFixture(server, "contactbook_tags"));
+    server.route("GET", "/vq/common/school_teachers", contactBookFixture(server, "contactbook_school_teachers"));
+    server.route("GET", "/vq/teacher_home_contacts", contactBookFixture(server, "contactbook_class_scores"));
+    server.route("PUT", "/vq/home_contacts",
+        [](const httplib::Request&, httplib::Response& response) { Envelope::write(response, Envelope::success()); });
+    server.route("DELETE", "/vq/home_contacts",
+        [](const httplib::Request&, httplib::Response& response) { Envelope::write(response, Envelope::success()); });
+}
+
+}

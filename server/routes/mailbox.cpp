@@ -1,0 +1,133 @@
+#include "platform/foundation/Utf16.h"
+#include "server/Envelope.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+
+namespace vq::server {
+
+namespace {
+
+constexpr std::size_t kMailboxPageSize = 10;
+constexpr std::size_t kMailboxLimit = 300;
+constexpr const char* kMailboxEmpty = "内容不能为空";
+constexpr const char* kMailboxTooLong = "内容不能超过300字";
+
+std::optional<std::string> textMember(const std::optional<Json>& object, const char* name)
+{
+    if (!object || !object->is_object())
+        return std::nullopt;
+    const auto found = object->find(name);
+    if (found == object->end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::optional<std::int64_t> numberText(const std::optional<std::string>& text)
+{
+    if (!text || text->empty() || !std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; }))
+        return std::nullopt;
+    try {
+        return std::stoll(*text);
+    } catch (...) {
+        return std::nullopt;
+    }
+}
+
+std::int64_t createdAt(const Json& post)
+{
+    const auto found = post.find("created_at");
+    if (found == post.end() || !found->is_string())
+        return 0;
+    return numberText(found->get<std::string>()).value_or(0);
+}
+
+// The posts of the principal's mailbox, newest first: the fixture's, then what was sent.
+class Mailbox {
+public:
+    explicit Mailbox(const StandInServer& server) : m_server(server) {}
+
+    Json page(const std::optional<Json>& parameters)
+    {
+        std::lock_guard lock(m_mutex);
+        seed();
+        const auto below = numberText(textMember(parameters, "min_pos"));
+        const auto above = numberText(textMember(parameters, "max_pos"));
+        const auto count = numberText(textMember(parameters, "count")).value_or(kMailboxPageSize);
+        Json list = Json::array();
+        for (const auto& post : m_posts) {
+            const auto at = createdAt(post);
+            if ((below && at >= *below) || (above && at <= *above))
+                continue;
+            if (list.size() >= std::size_t(count))
+                break;
+            list.push_back(post);
+        }
+        return Envelope::success(list);
+    }
+
+    Json send(const std::optional<Json>& parameters)
+    {
+        const auto content = textMember(parameters, "content").value_or("");
+        if (content.empty())
+            return Envelope::failure("40001", kMailboxEmpty);
+        if (platform::utf16::length(content) > kMailboxLimit)
+            return Envelope::failure("40002", kMailboxTooLong);
+        std::lock_guard lock(m_mutex);
+        seed();
+        const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
+            std::chrono::system_clock::now().time_since_epoch()).count();
+        const std::int64_t newest = m_posts.empty() ? 0 : createdAt(m_posts.front());
+        const std::int64_t at = std::max(now, newest + 1);
+        Json post = {{"_id", "mail-" + std::to_string(at)}, {"created_at", std::to_string(at)},
+            {"creator_id", textMember(parameters, "current_user_id").value_or("")},
+            {"creator_display_name", textMember(parameters, "user_display_name").value_or("") + "家长"},
+            {"creator_avatar", textMember(parameters, "user_avatar").value_or("")},
+            {"class_id", textMember(parameters, "class_id").value_or("")}, {"class_name", "小一班"},
+            {"content", content}, {"is_anonymous", textMember(parameters, "is_anonymous").value_or("0")}};
+        m_posts.insert(m_posts.begin(), post);
+        return Envelope::success(post);
+    }
+
+private:
+    void seed()
+    {
+        if (m_seeded)
+            return;
+        m_seeded = true;
+        const auto fixture = m_server.fixture("mailbox");
+        if (!fixture || !fixture->is_object() || !fixture->contains("data") || !(*fixture)["data"].is_array())
+            return;
+        for (const auto& post : (*fixture)["data"])
+            if (post.is_object())
+                m_posts.push_back(post);
+        std::stable_sort(m_posts.begin(), m_posts.end(),
+            [](const Json& a, const Json& b) { return createdAt(a) > createdAt(b); });
+    }
+
+    const StandInServer& m_server;
+    std::mutex m_mutex;
+    bool m_seeded = false;
+    std::vector<Json> m_posts;
+};
+
+}
+
+// The principal's mailbox: pages by `created_at`, newest first, and new posts.
+void addMailboxRoutes(StandInServer& server)
+{
+    auto mailbox = std::make_shared<Mailbox>(server);
+    server.route("GET", "/vq/schoolmail", [&server, mailbox](const httplib::Request& request, httplib::Response& response) {
+        Envelope::write(response, mailbox->page(server.cipher().parameters(request)));
+    });
+    server.route("POST", "/vq/schoolmail", [&server, mailbox](const httplib::Request& request, httplib::Response& response) {
+        Envelope::write(response, mailbox->send(server.cipher().parameters(request)));
+    });
+}
+
+}

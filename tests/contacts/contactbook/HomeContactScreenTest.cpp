@@ -1,0 +1,89 @@
+#include "contacts/contactbook/HomeContactFirstTableViewCell.h"
+#include "contacts/contactbook/HomeContactViewController.h"
+#include "core/net/RequestPaths.h"
+#include "core/push/DBBusinessUtil.h"
+#include "tests/contacts/contactbook/ContactBookRoadFixture.h"
+#include "ui/DateExtension.h"
+
+using vq::HomeContactViewController;
+
+class HomeContactScreenTest : public vqtest::ContactBookRoadTest {
+protected:
+    std::shared_ptr<HomeContactViewController> openBook()
+    {
+        auto book = open(HomeContactViewController::make());
+        EXPECT_TRUE(loop().runUntil([&] { return !book->cellList().empty(); }));
+        settle();
+        return book;
+    }
+
+    static void storePush(const std::string& service, const std::string& operate, const std::string& id)
+    {
+        vq::GeTuiResultModel message;
+        message.service_type = service;
+        message.operate_type = operate;
+        message.item_id = id;
+        vq::DBBusinessUtil::insertGeTuiInfoToDB(message);
+    }
+};
+
+TEST_F(HomeContactScreenTest, OpensOnTheServersSummaryAndDaysOfRecords)
+{
+    storePush("3", "2", "record");
+    storePush("3", "1", "other");
+    auto book = openBook();
+    auto t = tester();
+    EXPECT_EQ(t.navigationTitle(), "李小明的行为发展报告");
+    ASSERT_EQ(book->cellList().size(), 3u);
+    EXPECT_TRUE(t.shows("能力3项"));
+    EXPECT_TRUE(t.shows("习惯0项"));
+    EXPECT_TRUE(t.shows("今天主动帮助小朋友收拾积木，动手能力很强。"));
+    EXPECT_TRUE(t.shows("16:20 发布"));
+    EXPECT_TRUE(t.shows(vq::getContactFormatTime("2026-12-11").value_or("?")));
+    EXPECT_EQ(book->homeContactTableview()->numberOfSections(), 4);
+    EXPECT_TRUE(book->zqCommentInputView()->isHidden());
+    // Opening clears the contact book's record messages only.
+    EXPECT_TRUE(vq::DBBusinessUtil::getGeTuiInfoByServiceType("3", std::string("2")).empty());
+    EXPECT_EQ(vq::DBBusinessUtil::getGeTuiInfoByServiceType("3", std::string("1")).size(), 1u);
+}
+
+TEST_F(HomeContactScreenTest, WithoutTheSummaryItShowsTheCachedBookThenTheFailure)
+{
+    openBook();
+    window->setRootViewController(platform::ui::ViewController::make());
+    settle();
+    forceFailure(vq::kPathStudentHomeContact, "服务器维护中");
+    stub().requestLog().clear();
+
+    auto book = open(HomeContactViewController::make(), false);
+    ASSERT_TRUE(loop().runUntil([&] { return !book->cellList().empty(); }));
+    // The overlay stays a second: read it before the clock moves.
+    auto t = tester();
+    EXPECT_TRUE(loop().runUntil([&] { return t.shows("服务器维护中"); }));
+    EXPECT_EQ(book->cellList().size(), 3u);
+    ASSERT_TRUE(book->contactScore());
+    EXPECT_EQ(book->contactScore()->tags.size(), 5u);
+    EXPECT_TRUE(t.shows("今天主动帮助小朋友收拾积木，动手能力很强。"));
+    // The records are not asked for once the summary failed.
+    EXPECT_TRUE(stub().requestLog().entriesFor(vq::kPathHomeContacts).empty());
+}
+
+TEST_F(HomeContactScreenTest, FirstOpeningWithoutNetworkShowsAnEmptySummaryAndNoDays)
+{
+    server->stop();
+    setReachable(false);
+    auto book = open(HomeContactViewController::make(), false);
+    ASSERT_TRUE(loop().runUntil([&] { return book->contactScore().has_value(); }));
+    EXPECT_TRUE(book->cellList().empty());
+    EXPECT_EQ(book->homeContactTableview()->numberOfSections(), 1);
+    EXPECT_TRUE(loop().runUntil([&] { return tester().shows("网络连接异常,请稍候再试!"); }));
+}
+
+TEST_F(HomeContactScreenTest, AFailedRecordsReadKeepsTheDaysShown)
+{
+    auto book = openBook();
+    forceFailure(vq::kPathHomeContacts, "记录暂时无法读取");
+    book->loadHomeContactServerData();
+    ASSERT_TRUE(loop().runUntil([&] { return tester().shows("记录暂时无法读取"); }));
+    EXPECT_EQ(book->cellList().size(), 3u);
+}
