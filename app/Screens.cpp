@@ -2,6 +2,7 @@
 
 #include "account/AccountScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/familyactive/FamilyActiveScreens.h"
 #include "core/app/CoreScreens.h"
 
 namespace vq {
@@ -9,6 +10,7 @@ namespace vq {
 void registerClientScreens()
 {
     registerAccountScreens();
+    registerFamilyActiveScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

@@ -1,6 +1,7 @@
 #include "classcircle/familyactive/FamilyActiveBussiness.h"
 
 #include "classcircle/familyactive/Keys.h"
+#include "core/store/StoreKeys.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"

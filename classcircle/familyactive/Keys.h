@@ -3,10 +3,9 @@
 // Names and texts of the family activities: the table, the screens, reuse identifiers, images
 // and what the screens say.
 
-namespace vq {
+// The table "FamilyActive" is named with the store's tables (core/store/StoreKeys.h).
 
-// Local table of the listed entries.
-inline constexpr const char* kTableFamilyActive = "FamilyActive";
+namespace vq {
 
 // Screens reached by name (the mine tab, the class-circle cells).
 inline constexpr const char* kScreenFamilyActiveList = "FamilyActiveTableViewController";

@@ -2,6 +2,7 @@
 
 #include "classcircle/familyactive/FamilyActiveBussiness.h"
 #include "classcircle/familyactive/Keys.h"
+#include "core/store/StoreKeys.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Color.h"
 #include "platform/json/JsonMapper.h"

@@ -1,0 +1,200 @@
+#include "classcircle/familyactive/HomeworkHandIn.h"
+
+#include "classcircle/familyactive/FamilyActiveBussiness.h"
+#include "classcircle/familyactive/Keys.h"
+#include "core/config/RightManagement.h"
+#include "core/config/StrategyRule.h"
+#include "core/util/Helpers.h"
+#include "core/util/UIHelpers.h"
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/DateExtension.h"
+#include "ui/Hub.h"
+#include "ui/ImageUtilities.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace vq {
+
+namespace {
+
+constexpr double kPhotoBox = 640;
+constexpr double kJpegFullQuality = 1.0;
+
+platform::Guarded<std::shared_ptr<platform::PhotoLibrary>>& handInLibrary()
+{
+    static platform::Guarded<std::shared_ptr<platform::PhotoLibrary>> library;
+    return library;
+}
+
+std::string formatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// A date in the phone's default description: "2025-12-13 08:00:00 +0000".
+std::string dateDescription(platform::Date date)
+{
+    const auto seconds = static_cast<std::time_t>(date.secondsSince1970);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &parts);
+    return text;
+}
+
+std::optional<FeatureControl> handInFeature()
+{
+    const auto modules = RightManagement::sharedRightManagement().moduleControl();
+    if (!modules || !modules->mine)
+        return std::nullopt;
+    return modules->mine->home_activity_reply;
+}
+
+void showDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    if (!screen)
+        return;
+    auto alert = platform::ui::AlertController::make(std::string(kTextDeletedPhoto), std::string());
+    alert->addAction(platform::ui::AlertAction::make(kTextConfirmButton));
+    screen->present(alert, true);
+}
+
+// What the picker hands back: each picked album photo with its picture, none for one that was
+// deleted since it was listed.
+std::vector<PublishMedia> pickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
+{
+    std::vector<PublishMedia> items;
+    const auto& assets = picker.assets();
+    for (int item : picker.selectedItems()) {
+        if (item < 0 || std::size_t(item) >= assets.size())
+            continue;
+        const auto& asset = assets[std::size_t(item)];
+        items.push_back({library.fullImage(asset), asset});
+    }
+    return items;
+}
+
+void turnOverlay(const std::shared_ptr<platform::ui::ProgressHUD>& hud, int type, const char* text)
+{
+    if (!hud)
+        return;
+    Hub::changeHubType(*hud, type);
+    hud->setLabelText(text);
+    hud->hide(true, kOverlayHideDelay);
+}
+
+}
+
+void HomeworkHandIn::setPhotoLibrary(std::shared_ptr<platform::PhotoLibrary> library)
+{
+    handInLibrary().set(std::move(library));
+}
+
+std::shared_ptr<platform::PhotoLibrary> HomeworkHandIn::photoLibrary()
+{
+    if (auto library = handInLibrary().get())
+        return library;
+    return std::make_shared<platform::PhotoLibrary>();
+}
+
+void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen, Picked picked)
+{
+    if (!screen || !StrategyRule::apply(handInFeature(), screen))
+        return;
+    auto library = photoLibrary();
+    auto picker = std::make_shared<platform::PhotoPickerController>(library, kMaximumPhotos);
+    auto stack = platform::ui::NavigationController::make(picker);
+    std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
+    auto cancel = [weakPicker] {
+        if (auto chooser = weakPicker.lock())
+            chooser->dismiss(true);
+    };
+    picker->onCancel = cancel;
+    picker->onDone = [weakPicker, library, picked = std::move(picked)](auto) {
+        auto chooser = weakPicker.lock();
+        if (!chooser)
+            return;
+        auto items = pickedItems(*chooser, *library);
+        chooser->dismiss(true, [items = std::move(items), picked] {
+            if (!networkIsReachable()) {
+                showNoNetworkAlert();
+                return;
+            }
+            if (picked)
+                picked(items);
+        });
+    };
+    picker->navigationItem().setLeftBarButtonItem(
+        platform::ui::BarButtonItem::withTitle(kCancelTitle, [cancel](platform::ui::BarButtonItem&) { cancel(); }));
+    picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
+        "完成", [weakPicker](platform::ui::BarButtonItem&) {
+            if (auto chooser = weakPicker.lock())
+                chooser->done();
+        }));
+    screen->present(stack, true);
+}
+
+std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandIn::transfomToImage(
+    const std::vector<PublishMedia>& items, const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    std::vector<FamilyActivePublishInterfaceImageModel> records;
+    for (const auto& item : items) {
+        if (!item.image) {
+            showDeletedPhotoAlert(screen);
+            return std::nullopt;
+        }
+        FamilyActivePublishInterfaceImageModel record;
+        if (item.asset) {
+            record.name = item.asset->fileName;
+            record.datetime = formatted("%.0f", item.asset->creationDate.secondsSince1970 * 1000);
+            const auto location = item.asset->location.value_or(platform::PhotoLocation{});
+            record.gpsLatitude = formatted("%.2f", location.latitude);
+            record.gpsLongitude = formatted("%.2f", location.longitude);
+        }
+        if (!record.name || record.name->empty())
+            record.name = dateDescription(platform::Date::now());
+        if (!record.datetime)
+            record.datetime = getNowTimeStamp();
+        auto reduced = imageWithImageRatioCompressToSize(item.image, {kPhotoBox, kPhotoBox});
+        record.imageWidth = formatted("%.0f", reduced->size().width);
+        record.imageLength = formatted("%.0f", reduced->size().height);
+        record.size = std::to_string(reduced->jpegData(kJpegFullQuality).size());
+        record.photo = std::move(reduced);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActiveModel& entry, bool syncToClass)
+{
+    FamilyActivePublishInterface interface;
+    interface.init();
+    interface.sync_to_moment = syncToClass ? kSyncToMomentOn : kSyncToMomentOff;
+    interface.resource_type = kResourceTypePhotos;
+    interface.activity_id = entry._id;
+    return interface;
+}
+
+void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
+{
+    auto hud = Hub::showMessage(kTextSubmitting);
+    platform::dispatch::globalQueue().async([interface = std::move(interface), hud, sent = std::move(sent)] {
+        FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(interface,
+            [hud, sent](const RequestBaseResult&) {
+                turnOverlay(hud, 0, kTextSubmitted);
+                if (sent)
+                    sent();
+            },
+            [hud](const std::optional<std::string>&) { turnOverlay(hud, 1, kTextSubmitFailed); });
+    });
+}
+
+}
