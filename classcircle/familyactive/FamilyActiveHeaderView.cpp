@@ -37,7 +37,8 @@ void FamilyActiveHeaderView::fill(const FamilyActiveModel& entry)
 
 void FamilyActiveHeaderView::layoutSubviews()
 {
-    const double width = bounds().width();
+    // The band is as wide as the screen but shows inside the row's card, 20 points narrower.
+    const double width = bounds().width() - 20;
     m_timeLabel->setFrame({30, 15, width / 2 - 30, 20});
     m_waitingFinish->setFrame({width / 2, 10, width / 2 - 15, 30});
     m_heading->setFrame({30, 48, width - 60, 30});

@@ -55,6 +55,7 @@ void FamilyActiveTableViewCell::setupContent()
     m_courseBtn->setTitleColor(familyColor(kColorLink));
     m_courseBtn->titleLabel()->setFont(platform::Font::systemFont(17));
     m_courseBtn->titleLabel()->setNumberOfLines(0);
+    m_courseBtn->setTitleEdgeInsets({0, 6, 0, 0});
     m_courseBtn->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Left);
     std::weak_ptr<FamilyActiveTableViewCell> weak = std::static_pointer_cast<FamilyActiveTableViewCell>(shared_from_this());
     m_courseBtn->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {

@@ -51,9 +51,11 @@ void FamilyActiveTableViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->footerWithRefreshingInterface();
     });
+    // The rows start 5 points below the bars.
+    table->setContentInset({kTopBarsHeight + 5, 0, 0, 0});
+    table->setContentOffset({0, -(kTopBarsHeight + 5)});
     m_header->attachTo(table);
     m_footer->attachTo(table);
-    table->setContentInset({5, 0, 0, 0});
     loadHistoryData();
 }
 

@@ -1,6 +1,7 @@
 #include "classcircle/familyactive/HomeworkHandIn.h"
 
 #include "classcircle/familyactive/FamilyActiveBussiness.h"
+#include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
@@ -11,6 +12,7 @@
 #include "platform/foundation/Guarded.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DateExtension.h"
 #include "ui/Hub.h"
@@ -112,6 +114,17 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
     auto library = photoLibrary();
     auto picker = std::make_shared<platform::PhotoPickerController>(library, kMaximumPhotos);
     auto stack = platform::ui::NavigationController::make(picker);
+    stack->loadViewIfNeeded();
+    stack->navigationBar()->setBarTintColor(familyColor("#FAFAFA"));
+    picker->setTitle(kTextCameraRoll);
+    picker->loadViewIfNeeded();
+    // The grid starts below the bars, on white.
+    picker->view()->setBackgroundColor(platform::Color::white());
+    if (const auto& grid = picker->collectionView()) {
+        grid->setBackgroundColor(platform::Color::white());
+        grid->setContentInset({kTopBarsHeight, 0, 0, 0});
+        grid->setContentOffset({0, -kTopBarsHeight});
+    }
     std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
     auto cancel = [weakPicker] {
         if (auto chooser = weakPicker.lock())
@@ -135,7 +148,7 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
     picker->navigationItem().setLeftBarButtonItem(
         platform::ui::BarButtonItem::withTitle(kCancelTitle, [cancel](platform::ui::BarButtonItem&) { cancel(); }));
     picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
-        "完成", [weakPicker](platform::ui::BarButtonItem&) {
+        kTextPickDone, [weakPicker](platform::ui::BarButtonItem&) {
             if (auto chooser = weakPicker.lock())
                 chooser->done();
         }));

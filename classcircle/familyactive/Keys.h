@@ -88,7 +88,12 @@ inline constexpr const char* kTextDeleted = "删除成功";
 inline constexpr const char* kTextDeleteFailed = "删除失败";
 inline constexpr const char* kTextDetailFallbackTitle = "家庭活动详情页";
 inline constexpr const char* kTextNoHomework = "还没有提交作业，快去完成吧";
+inline constexpr const char* kTextCameraRoll = "相机胶卷";
+inline constexpr const char* kTextPickDone = "完成";
 inline constexpr const char* kTextUnknownEntry = "暂不支持的活动类型";
+// Screens lie under the status and navigation bars, this high.
+inline constexpr double kTopBarsHeight = 64;
+
 // How long a turned waiting overlay stays, in seconds.
 inline constexpr double kOverlayHideDelay = 0.75;
 
