@@ -2,6 +2,7 @@
 
 #include "classcircle/familyactive/Keys.h"
 #include "core/store/StoreKeys.h"
+#include "core/Keys.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
@@ -47,10 +48,17 @@ void FamilyActiveBussiness::getFamilyActivitiesFromServerWithInterface(const Fam
     Success<Entries> success, Failure failure)
 {
     RequestMethod::request(kPathFamilyActivities, kGet, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            Entries page;
+        [success = std::move(success), failure](const RequestMethod::Reply& reply) {
             const auto data = reply.is_object() ? reply.find("data") : reply.end();
-            if (reply.is_object() && data != reply.end() && data->is_array()) {
+            const bool listed = reply.is_object() && data != reply.end() && !data->is_null();
+            // A `data` that is no list is a broken reply, not an empty page: the shown rows stay.
+            if (listed && !data->is_array()) {
+                if (failure)
+                    failure(std::string(kBusyText));
+                return;
+            }
+            Entries page;
+            if (listed) {
                 for (const auto& element : *data)
                     if (element.is_object())
                         page.push_back(keepEntry(element));
@@ -58,7 +66,7 @@ void FamilyActiveBussiness::getFamilyActivitiesFromServerWithInterface(const Fam
             if (success)
                 success(page);
         },
-        passOn(std::move(failure)));
+        passOn(failure));
 }
 
 void FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(const FamilyActiveDetailInterface& interface,
