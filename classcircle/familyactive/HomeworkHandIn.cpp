@@ -199,15 +199,20 @@ FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActive
 void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
 {
     auto hud = Hub::showMessage(kTextSubmitting);
-    platform::dispatch::globalQueue().async([interface = std::move(interface), hud, sent = std::move(sent)] {
-        FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(interface,
-            [hud, sent](const RequestBaseResult&) {
-                turnOverlay(hud, 0, kTextSubmitted);
-                if (sent)
-                    sent();
-            },
-            [hud](const std::optional<std::string>&) { turnOverlay(hud, 1, kTextSubmitFailed); });
-    });
+    FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, sent = std::move(sent)](const RequestBaseResult&) {
+        turnOverlay(hud, 0, kTextSubmitted);
+        if (sent)
+            sent();
+    };
+    FamilyActiveBussiness::Failure failure = [hud](const std::optional<std::string>&) {
+        turnOverlay(hud, 1, kTextSubmitFailed);
+    };
+    platform::dispatch::globalQueue().async(
+        [interface = std::move(interface), success = std::move(success), failure = std::move(failure)]() mutable {
+            FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(std::move(interface), success, failure);
+            // The callbacks hold the overlay and the screen's steps: they are let go on the main loop.
+            platform::dispatch::mainQueue().async([success = std::move(success), failure = std::move(failure)] {});
+        });
 }
 
 }
