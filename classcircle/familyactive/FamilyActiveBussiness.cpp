@@ -16,7 +16,7 @@ namespace vq {
 
 namespace {
 
-RequestMethod::Success replyStatus(FamilyActiveBussiness::Success<RequestBaseResult> success)
+RequestMethod::Success familyReplyStatus(FamilyActiveBussiness::Success<RequestBaseResult> success)
 {
     return [success = std::move(success)](const RequestMethod::Reply& reply) {
         if (success)
@@ -24,7 +24,7 @@ RequestMethod::Success replyStatus(FamilyActiveBussiness::Success<RequestBaseRes
     };
 }
 
-RequestMethod::Failure passOn(FamilyActiveBussiness::Failure failure)
+RequestMethod::Failure familyPassOn(FamilyActiveBussiness::Failure failure)
 {
     return [failure = std::move(failure)](const std::optional<std::string>& text) {
         if (failure)
@@ -33,7 +33,7 @@ RequestMethod::Failure passOn(FamilyActiveBussiness::Failure failure)
 }
 
 // One list element to its record, and its row of the table (the element as it arrived).
-FamilyActiveModel keepEntry(const RequestMethod::Reply& element)
+FamilyActiveModel keepFamilyEntry(const RequestMethod::Reply& element)
 {
     auto entry = platform::json::mapObject<FamilyActiveModel>(element);
     if (element.is_object())
@@ -61,12 +61,12 @@ void FamilyActiveBussiness::getFamilyActivitiesFromServerWithInterface(const Fam
             if (listed) {
                 for (const auto& element : *data)
                     if (element.is_object())
-                        page.push_back(keepEntry(element));
+                        page.push_back(keepFamilyEntry(element));
             }
             if (success)
                 success(page);
         },
-        passOn(failure));
+        familyPassOn(failure));
 }
 
 void FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(const FamilyActiveDetailInterface& interface,
@@ -77,14 +77,14 @@ void FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(const Fam
             if (success)
                 success(platform::json::mapMember<FamilyActiveModel>(reply, "data"));
         },
-        passOn(std::move(failure)));
+        familyPassOn(std::move(failure)));
 }
 
 void FamilyActiveBussiness::putFamilyActiveToServerWithInterface(const FamilyActivePublishInterface& interface,
     Success<RequestBaseResult> success, Failure failure)
 {
-    RequestMethod::request(kPathFamilyActivityHomework, kPut, keyValuesOf(interface), replyStatus(std::move(success)),
-        passOn(std::move(failure)));
+    RequestMethod::request(kPathFamilyActivityHomework, kPut, keyValuesOf(interface), familyReplyStatus(std::move(success)),
+        familyPassOn(std::move(failure)));
 }
 
 void FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(FamilyActivePublishInterface interface,
@@ -113,7 +113,7 @@ void FamilyActiveBussiness::uploadImage(FamilyActivePublishInterface interface, 
         [interface, success, failure](const std::vector<std::string>& imageIds) {
             sendFamilyActiveNewsWithMedia(imageIds, interface, success, failure);
         },
-        passOn(failure));
+        familyPassOn(failure));
 }
 
 void FamilyActiveBussiness::sendFamilyActiveNewsWithMedia(const std::vector<std::string>& imageIds,
@@ -131,7 +131,7 @@ void FamilyActiveBussiness::deleteFamilyActiveHomeworkToServerWithInterface(cons
     Success<RequestBaseResult> success, Failure failure)
 {
     RequestMethod::request(kPathFamilyActivityHomework, kDelete, keyValuesOf(interface),
-        replyStatus(std::move(success)), passOn(std::move(failure)));
+        familyReplyStatus(std::move(success)), familyPassOn(std::move(failure)));
 }
 
 FamilyActiveBussiness::Entries FamilyActiveBussiness::getFamilyActiveListFromDBWith(

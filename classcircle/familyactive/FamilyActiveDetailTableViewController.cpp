@@ -26,9 +26,9 @@ using platform::ui::TableView;
 
 namespace {
 
-constexpr int kTitleRow = 0;
-constexpr int kFinishingRow = 1;
-constexpr int kFirstHomeworkRow = 2;
+constexpr int kFamilyTitleRow = 0;
+constexpr int kFamilyFinishingRow = 1;
+constexpr int kFamilyFirstHomeworkRow = 2;
 
 }
 
@@ -136,7 +136,7 @@ void FamilyActiveDetailTableViewController::showNo(const std::vector<Homework>& 
 
 int FamilyActiveDetailTableViewController::numberOfRowsInSection(TableView&, int)
 {
-    return m_familyActiveFrame.empty() ? 0 : int(m_homeWorks.size()) + kFirstHomeworkRow;
+    return m_familyActiveFrame.empty() ? 0 : int(m_homeWorks.size()) + kFamilyFirstHomeworkRow;
 }
 
 std::shared_ptr<platform::ui::TableViewCell> FamilyActiveDetailTableViewController::cellForRowAtIndexPath(TableView& table,
@@ -144,7 +144,7 @@ std::shared_ptr<platform::ui::TableViewCell> FamilyActiveDetailTableViewControll
 {
     std::weak_ptr<FamilyActiveDetailTableViewController> weak =
         std::static_pointer_cast<FamilyActiveDetailTableViewController>(shared_from_this());
-    if (path.row == kTitleRow && !m_familyActiveFrame.empty()) {
+    if (path.row == kFamilyTitleRow && !m_familyActiveFrame.empty()) {
         auto cell = FamilyActiveTitleTableViewCell::cellWithTableView(table);
         cell->setFamilyDetailFrame(m_familyActiveFrame[0]);
         cell->setActiveLinkBlock([weak](const FamilyActiveModel& record) {
@@ -154,7 +154,7 @@ std::shared_ptr<platform::ui::TableViewCell> FamilyActiveDetailTableViewControll
         });
         return cell;
     }
-    if (path.row == kFinishingRow && m_model) {
+    if (path.row == kFamilyFinishingRow && m_model) {
         // Deletions made here count for the finish button's title.
         m_model->homeworks = m_homeWorks;
         auto cell = FinishingTableViewCell::cellWithTableView(table);
@@ -162,8 +162,8 @@ std::shared_ptr<platform::ui::TableViewCell> FamilyActiveDetailTableViewControll
         selectFinishingTableViewCell(*cell);
         return cell;
     }
-    const auto index = std::size_t(path.row - kFirstHomeworkRow);
-    if (path.row < kFirstHomeworkRow || index >= m_familyHomeWorkFrame.size())
+    const auto index = std::size_t(path.row - kFamilyFirstHomeworkRow);
+    if (path.row < kFamilyFirstHomeworkRow || index >= m_familyHomeWorkFrame.size())
         return nullptr;
     auto cell = FamilyHomeWorksTableViewCell::cellWithTableView(table);
     cell->setHomeWorkFrame(m_familyHomeWorkFrame[index]);
@@ -181,11 +181,11 @@ std::shared_ptr<platform::ui::TableViewCell> FamilyActiveDetailTableViewControll
 
 double FamilyActiveDetailTableViewController::heightForRowAtIndexPath(TableView&, IndexPath path)
 {
-    if (path.row == kTitleRow)
+    if (path.row == kFamilyTitleRow)
         return m_familyActiveFrame.empty() ? 0 : m_familyActiveFrame[0].cellHeight;
-    if (path.row == kFinishingRow)
+    if (path.row == kFamilyFinishingRow)
         return FinishingTableViewCell::kRowHeight;
-    const auto index = std::size_t(path.row - kFirstHomeworkRow);
+    const auto index = std::size_t(path.row - kFamilyFirstHomeworkRow);
     return index < m_familyHomeWorkFrame.size() ? m_familyHomeWorkFrame[index].cellHeight : 0;
 }
 

@@ -9,8 +9,8 @@ namespace vq {
 
 namespace {
 
-constexpr double kHeaderHeight = 95;
-constexpr double kToolbarHeight = 45;
+constexpr double kFamilyHeaderHeight = 95;
+constexpr double kFamilyToolbarHeight = 45;
 
 }
 
@@ -24,7 +24,7 @@ void FamilyActiveFrame::setFamilyActiveModel(FamilyActiveModel model)
     const auto course = textSizeWithFont(kTextThisCourse, font17, {unlimited, unlimited});
 
     imageViewF = {0, 13, 30, 24};
-    headerViewF = {0, 0, width, kHeaderHeight};
+    headerViewF = {0, 0, width, kFamilyHeaderHeight};
     activeLabelF = {30, 15, active.width, active.height};
     const double contentHeight = textSizeWithFont(m_model.content.value_or(""), platform::Font::systemFont(14),
         {width - 60, unlimited}).height;
@@ -40,7 +40,7 @@ void FamilyActiveFrame::setFamilyActiveModel(FamilyActiveModel model)
         bottom = courseBtnF.maxY();
     }
     middleViewF = {0, headerViewF.maxY(), width - 20, bottom + 15};
-    toolbarF = {-10, middleViewF.maxY(), width, kToolbarHeight};
+    toolbarF = {-10, middleViewF.maxY(), width, kFamilyToolbarHeight};
     backGroundViewF = {10, 0, width - 20, toolbarF.maxY()};
     cellHeight = backGroundViewF.maxY() + 20;
 }

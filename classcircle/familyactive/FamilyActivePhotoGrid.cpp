@@ -8,7 +8,7 @@ namespace vq {
 
 namespace {
 
-constexpr double kGap = 10;
+constexpr double kFamilyPhotoGap = 10;
 
 }
 
@@ -30,14 +30,14 @@ platform::Size FamilyActivePhotoGrid::sizeWithCount(std::size_t count)
     const auto columns = static_cast<std::size_t>(columnsFor(count));
     const auto across = std::min(count, columns);
     const auto rows = (count + columns - 1) / columns;
-    return {double(across) * side + double(across - 1) * kGap, double(rows) * side + double(rows - 1) * kGap};
+    return {double(across) * side + double(across - 1) * kFamilyPhotoGap, double(rows) * side + double(rows - 1) * kFamilyPhotoGap};
 }
 
 platform::Rect FamilyActivePhotoGrid::thumbnailFrame(std::size_t index, std::size_t count)
 {
     const double side = thumbnailSide();
     const auto columns = static_cast<std::size_t>(columnsFor(count));
-    return {double(index % columns) * (side + kGap), double(index / columns) * (side + kGap), side, side};
+    return {double(index % columns) * (side + kFamilyPhotoGap), double(index / columns) * (side + kFamilyPhotoGap), side, side};
 }
 
 }

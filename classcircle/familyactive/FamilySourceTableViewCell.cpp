@@ -9,7 +9,7 @@ namespace vq {
 
 namespace {
 
-constexpr const char* kCourseKindText = "课程";
+constexpr const char* kFamilyCourseKindText = "课程";
 
 }
 
@@ -55,7 +55,7 @@ void FamilySourceTableViewCell::awakeFromNib()
     m_backGroundView->setBorderWidth(1);
     m_backGroundView->setBorderColor(familyColor(kColorBorder));
     contentView()->addSubview(m_backGroundView);
-    m_kindLabel = familyLabel(17, kColorTitle, isPlain() ? kTextUnknownEntry : kCourseKindText);
+    m_kindLabel = familyLabel(17, kColorTitle, isPlain() ? kTextUnknownEntry : kFamilyCourseKindText);
     m_timeLabel = familyLabel(14, kColorContent);
     m_timeLabel->setTextAlignment(platform::TextAlignment::Right);
     m_linkImage = platform::ui::ImageView::make(imageWithName(std::string(kImageLink)));

@@ -25,8 +25,8 @@ namespace vq {
 
 namespace {
 
-constexpr double kPhotoBox = 640;
-constexpr double kJpegFullQuality = 1.0;
+constexpr double kHandInPhotoBox = 640;
+constexpr double kHandInJpegQuality = 1.0;
 
 platform::Guarded<std::shared_ptr<platform::PhotoLibrary>>& handInLibrary()
 {
@@ -34,7 +34,7 @@ platform::Guarded<std::shared_ptr<platform::PhotoLibrary>>& handInLibrary()
     return library;
 }
 
-std::string formatted(const char* format, double value)
+std::string handInFormatted(const char* format, double value)
 {
     char text[64];
     std::snprintf(text, sizeof text, format, value);
@@ -42,7 +42,7 @@ std::string formatted(const char* format, double value)
 }
 
 // A date in the phone's default description: "2025-12-13 08:00:00 +0000".
-std::string dateDescription(platform::Date date)
+std::string handInDateDescription(platform::Date date)
 {
     const auto seconds = static_cast<std::time_t>(date.secondsSince1970);
     std::tm parts{};
@@ -60,7 +60,7 @@ std::optional<FeatureControl> handInFeature()
     return modules->mine->home_activity_reply;
 }
 
-void showDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewController>& screen)
+void showHandInDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewController>& screen)
 {
     if (!screen)
         return;
@@ -71,7 +71,7 @@ void showDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewController>& 
 
 // What the picker hands back: each picked album photo with its picture, none for one that was
 // deleted since it was listed.
-std::vector<PublishMedia> pickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
+std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
 {
     std::vector<PublishMedia> items;
     const auto& assets = picker.assets();
@@ -84,7 +84,7 @@ std::vector<PublishMedia> pickedItems(const platform::PhotoPickerController& pic
     return items;
 }
 
-void turnOverlay(const std::shared_ptr<platform::ui::ProgressHUD>& hud, int type, const char* text)
+void turnHandInOverlay(const std::shared_ptr<platform::ui::ProgressHUD>& hud, int type, const char* text)
 {
     if (!hud)
         return;
@@ -135,7 +135,7 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
         auto chooser = weakPicker.lock();
         if (!chooser)
             return;
-        auto items = pickedItems(*chooser, *library);
+        auto items = handInPickedItems(*chooser, *library);
         chooser->dismiss(true, [items = std::move(items), picked] {
             if (!networkIsReachable()) {
                 showNoNetworkAlert();
@@ -161,25 +161,25 @@ std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandI
     std::vector<FamilyActivePublishInterfaceImageModel> records;
     for (const auto& item : items) {
         if (!item.image) {
-            showDeletedPhotoAlert(screen);
+            showHandInDeletedPhotoAlert(screen);
             return std::nullopt;
         }
         FamilyActivePublishInterfaceImageModel record;
         if (item.asset) {
             record.name = item.asset->fileName;
-            record.datetime = formatted("%.0f", item.asset->creationDate.secondsSince1970 * 1000);
+            record.datetime = handInFormatted("%.0f", item.asset->creationDate.secondsSince1970 * 1000);
             const auto location = item.asset->location.value_or(platform::PhotoLocation{});
-            record.gpsLatitude = formatted("%.2f", location.latitude);
-            record.gpsLongitude = formatted("%.2f", location.longitude);
+            record.gpsLatitude = handInFormatted("%.2f", location.latitude);
+            record.gpsLongitude = handInFormatted("%.2f", location.longitude);
         }
         if (!record.name || record.name->empty())
-            record.name = dateDescription(platform::Date::now());
+            record.name = handInDateDescription(platform::Date::now());
         if (!record.datetime)
             record.datetime = getNowTimeStamp();
-        auto reduced = imageWithImageRatioCompressToSize(item.image, {kPhotoBox, kPhotoBox});
-        record.imageWidth = formatted("%.0f", reduced->size().width);
-        record.imageLength = formatted("%.0f", reduced->size().height);
-        record.size = std::to_string(reduced->jpegData(kJpegFullQuality).size());
+        auto reduced = imageWithImageRatioCompressToSize(item.image, {kHandInPhotoBox, kHandInPhotoBox});
+        record.imageWidth = handInFormatted("%.0f", reduced->size().width);
+        record.imageLength = handInFormatted("%.0f", reduced->size().height);
+        record.size = std::to_string(reduced->jpegData(kHandInJpegQuality).size());
         record.photo = std::move(reduced);
         records.push_back(std::move(record));
     }
@@ -200,12 +200,12 @@ void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
 {
     auto hud = Hub::showMessage(kTextSubmitting);
     FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, sent = std::move(sent)](const RequestBaseResult&) {
-        turnOverlay(hud, 0, kTextSubmitted);
+        turnHandInOverlay(hud, 0, kTextSubmitted);
         if (sent)
             sent();
     };
     FamilyActiveBussiness::Failure failure = [hud](const std::optional<std::string>&) {
-        turnOverlay(hud, 1, kTextSubmitFailed);
+        turnHandInOverlay(hud, 1, kTextSubmitFailed);
     };
     platform::dispatch::globalQueue().async(
         [interface = std::move(interface), success = std::move(success), failure = std::move(failure)]() mutable {

@@ -45,7 +45,7 @@ const std::vector<FamilyReplyFault>& familyReplyFaults()
     return rows;
 }
 
-std::string testName(const ::testing::TestParamInfo<FamilyReplyFault>& info)
+std::string familyFaultName(const ::testing::TestParamInfo<FamilyReplyFault>& info)
 {
     std::string name;
     for (char c : info.param.name)
@@ -110,7 +110,7 @@ TEST_P(FamilyActiveReplyFaults, AHandInSaysItFailedAndAFailedDeletionKeepsTheRow
     EXPECT_EQ(detail->homeWorks().size(), 1u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rows, FamilyActiveReplyFaults, ::testing::ValuesIn(familyReplyFaults()), testName);
+INSTANTIATE_TEST_SUITE_P(Rows, FamilyActiveReplyFaults, ::testing::ValuesIn(familyReplyFaults()), familyFaultName);
 
 class FamilyActiveOddEntries : public vqtest::FamilyActiveScreenTest {};
 

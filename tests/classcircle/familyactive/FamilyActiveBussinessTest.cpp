@@ -9,9 +9,9 @@ using vq::FamilyActiveModel;
 
 namespace {
 
-constexpr const char* kUploadFailed = "上传图片失败，请重新发布!";
+constexpr const char* kFamilyUploadFailed = "上传图片失败，请重新发布!";
 
-FamilyActiveModel entry(const std::string& id, const std::string& content = "")
+FamilyActiveModel familyEntry(const std::string& id, const std::string& content = "")
 {
     FamilyActiveModel model;
     model._id = id;
@@ -19,7 +19,7 @@ FamilyActiveModel entry(const std::string& id, const std::string& content = "")
     return model;
 }
 
-std::string jpegMd5(const std::shared_ptr<const platform::Image>& image)
+std::string familyJpegMd5(const std::shared_ptr<const platform::Image>& image)
 {
     const auto bytes = image->jpegData(0.7);
     return platform::crypto::md5Hex(std::string(bytes.begin(), bytes.end()));
@@ -109,7 +109,7 @@ TEST_F(FamilyActiveBussinessTest, AnEmptyPageLeavesTheTableAsItWas)
 TEST_F(FamilyActiveBussinessTest, TheCacheAfterAnEntryGivesAtMostTenOlderRows)
 {
     listPage(cursors(std::nullopt, std::nullopt));
-    EXPECT_TRUE(FamilyActiveBussiness::getFamilyActiveListFromDBWith(entry("fa-1003")).size() <= 10u);
+    EXPECT_TRUE(FamilyActiveBussiness::getFamilyActiveListFromDBWith(familyEntry("fa-1003")).size() <= 10u);
     EXPECT_TRUE(FamilyActiveBussiness::getFamilyActiveListFromDBWith(FamilyActiveModel{}).empty());
 }
 
@@ -157,7 +157,7 @@ TEST_F(FamilyActiveBussinessTest, AHandInUploadsThreePhotosInOrderThenSendsOnePu
     ASSERT_EQ(images.size(), 3u);
     const double shades[] = {0.1, 0.5, 0.9};
     for (std::size_t i = 0; i < 3; ++i) {
-        EXPECT_EQ(images[i]["path"], jpegMd5(photo(shades[i])));
+        EXPECT_EQ(images[i]["path"], familyJpegMd5(photo(shades[i])));
         EXPECT_EQ(images[i]["name"], "IMG_" + std::to_string(int(shades[i] * 10)) + ".JPG");
         EXPECT_FALSE(images[i].contains("flash"));
     }
@@ -175,7 +175,7 @@ TEST_F(FamilyActiveBussinessTest, AFailedSecondUploadSendsNothingMore)
     });
     const auto outcome = send(handIn("fa-1012", {0.1, 0.5, 0.9}));
     EXPECT_FALSE(outcome.succeeded);
-    EXPECT_EQ(outcome.failureText, kUploadFailed);
+    EXPECT_EQ(outcome.failureText, kFamilyUploadFailed);
     EXPECT_EQ(stub().requestLog().entriesFor("/upload").size(), 2u);
     EXPECT_TRUE(stub().requestLog().entriesFor("/vq/familyactivities/homework").empty());
     stub().requestLog().setObserver({});
@@ -210,8 +210,8 @@ TEST_F(FamilyActiveBussinessTest, HomeworkIsDeletedByItsIdOnlyByItsOwnFamily)
 
 TEST(FamilyActiveMerge, NewEntriesReplaceTheirOlderCopiesAndStandOnTop)
 {
-    std::vector<FamilyActiveModel> shown{entry("A", "old"), entry("B")};
-    const std::vector<FamilyActiveModel> fresh{entry("A", "new"), entry("C")};
+    std::vector<FamilyActiveModel> shown{familyEntry("A", "old"), familyEntry("B")};
+    const std::vector<FamilyActiveModel> fresh{familyEntry("A", "new"), familyEntry("C")};
     const auto& merged = FamilyActiveBussiness::compareNewFamilyActiveList(fresh, shown);
     ASSERT_EQ(merged.size(), 3u);
     EXPECT_EQ(merged[0]._id, "A");

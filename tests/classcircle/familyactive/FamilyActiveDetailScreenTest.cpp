@@ -12,8 +12,8 @@ using platform::ui::IndexPath;
 
 namespace {
 
-constexpr const char* kView = "/vq/familyactivities/view";
-constexpr const char* kHomework = "/vq/familyactivities/homework";
+constexpr const char* kFamilyDetailPath = "/vq/familyactivities/view";
+constexpr const char* kFamilyHomeworkPath = "/vq/familyactivities/homework";
 
 }
 
@@ -55,7 +55,7 @@ protected:
 TEST_F(FamilyActiveDetailScreenTest, OpenedWithARecordItsRowsShowBeforeTheServerAnswers)
 {
     auto record = fixtureEntry("fa-1011");
-    holdReplies(kView);
+    holdReplies(kFamilyDetailPath);
     auto detail = openWithRecord(record, false);
     ASSERT_TRUE(detail);
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
@@ -64,15 +64,15 @@ TEST_F(FamilyActiveDetailScreenTest, OpenedWithARecordItsRowsShowBeforeTheServer
     EXPECT_TRUE(tester->shows("已完成"));
     EXPECT_TRUE(tester->shows("再发一次"));
     EXPECT_EQ(tester->navigationTitle(), vq::getYMDFromTimestamp(record.updated_at.value_or(""), false));
-    stub().clearForcedReply(kView);
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) >= 1 && !detail->header()->isRefreshing(); }));
+    stub().clearForcedReply(kFamilyDetailPath);
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) >= 1 && !detail->header()->isRefreshing(); }));
 }
 
 TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdItLoadsAndTitlesItselfWithTheDate)
 {
     auto detail = openWithId("fa-1009");
     ASSERT_TRUE(settleUntil([&] { return !detail->familyActiveFrame().empty(); }));
-    EXPECT_EQ(stub().requestLog().last(kView)->queryValue("activity_id"), "fa-1009");
+    EXPECT_EQ(stub().requestLog().last(kFamilyDetailPath)->queryValue("activity_id"), "fa-1009");
     EXPECT_EQ(detail->homeWorks().size(), 1u);
     EXPECT_EQ(detail->title(), vq::getYMDFromTimestamp(detail->model()->updated_at.value_or(""), false));
     EXPECT_TRUE(tester->shows("认识秋天的树叶"));
@@ -80,9 +80,9 @@ TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdItLoadsAndTitlesItselfWithThe
 
 TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdWhoseLoadFailsShowsAnEmptyTableAndNoMessage)
 {
-    stub().forceReply(kView, forced("busy", 500, "text/plain"));
+    stub().forceReply(kFamilyDetailPath, forced("busy", 500, "text/plain"));
     auto detail = openWithId("fa-1009");
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     settleUntil([&] { return detail->title() == "家庭活动详情页"; });
     EXPECT_EQ(detail->title(), "家庭活动详情页");
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0);
@@ -92,7 +92,7 @@ TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdWhoseLoadFailsShowsAnEmptyTab
 TEST_F(FamilyActiveDetailScreenTest, WithoutHomeworkTheFinishButtonAsksAndTheEmptyFooterShows)
 {
     auto detail = openWithRecord(fixtureEntry("fa-1012"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     auto finishing = cellAt<vq::FinishingTableViewCell>(*detail, 1);
     ASSERT_TRUE(finishing);
     EXPECT_EQ(finishing->finishBtn()->currentTitle(), "马上完成");
@@ -103,7 +103,7 @@ TEST_F(FamilyActiveDetailScreenTest, WithoutHomeworkTheFinishButtonAsksAndTheEmp
 TEST_F(FamilyActiveDetailScreenTest, DeletingTheLastHomeworkBringsBackTheFinishButtonAndTheFooter)
 {
     auto detail = openWithRecord(fixtureEntry("fa-1011"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
     ASSERT_TRUE(work);
     ASSERT_TRUE(tester->tap(work->deleteBut()));
@@ -114,10 +114,10 @@ TEST_F(FamilyActiveDetailScreenTest, DeletingTheLastHomeworkBringsBackTheFinishB
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "确定"}));
     ASSERT_TRUE(tester->tapAlertButton("确定"));
     ASSERT_TRUE(settleUntil([&] { return detail->homeWorks().empty(); }));
-    const auto sent = stub().requestLog().last(kHomework);
+    const auto sent = stub().requestLog().last(kFamilyHomeworkPath);
     EXPECT_EQ(sent->method, "DELETE");
     EXPECT_EQ(sent->queryValue("homework_id"), "hw-1");
-    EXPECT_EQ(requests(kView), 1u);
+    EXPECT_EQ(requests(kFamilyDetailPath), 1u);
     auto finishing = cellAt<vq::FinishingTableViewCell>(*detail, 1);
     ASSERT_TRUE(finishing);
     EXPECT_EQ(finishing->finishBtn()->currentTitle(), "马上完成");
@@ -129,7 +129,7 @@ TEST_F(FamilyActiveDetailScreenTest, ARefusedDeletionKeepsTheRow)
 {
     signIn("other-token", "10002", platform::Json::array({child("20002", "张小红", "30001")}));
     auto detail = openWithRecord(fixtureEntry("fa-1011"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     detail->deleteCellModel(detail->homeWorks()[0]);
     ASSERT_TRUE(settleUntil([&] { return tester->shows("删除失败"); }));
     EXPECT_EQ(detail->homeWorks().size(), 1u);
@@ -139,7 +139,7 @@ TEST_F(FamilyActiveDetailScreenTest, TheSyncSwitchIsSentInverted)
 {
     addAlbumPhoto(0.6);
     auto detail = openWithRecord(fixtureEntry("fa-1012"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     auto finishing = cellAt<vq::FinishingTableViewCell>(*detail, 1);
     ASSERT_TRUE(finishing);
     EXPECT_TRUE(detail->isSyncToClass());
@@ -148,11 +148,11 @@ TEST_F(FamilyActiveDetailScreenTest, TheSyncSwitchIsSentInverted)
     EXPECT_TRUE(finishing->synClassBtn()->isSelected());
     ASSERT_TRUE(tester->tap(finishing->finishBtn()));
     ASSERT_TRUE(pickAllAlbumPhotos());
-    ASSERT_TRUE(settleUntil([&] { return requests(kHomework) == 1; }));
-    EXPECT_EQ((*platform::json::parse(stub().requestLog().last(kHomework)->body))["sync_to_moment"], "1");
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyHomeworkPath) == 1; }));
+    EXPECT_EQ((*platform::json::parse(stub().requestLog().last(kFamilyHomeworkPath)->body))["sync_to_moment"], "1");
     // The hand-in reloads the screen, which now shows the new homework.
     ASSERT_TRUE(settleUntil([&] { return detail->homeWorks().size() == 1u; }));
-    EXPECT_EQ(requests(kView), 2u);
+    EXPECT_EQ(requests(kFamilyDetailPath), 2u);
     // The success overlay goes after 0.75 s.
     tester->advance(1);
     tester->pumpUntilIdle();
@@ -160,8 +160,8 @@ TEST_F(FamilyActiveDetailScreenTest, TheSyncSwitchIsSentInverted)
     ASSERT_TRUE(tester->tap(cellAt<vq::FinishingTableViewCell>(*detail, 1)->synClassBtn()));
     ASSERT_TRUE(tester->tap(cellAt<vq::FinishingTableViewCell>(*detail, 1)->finishBtn()));
     ASSERT_TRUE(pickAllAlbumPhotos());
-    ASSERT_TRUE(settleUntil([&] { return requests(kHomework) == 2; }));
-    EXPECT_EQ((*platform::json::parse(stub().requestLog().last(kHomework)->body))["sync_to_moment"], "0");
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyHomeworkPath) == 2; }));
+    EXPECT_EQ((*platform::json::parse(stub().requestLog().last(kFamilyHomeworkPath)->body))["sync_to_moment"], "0");
 }
 
 TEST_F(FamilyActiveDetailScreenTest, AFailedHandInSaysSoAndKeepsTheRows)
@@ -169,12 +169,12 @@ TEST_F(FamilyActiveDetailScreenTest, AFailedHandInSaysSoAndKeepsTheRows)
     addAlbumPhoto(0.6);
     stub().forceReply("/upload", forced("busy", 500, "text/plain"));
     auto detail = openWithRecord(fixtureEntry("fa-1012"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     ASSERT_TRUE(tester->tap(cellAt<vq::FinishingTableViewCell>(*detail, 1)->finishBtn()));
     ASSERT_TRUE(pickAllAlbumPhotos());
     ASSERT_TRUE(settleUntil([&] { return tester->shows("提交失败，再试一次！"); }));
-    EXPECT_EQ(requests(kHomework), 0u);
-    EXPECT_EQ(requests(kView), 1u);
+    EXPECT_EQ(requests(kFamilyHomeworkPath), 0u);
+    EXPECT_EQ(requests(kFamilyDetailPath), 1u);
 }
 
 TEST_F(FamilyActiveDetailScreenTest, ADeletedAlbumPhotoStopsTheHandInWithItsAlert)
@@ -182,7 +182,7 @@ TEST_F(FamilyActiveDetailScreenTest, ADeletedAlbumPhotoStopsTheHandInWithItsAler
     vq::PublishMedia gone;
     gone.asset = platform::PhotoAsset{"gone", "IMG_9.JPG", platform::Date::now(), std::nullopt};
     auto detail = openWithRecord(fixtureEntry("fa-1012"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     detail->sendHomeworkWithAssets({vq::PublishMedia{photo(0.2), std::nullopt}, gone});
     tester->pumpUntilIdle();
     const auto alert = tester->alert();
@@ -195,7 +195,7 @@ TEST_F(FamilyActiveDetailScreenTest, ADeletedAlbumPhotoStopsTheHandInWithItsAler
 TEST_F(FamilyActiveDetailScreenTest, TheCourseLinkOpensItsPage)
 {
     auto detail = openWithRecord(fixtureEntry("fa-1012"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     auto title = cellAt<vq::FamilyActiveTitleTableViewCell>(*detail, 0);
     ASSERT_TRUE(title);
     ASSERT_TRUE(tester->tap(title->courseBtn()));
@@ -209,7 +209,7 @@ TEST_F(FamilyActiveDetailScreenTest, TheCourseLinkOpensItsPage)
 TEST_F(FamilyActiveDetailScreenTest, TappingTheThirdThumbnailOpensTheBrowserOnTheThirdPhoto)
 {
     auto detail = openWithRecord(fixtureEntry("fa-1009"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kView) == 1; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
     ASSERT_TRUE(work);
     ASSERT_EQ(work->photosView()->thumbnails().size(), 5u);

@@ -17,14 +17,14 @@ using platform::Rect;
 
 namespace {
 
-constexpr double kUnlimited = platform::TextMeasure::kUnlimited;
+constexpr double kFamilyUnlimited = platform::TextMeasure::kUnlimited;
 
-platform::Size measured(const std::string& text, double size, double width = kUnlimited)
+platform::Size familyMeasured(const std::string& text, double size, double width = kFamilyUnlimited)
 {
-    return vq::textSizeWithFont(text, platform::Font::systemFont(size), {width, kUnlimited});
+    return vq::textSizeWithFont(text, platform::Font::systemFont(size), {width, kFamilyUnlimited});
 }
 
-vq::FamilyActiveModel activity(bool withCourse)
+vq::FamilyActiveModel familyActivity(bool withCourse)
 {
     vq::FamilyActiveModel entry;
     entry._id = "fa-1";
@@ -35,7 +35,7 @@ vq::FamilyActiveModel activity(bool withCourse)
     return entry;
 }
 
-vq::Homework homework(std::size_t photos, std::string name = "李小明")
+vq::Homework familyHomework(std::size_t photos, std::string name = "李小明")
 {
     vq::Homework work;
     work._id = "hw";
@@ -64,13 +64,13 @@ protected:
 
 TEST_F(FamilyActiveLayoutTest, AnActivityRowAt375Points)
 {
-    const auto active = measured(vq::kTextThisActivity, 17);
-    const auto course = measured(vq::kTextThisCourse, 17);
-    const double content = measured(activity(true).content.value_or(""), 14, 315).height;
-    const double link = measured("月亮的秘密", 17).height;
+    const auto active = familyMeasured(vq::kTextThisActivity, 17);
+    const auto course = familyMeasured(vq::kTextThisCourse, 17);
+    const double content = familyMeasured(familyActivity(true).content.value_or(""), 14, 315).height;
+    const double link = familyMeasured("月亮的秘密", 17).height;
 
     vq::FamilyActiveFrame frame;
-    frame.setFamilyActiveModel(activity(true));
+    frame.setFamilyActiveModel(familyActivity(true));
     EXPECT_EQ(frame.imageViewF, Rect(0, 13, 30, 24));
     EXPECT_EQ(frame.headerViewF, Rect(0, 0, 375, 95));
     EXPECT_EQ(frame.activeLabelF, Rect(30, 15, active.width, active.height));
@@ -86,7 +86,7 @@ TEST_F(FamilyActiveLayoutTest, AnActivityRowAt375Points)
 TEST_F(FamilyActiveLayoutTest, AnActivityWithoutCoursesIsHeaderContentAndFooterHigh)
 {
     vq::FamilyActiveFrame frame;
-    frame.setFamilyActiveModel(activity(false));
+    frame.setFamilyActiveModel(familyActivity(false));
     EXPECT_EQ(frame.courseLabelF, Rect());
     EXPECT_EQ(frame.courseBtnF, Rect());
     EXPECT_DOUBLE_EQ(frame.middleViewF.height(), frame.contentLabelF.maxY() + 15);
@@ -95,10 +95,10 @@ TEST_F(FamilyActiveLayoutTest, AnActivityWithoutCoursesIsHeaderContentAndFooterH
 
 TEST_F(FamilyActiveLayoutTest, TheDetailTitleRowAt375Points)
 {
-    const auto active = measured(vq::kTextThisActivity, 17);
-    const double content = measured(activity(true).content.value_or(""), 15, 355).height;
+    const auto active = familyMeasured(vq::kTextThisActivity, 17);
+    const double content = familyMeasured(familyActivity(true).content.value_or(""), 15, 355).height;
     vq::FamilyDetailFrame frame;
-    frame.setActiveModel(activity(true));
+    frame.setActiveModel(familyActivity(true));
     EXPECT_EQ(frame.activeLabelF, Rect(10, 15, active.width, active.height));
     EXPECT_EQ(frame.contentLabelF, Rect(10, 15 + active.height + 15, 355, content));
     EXPECT_EQ(frame.courseLabelF, Rect(10, frame.contentLabelF.maxY() + 15, 355, active.height));
@@ -107,23 +107,23 @@ TEST_F(FamilyActiveLayoutTest, TheDetailTitleRowAt375Points)
     EXPECT_DOUBLE_EQ(frame.cellHeight, frame.courseBtnF.maxY() + 15 + 20);
 
     vq::FamilyDetailFrame plain;
-    plain.setActiveModel(activity(false));
+    plain.setActiveModel(familyActivity(false));
     EXPECT_EQ(plain.courseBtnF, Rect());
     EXPECT_DOUBLE_EQ(plain.cellHeight, plain.contentLabelF.maxY() + 15 + 20);
 }
 
 TEST_F(FamilyActiveLayoutTest, AHomeworkRowAt375Points)
 {
-    const auto done = measured(vq::kTextDone, 15);
-    const auto family = measured(vq::kTextFamilySuffix, 15);
-    const auto name = measured("李小明", 15);
+    const auto done = familyMeasured(vq::kTextDone, 15);
+    const auto family = familyMeasured(vq::kTextFamilySuffix, 15);
+    const auto name = familyMeasured("李小明", 15);
     vq::FamilyHomeWorkFrame frame;
-    frame.setHomeworkModel(homework(5));
+    frame.setHomeworkModel(familyHomework(5));
     EXPECT_EQ(frame.iconViewFrame, Rect(10, 20, 40, 40));
     EXPECT_EQ(frame.finishLabelF, Rect(375 - done.width - 17, 20, done.width, done.height));
     EXPECT_EQ(frame.nameLableFrame, Rect(60, 20, name.width, name.height));
     EXPECT_EQ(frame.familyLableFrame, Rect(60 + name.width, 20, family.width, family.height));
-    const auto time = measured(frame.timeText(), 15);
+    const auto time = familyMeasured(frame.timeText(), 15);
     EXPECT_EQ(frame.timeLableFrame, Rect(60, 20 + name.height + 20, time.width, time.height));
     EXPECT_EQ(frame.deleteButF, Rect(60 + time.width + 10, frame.timeLableFrame.y(), 50, time.height));
     EXPECT_EQ(frame.photosViewFrame, Rect(50, frame.timeLableFrame.maxY() + 10, 305, 200));
@@ -132,10 +132,10 @@ TEST_F(FamilyActiveLayoutTest, AHomeworkRowAt375Points)
 
 TEST_F(FamilyActiveLayoutTest, ALongNameIsNarrowedAndTheMarksStayInPlace)
 {
-    const auto done = measured(vq::kTextDone, 15);
-    const auto family = measured(vq::kTextFamilySuffix, 15);
+    const auto done = familyMeasured(vq::kTextDone, 15);
+    const auto family = familyMeasured(vq::kTextFamilySuffix, 15);
     vq::FamilyHomeWorkFrame frame;
-    frame.setHomeworkModel(homework(1, "一个非常非常非常非常非常非常非常长的名字"));
+    frame.setHomeworkModel(familyHomework(1, "一个非常非常非常非常非常非常非常长的名字"));
     EXPECT_DOUBLE_EQ(frame.nameLableFrame.width(), 375 - 87 - family.width - done.width);
     EXPECT_DOUBLE_EQ(frame.familyLableFrame.x(), frame.nameLableFrame.maxX());
     EXPECT_DOUBLE_EQ(375 - frame.finishLabelF.maxX(), 17);
@@ -144,7 +144,7 @@ TEST_F(FamilyActiveLayoutTest, ALongNameIsNarrowedAndTheMarksStayInPlace)
 TEST_F(FamilyActiveLayoutTest, AHomeworkWithoutPhotosIsAsTallAsItsTexts)
 {
     vq::FamilyHomeWorkFrame frame;
-    frame.setHomeworkModel(homework(0));
+    frame.setHomeworkModel(familyHomework(0));
     EXPECT_EQ(frame.photosViewFrame, Rect());
     EXPECT_DOUBLE_EQ(frame.cellHeight, std::max(frame.timeLableFrame.maxY(), frame.iconViewFrame.maxY()) + 10);
     EXPECT_GT(frame.cellHeight, frame.timeLableFrame.maxY());
@@ -205,6 +205,6 @@ TEST_F(FamilyActiveLayoutTest, SmallerAndLargerScreensScaleTheGrid)
     platform::Screen::main().setSize({414, 736});
     EXPECT_DOUBLE_EQ(vq::FamilyActivePhotoGrid::thumbnailSide(), 108);
     vq::FamilyActiveFrame frame;
-    frame.setFamilyActiveModel(activity(false));
+    frame.setFamilyActiveModel(familyActivity(false));
     EXPECT_EQ(frame.backGroundViewF.width(), 394);
 }

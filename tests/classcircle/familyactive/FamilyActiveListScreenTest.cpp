@@ -11,8 +11,8 @@ using platform::ui::IndexPath;
 
 namespace {
 
-constexpr const char* kList = "/vq/familyactivities";
-constexpr const char* kEmptyPage = R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","data":[]})";
+constexpr const char* kFamilyListPath = "/vq/familyactivities";
+constexpr const char* kFamilyEmptyPage = R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","data":[]})";
 
 }
 
@@ -40,7 +40,7 @@ protected:
 TEST_F(FamilyActiveListScreenTest, CachedRowsShowBeforeAnyReplyThenTheFirstPageReplacesThem)
 {
     cacheFirstPage();
-    holdReplies(kList);
+    holdReplies(kFamilyListPath);
     auto list = openList(false);
     ASSERT_TRUE(list);
     EXPECT_EQ(tester->navigationTitle(), "家庭活动");
@@ -49,8 +49,8 @@ TEST_F(FamilyActiveListScreenTest, CachedRowsShowBeforeAnyReplyThenTheFirstPageR
     EXPECT_TRUE(tester->shows("本期活动"));
     // Rows are shown: no waiting overlay over them.
     EXPECT_FALSE(overlay());
-    stub().clearForcedReply(kList);
-    stub().forceReply(kList, forced(R"({"return_code":"0","data":[{"_id":"fa-3000","type":"1","updated_at":"1"}]})"));
+    stub().clearForcedReply(kFamilyListPath);
+    stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[{"_id":"fa-3000","type":"1","updated_at":"1"}]})"));
     list->viewWillAppear(false);
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 1u; }));
     EXPECT_EQ(shownIds(*list).front(), "fa-3000");
@@ -58,11 +58,11 @@ TEST_F(FamilyActiveListScreenTest, CachedRowsShowBeforeAnyReplyThenTheFirstPageR
 
 TEST_F(FamilyActiveListScreenTest, AnEmptyCacheAndAnEmptyServerShowTheWaitingOverlayThenTheEmptyState)
 {
-    holdReplies(kList);
+    holdReplies(kFamilyListPath);
     auto list = openList(false);
     ASSERT_TRUE(list);
     EXPECT_TRUE(tester->shows("正在加载……"));
-    stub().forceReply(kList, forced(kEmptyPage));
+    stub().forceReply(kFamilyListPath, forced(kFamilyEmptyPage));
     list->viewWillAppear(false);
     ASSERT_TRUE(settleUntil([&] { return list->emptyDataSetView() && list->emptyDataSetView()->isVisible(); }));
     EXPECT_TRUE(tester->shows("还没有收到家庭活动哦！"));
@@ -73,7 +73,7 @@ TEST_F(FamilyActiveListScreenTest, AnEmptyCacheAndAnEmptyServerShowTheWaitingOve
 TEST_F(FamilyActiveListScreenTest, OfflineWithCachedRowsKeepsThemAndSaysTheLoadFailed)
 {
     cacheFirstPage();
-    stub().forceReply(kList, forced("busy", 500, "text/plain"));
+    stub().forceReply(kFamilyListPath, forced("busy", 500, "text/plain"));
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return tester->shows("加载失败!"); }));
     EXPECT_EQ(shownIds(*list).size(), 10u);
@@ -82,17 +82,17 @@ TEST_F(FamilyActiveListScreenTest, OfflineWithCachedRowsKeepsThemAndSaysTheLoadF
 
 TEST_F(FamilyActiveListScreenTest, OfflineWithAnEmptyCacheOffersToReloadByPullDown)
 {
-    stub().forceReply(kList, forced("busy", 500, "text/plain"));
+    stub().forceReply(kFamilyListPath, forced("busy", 500, "text/plain"));
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return list->emptyDataSetView() && list->emptyDataSetView()->isVisible(); }));
     EXPECT_TRUE(tester->shows("网络不给力哦！"));
     EXPECT_TRUE(tester->shows("请稍候再试"));
     ASSERT_TRUE(tester->shows("重新加载"));
-    stub().clearForcedReply(kList);
-    const auto before = requests(kList);
+    stub().clearForcedReply(kFamilyListPath);
+    const auto before = requests(kFamilyListPath);
     ASSERT_TRUE(tester->tap("重新加载"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kList) > before && !list->header()->isRefreshing(); }));
-    const auto sent = stub().requestLog().last(kList);
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->header()->isRefreshing(); }));
+    const auto sent = stub().requestLog().last(kFamilyListPath);
     EXPECT_EQ(sent->queryValue("max_pos"), "");
     EXPECT_EQ(shownIds(*list).size(), 10u);
     EXPECT_FALSE(list->emptyDataSetView()->isVisible());
@@ -102,13 +102,13 @@ TEST_F(FamilyActiveListScreenTest, APullDownMergesTheNewPageOnTopWithoutDoubles)
 {
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
-    stub().forceReply(kList, forced(R"({"return_code":"0","data":[
+    stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[
         {"_id":"fa-1005","type":"1","content":"改过的活动","updated_at":"1765700000000","homeworks":[]},
         {"_id":"fa-2000","type":"1","content":"新的活动","updated_at":"1765690000000"}]})"));
-    const auto before = requests(kList);
+    const auto before = requests(kFamilyListPath);
     list->header()->beginRefreshing();
-    ASSERT_TRUE(settleUntil([&] { return requests(kList) > before && !list->header()->isRefreshing(); }));
-    EXPECT_EQ(stub().requestLog().last(kList)->queryValue("max_pos"), "1765526400000");
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->header()->isRefreshing(); }));
+    EXPECT_EQ(stub().requestLog().last(kFamilyListPath)->queryValue("max_pos"), "1765526400000");
     const auto shown = shownIds(*list);
     ASSERT_EQ(shown.size(), 11u);
     EXPECT_EQ(shown[0], "fa-1005");
@@ -123,16 +123,16 @@ TEST_F(FamilyActiveListScreenTest, LoadMoreAppendsOlderEntriesThenStopsUntilTheN
 {
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
-    auto before = requests(kList);
+    auto before = requests(kFamilyListPath);
     list->footer()->beginRefreshing();
-    ASSERT_TRUE(settleUntil([&] { return requests(kList) > before && !list->footer()->isRefreshing(); }));
-    EXPECT_EQ(stub().requestLog().last(kList)->queryValue("min_pos"), list->familyActiveData()[9].updated_at);
-    EXPECT_FALSE(stub().requestLog().last(kList)->queryValue("max_pos"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->footer()->isRefreshing(); }));
+    EXPECT_EQ(stub().requestLog().last(kFamilyListPath)->queryValue("min_pos"), list->familyActiveData()[9].updated_at);
+    EXPECT_FALSE(stub().requestLog().last(kFamilyListPath)->queryValue("max_pos"));
     EXPECT_EQ(shownIds(*list).size(), 12u);
 
-    before = requests(kList);
+    before = requests(kFamilyListPath);
     list->footer()->beginRefreshing();
-    ASSERT_TRUE(settleUntil([&] { return requests(kList) > before; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before; }));
     settleUntil([&] { return list->footer()->state() == platform::ui::RefreshComponent::State::NoMoreData; });
     EXPECT_EQ(list->footer()->state(), platform::ui::RefreshComponent::State::NoMoreData);
     list->viewWillAppear(false);
@@ -141,14 +141,14 @@ TEST_F(FamilyActiveListScreenTest, LoadMoreAppendsOlderEntriesThenStopsUntilTheN
 
 TEST_F(FamilyActiveListScreenTest, ALoadMoreWithNothingShownHidesTheFooterAndSendsNoCursor)
 {
-    stub().forceReply(kList, forced(kEmptyPage));
+    stub().forceReply(kFamilyListPath, forced(kFamilyEmptyPage));
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return list->emptyDataSetView() != nullptr; }));
-    const auto before = requests(kList);
+    const auto before = requests(kFamilyListPath);
     list->footer()->beginRefreshing();
-    ASSERT_TRUE(settleUntil([&] { return requests(kList) > before; }));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before; }));
     EXPECT_TRUE(list->footer()->isHidden());
-    const auto sent = stub().requestLog().last(kList);
+    const auto sent = stub().requestLog().last(kFamilyListPath);
     EXPECT_FALSE(sent->queryValue("min_pos"));
     EXPECT_FALSE(sent->queryValue("max_pos"));
 }
@@ -157,27 +157,27 @@ TEST_F(FamilyActiveListScreenTest, ASkippedPullDownOrLoadMoreEndsItsSpinnerAtOnc
 {
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
-    holdReplies(kList);
-    auto before = requests(kList);
+    holdReplies(kFamilyListPath);
+    auto before = requests(kFamilyListPath);
     list->footer()->beginRefreshing();
-    ASSERT_TRUE(loop().runUntil([&] { return requests(kList) > before; }));
+    ASSERT_TRUE(loop().runUntil([&] { return requests(kFamilyListPath) > before; }));
     list->header()->beginRefreshing();
     EXPECT_FALSE(list->header()->isRefreshing());
     EXPECT_TRUE(list->footer()->isRefreshing());
-    stub().clearForcedReply(kList);
+    stub().clearForcedReply(kFamilyListPath);
     ASSERT_TRUE(settleUntil([&] { return !list->footer()->isRefreshing(); }));
-    EXPECT_EQ(requests(kList), before + 1);
+    EXPECT_EQ(requests(kFamilyListPath), before + 1);
 
-    holdReplies(kList);
-    before = requests(kList);
+    holdReplies(kFamilyListPath);
+    before = requests(kFamilyListPath);
     list->header()->beginRefreshing();
-    ASSERT_TRUE(loop().runUntil([&] { return requests(kList) > before; }));
+    ASSERT_TRUE(loop().runUntil([&] { return requests(kFamilyListPath) > before; }));
     list->footer()->beginRefreshing();
     EXPECT_FALSE(list->footer()->isRefreshing());
     EXPECT_TRUE(list->header()->isRefreshing());
-    stub().clearForcedReply(kList);
+    stub().clearForcedReply(kFamilyListPath);
     ASSERT_TRUE(settleUntil([&] { return !list->header()->isRefreshing(); }));
-    EXPECT_EQ(requests(kList), before + 1);
+    EXPECT_EQ(requests(kFamilyListPath), before + 1);
 }
 
 TEST_F(FamilyActiveListScreenTest, RowsByTypeWithAPlainRowForAnUnknownType)
@@ -230,7 +230,7 @@ TEST_F(FamilyActiveListScreenTest, ACourseRowOpensItsPageWithTheSourceFlag)
 
 TEST_F(FamilyActiveListScreenTest, ACourseWithoutCoursesOrWithANonWebAddressOpensNothing)
 {
-    stub().forceReply(kList, forced(R"({"return_code":"0","data":[
+    stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[
         {"_id":"c-2","type":"2","courses":[],"created_at":"1765526400000"},
         {"_id":"c-1","type":"2","courses":[{"id":"x","title":"本地","url":"file:///etc/passwd"}]}]})"));
     auto list = openList();
