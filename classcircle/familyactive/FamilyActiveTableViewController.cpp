@@ -87,6 +87,9 @@ void FamilyActiveTableViewController::loadHistoryData()
 
 void FamilyActiveTableViewController::reloadRows()
 {
+    // A footer hidden over an empty list could never trigger again: rows bring it back.
+    if (m_footer && !m_familyActiveData.empty())
+        m_footer->setHidden(false);
     tableView()->reloadData();
     if (m_emptyView)
         m_emptyView->reloadEmptyDataSet(long(m_familyActiveData.size()));

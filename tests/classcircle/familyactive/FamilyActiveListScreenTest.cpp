@@ -151,6 +151,13 @@ TEST_F(FamilyActiveListScreenTest, ALoadMoreWithNothingShownHidesTheFooterAndSen
     const auto sent = stub().requestLog().last(kFamilyListPath);
     EXPECT_FALSE(sent->queryValue("min_pos"));
     EXPECT_FALSE(sent->queryValue("max_pos"));
+
+    // Rows that arrive later bring the footer back.
+    stub().clearForcedReply(kFamilyListPath);
+    ASSERT_TRUE(settleUntil([&] { return !list->footer()->isRefreshing(); }));
+    list->header()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    EXPECT_FALSE(list->footer()->isHidden());
 }
 
 TEST_F(FamilyActiveListScreenTest, ASkippedPullDownOrLoadMoreEndsItsSpinnerAtOnce)
