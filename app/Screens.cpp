@@ -7,6 +7,7 @@
 #include "attendance/video/VideoScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "contacts/contactbook/ContactBookScreens.h"
+#include "classcircle/familyactive/FamilyActiveScreens.h"
 #include "core/app/CoreScreens.h"
 
 namespace vq {
@@ -19,6 +20,7 @@ void registerClientScreens()
     registerDeviceScreens();
     registerVideoScreens();
     registerContactBookScreens();
+    registerFamilyActiveScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

@@ -1,6 +1,7 @@
 #include "app/TourChapters.h"
 
 #include "app/Tour.h"
+#include "app/TourFamilyActive.h"
 #include "app/TourContactBook.h"
 #include "app/TourDevices.h"
 #include "app/TourSafety.h"
@@ -59,6 +60,7 @@ std::vector<TourChapter> tourChapters()
         {"safety bus and temperature", walkSafety},
         {"devices", walkDevices},
         {"contact book", walkContactBook},
+        {"家庭活动", walkFamilyActivities},
     };
 }
 

@@ -16,6 +16,7 @@ void registerRoutes(StandInServer& server)
     addDeviceRoutes(server);
     addContactBookRoutes(server);
     addMailboxRoutes(server);
+    addFamilyActivityRoutes(server);
 }
 
 }

@@ -19,5 +19,6 @@ void addSafetyRoutes(StandInServer&);
 void addDeviceRoutes(StandInServer&);
 void addContactBookRoutes(StandInServer&);
 void addMailboxRoutes(StandInServer&);
+void addFamilyActivityRoutes(StandInServer&);
 
 }

@@ -1,0 +1,17 @@
+#include "classcircle/familyactive/FamilyActiveScreens.h"
+
+#include "classcircle/familyactive/FamilyActiveDetailTableViewController.h"
+#include "classcircle/familyactive/FamilyActiveTableViewController.h"
+#include "classcircle/familyactive/Keys.h"
+#include "platform/ui/ScreenRegistry.h"
+
+namespace vq {
+
+void registerFamilyActiveScreens()
+{
+    auto& registry = platform::ui::ScreenRegistry::shared();
+    registry.registerStoryboard(kScreenFamilyActiveList, [] { return FamilyActiveTableViewController::make(); });
+    registry.registerStoryboard(kScreenFamilyActiveDetail, [] { return FamilyActiveDetailTableViewController::make(); });
+}
+
+}

@@ -1,0 +1,218 @@
+#include "classcircle/familyactive/HomeworkHandIn.h"
+
+#include "classcircle/familyactive/FamilyActiveBussiness.h"
+#include "classcircle/familyactive/FamilyActiveLook.h"
+#include "classcircle/familyactive/Keys.h"
+#include "core/config/RightManagement.h"
+#include "core/config/StrategyRule.h"
+#include "core/util/Helpers.h"
+#include "core/util/UIHelpers.h"
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/DateExtension.h"
+#include "ui/Hub.h"
+#include "ui/ImageUtilities.h"
+
+#include <cstdio>
+#include <ctime>
+
+namespace vq {
+
+namespace {
+
+constexpr double kHandInPhotoBox = 640;
+constexpr double kHandInJpegQuality = 1.0;
+
+platform::Guarded<std::shared_ptr<platform::PhotoLibrary>>& handInLibrary()
+{
+    static platform::Guarded<std::shared_ptr<platform::PhotoLibrary>> library;
+    return library;
+}
+
+std::string handInFormatted(const char* format, double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, format, value);
+    return text;
+}
+
+// A date in the phone's default description: "2025-12-13 08:00:00 +0000".
+std::string handInDateDescription(platform::Date date)
+{
+    const auto seconds = static_cast<std::time_t>(date.secondsSince1970);
+    std::tm parts{};
+    gmtime_r(&seconds, &parts);
+    char text[40];
+    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &parts);
+    return text;
+}
+
+std::optional<FeatureControl> handInFeature()
+{
+    const auto modules = RightManagement::sharedRightManagement().moduleControl();
+    if (!modules || !modules->mine)
+        return std::nullopt;
+    return modules->mine->home_activity_reply;
+}
+
+void showHandInDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    if (!screen)
+        return;
+    auto alert = platform::ui::AlertController::make(std::string(kTextDeletedPhoto), std::string());
+    alert->addAction(platform::ui::AlertAction::make(kTextConfirmButton));
+    screen->present(alert, true);
+}
+
+// What the picker hands back: each picked album photo with its picture, none for one that was
+// deleted since it was listed.
+std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
+{
+    std::vector<PublishMedia> items;
+    const auto& assets = picker.assets();
+    for (int item : picker.selectedItems()) {
+        if (item < 0 || std::size_t(item) >= assets.size())
+            continue;
+        const auto& asset = assets[std::size_t(item)];
+        items.push_back({library.fullImage(asset), asset});
+    }
+    return items;
+}
+
+void turnHandInOverlay(const std::shared_ptr<platform::ui::ProgressHUD>& hud, int type, const char* text)
+{
+    if (!hud)
+        return;
+    Hub::changeHubType(*hud, type);
+    hud->setLabelText(text);
+    hud->hide(true, kOverlayHideDelay);
+}
+
+}
+
+void HomeworkHandIn::setPhotoLibrary(std::shared_ptr<platform::PhotoLibrary> library)
+{
+    handInLibrary().set(std::move(library));
+}
+
+std::shared_ptr<platform::PhotoLibrary> HomeworkHandIn::photoLibrary()
+{
+    if (auto library = handInLibrary().get())
+        return library;
+    return std::make_shared<platform::PhotoLibrary>();
+}
+
+void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen, Picked picked)
+{
+    if (!screen || !StrategyRule::apply(handInFeature(), screen))
+        return;
+    auto library = photoLibrary();
+    auto picker = std::make_shared<platform::PhotoPickerController>(library, kMaximumPhotos);
+    auto stack = platform::ui::NavigationController::make(picker);
+    stack->loadViewIfNeeded();
+    stack->navigationBar()->setBarTintColor(familyColor("#FAFAFA"));
+    picker->setTitle(kTextCameraRoll);
+    picker->loadViewIfNeeded();
+    // The grid starts below the bars, on white.
+    picker->view()->setBackgroundColor(platform::Color::white());
+    if (const auto& grid = picker->collectionView()) {
+        grid->setBackgroundColor(platform::Color::white());
+        grid->setContentInset({kTopBarsHeight, 0, 0, 0});
+        grid->setContentOffset({0, -kTopBarsHeight});
+    }
+    std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
+    auto cancel = [weakPicker] {
+        if (auto chooser = weakPicker.lock())
+            chooser->dismiss(true);
+    };
+    picker->onCancel = cancel;
+    picker->onDone = [weakPicker, library, picked = std::move(picked)](auto) {
+        auto chooser = weakPicker.lock();
+        if (!chooser)
+            return;
+        auto items = handInPickedItems(*chooser, *library);
+        chooser->dismiss(true, [items = std::move(items), picked] {
+            if (!networkIsReachable()) {
+                showNoNetworkAlert();
+                return;
+            }
+            if (picked)
+                picked(items);
+        });
+    };
+    picker->navigationItem().setLeftBarButtonItem(
+        platform::ui::BarButtonItem::withTitle(kCancelTitle, [cancel](platform::ui::BarButtonItem&) { cancel(); }));
+    picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
+        kTextPickDone, [weakPicker](platform::ui::BarButtonItem&) {
+            if (auto chooser = weakPicker.lock())
+                chooser->done();
+        }));
+    screen->present(stack, true);
+}
+
+std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandIn::transfomToImage(
+    const std::vector<PublishMedia>& items, const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    std::vector<FamilyActivePublishInterfaceImageModel> records;
+    for (const auto& item : items) {
+        if (!item.image) {
+            showHandInDeletedPhotoAlert(screen);
+            return std::nullopt;
+        }
+        FamilyActivePublishInterfaceImageModel record;
+        if (item.asset) {
+            record.name = item.asset->fileName;
+            record.datetime = handInFormatted("%.0f", item.asset->creationDate.secondsSince1970 * 1000);
+            const auto location = item.asset->location.value_or(platform::PhotoLocation{});
+            record.gpsLatitude = handInFormatted("%.2f", location.latitude);
+            record.gpsLongitude = handInFormatted("%.2f", location.longitude);
+        }
+        if (!record.name || record.name->empty())
+            record.name = handInDateDescription(platform::Date::now());
+        if (!record.datetime)
+            record.datetime = getNowTimeStamp();
+        auto reduced = imageWithImageRatioCompressToSize(item.image, {kHandInPhotoBox, kHandInPhotoBox});
+        record.imageWidth = handInFormatted("%.0f", reduced->size().width);
+        record.imageLength = handInFormatted("%.0f", reduced->size().height);
+        record.size = std::to_string(reduced->jpegData(kHandInJpegQuality).size());
+        record.photo = std::move(reduced);
+        records.push_back(std::move(record));
+    }
+    return records;
+}
+
+FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActiveModel& entry, bool syncToClass)
+{
+    FamilyActivePublishInterface interface;
+    interface.init();
+    interface.sync_to_moment = syncToClass ? kSyncToMomentOn : kSyncToMomentOff;
+    interface.resource_type = kResourceTypePhotos;
+    interface.activity_id = entry._id;
+    return interface;
+}
+
+void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
+{
+    auto hud = Hub::showMessage(kTextSubmitting);
+    FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, sent = std::move(sent)](const RequestBaseResult&) {
+        turnHandInOverlay(hud, 0, kTextSubmitted);
+        if (sent)
+            sent();
+    };
+    FamilyActiveBussiness::Failure failure = [hud](const std::optional<std::string>&) {
+        turnHandInOverlay(hud, 1, kTextSubmitFailed);
+    };
+    platform::dispatch::globalQueue().async(
+        [interface = std::move(interface), success = std::move(success), failure = std::move(failure)]() mutable {
+            FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(std::move(interface), success, failure);
+            // The callbacks hold the overlay and the screen's steps: they are let go on the main loop.
+            platform::dispatch::mainQueue().async([success = std::move(success), failure = std::move(failure)] {});
+        });
+}
+
+}

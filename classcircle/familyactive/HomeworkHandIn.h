@@ -1,0 +1,48 @@
+#pragma once
+
+#include "classcircle/familyactive/FamilyActiveModel.h"
+#include "classcircle/familyactive/FamilyActivePublishInterface.h"
+#include "core/app/PublishMedia.h"
+#include "platform/devices/PhotoLibrary.h"
+#include "platform/ui/ViewController.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vq {
+
+// The hand-in road of the list and of the detail screen: the rights check of
+// `home_activity_reply`, the photo picker, the photo conversion and the send with its overlay.
+// Only what follows a successful send differs between the two screens. Main thread.
+class HomeworkHandIn {
+public:
+    static constexpr int kMaximumPhotos = 9;
+    using Picked = std::function<void(std::vector<PublishMedia> items)>;
+    using Sent = std::function<void()>;
+
+    // The feature's strategy, if it has one, shows its alert; otherwise the picker opens over the
+    // screen. With a selection: `picked` when the network is up, else the no-network alert.
+    static void pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen, Picked picked);
+
+    // One image record per item, in order, each reduced to fit 640 x 640. An item without a
+    // picture (an album photo deleted meanwhile) stops it: its alert shows over the screen and
+    // nothing comes back.
+    static std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> transfomToImage(
+        const std::vector<PublishMedia>& items, const std::shared_ptr<platform::ui::ViewController>& screen);
+
+    // The hand-in's parameters for the entry and the switch.
+    static FamilyActivePublishInterface publishInterface(const FamilyActiveModel& entry, bool syncToClass);
+
+    // "正在提交", the send on a global queue, then "已提交成功" and `sent`, or "提交失败，再试一次！".
+    static void send(FamilyActivePublishInterface interface, Sent sent);
+
+    // Album photos come from this library (tests give their own); none: the sandbox's album.
+    static void setPhotoLibrary(std::shared_ptr<platform::PhotoLibrary> library);
+
+private:
+    static std::shared_ptr<platform::PhotoLibrary> photoLibrary();
+};
+
+}

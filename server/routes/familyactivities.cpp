@@ -1,0 +1,202 @@
+#include "platform/foundation/Clock.h"
+#include "server/Envelope.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <string>
+
+namespace vq::server {
+
+namespace {
+
+constexpr std::size_t kFamilyPageSize = 10;
+constexpr const char* kNoSuchActivityCode = "30100001";
+constexpr const char* kNoSuchActivity = "该活动不存在";
+constexpr const char* kNoSuchHomeworkCode = "30100002";
+constexpr const char* kNoSuchHomework = "该作业不存在";
+constexpr const char* kNotYourHomeworkCode = "30100003";
+constexpr const char* kNotYourHomework = "只能删除自己家庭提交的作业";
+constexpr const char* kNoPhotosCode = "30100004";
+constexpr const char* kNoPhotos = "请上传作业照片";
+
+// The family activities the server holds: the fixture's entries, with homework handed in and
+// deleted while it runs. Loaded on first use.
+struct FamilyShelf {
+    std::mutex mutex;
+    bool loaded = false;
+    Json entries = Json::array();
+    std::uint64_t nextHomework = 1;
+};
+
+std::int64_t cursorValue(const Json& text)
+{
+    std::int64_t value = 0;
+    if (!text.is_string())
+        return 0;
+    const auto& s = text.get_ref<const std::string&>();
+    std::from_chars(s.data(), s.data() + s.size(), value);
+    return value;
+}
+
+std::optional<std::int64_t> cursorParameter(const std::optional<Json>& parameters, const char* name)
+{
+    if (!parameters || !parameters->is_object() || !parameters->contains(name) || !(*parameters)[name].is_string())
+        return std::nullopt;
+    const auto& text = (*parameters)[name].get_ref<const std::string&>();
+    if (text.empty())
+        return std::nullopt;
+    return cursorValue((*parameters)[name]);
+}
+
+std::string textParameter(const std::optional<Json>& parameters, const char* name)
+{
+    if (!parameters || !parameters->is_object() || !parameters->contains(name) || !(*parameters)[name].is_string())
+        return {};
+    return (*parameters)[name].get<std::string>();
+}
+
+std::string nowMilliseconds()
+{
+    return std::to_string(static_cast<std::int64_t>(platform::Clock::shared().now() * 1000));
+}
+
+void load(const StandInServer& server, FamilyShelf& shelf)
+{
+    if (shelf.loaded)
+        return;
+    shelf.loaded = true;
+    const auto fixture = server.fixture("familyactivities");
+    if (fixture && fixture->is_object() && fixture->contains("activities") && (*fixture)["activities"].is_array())
+        shelf.entries = (*fixture)["activities"];
+}
+
+Json* findActivity(FamilyShelf& shelf, const std::string& id)
+{
+    for (auto& entry : shelf.entries)
+        if (entry.value("_id", "") == id)
+            return &entry;
+    return nullptr;
+}
+
+// Newest first. A `max_pos` asks for what changed after it, a `min_pos` for what is older.
+Json page(const FamilyShelf& shelf, const std::optional<Json>& parameters)
+{
+    std::vector<const Json*> sorted;
+    for (const auto& entry : shelf.entries)
+        sorted.push_back(&entry);
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Json* a, const Json* b) {
+        return cursorValue((*a)["updated_at"]) > cursorValue((*b)["updated_at"]);
+    });
+    const auto newer = cursorParameter(parameters, "max_pos");
+    const auto older = cursorParameter(parameters, "min_pos");
+    std::size_t size = kFamilyPageSize;
+    if (const auto count = cursorParameter(parameters, "count"); count && *count > 0)
+        size = static_cast<std::size_t>(*count);
+    Json list = Json::array();
+    for (const Json* entry : sorted) {
+        const auto at = cursorValue((*entry)["updated_at"]);
+        if ((newer && at <= *newer) || (older && at >= *older))
+            continue;
+        if (list.size() == size)
+            break;
+        list.push_back(*entry);
+    }
+    return list;
+}
+
+void answer(const StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
+{
+    server.cipher().write(request, response, envelope);
+}
+
+void handIn(const StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)
+{
+    const auto parameters = server.cipher().parameters(request);
+    std::lock_guard lock(shelf.mutex);
+    load(server, shelf);
+    Json* activity = findActivity(shelf, textParameter(parameters, "activity_id"));
+    if (!activity)
+        return answer(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
+    Json images = Json::array();
+    if (parameters && parameters->is_object() && parameters->contains("images") && (*parameters)["images"].is_array()) {
+        for (const auto& image : (*parameters)["images"])
+            if (image.is_object() && image.contains("path") && image["path"].is_string())
+                images.push_back(image["path"]);
+    }
+    if (images.empty())
+        return answer(server, request, response, Envelope::failure(kNoPhotosCode, kNoPhotos));
+    const std::string now = nowMilliseconds();
+    Json homework{{"_id", "hw-new-" + std::to_string(shelf.nextHomework++)}, {"content", ""}, {"images", images},
+        {"resource_type", textParameter(parameters, "resource_type")}, {"video", Json::array()}, {"complete_no", ""},
+        {"is_view", "0"}, {"user_id", textParameter(parameters, "user_id")},
+        {"user_display_name", textParameter(parameters, "user_display_name")},
+        {"user_avatar", textParameter(parameters, "user_avatar")}, {"created_at", now}};
+    if (!activity->contains("homeworks") || !(*activity)["homeworks"].is_array())
+        (*activity)["homeworks"] = Json::array();
+    (*activity)["homeworks"].insert((*activity)["homeworks"].begin(), homework);
+    (*activity)["updated_at"] = now;
+    answer(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
+}
+
+void removeHomework(const StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)
+{
+    const auto parameters = server.cipher().parameters(request);
+    const std::string id = textParameter(parameters, "homework_id");
+    const std::string owner = textParameter(parameters, "user_id");
+    std::lock_guard lock(shelf.mutex);
+    load(server, shelf);
+    for (auto& entry : shelf.entries) {
+        if (!entry.contains("homeworks") || !entry["homeworks"].is_array())
+            continue;
+        auto& homeworks = entry["homeworks"];
+        for (auto it = homeworks.begin(); it != homeworks.end(); ++it) {
+            if (it->value("_id", "") != id)
+                continue;
+            // Only the family that handed it in may take it back.
+            if (owner.empty() || it->value("user_id", "") != owner)
+                return answer(server, request, response, Envelope::failure(kNotYourHomeworkCode, kNotYourHomework));
+            homeworks.erase(it);
+            entry["updated_at"] = nowMilliseconds();
+            return answer(server, request, response, Envelope::success());
+        }
+    }
+    answer(server, request, response, Envelope::failure(kNoSuchHomeworkCode, kNoSuchHomework));
+}
+
+}
+
+// The family activities: the list paged by `updated_at` cursors, one activity, and homework
+// handed in and taken back. Course pages are plain pages of server/fixtures/pages/.
+void addFamilyActivityRoutes(StandInServer& server)
+{
+    auto shelf = std::make_shared<FamilyShelf>();
+    server.route("GET", "/vq/familyactivities", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
+        const auto parameters = server.cipher().parameters(request);
+        std::lock_guard lock(shelf->mutex);
+        load(server, *shelf);
+        answer(server, request, response, Envelope::success(page(*shelf, parameters)));
+    });
+    server.route("GET", "/vq/familyactivities/view", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
+        const auto parameters = server.cipher().parameters(request);
+        std::lock_guard lock(shelf->mutex);
+        load(server, *shelf);
+        const Json* activity = findActivity(*shelf, textParameter(parameters, "activity_id"));
+        if (!activity)
+            return answer(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
+        answer(server, request, response, Envelope::success(*activity));
+    });
+    server.route("PUT", "/vq/familyactivities/homework", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
+        handIn(server, *shelf, request, response);
+    });
+    server.route("DELETE", "/vq/familyactivities/homework", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
+        removeHomework(server, *shelf, request, response);
+    });
+}
+
+}

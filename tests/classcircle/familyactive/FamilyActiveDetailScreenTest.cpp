@@ -1,0 +1,227 @@
+#include "tests/classcircle/familyactive/FamilyActiveScreenFixture.h"
+
+#include "classcircle/familyactive/FamilyActiveTitleTableViewCell.h"
+#include "classcircle/familyactive/FamilyHomeWorksTableViewCell.h"
+#include "classcircle/familyactive/FinishingTableViewCell.h"
+#include "classcircle/familyactive/HomeworkTableFooter.h"
+#include "ui/BaseWebViewController.h"
+#include "ui/DateExtension.h"
+#include "ui/QXPhotoBrowser.h"
+
+using platform::ui::IndexPath;
+
+namespace {
+
+constexpr const char* kFamilyDetailPath = "/vq/familyactivities/view";
+constexpr const char* kFamilyHomeworkPath = "/vq/familyactivities/homework";
+
+}
+
+class FamilyActiveDetailScreenTest : public vqtest::FamilyActiveScreenTest {
+protected:
+    std::shared_ptr<vq::FamilyActiveDetailTableViewController> openWithRecord(const vq::FamilyActiveModel& record,
+                                                                              bool settle = true)
+    {
+        return openByName<vq::FamilyActiveDetailTableViewController>(vq::kScreenFamilyActiveDetail,
+            [&](vq::FamilyActiveDetailTableViewController& detail) {
+                detail.setModel(record);
+                detail.setTitle(vq::getYMDFromTimestamp(record.updated_at.value_or(""), false));
+            }, settle);
+    }
+
+    std::shared_ptr<vq::FamilyActiveDetailTableViewController> openWithId(const std::string& id)
+    {
+        return openByName<vq::FamilyActiveDetailTableViewController>(vq::kScreenFamilyActiveDetail,
+            [&](vq::FamilyActiveDetailTableViewController& detail) { detail.setActivity_id(id); });
+    }
+
+    vq::FamilyActiveModel fixtureEntry(const std::string& id)
+    {
+        for (const auto& entry : listPage(cursors(std::nullopt, std::nullopt)))
+            if (entry._id == id)
+                return entry;
+        ADD_FAILURE() << id;
+        return {};
+    }
+
+    template <class Cell>
+    std::shared_ptr<Cell> cellAt(vq::FamilyActiveDetailTableViewController& detail, int row)
+    {
+        tester->scrollToRow(detail.tableView(), IndexPath::forRow(row, 0));
+        return std::dynamic_pointer_cast<Cell>(detail.tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+    }
+};
+
+TEST_F(FamilyActiveDetailScreenTest, OpenedWithARecordItsRowsShowBeforeTheServerAnswers)
+{
+    auto record = fixtureEntry("fa-1011");
+    holdReplies(kFamilyDetailPath);
+    auto detail = openWithRecord(record, false);
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(tester->shows("本期活动"));
+    EXPECT_TRUE(tester->shows("李小明"));
+    EXPECT_TRUE(tester->shows("已完成"));
+    EXPECT_TRUE(tester->shows("再发一次"));
+    EXPECT_EQ(tester->navigationTitle(), vq::getYMDFromTimestamp(record.updated_at.value_or(""), false));
+    stub().clearForcedReply(kFamilyDetailPath);
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) >= 1 && !detail->header()->isRefreshing(); }));
+}
+
+TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdItLoadsAndTitlesItselfWithTheDate)
+{
+    auto detail = openWithId("fa-1009");
+    ASSERT_TRUE(settleUntil([&] { return !detail->familyActiveFrame().empty(); }));
+    EXPECT_EQ(stub().requestLog().last(kFamilyDetailPath)->queryValue("activity_id"), "fa-1009");
+    EXPECT_EQ(detail->homeWorks().size(), 1u);
+    EXPECT_EQ(detail->title(), vq::getYMDFromTimestamp(detail->model()->updated_at.value_or(""), false));
+    EXPECT_TRUE(tester->shows("认识秋天的树叶"));
+}
+
+TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdWhoseLoadFailsShowsAnEmptyTableAndNoMessage)
+{
+    stub().forceReply(kFamilyDetailPath, forced("busy", 500, "text/plain"));
+    auto detail = openWithId("fa-1009");
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    settleUntil([&] { return detail->title() == "家庭活动详情页"; });
+    EXPECT_EQ(detail->title(), "家庭活动详情页");
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0);
+    EXPECT_FALSE(tester->findType<platform::ui::ProgressHUD>());
+}
+
+TEST_F(FamilyActiveDetailScreenTest, WithoutHomeworkTheFinishButtonAsksAndTheEmptyFooterShows)
+{
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    auto finishing = cellAt<vq::FinishingTableViewCell>(*detail, 1);
+    ASSERT_TRUE(finishing);
+    EXPECT_EQ(finishing->finishBtn()->currentTitle(), "马上完成");
+    EXPECT_TRUE(std::dynamic_pointer_cast<vq::HomeworkTableFooter>(detail->tableView()->tableFooterView()));
+    EXPECT_EQ(detail->tableView()->rectForRow(IndexPath::forRow(1, 0)).height(), 45);
+}
+
+TEST_F(FamilyActiveDetailScreenTest, DeletingTheLastHomeworkBringsBackTheFinishButtonAndTheFooter)
+{
+    auto detail = openWithRecord(fixtureEntry("fa-1011"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
+    ASSERT_TRUE(work);
+    ASSERT_TRUE(tester->tap(work->deleteBut()));
+    tester->pumpUntilIdle();
+    auto alert = tester->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "确定要删除？");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "确定"}));
+    ASSERT_TRUE(tester->tapAlertButton("确定"));
+    ASSERT_TRUE(settleUntil([&] { return detail->homeWorks().empty(); }));
+    const auto sent = stub().requestLog().last(kFamilyHomeworkPath);
+    EXPECT_EQ(sent->method, "DELETE");
+    EXPECT_EQ(sent->queryValue("homework_id"), "hw-1");
+    EXPECT_EQ(requests(kFamilyDetailPath), 1u);
+    auto finishing = cellAt<vq::FinishingTableViewCell>(*detail, 1);
+    ASSERT_TRUE(finishing);
+    EXPECT_EQ(finishing->finishBtn()->currentTitle(), "马上完成");
+    EXPECT_TRUE(std::dynamic_pointer_cast<vq::HomeworkTableFooter>(detail->tableView()->tableFooterView()));
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 2);
+}
+
+TEST_F(FamilyActiveDetailScreenTest, ARefusedDeletionKeepsTheRow)
+{
+    signIn("other-token", "10002", platform::Json::array({child("20002", "张小红", "30001")}));
+    auto detail = openWithRecord(fixtureEntry("fa-1011"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    detail->deleteCellModel(detail->homeWorks()[0]);
+    ASSERT_TRUE(settleUntil([&] { return tester->shows("删除失败"); }));
+    EXPECT_EQ(detail->homeWorks().size(), 1u);
+}
+
+TEST_F(FamilyActiveDetailScreenTest, TheSyncSwitchIsSentInverted)
+{
+    addAlbumPhoto(0.6);
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    auto finishing = cellAt<vq::FinishingTableViewCell>(*detail, 1);
+    ASSERT_TRUE(finishing);
+    EXPECT_TRUE(detail->isSyncToClass());
+    ASSERT_TRUE(tester->tap(finishing->synClassBtn()));
+    EXPECT_FALSE(detail->isSyncToClass());
+    EXPECT_TRUE(finishing->synClassBtn()->isSelected());
+    ASSERT_TRUE(tester->tap(finishing->finishBtn()));
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyHomeworkPath) == 1; }));
+    EXPECT_EQ((*platform::json::parse(stub().requestLog().last(kFamilyHomeworkPath)->body))["sync_to_moment"], "1");
+    // The hand-in reloads the screen, which now shows the new homework.
+    ASSERT_TRUE(settleUntil([&] { return detail->homeWorks().size() == 1u; }));
+    EXPECT_EQ(requests(kFamilyDetailPath), 2u);
+    // The success overlay goes after 0.75 s.
+    tester->advance(1);
+    tester->pumpUntilIdle();
+
+    ASSERT_TRUE(tester->tap(cellAt<vq::FinishingTableViewCell>(*detail, 1)->synClassBtn()));
+    ASSERT_TRUE(tester->tap(cellAt<vq::FinishingTableViewCell>(*detail, 1)->finishBtn()));
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyHomeworkPath) == 2; }));
+    EXPECT_EQ((*platform::json::parse(stub().requestLog().last(kFamilyHomeworkPath)->body))["sync_to_moment"], "0");
+}
+
+TEST_F(FamilyActiveDetailScreenTest, AFailedHandInSaysSoAndKeepsTheRows)
+{
+    addAlbumPhoto(0.6);
+    stub().forceReply("/upload", forced("busy", 500, "text/plain"));
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    ASSERT_TRUE(tester->tap(cellAt<vq::FinishingTableViewCell>(*detail, 1)->finishBtn()));
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    ASSERT_TRUE(settleUntil([&] { return tester->shows("提交失败，再试一次！"); }));
+    EXPECT_EQ(requests(kFamilyHomeworkPath), 0u);
+    EXPECT_EQ(requests(kFamilyDetailPath), 1u);
+}
+
+TEST_F(FamilyActiveDetailScreenTest, ADeletedAlbumPhotoStopsTheHandInWithItsAlert)
+{
+    vq::PublishMedia gone;
+    gone.asset = platform::PhotoAsset{"gone", "IMG_9.JPG", platform::Date::now(), std::nullopt};
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    detail->sendHomeworkWithAssets({vq::PublishMedia{photo(0.2), std::nullopt}, gone});
+    tester->pumpUntilIdle();
+    const auto alert = tester->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "发布照片中包含已被删除的照片。提交失败，再试一次！");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确认"}));
+    EXPECT_EQ(requests("/upload"), 0u);
+}
+
+TEST_F(FamilyActiveDetailScreenTest, TheCourseLinkOpensItsPage)
+{
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    auto title = cellAt<vq::FamilyActiveTitleTableViewCell>(*detail, 0);
+    ASSERT_TRUE(title);
+    ASSERT_TRUE(tester->tap(title->courseBtn()));
+    tester->pumpUntilIdle();
+    auto page = std::dynamic_pointer_cast<vq::BaseWebViewController>(tester->topController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->urlString(), stub().url("/pages/course-moon.html") + "?source_flag=mobile_fav");
+    EXPECT_EQ(page->title(), "月亮的秘密");
+}
+
+TEST_F(FamilyActiveDetailScreenTest, TappingTheThirdThumbnailOpensTheBrowserOnTheThirdPhoto)
+{
+    auto detail = openWithRecord(fixtureEntry("fa-1009"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
+    ASSERT_TRUE(work);
+    ASSERT_EQ(work->photosView()->thumbnails().size(), 5u);
+    ASSERT_TRUE(tester->tap(work->photosView()->thumbnails()[2]));
+    tester->pumpUntilIdle();
+    std::shared_ptr<vq::QXPhotoBrowser> shown;
+    for (const auto& child : tester->window().rootViewController()->children())
+        if (auto candidate = std::dynamic_pointer_cast<vq::QXPhotoBrowser>(child))
+            shown = candidate;
+    ASSERT_TRUE(shown);
+    EXPECT_EQ(shown->currentPhotoIndex(), 2u);
+    ASSERT_EQ(shown->photos().size(), 5u);
+    EXPECT_EQ(shown->photos()[2]->url(), work->photosView()->imageArr()[2]);
+    EXPECT_FALSE(shown->photos()[2]->label());
+}

@@ -1,0 +1,362 @@
+#include "tests/classcircle/familyactive/FamilyActiveScreenFixture.h"
+
+#include "classcircle/familyactive/FamilyActiveTableViewCell.h"
+#include "classcircle/familyactive/FamilySourceTableViewCell.h"
+#include "core/config/RightManagement.h"
+#include "core/push/DBBusinessUtil.h"
+#include "ui/DateExtension.h"
+#include "ui/BaseWebViewController.h"
+
+using platform::ui::IndexPath;
+
+namespace {
+
+constexpr const char* kFamilyListPath = "/vq/familyactivities";
+constexpr const char* kFamilyEmptyPage = R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","data":[]})";
+
+}
+
+class FamilyActiveListScreenTest : public vqtest::FamilyActiveScreenTest {
+protected:
+    // Puts the server's first page in the cache, as an earlier visit would have.
+    void cacheFirstPage()
+    {
+        listPage(cursors(std::nullopt, std::nullopt));
+        stub().requestLog().clear();
+    }
+
+    std::vector<std::string> shownIds(const vq::FamilyActiveTableViewController& list)
+    {
+        return ids(list.familyActiveData());
+    }
+
+    std::shared_ptr<vq::FamilyActiveTableViewCell> activityCell(vq::FamilyActiveTableViewController& list, int row)
+    {
+        tester->scrollToRow(list.tableView(), IndexPath::forRow(row, 0));
+        return std::dynamic_pointer_cast<vq::FamilyActiveTableViewCell>(list.tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
+    }
+};
+
+TEST_F(FamilyActiveListScreenTest, CachedRowsShowBeforeAnyReplyThenTheFirstPageReplacesThem)
+{
+    cacheFirstPage();
+    holdReplies(kFamilyListPath);
+    auto list = openList(false);
+    ASSERT_TRUE(list);
+    EXPECT_EQ(tester->navigationTitle(), "家庭活动");
+    EXPECT_EQ(shownIds(*list).front(), "fa-1012");
+    EXPECT_EQ(shownIds(*list).size(), 10u);
+    EXPECT_TRUE(tester->shows("本期活动"));
+    // Rows are shown: no waiting overlay over them.
+    EXPECT_FALSE(overlay());
+    stub().clearForcedReply(kFamilyListPath);
+    stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[{"_id":"fa-3000","type":"1","updated_at":"1"}]})"));
+    list->viewWillAppear(false);
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 1u; }));
+    EXPECT_EQ(shownIds(*list).front(), "fa-3000");
+}
+
+TEST_F(FamilyActiveListScreenTest, AnEmptyCacheAndAnEmptyServerShowTheWaitingOverlayThenTheEmptyState)
+{
+    holdReplies(kFamilyListPath);
+    auto list = openList(false);
+    ASSERT_TRUE(list);
+    EXPECT_TRUE(tester->shows("正在加载……"));
+    stub().forceReply(kFamilyListPath, forced(kFamilyEmptyPage));
+    list->viewWillAppear(false);
+    ASSERT_TRUE(settleUntil([&] { return list->emptyDataSetView() && list->emptyDataSetView()->isVisible(); }));
+    EXPECT_TRUE(tester->shows("还没有收到家庭活动哦！"));
+    EXPECT_TRUE(list->emptyDataSetView()->button()->isHidden());
+    EXPECT_FALSE(tester->shows("正在加载……"));
+}
+
+TEST_F(FamilyActiveListScreenTest, OfflineWithCachedRowsKeepsThemAndSaysTheLoadFailed)
+{
+    cacheFirstPage();
+    stub().forceReply(kFamilyListPath, forced("busy", 500, "text/plain"));
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return tester->shows("加载失败!"); }));
+    EXPECT_EQ(shownIds(*list).size(), 10u);
+    EXPECT_FALSE(list->emptyDataSetView());
+}
+
+TEST_F(FamilyActiveListScreenTest, OfflineWithAnEmptyCacheOffersToReloadByPullDown)
+{
+    stub().forceReply(kFamilyListPath, forced("busy", 500, "text/plain"));
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return list->emptyDataSetView() && list->emptyDataSetView()->isVisible(); }));
+    EXPECT_TRUE(tester->shows("网络不给力哦！"));
+    EXPECT_TRUE(tester->shows("请稍候再试"));
+    ASSERT_TRUE(tester->shows("重新加载"));
+    stub().clearForcedReply(kFamilyListPath);
+    const auto before = requests(kFamilyListPath);
+    ASSERT_TRUE(tester->tap("重新加载"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->header()->isRefreshing(); }));
+    const auto sent = stub().requestLog().last(kFamilyListPath);
+    EXPECT_EQ(sent->queryValue("max_pos"), "");
+    EXPECT_EQ(shownIds(*list).size(), 10u);
+    EXPECT_FALSE(list->emptyDataSetView()->isVisible());
+}
+
+TEST_F(FamilyActiveListScreenTest, APullDownMergesTheNewPageOnTopWithoutDoubles)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[
+        {"_id":"fa-1005","type":"1","content":"改过的活动","updated_at":"1765700000000","homeworks":[]},
+        {"_id":"fa-2000","type":"1","content":"新的活动","updated_at":"1765690000000"}]})"));
+    const auto before = requests(kFamilyListPath);
+    list->header()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->header()->isRefreshing(); }));
+    EXPECT_EQ(stub().requestLog().last(kFamilyListPath)->queryValue("max_pos"), "1765526400000");
+    const auto shown = shownIds(*list);
+    ASSERT_EQ(shown.size(), 11u);
+    EXPECT_EQ(shown[0], "fa-1005");
+    EXPECT_EQ(shown[1], "fa-2000");
+    EXPECT_EQ(shown[2], "fa-1012");
+    EXPECT_EQ(std::count(shown.begin(), shown.end(), "fa-1005"), 1);
+    EXPECT_EQ(list->familyActiveData()[0].content, "改过的活动");
+    EXPECT_EQ(list->familyActiveFrame().size(), shown.size());
+}
+
+TEST_F(FamilyActiveListScreenTest, LoadMoreAppendsOlderEntriesThenStopsUntilTheNextAppearance)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto before = requests(kFamilyListPath);
+    list->footer()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->footer()->isRefreshing(); }));
+    EXPECT_EQ(stub().requestLog().last(kFamilyListPath)->queryValue("min_pos"), list->familyActiveData()[9].updated_at);
+    EXPECT_FALSE(stub().requestLog().last(kFamilyListPath)->queryValue("max_pos"));
+    EXPECT_EQ(shownIds(*list).size(), 12u);
+
+    before = requests(kFamilyListPath);
+    list->footer()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before; }));
+    settleUntil([&] { return list->footer()->state() == platform::ui::RefreshComponent::State::NoMoreData; });
+    EXPECT_EQ(list->footer()->state(), platform::ui::RefreshComponent::State::NoMoreData);
+    list->viewWillAppear(false);
+    EXPECT_EQ(list->footer()->state(), platform::ui::RefreshComponent::State::Idle);
+}
+
+TEST_F(FamilyActiveListScreenTest, ALoadMoreWithNothingShownHidesTheFooterAndSendsNoCursor)
+{
+    stub().forceReply(kFamilyListPath, forced(kFamilyEmptyPage));
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return list->emptyDataSetView() != nullptr; }));
+    const auto before = requests(kFamilyListPath);
+    list->footer()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before; }));
+    EXPECT_TRUE(list->footer()->isHidden());
+    const auto sent = stub().requestLog().last(kFamilyListPath);
+    EXPECT_FALSE(sent->queryValue("min_pos"));
+    EXPECT_FALSE(sent->queryValue("max_pos"));
+
+    // Rows that arrive later bring the footer back.
+    stub().clearForcedReply(kFamilyListPath);
+    ASSERT_TRUE(settleUntil([&] { return !list->footer()->isRefreshing(); }));
+    list->header()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    EXPECT_FALSE(list->footer()->isHidden());
+}
+
+TEST_F(FamilyActiveListScreenTest, ASkippedPullDownOrLoadMoreEndsItsSpinnerAtOnce)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    holdReplies(kFamilyListPath);
+    auto before = requests(kFamilyListPath);
+    list->footer()->beginRefreshing();
+    ASSERT_TRUE(loop().runUntil([&] { return requests(kFamilyListPath) > before; }));
+    list->header()->beginRefreshing();
+    EXPECT_FALSE(list->header()->isRefreshing());
+    EXPECT_TRUE(list->footer()->isRefreshing());
+    stub().clearForcedReply(kFamilyListPath);
+    ASSERT_TRUE(settleUntil([&] { return !list->footer()->isRefreshing(); }));
+    EXPECT_EQ(requests(kFamilyListPath), before + 1);
+
+    holdReplies(kFamilyListPath);
+    before = requests(kFamilyListPath);
+    list->header()->beginRefreshing();
+    ASSERT_TRUE(loop().runUntil([&] { return requests(kFamilyListPath) > before; }));
+    list->footer()->beginRefreshing();
+    EXPECT_FALSE(list->footer()->isRefreshing());
+    EXPECT_TRUE(list->header()->isRefreshing());
+    stub().clearForcedReply(kFamilyListPath);
+    ASSERT_TRUE(settleUntil([&] { return !list->header()->isRefreshing(); }));
+    EXPECT_EQ(requests(kFamilyListPath), before + 1);
+}
+
+TEST_F(FamilyActiveListScreenTest, RowsByTypeWithAPlainRowForAnUnknownType)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto table = list->tableView();
+    ASSERT_TRUE(activityCell(*list, 0));
+    tester->scrollToRow(table, IndexPath::forRow(2, 0));
+    auto course = std::dynamic_pointer_cast<vq::FamilySourceTableViewCell>(table->cellForRowAtIndexPath(IndexPath::forRow(2, 0)));
+    ASSERT_TRUE(course);
+    EXPECT_EQ(course->courseLabel()->text(), "小手洗干净：七步洗手法");
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(2, 0)).height(), 160);
+    tester->scrollToRow(table, IndexPath::forRow(5, 0));
+    auto plain = std::dynamic_pointer_cast<vq::FamilySourceTableViewCell>(table->cellForRowAtIndexPath(IndexPath::forRow(5, 0)));
+    ASSERT_TRUE(plain);
+    EXPECT_EQ(plain->reuseIdentifier(), vq::kCellFamilyActivePlain);
+    EXPECT_TRUE(tester->shows("暂不支持的活动类型"));
+    EXPECT_EQ(table->rectForRow(IndexPath::forRow(5, 0)).height(), 160);
+}
+
+TEST_F(FamilyActiveListScreenTest, BadgesAndFinishTitlesFollowTheHomework)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto waiting = activityCell(*list, 0);
+    ASSERT_TRUE(waiting);
+    EXPECT_EQ(waiting->headerView()->waitingFinish()->currentTitle(), "等待完成");
+    EXPECT_EQ(waiting->footerView()->finishBtn()->currentTitle(), "马上完成");
+    EXPECT_FALSE(waiting->courseBtn()->isHidden());
+    auto done = activityCell(*list, 1);
+    ASSERT_TRUE(done);
+    EXPECT_EQ(done->headerView()->waitingFinish()->currentTitle(), "已完成");
+    EXPECT_EQ(done->footerView()->finishBtn()->currentTitle(), "再发一次");
+    EXPECT_TRUE(done->courseBtn()->isHidden());
+    EXPECT_TRUE(done->courseLabel()->isHidden());
+}
+
+TEST_F(FamilyActiveListScreenTest, ACourseRowOpensItsPageWithTheSourceFlag)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    tester->tapRow(list->tableView(), IndexPath::forRow(2, 0));
+    tester->pumpUntilIdle();
+    auto page = std::dynamic_pointer_cast<vq::BaseWebViewController>(tester->topController());
+    ASSERT_TRUE(page);
+    EXPECT_EQ(page->urlString(), stub().url("/pages/course-handwash.html") + "?source_flag=mobile_fav");
+    EXPECT_EQ(page->title(), "小手洗干净：七步洗手法");
+}
+
+TEST_F(FamilyActiveListScreenTest, ACourseWithoutCoursesOrWithANonWebAddressOpensNothing)
+{
+    stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[
+        {"_id":"c-2","type":"2","courses":[],"created_at":"1765526400000"},
+        {"_id":"c-1","type":"2","courses":[{"id":"x","title":"本地","url":"file:///etc/passwd"}]}]})"));
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 2u; }));
+    tester->tapRow(list->tableView(), IndexPath::forRow(0, 0));
+    tester->pump();
+    EXPECT_TRUE(tester->shows("没有可以打开的课件资源!"));
+    tester->tapRow(list->tableView(), IndexPath::forRow(1, 0));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), std::static_pointer_cast<platform::ui::ViewController>(list));
+}
+
+TEST_F(FamilyActiveListScreenTest, AnActivityRowOpensItsDetailTitledWithItsDate)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    tester->tapRow(list->tableView(), IndexPath::forRow(1, 0));
+    tester->pumpUntilIdle();
+    auto detail = std::dynamic_pointer_cast<vq::FamilyActiveDetailTableViewController>(tester->topController());
+    ASSERT_TRUE(detail);
+    EXPECT_EQ(detail->model()->_id, "fa-1011");
+    EXPECT_EQ(detail->title(), vq::getYMDFromTimestamp("1765440000000", false));
+}
+
+TEST_F(FamilyActiveListScreenTest, OpeningTheListDiscardsTheNewActivityMessages)
+{
+    vq::GeTuiResultModel message;
+    message.service_type = "4";
+    message.operate_type = "1";
+    message.item_id = "fa-1012";
+    vq::DBBusinessUtil::insertGeTuiInfoToDB(message);
+    ASSERT_EQ(vq::DBBusinessUtil::getGeTuiInfoByServiceType("4", std::string("1")).size(), 1u);
+    openList();
+    EXPECT_TRUE(vq::DBBusinessUtil::getGeTuiInfoByServiceType("4", std::string("1")).empty());
+}
+
+TEST_F(FamilyActiveListScreenTest, TheSyncSwitchIsOneFlagThatFollowsTheButtonTappedLast)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto first = activityCell(*list, 0);
+    ASSERT_TRUE(first);
+    ASSERT_TRUE(tester->tap(first->footerView()->synClassBtn()));
+    EXPECT_FALSE(list->isSyncToClass());
+    auto second = activityCell(*list, 1);
+    ASSERT_TRUE(second);
+    // A fresh button turns the switch off on its first tap.
+    ASSERT_TRUE(tester->tap(second->footerView()->synClassBtn()));
+    EXPECT_FALSE(list->isSyncToClass());
+    EXPECT_TRUE(second->footerView()->synClassBtn()->isSelected());
+    ASSERT_TRUE(tester->tap(second->footerView()->synClassBtn()));
+    EXPECT_TRUE(list->isSyncToClass());
+}
+
+TEST_F(FamilyActiveListScreenTest, AHandInWithAPhotoSendsTheSwitchInvertedThenOpensTheDetail)
+{
+    addAlbumPhoto(0.3);
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto cell = activityCell(*list, 0);
+    ASSERT_TRUE(cell);
+    ASSERT_TRUE(tester->tap(cell->footerView()->synClassBtn()));
+    ASSERT_TRUE(tester->tap(cell->footerView()->finishBtn()));
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    ASSERT_TRUE(settleUntil([&] { return requests("/vq/familyactivities/homework") == 1; }));
+    ASSERT_TRUE(settleUntil([&] {
+        return std::dynamic_pointer_cast<vq::FamilyActiveDetailTableViewController>(tester->topController()) != nullptr;
+    }));
+    const auto body = platform::json::parse(stub().requestLog().last("/vq/familyactivities/homework")->body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["sync_to_moment"], "1");
+    EXPECT_EQ((*body)["activity_id"], "fa-1012");
+    ASSERT_EQ((*body)["images"].size(), 1u);
+    const auto& image = (*body)["images"][0];
+    EXPECT_EQ(image["gpsLatitude"], "31.23");
+    EXPECT_EQ(image["gpsLongitude"], "121.47");
+    EXPECT_EQ(image["imageWidth"], "24");
+    EXPECT_EQ(image["imageLength"], "16");
+    EXPECT_TRUE(image["path"].is_string());
+    EXPECT_EQ(requests("/upload"), 1u);
+    auto detail = std::dynamic_pointer_cast<vq::FamilyActiveDetailTableViewController>(tester->topController());
+    EXPECT_EQ(detail->model()->_id, "fa-1012");
+    // Titled with the activity's date, as the hand-in's reload changed it.
+    EXPECT_EQ(detail->title(), vq::getYMDFromTimestamp(detail->model()->updated_at.value_or(""), false));
+}
+
+TEST_F(FamilyActiveListScreenTest, APlanTwoStrategyOfflineClosesItsAlertAndOpensNothing)
+{
+    vq::RightManagement::sharedRightManagement().parseConfig(platform::Json::parse(R"({"data":{"mine":{"home_activity_reply":{
+        "viewable":"1","strategy":{"plan":"2","prompt":"开通会员后可提交作业","redirect_to":"http://vaxiqo.example/member"}}}}})"));
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto cell = activityCell(*list, 0);
+    ASSERT_TRUE(cell);
+    setReachable(false);
+    ASSERT_TRUE(tester->tap(cell->footerView()->finishBtn()));
+    tester->pumpUntilIdle();
+    const auto alert = tester->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "开通会员后可提交作业");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "确定"}));
+    ASSERT_TRUE(tester->tapAlertButton("确定"));
+    tester->pumpUntilIdle();
+    EXPECT_FALSE(tester->alert());
+    EXPECT_EQ(tester->topController(), std::static_pointer_cast<platform::ui::ViewController>(list));
+    EXPECT_FALSE(tester->window().rootViewController()->presentedViewController());
+}
+
+TEST_F(FamilyActiveListScreenTest, NoNetworkWhenThePickerReturnsSendsNothing)
+{
+    addAlbumPhoto(0.3);
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    auto cell = activityCell(*list, 0);
+    ASSERT_TRUE(tester->tap(cell->footerView()->finishBtn()));
+    setReachable(false);
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    const auto alert = tester->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "没有互联网连接");
+    EXPECT_EQ(requests("/upload"), 0u);
+}
