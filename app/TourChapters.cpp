@@ -1,9 +1,9 @@
 #include "app/TourChapters.h"
 
 #include "app/Tour.h"
-#include "app/TourFamilyActive.h"
 #include "app/TourContactBook.h"
 #include "app/TourDevices.h"
+#include "app/TourFamilyActive.h"
 #include "app/TourSafety.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
