@@ -2,6 +2,8 @@
 
 #include "account/AccountScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
+#include "contacts/discover/CollectionSync.h"
+#include "contacts/discover/DiscoverScreens.h"
 #include "core/app/CoreScreens.h"
 
 namespace vq {
@@ -9,9 +11,12 @@ namespace vq {
 void registerClientScreens()
 {
     registerAccountScreens();
+    registerDiscoverScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();
+    // The after-login sync's collections reply lands in the collections table.
+    connectCollectionSync();
 }
 
 }

@@ -1,0 +1,93 @@
+#include "contacts/discover/CollectionTable.h"
+
+#include "contacts/discover/DiscoverKeys.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
+#include "core/util/Helpers.h"
+#include "platform/json/JsonMapper.h"
+#include "ui/DateExtension.h"
+
+namespace vq {
+
+namespace {
+
+XGRKTBTool& store()
+{
+    return XGRKTBTool::sharedRKTBManager();
+}
+
+// The row's time in milliseconds like every other row, so the row limit and the paging reads
+// compare like with like; a model without one counts as collected now.
+std::string createdTimeOf(const CollectionModel& model)
+{
+    return isEmptyText(model.created_at) ? getNowTimeStamp() : *model.created_at;
+}
+
+void writeRow(const CollectionModel& model, int maxCount, const std::optional<std::string>& address)
+{
+    store().insertDBwithId(model._id, model.type, model._id, createdTimeOf(model), platform::json::keyValues(model),
+        kTableCollection, maxCount, address, std::nullopt, std::nullopt);
+}
+
+CollectionTable::Models modelsOfRows(const std::optional<XGRKTBTool::Items>& rows)
+{
+    CollectionTable::Models models;
+    if (!rows)
+        return models;
+    for (const auto& row : *rows)
+        if (row.itemResult)
+            models.push_back(platform::json::mapObject<CollectionModel>(*row.itemResult));
+    return models;
+}
+
+}
+
+void CollectionTable::replaceAll(const Models& models)
+{
+    store().deleteAllObjfromTable(kTableCollection);
+    for (auto model = models.rbegin(); model != models.rend(); ++model)
+        writeRow(*model, kCollectionRowLimit, model->address);
+}
+
+void CollectionTable::writeBack(const Models& models)
+{
+    for (const auto& model : models)
+        writeRow(model, 0, std::nullopt);
+}
+
+void CollectionTable::writeCollected(const CollectionModel& model)
+{
+    writeRow(model, kCollectionRowLimit, model.address);
+}
+
+void CollectionTable::remove(const std::string& collectionId)
+{
+    store().deleteObjById(collectionId, kTableCollection);
+}
+
+bool CollectionTable::isCollected(const std::string& address)
+{
+    return store().getObjectByUrl(address, kTableCollection);
+}
+
+CollectionTable::Models CollectionTable::first(int count)
+{
+    Models models;
+    const auto objects = store().getObjOnlyResultWithCount(count, kTableCollection);
+    if (objects)
+        for (const auto& object : *objects)
+            models.push_back(platform::json::mapObject<CollectionModel>(object));
+    return models;
+}
+
+CollectionTable::Models CollectionTable::newerThan(const std::optional<std::string>& collectionId)
+{
+    return modelsOfRows(store().getNewTenObjectById(collectionId, kTableCollection));
+}
+
+CollectionTable::Models CollectionTable::olderThan(const std::optional<std::string>& collectionId)
+{
+    return modelsOfRows(store().getLastTenDBObjectById(collectionId, kTableCollection));
+}
+
+}
