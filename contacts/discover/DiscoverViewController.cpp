@@ -5,6 +5,7 @@
 #include "contacts/discover/DiscoverKeys.h"
 #include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
@@ -106,9 +107,14 @@ void DiscoverViewController::viewWillDisappear(bool animated)
 {
     WebviewProgressController::viewWillDisappear(animated);
     OutsideServices::shared().pageAnalytics().endPage(kPageViewDiscover);
-    // The followed page is left blank; the next appearance loads the home address again.
-    if (m_goInAttentionWeb)
-        load(BaseWebViewController::kBlankAddress);
+    if (!m_goInAttentionWeb)
+        return;
+    // The followed page is left blank and the next appearance loads the home address again. On the
+    // next turn of the loop, so that the blank page outlasts a link's load that is just starting.
+    platform::dispatch::mainQueue().async([weak = weakDiscover(*this)] {
+        if (auto self = weak.lock(); self && self->m_goInAttentionWeb)
+            self->load(BaseWebViewController::kBlankAddress);
+    });
 }
 
 void DiscoverViewController::refresh()
@@ -143,7 +149,12 @@ bool DiscoverViewController::webViewShouldStartLoad(WebView& webView, const plat
 void DiscoverViewController::webViewDidFinishLoad(WebView& webView)
 {
     hideRefresh();
-    if (webView.canGoBack())
+    // A page blanked on leaving stays blank until the screen shows again.
+    if (webView.url() == BaseWebViewController::kBlankAddress)
+        return;
+    // The page stays home: a page a link opened here is stepped back from (the article page shows
+    // it). The home page itself is not, or a reload would step back onto what it replaced.
+    if (webView.url() != m_urlString && webView.canGoBack())
         webView.goBack();
     errorView()->setHidden(true);
     webView.setHidden(false);

@@ -13,7 +13,7 @@ namespace vq {
 
 // The discover tab's root: one page from the configured endpoint, addressed with the signed-in
 // parent and the current child. It stays on its home address: a tapped link opens the article
-// page, and a finished load steps back when it can. Pull-down and a re-tap of the tab reload it;
+// page, and a page the link opened here is stepped back from. Pull-down and a re-tap of the tab reload it;
 // a followed page reloads it the next time it shows.
 class DiscoverViewController : public WebviewProgressController, public RefreshablePage {
 public:
