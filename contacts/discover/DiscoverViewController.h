@@ -13,8 +13,8 @@ namespace vq {
 
 // The discover tab's root: one page from the configured endpoint, addressed with the signed-in
 // parent and the current child. It stays on its home address: a tapped link opens the article
-// page, and a page the link opened here is stepped back from. Pull-down and a re-tap of the tab reload it;
-// a followed page reloads it the next time it shows.
+// page, and what the link opened here is stepped back from. Pull-down and a re-tap of the tab
+// reload it; a followed page reloads it the next time it shows.
 class DiscoverViewController : public WebviewProgressController, public RefreshablePage {
 public:
     static std::shared_ptr<DiscoverViewController> make() { return std::make_shared<DiscoverViewController>(); }
