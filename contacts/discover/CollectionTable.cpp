@@ -35,7 +35,7 @@ CollectionTable::Models modelsOfRows(const std::optional<XGRKTBTool::Items>& row
     if (!rows)
         return models;
     for (const auto& row : *rows)
-        if (row.itemResult)
+        if (row.itemResult && row.itemResult->is_object())
             models.push_back(platform::json::mapObject<CollectionModel>(*row.itemResult));
     return models;
 }
@@ -74,9 +74,11 @@ CollectionTable::Models CollectionTable::first(int count)
 {
     Models models;
     const auto objects = store().getObjOnlyResultWithCount(count, kTableCollection);
+    // A damaged row (its object no dictionary) has nothing to show.
     if (objects)
         for (const auto& object : *objects)
-            models.push_back(platform::json::mapObject<CollectionModel>(object));
+            if (object.is_object())
+                models.push_back(platform::json::mapObject<CollectionModel>(object));
     return models;
 }
 
