@@ -26,18 +26,18 @@ using platform::ui::WebView;
 
 namespace {
 
-constexpr double kPopButtonSide = 35;
+constexpr double kCollectablePopButtonSide = 35;
 constexpr double kCollectBarImageRightInset = 20;
 
-std::weak_ptr<CollectablePageController> weakPage(CollectablePageController& page)
+std::weak_ptr<CollectablePageController> weakCollectablePage(CollectablePageController& page)
 {
     return std::static_pointer_cast<CollectablePageController>(page.shared_from_this());
 }
 
 template <class Action>
-std::function<void()> onPage(CollectablePageController& page, Action action)
+std::function<void()> onCollectablePage(CollectablePageController& page, Action action)
 {
-    return [weak = weakPage(page), action] {
+    return [weak = weakCollectablePage(page), action] {
         if (auto self = weak.lock())
             action(*self);
     };
@@ -62,7 +62,7 @@ const std::shared_ptr<CostomErrorView>& CollectablePageController::errorView()
         m_errorView = CostomErrorView::make(platform::Screen::main().bounds(), kWebErrorOfflineTitle, std::string(kWebErrorDetail),
                                             kWebErrorReload);
         m_errorView->setHidden(true);
-        m_errorView->loadBtnClick = onPage(*this, [](CollectablePageController& self) { self.reload(); });
+        m_errorView->loadBtnClick = onCollectablePage(*this, [](CollectablePageController& self) { self.reload(); });
     }
     return m_errorView;
 }
@@ -83,7 +83,7 @@ const std::shared_ptr<platform::ui::Button>& CollectablePageController::disCover
         m_disCoverBtn->titleLabel()->setFont(platform::Font::systemFont(18));
         m_disCoverBtn->setTintColor(platform::Color::gray(2.0 / 3.0));
         m_disCoverBtn->setHidden(true);
-        const auto collect = onPage(*this, [](CollectablePageController& self) { self.collection(); });
+        const auto collect = onCollectablePage(*this, [](CollectablePageController& self) { self.collection(); });
         m_disCoverBtn->addTarget(Control::TouchUpInside, [collect](Control&) { collect(); });
         view()->addSubview(m_disCoverBtn);
     }
@@ -94,11 +94,11 @@ const std::shared_ptr<platform::ui::Button>& CollectablePageController::popButto
 {
     if (!m_popButton) {
         const auto screen = platform::Screen::main().size();
-        m_popButton = platform::ui::Button::make({screen.width - kPopButtonSide, screen.height - 85, kPopButtonSide, kPopButtonSide});
+        m_popButton = platform::ui::Button::make({screen.width - kCollectablePopButtonSide, screen.height - 85, kCollectablePopButtonSide, kCollectablePopButtonSide});
         m_popButton->setImage(imageWithName(std::string(kImagePopButton)));
         m_popButton->setCornerRadius(15);
         m_popButton->setClipsToBounds(true);
-        const auto pop = onPage(*this, [](CollectablePageController& self) { self.popViewController(); });
+        const auto pop = onCollectablePage(*this, [](CollectablePageController& self) { self.popViewController(); });
         m_popButton->addTarget(platform::ui::Control::TouchUpInside, [pop](platform::ui::Control&) { pop(); });
     }
     return m_popButton;
@@ -114,9 +114,9 @@ void CollectablePageController::viewDidLoad()
     view()->addSubview(errorView());
     navigationItem().setLeftBarButtonItems({
         itemWithTitle(std::string(kWebBackTitle), std::string(kWebBackImage), std::nullopt,
-                      onPage(*this, [](CollectablePageController& self) { self.gobackWebview(); })),
+                      onCollectablePage(*this, [](CollectablePageController& self) { self.gobackWebview(); })),
         itemWithTitle(std::string(kWebCloseTitle), std::string(), std::nullopt,
-                      onPage(*this, [](CollectablePageController& self) { self.goback(); })),
+                      onCollectablePage(*this, [](CollectablePageController& self) { self.goback(); })),
     });
     if (!m_urlString.empty())
         load(m_urlString);
@@ -199,13 +199,13 @@ void CollectablePageController::collection()
     interface.type = kCollectTypeWebPage;
     const auto waiting = Hub::showMessage(kTextCollecting, view());
     DiscoverBusiness::collectionPushInter(interface,
-        [weak = weakPage(*this), waiting, interface](const CollectionModel& reply) {
+        [weak = weakCollectablePage(*this), waiting, interface](const CollectionModel& reply) {
             if (waiting)
                 waiting->hide(false);
             if (auto self = weak.lock())
                 self->collected(interface, reply._id.value_or(""));
         },
-        [weak = weakPage(*this), waiting](const std::optional<std::string>&) {
+        [weak = weakCollectablePage(*this), waiting](const std::optional<std::string>&) {
             if (waiting)
                 waiting->hide(true);
             if (auto self = weak.lock())

@@ -10,13 +10,11 @@ namespace vq {
 
 namespace {
 
-using Reply = RequestMethod::Reply;
-
 // The reply's `data` as models, handed to `keep` (the table's update) and then to the caller.
 RequestMethod::Success collectionsReply(std::function<void(const CollectionBussiness::Models&)> keep,
                                         CollectionBussiness::Success success, CollectionBussiness::Failure failure)
 {
-    return [keep = std::move(keep), success = std::move(success), failure = std::move(failure)](const Reply& reply) {
+    return [keep = std::move(keep), success = std::move(success), failure = std::move(failure)](const RequestMethod::Reply& reply) {
         if (!reply.is_object() || !reply.contains("return_code")) {
             if (failure)
                 failure(std::nullopt);
@@ -31,7 +29,7 @@ RequestMethod::Success collectionsReply(std::function<void(const CollectionBussi
     };
 }
 
-std::optional<std::string> idOf(const std::optional<CollectionModel>& model)
+std::optional<std::string> collectionIdOf(const std::optional<CollectionModel>& model)
 {
     return model ? model->_id : std::nullopt;
 }
@@ -55,7 +53,7 @@ void CollectionBussiness::deleteCollectionInfoFromServerWithInterface(const Coll
 void CollectionBussiness::getCollectionInfoFromRKTBServerWithHeaderInterFace(const std::optional<CollectionModel>& model,
                                                                              Success success, Failure)
 {
-    const auto id = idOf(model);
+    const auto id = collectionIdOf(model);
     const Models models = id ? CollectionTable::newerThan(id) : Models{};
     if (success)
         success(models);
@@ -64,7 +62,7 @@ void CollectionBussiness::getCollectionInfoFromRKTBServerWithHeaderInterFace(con
 void CollectionBussiness::getCollectionInfoFromRKTBServerWithInterface(const std::optional<CollectionModel>& model,
                                                                        Success success, Failure)
 {
-    const Models models = CollectionTable::olderThan(idOf(model));
+    const Models models = CollectionTable::olderThan(collectionIdOf(model));
     if (success)
         success(models);
 }

@@ -11,25 +11,25 @@ namespace vq {
 
 namespace {
 
-XGRKTBTool& store()
+XGRKTBTool& collectionStore()
 {
     return XGRKTBTool::sharedRKTBManager();
 }
 
 // The row's time in milliseconds like every other row, so the row limit and the paging reads
 // compare like with like; a model without one counts as collected now.
-std::string createdTimeOf(const CollectionModel& model)
+std::string collectionCreatedTime(const CollectionModel& model)
 {
     return isEmptyText(model.created_at) ? getNowTimeStamp() : *model.created_at;
 }
 
-void writeRow(const CollectionModel& model, int maxCount, const std::optional<std::string>& address)
+void writeCollectionRow(const CollectionModel& model, int maxCount, const std::optional<std::string>& address)
 {
-    store().insertDBwithId(model._id, model.type, model._id, createdTimeOf(model), platform::json::keyValues(model),
+    collectionStore().insertDBwithId(model._id, model.type, model._id, collectionCreatedTime(model), platform::json::keyValues(model),
         kTableCollection, maxCount, address, std::nullopt, std::nullopt);
 }
 
-CollectionTable::Models modelsOfRows(const std::optional<XGRKTBTool::Items>& rows)
+CollectionTable::Models collectionModelsOfRows(const std::optional<XGRKTBTool::Items>& rows)
 {
     CollectionTable::Models models;
     if (!rows)
@@ -44,36 +44,36 @@ CollectionTable::Models modelsOfRows(const std::optional<XGRKTBTool::Items>& row
 
 void CollectionTable::replaceAll(const Models& models)
 {
-    store().deleteAllObjfromTable(kTableCollection);
+    collectionStore().deleteAllObjfromTable(kTableCollection);
     for (auto model = models.rbegin(); model != models.rend(); ++model)
-        writeRow(*model, kCollectionRowLimit, model->address);
+        writeCollectionRow(*model, kCollectionRowLimit, model->address);
 }
 
 void CollectionTable::writeBack(const Models& models)
 {
     for (const auto& model : models)
-        writeRow(model, 0, std::nullopt);
+        writeCollectionRow(model, 0, std::nullopt);
 }
 
 void CollectionTable::writeCollected(const CollectionModel& model)
 {
-    writeRow(model, kCollectionRowLimit, model.address);
+    writeCollectionRow(model, kCollectionRowLimit, model.address);
 }
 
 void CollectionTable::remove(const std::string& collectionId)
 {
-    store().deleteObjById(collectionId, kTableCollection);
+    collectionStore().deleteObjById(collectionId, kTableCollection);
 }
 
 bool CollectionTable::isCollected(const std::string& address)
 {
-    return store().getObjectByUrl(address, kTableCollection);
+    return collectionStore().getObjectByUrl(address, kTableCollection);
 }
 
 CollectionTable::Models CollectionTable::first(int count)
 {
     Models models;
-    const auto objects = store().getObjOnlyResultWithCount(count, kTableCollection);
+    const auto objects = collectionStore().getObjOnlyResultWithCount(count, kTableCollection);
     // A damaged row (its object no dictionary) has nothing to show.
     if (objects)
         for (const auto& object : *objects)
@@ -84,12 +84,12 @@ CollectionTable::Models CollectionTable::first(int count)
 
 CollectionTable::Models CollectionTable::newerThan(const std::optional<std::string>& collectionId)
 {
-    return modelsOfRows(store().getNewTenObjectById(collectionId, kTableCollection));
+    return collectionModelsOfRows(collectionStore().getNewTenObjectById(collectionId, kTableCollection));
 }
 
 CollectionTable::Models CollectionTable::olderThan(const std::optional<std::string>& collectionId)
 {
-    return modelsOfRows(store().getLastTenDBObjectById(collectionId, kTableCollection));
+    return collectionModelsOfRows(collectionStore().getLastTenDBObjectById(collectionId, kTableCollection));
 }
 
 }

@@ -10,10 +10,10 @@ namespace vq {
 
 namespace {
 
-constexpr double kMargin = 10;
-constexpr double kImageSide = 80;
-constexpr double kTimeHeight = 20;
-constexpr double kTimeWidth = 120;
+constexpr double kCollectionCellMargin = 10;
+constexpr double kCollectionCellImageSide = 80;
+constexpr double kCollectionCellTimeHeight = 20;
+constexpr double kCollectionCellTimeWidth = 120;
 
 }
 
@@ -55,13 +55,13 @@ void CollectionTableViewTextCell::layoutSubviews()
 {
     platform::ui::TableViewCell::layoutSubviews();
     const auto bounds = contentView()->bounds();
-    const double side = std::min(kImageSide, bounds.height() - 2 * kMargin);
-    m_imageView->setFrame({kMargin, (bounds.height() - side) / 2, side, side});
-    const double textX = kMargin + side + kMargin;
-    const double textWidth = std::max(0.0, bounds.width() - textX - kMargin);
-    const double timeY = bounds.height() - kMargin - kTimeHeight;
-    m_contentLabel->setFrame({textX, kMargin, textWidth, timeY - 2 * kMargin});
-    m_timeLabel->setFrame({bounds.width() - kMargin - kTimeWidth, timeY, kTimeWidth, kTimeHeight});
+    const double side = std::min(kCollectionCellImageSide, bounds.height() - 2 * kCollectionCellMargin);
+    m_imageView->setFrame({kCollectionCellMargin, (bounds.height() - side) / 2, side, side});
+    const double textX = kCollectionCellMargin + side + kCollectionCellMargin;
+    const double textWidth = std::max(0.0, bounds.width() - textX - kCollectionCellMargin);
+    const double timeY = bounds.height() - kCollectionCellMargin - kCollectionCellTimeHeight;
+    m_contentLabel->setFrame({textX, kCollectionCellMargin, textWidth, timeY - 2 * kCollectionCellMargin});
+    m_timeLabel->setFrame({bounds.width() - kCollectionCellMargin - kCollectionCellTimeWidth, timeY, kCollectionCellTimeWidth, kCollectionCellTimeHeight});
 }
 
 }

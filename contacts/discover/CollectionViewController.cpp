@@ -24,18 +24,18 @@ using platform::ui::TableView;
 
 namespace {
 
-constexpr double kRowHeight = 100;
-constexpr double kSectionGap = 0.3;
-constexpr double kTopBarsHeight = 64;
+constexpr double kCollectionRowHeight = 100;
+constexpr double kCollectionSectionGap = 0.3;
+constexpr double kCollectionListTop = 64;
 
 // Below the navigation bar, so the first row is not under it.
-platform::Rect listFrame()
+platform::Rect collectionListFrame()
 {
     const auto screen = platform::Screen::main().size();
-    return {0, kTopBarsHeight, screen.width, screen.height - kTopBarsHeight};
+    return {0, kCollectionListTop, screen.width, screen.height - kCollectionListTop};
 }
 
-std::weak_ptr<CollectionViewController> weakList(CollectionViewController& screen)
+std::weak_ptr<CollectionViewController> weakCollectionList(CollectionViewController& screen)
 {
     return std::static_pointer_cast<CollectionViewController>(screen.shared_from_this());
 }
@@ -45,7 +45,7 @@ std::weak_ptr<CollectionViewController> weakList(CollectionViewController& scree
 const std::shared_ptr<TableView>& CollectionViewController::CollectionTableView()
 {
     if (!m_tableView) {
-        m_tableView = TableView::make(listFrame(), TableView::Style::Grouped);
+        m_tableView = TableView::make(collectionListFrame(), TableView::Style::Grouped);
         auto self = std::static_pointer_cast<CollectionViewController>(shared_from_this());
         m_tableView->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
         m_tableView->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -60,7 +60,7 @@ const std::shared_ptr<CostomErrorView>& CollectionViewController::errorView()
     if (!m_errorView) {
         m_errorView = CostomErrorView::make(platform::Screen::main().bounds(), kTextCollectionEmpty, std::string(), kTextGoDiscover);
         m_errorView->setHidden(true);
-        m_errorView->loadBtnClick = [weak = weakList(*this)] {
+        m_errorView->loadBtnClick = [weak = weakCollectionList(*this)] {
             if (auto self = weak.lock())
                 self->jumpToDiscover();
         };
@@ -75,11 +75,11 @@ void CollectionViewController::viewDidLoad()
     view()->addSubview(CollectionTableView());
     view()->addSubview(errorView());
     getCollection();
-    m_header = platform::ui::RefreshHeader::make([weak = weakList(*this)] {
+    m_header = platform::ui::RefreshHeader::make([weak = weakCollectionList(*this)] {
         if (auto self = weak.lock())
             self->headerWithRefreshingInterface();
     });
-    m_footer = platform::ui::RefreshFooter::make([weak = weakList(*this)] {
+    m_footer = platform::ui::RefreshFooter::make([weak = weakCollectionList(*this)] {
         if (auto self = weak.lock())
             self->footerWithRefreshingInterface();
     });
@@ -116,7 +116,7 @@ void CollectionViewController::headerWithRefreshingInterface()
         showEmptyView();
         return;
     }
-    const auto weak = weakList(*this);
+    const auto weak = weakCollectionList(*this);
     CollectionBussiness::getCollectionInfoFromRKTBServerWithHeaderInterFace(m_sourceArray.front(),
         [weak](const CollectionBussiness::Models& rows) {
             auto self = weak.lock();
@@ -138,7 +138,7 @@ void CollectionViewController::headerWithRefreshingInterface()
 
 void CollectionViewController::footerWithRefreshingInterface()
 {
-    const auto weak = weakList(*this);
+    const auto weak = weakCollectionList(*this);
     const std::optional<CollectionModel> last = m_sourceArray.empty() ? std::nullopt : std::optional(m_sourceArray.back());
     CollectionBussiness::getCollectionInfoFromRKTBServerWithInterface(last,
         [weak](const CollectionBussiness::Models& rows) {
@@ -226,7 +226,7 @@ void CollectionViewController::deleteCollection(std::size_t index)
     Collectioninterface interface;
     interface.init();
     interface.collection_id = collectionId;
-    const auto weak = weakList(*this);
+    const auto weak = weakCollectionList(*this);
     CollectionBussiness::deleteCollectionInfoFromServerWithInterface(interface,
         [weak, collectionId](const CollectionBussiness::Models&) {
             if (collectionId)
@@ -265,17 +265,17 @@ void CollectionViewController::didSelectRowAtIndexPath(TableView& tableView, Ind
 
 double CollectionViewController::heightForRowAtIndexPath(TableView&, IndexPath)
 {
-    return kRowHeight;
+    return kCollectionRowHeight;
 }
 
 double CollectionViewController::heightForHeaderInSection(TableView&, int)
 {
-    return kSectionGap;
+    return kCollectionSectionGap;
 }
 
 double CollectionViewController::heightForFooterInSection(TableView&, int)
 {
-    return kSectionGap;
+    return kCollectionSectionGap;
 }
 
 }

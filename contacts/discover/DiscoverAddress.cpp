@@ -9,17 +9,17 @@ namespace vq {
 
 namespace {
 
-constexpr const char* kHomeQueryKeys[DiscoverAddress::kValueCount] = {"parentId", "current_user_id", "parentName",
+constexpr const char* kDiscoverHomeQueryKeys[DiscoverAddress::kValueCount] = {"parentId", "current_user_id", "parentName",
     "access_token", "studentId", "studentName", "schoolId", "classId", "className", "parentBirthday", "parentGender",
     "parentPhone", "parentAddress", "studentAvatar", "studentBirthday", "studentGender"};
 
-std::string queryValue(const std::optional<std::string>& value)
+std::string discoverQueryValue(const std::optional<std::string>& value)
 {
     return value ? platform::percentEncode(*value) : std::string(kUnsetQueryValue);
 }
 
 // The path as it travels: from the first "/" after the host to the query or fragment.
-std::string pathOf(const std::string& address)
+std::string discoverPathOf(const std::string& address)
 {
     const auto scheme = address.find("://");
     const auto start = address.find('/', scheme == std::string::npos ? 0 : scheme + 3);
@@ -45,9 +45,9 @@ std::string DiscoverAddress::homeAddress(const std::optional<std::string>& endpo
     std::string address = endpoint.value_or(kUnsetQueryValue);
     for (std::size_t i = 0; i < kValueCount; ++i) {
         address += i == 0 ? "?" : "&";
-        address += kHomeQueryKeys[i];
+        address += kDiscoverHomeQueryKeys[i];
         address += "=";
-        address += queryValue(values[i]);
+        address += discoverQueryValue(values[i]);
     }
     return address;
 }
@@ -60,7 +60,7 @@ std::string DiscoverAddress::homeAddress()
 
 bool DiscoverAddress::isAttentionAddress(const std::string& address)
 {
-    const std::string path = pathOf(address);
+    const std::string path = discoverPathOf(address);
     for (const char* marker : kAttentionPathMarkers)
         if (path.find(marker) != std::string::npos)
             return true;

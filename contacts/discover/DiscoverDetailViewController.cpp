@@ -13,7 +13,7 @@ using platform::ui::Application;
 
 namespace {
 
-constexpr double kTopBarsHeight = 64;
+constexpr double kDiscoverDetailTopBarsHeight = 64;
 
 }
 
@@ -58,7 +58,7 @@ void DiscoverDetailViewController::adaptStatusBar()
         return;
     const platform::Rect frame = m_navBar->frame();
     if (frame.y() == 0)
-        m_navBar->setFrame({frame.x(), frame.y(), frame.width(), kTopBarsHeight});
+        m_navBar->setFrame({frame.x(), frame.y(), frame.width(), kDiscoverDetailTopBarsHeight});
 }
 
 const char* DiscoverDetailViewController::pageViewName() const

@@ -12,13 +12,13 @@ namespace vq::server {
 
 namespace {
 
-constexpr const char* kHomeQueryKeys[] = {"parentId", "current_user_id", "parentName", "access_token", "studentId",
+constexpr const char* kDiscoverHomeKeys[] = {"parentId", "current_user_id", "parentName", "access_token", "studentId",
     "studentName", "schoolId", "classId", "className", "parentBirthday", "parentGender", "parentPhone", "parentAddress",
     "studentAvatar", "studentBirthday", "studentGender"};
-constexpr const char* kDefaultCount = "20";
-constexpr const char* kHtmlType = "text/html; charset=utf-8";
+constexpr const char* kCollectionsDefaultCount = "20";
+constexpr const char* kDiscoverHtmlType = "text/html; charset=utf-8";
 
-std::string escapeHtml(const std::string& text)
+std::string discoverEscapeHtml(const std::string& text)
 {
     std::string out;
     for (char c : text) {
@@ -33,21 +33,21 @@ std::string escapeHtml(const std::string& text)
     return out;
 }
 
-std::string textOf(const Json& object, const char* key)
+std::string discoverTextOf(const Json& object, const char* key)
 {
     const auto found = object.find(key);
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
-void writePage(httplib::Response& response, int status, const std::string& title, const std::string& body)
+void writeDiscoverPage(httplib::Response& response, int status, const std::string& title, const std::string& body)
 {
     response.status = status;
-    response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + escapeHtml(title) + "</title></head>\n<body>\n"
+    response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + discoverEscapeHtml(title) + "</title></head>\n<body>\n"
                              + body + "</body></html>\n",
-                         kHtmlType);
+                         kDiscoverHtmlType);
 }
 
-void writeMissingFixture(httplib::Response& response, const std::string& name)
+void writeMissingDiscoverFixture(httplib::Response& response, const std::string& name)
 {
     response.status = 500;
     response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
@@ -55,31 +55,31 @@ void writeMissingFixture(httplib::Response& response, const std::string& name)
 
 // The home page: the article links, the followed page's link and the 16 values it was addressed
 // with, each as the server read it.
-void answerHome(const Json& site, const httplib::Request& request, httplib::Response& response)
+void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
 {
-    std::string body = "<h1>" + escapeHtml(textOf(site, "title")) + "</h1>\n<ul>\n";
+    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<ul>\n";
     for (const auto& article : site.value("articles", Json::array()))
-        body += "<li><a href=\"articles/" + escapeHtml(textOf(article, "id")) + ".jhtml\">" + escapeHtml(textOf(article, "title"))
+        body += "<li><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">" + discoverEscapeHtml(discoverTextOf(article, "title"))
             + "</a></li>\n";
-    body += "<li><a href=\"newmyattention/list\">" + escapeHtml(textOf(site.value("attention", Json::object()), "title")) + "</a></li>\n";
+    body += "<li><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(site.value("attention", Json::object()), "title")) + "</a></li>\n";
     body += "</ul>\n<dl>\n";
-    for (const char* key : kHomeQueryKeys)
+    for (const char* key : kDiscoverHomeKeys)
         body += "<dt>" + std::string(key) + "</dt><dd id=\"" + key + "\">"
-            + escapeHtml(request.has_param(key) ? request.get_param_value(key) : std::string("(absent)")) + "</dd>\n";
+            + discoverEscapeHtml(request.has_param(key) ? request.get_param_value(key) : std::string("(absent)")) + "</dd>\n";
     body += "</dl>\n";
-    writePage(response, 200, textOf(site, "title"), body);
+    writeDiscoverPage(response, 200, discoverTextOf(site, "title"), body);
 }
 
-void answerArticle(const Json& site, const std::string& id, httplib::Response& response)
+void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Response& response)
 {
     for (const auto& article : site.value("articles", Json::array())) {
-        if (textOf(article, "id") != id)
+        if (discoverTextOf(article, "id") != id)
             continue;
-        writePage(response, 200, textOf(article, "title"),
-                  "<h1>" + escapeHtml(textOf(article, "title")) + "</h1>\n<p>" + escapeHtml(textOf(article, "summary")) + "</p>\n");
+        writeDiscoverPage(response, 200, discoverTextOf(article, "title"),
+                  "<h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n");
         return;
     }
-    writePage(response, 404, "404", "<p>not found</p>\n");
+    writeDiscoverPage(response, 404, "404", "<p>not found</p>\n");
 }
 
 // The parents' collections, from the fixture "collections" on first use, changed in memory.
@@ -93,7 +93,7 @@ public:
         if (!loadLocked())
             return std::nullopt;
         const auto& rows = m_rows[userOf(parameters)];
-        const auto count = static_cast<std::size_t>(std::max(0, std::atoi(textOr(parameters, "count", kDefaultCount).c_str())));
+        const auto count = static_cast<std::size_t>(std::max(0, std::atoi(textOr(parameters, "count", kCollectionsDefaultCount).c_str())));
         Json data = Json::array();
         for (std::size_t i = 0; i < rows.size() && i < count; ++i)
             data.push_back(rows[i]);
@@ -109,9 +109,9 @@ public:
         if (address.empty())
             return failureLocked("missing_address");
         auto& rows = m_rows[userOf(parameters)];
-        const auto same = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return textOf(row, "address") == address; });
+        const auto same = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "address") == address; });
         if (same != rows.end())
-            return Envelope::success(Json{{"_id", textOf(*same, "_id")}});
+            return Envelope::success(Json{{"_id", discoverTextOf(*same, "_id")}});
         Json row = Json::object();
         row["_id"] = std::to_string(m_nextId++);
         for (const char* key : {"address", "content", "cover", "title", "type"})
@@ -132,7 +132,7 @@ public:
             return std::nullopt;
         auto& rows = m_rows[userOf(parameters)];
         const std::string id = textOr(parameters, "collection_id", "");
-        const auto found = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return textOf(row, "_id") == id; });
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "_id") == id; });
         if (id.empty() || found == rows.end())
             return failureLocked("unknown_collection");
         rows.erase(found);
@@ -171,7 +171,7 @@ private:
     Json failureLocked(const std::string& name) const
     {
         const auto error = m_errors.value(name, Json::object());
-        return Envelope::failure(textOf(error, "error_code"), textOf(error, "error_msg"));
+        return Envelope::failure(discoverTextOf(error, "error_code"), discoverTextOf(error, "error_msg"));
     }
 
     const StandInServer& m_server;
@@ -191,7 +191,7 @@ StandInServer::Handler serveShelf(const StandInServer& server, std::shared_ptr<C
         const auto parameters = server.cipher().parameters(request);
         const auto reply = ((*shelf).*step)(parameters && parameters->is_object() ? *parameters : Json::object());
         if (!reply) {
-            writeMissingFixture(response, "collections");
+            writeMissingDiscoverFixture(response, "collections");
             return;
         }
         server.cipher().write(request, response, *reply);
@@ -207,21 +207,21 @@ void addDiscoverRoutes(StandInServer& server)
     server.route("GET", "/pages/discover", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto site = server.fixture("discover");
         if (!site || !site->is_object())
-            return writeMissingFixture(response, "discover");
-        answerHome(*site, request, response);
+            return writeMissingDiscoverFixture(response, "discover");
+        answerDiscoverHome(*site, request, response);
     }, open);
     server.route("GET", R"(/pages/articles/(\d+)\.jhtml)", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto site = server.fixture("discover");
         if (!site || !site->is_object())
-            return writeMissingFixture(response, "discover");
-        answerArticle(*site, request.matches[1].str(), response);
+            return writeMissingDiscoverFixture(response, "discover");
+        answerDiscoverArticle(*site, request.matches[1].str(), response);
     }, open);
     server.route("GET", R"(/pages/newmyattention(/[A-Za-z0-9_-]*)?)", [&server](const httplib::Request&, httplib::Response& response) {
         const auto site = server.fixture("discover");
         if (!site || !site->is_object())
-            return writeMissingFixture(response, "discover");
+            return writeMissingDiscoverFixture(response, "discover");
         const auto attention = site->value("attention", Json::object());
-        writePage(response, 200, textOf(attention, "title"), "<p>" + escapeHtml(textOf(attention, "summary")) + "</p>\n");
+        writeDiscoverPage(response, 200, discoverTextOf(attention, "title"), "<p>" + discoverEscapeHtml(discoverTextOf(attention, "summary")) + "</p>\n");
     }, open);
 
     auto shelf = std::make_shared<CollectionShelf>(server);

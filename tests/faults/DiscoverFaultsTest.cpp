@@ -42,24 +42,24 @@ std::ostream& operator<<(std::ostream& out, const CollectionReplyFault& fault)
     return out << fault.name;
 }
 
-vq::server::ForcedReply cutOff(std::string body, std::size_t after)
+vq::server::ForcedReply cutOffCollections(std::string body, std::size_t after)
 {
     auto reply = vqtest::reply(200, std::move(body));
     reply.cutOffAfterBytes = after;
     return reply;
 }
 
-constexpr const char* kCollectFailed = "收藏失败，请重试！";
-constexpr const char* kDeleteFailed = "删除失败，请重试！";
+constexpr const char* kCollectFailedText = "收藏失败，请重试！";
+constexpr const char* kDeleteFailedText = "删除失败，请重试！";
 
 const std::vector<CollectionReplyFault> kCollectionReplyFaults{
-    {"ServerError", vqtest::reply(500, "<html>oops</html>", "text/html"), kCollectFailed, false, {"kept"}, kDeleteFailed},
-    {"NotJson", vqtest::reply(200, "no json here"), kCollectFailed, false, {"kept"}, kDeleteFailed},
-    {"CutOff", cutOff(R"({"return_code":"0","data":[{"_id":"9","title":"半截"}]})", 20), kCollectFailed, false, {"kept"},
-        kDeleteFailed},
+    {"ServerError", vqtest::reply(500, "<html>oops</html>", "text/html"), kCollectFailedText, false, {"kept"}, kDeleteFailedText},
+    {"NotJson", vqtest::reply(200, "no json here"), kCollectFailedText, false, {"kept"}, kDeleteFailedText},
+    {"CutOff", cutOffCollections(R"({"return_code":"0","data":[{"_id":"9","title":"半截"}]})", 20), kCollectFailedText, false, {"kept"},
+        kDeleteFailedText},
     {"RefusedWithMessage", vqtest::reply(200, R"({"return_code":"1","error_code":"30600009","error_msg":"服务繁忙"})"),
-        kCollectFailed, false, {"kept"}, kDeleteFailed},
-    {"RefusedWithoutMessage", vqtest::reply(200, R"({"return_code":"1"})"), kCollectFailed, false, {"kept"}, kDeleteFailed},
+        kCollectFailedText, false, {"kept"}, kDeleteFailedText},
+    {"RefusedWithoutMessage", vqtest::reply(200, R"({"return_code":"1"})"), kCollectFailedText, false, {"kept"}, kDeleteFailedText},
     // Success with data of the wrong shape: nothing made up, the act still ends plainly.
     {"DataOfTheWrongType", vqtest::reply(200, R"({"return_code":"0","data":"junk"})"), "已收藏", true, {}, "删除成功"},
     {"ElementsOfTheWrongType",

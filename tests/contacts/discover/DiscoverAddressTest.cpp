@@ -9,20 +9,20 @@ using vq::DiscoverAddress;
 
 namespace {
 
-const std::string kQueryKeys[] = {"parentId", "current_user_id", "parentName", "access_token", "studentId", "studentName",
+const std::string kDiscoverQueryKeys[] = {"parentId", "current_user_id", "parentName", "access_token", "studentId", "studentName",
     "schoolId", "classId", "className", "parentBirthday", "parentGender", "parentPhone", "parentAddress", "studentAvatar",
     "studentBirthday", "studentGender"};
 
 // The address with `encoded[i]` as the i-th value.
-std::string expectedAddress(const std::string& endpoint, const std::vector<std::string>& encoded)
+std::string expectedDiscoverAddress(const std::string& endpoint, const std::vector<std::string>& encoded)
 {
     std::string address = endpoint;
     for (std::size_t i = 0; i < DiscoverAddress::kValueCount; ++i)
-        address += (i == 0 ? "?" : "&") + kQueryKeys[i] + "=" + encoded[i];
+        address += (i == 0 ? "?" : "&") + kDiscoverQueryKeys[i] + "=" + encoded[i];
     return address;
 }
 
-DiscoverAddress::Values allValues(const std::optional<std::string>& value)
+DiscoverAddress::Values allDiscoverValues(const std::optional<std::string>& value)
 {
     DiscoverAddress::Values values;
     values.fill(value);
@@ -46,14 +46,14 @@ TEST(DiscoverAddress, EachValueIsEncodedOnItsOwnAndUnsetOnesReadNull)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(DiscoverAddress::homeAddress("http://h:1/pages/discover", allValues(c.value)),
-                  expectedAddress("http://h:1/pages/discover", std::vector<std::string>(16, c.encoded)));
+        EXPECT_EQ(DiscoverAddress::homeAddress("http://h:1/pages/discover", allDiscoverValues(c.value)),
+                  expectedDiscoverAddress("http://h:1/pages/discover", std::vector<std::string>(16, c.encoded)));
     }
 }
 
 TEST(DiscoverAddress, TheEndpointStaysAsConfiguredAndAMissingOneReadsNull)
 {
-    EXPECT_EQ(DiscoverAddress::homeAddress(std::nullopt, allValues("x")), expectedAddress("(null)", std::vector<std::string>(16, "x")));
+    EXPECT_EQ(DiscoverAddress::homeAddress(std::nullopt, allDiscoverValues("x")), expectedDiscoverAddress("(null)", std::vector<std::string>(16, "x")));
 }
 
 class DiscoverSessionAddressTest : public vqtest::DiscoverTest {};
@@ -69,7 +69,7 @@ TEST_F(DiscoverSessionAddressTest, TheValuesComeFromTheParentAndTheCurrentChildI
     const std::vector<std::string> encoded{"p-1", kParent, "%E7%8E%8B%20%E8%8A%B3", kToken, "20001",
         "%E6%9D%8E%E5%B0%8F%E6%98%8E", "40001", "30001", "%E5%B0%8F%E4%B8%80%E7%8F%AD", "1990-04-18", "2",
         "13800000000", "(null)", "avatar/20001", "2021-03-09", "1"};
-    EXPECT_EQ(DiscoverAddress::homeAddress(), expectedAddress(server->url("/pages/discover"), encoded));
+    EXPECT_EQ(DiscoverAddress::homeAddress(), expectedDiscoverAddress(server->url("/pages/discover"), encoded));
 }
 
 TEST(DiscoverAddress, OnlyThePathMarksAFollowedPage)
