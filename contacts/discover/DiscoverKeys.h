@@ -35,6 +35,10 @@ inline constexpr const char* kImageCollect = "jiaoshi_icn_shoucang";
 inline constexpr const char* kImageCollected = "jiaoshi_icn_shoucang_xz";
 inline constexpr const char* kImageCollectionPlaceholder = "120";
 inline constexpr const char* kImagePopButton = "jiazhangduan_btn_发现删除按钮";
+inline constexpr const char* kImageTeachingHome = "jiaoshi_icn_jiaoxu";
+inline constexpr const char* kImageTeachingHomeSaved = "jiaoshi_icn_jiaoxu_xz";
+inline constexpr const char* kImageCollectionAvatarPlaceholder = "222";
+inline constexpr const char* kImageCollectionUrlPlaceholder = "组-20";
 
 // Texts
 inline constexpr const char* kTextCollect = "收藏";
@@ -46,5 +50,8 @@ inline constexpr const char* kTextCollectionEmpty = "您还未收藏所需内容
 inline constexpr const char* kTextGoDiscover = "去发现看看";
 inline constexpr const char* kTextDeleted = "删除成功";
 inline constexpr const char* kTextDeleteFailed = "删除失败，请重试！";
+inline constexpr const char* kTextSaveToTeaching = "保存到教学";
+// The source every collection names in the richer row
+inline constexpr const char* kTextCollectionSource = "青禾远帆";
 
 }
