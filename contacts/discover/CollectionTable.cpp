@@ -23,8 +23,11 @@ std::string collectionCreatedTime(const CollectionModel& model)
     return isEmptyText(model.created_at) ? getNowTimeStamp() : *model.created_at;
 }
 
+// A collection without an id has no row: nothing could find or delete it again.
 void writeCollectionRow(const CollectionModel& model, int maxCount, const std::optional<std::string>& address)
 {
+    if (isEmptyText(model._id))
+        return;
     collectionStore().insertDBwithId(model._id, model.type, model._id, collectionCreatedTime(model), platform::json::keyValues(model),
         kTableCollection, maxCount, address, std::nullopt, std::nullopt);
 }

@@ -91,6 +91,18 @@ TEST_F(CollectionBussinessTest, SixtyElementsLeaveTheFiftyNewest)
     EXPECT_TRUE(row("1011"));
 }
 
+TEST_F(CollectionBussinessTest, ElementsWithoutAnIdWriteNoRow)
+{
+    auto blank = element("", "1765000000100");
+    auto missing = element("x", "1765000000200");
+    missing.erase("_id");
+    forceList(platform::Json::array({blank, missing, element("4", "1765000000300")}));
+    const auto outcome = list();
+    ASSERT_TRUE(outcome.reply);
+    EXPECT_EQ(outcome.reply->size(), 3u);
+    EXPECT_EQ(tableIds(), (std::vector<std::string>{"4"}));
+}
+
 TEST_F(CollectionBussinessTest, AFailedListKeepsTheRowsAndPassesTheTextOn)
 {
     CollectionTable::writeCollected(collection("900", "1765000000000"));
