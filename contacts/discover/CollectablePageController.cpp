@@ -28,6 +28,8 @@ namespace {
 
 constexpr double kCollectablePopButtonSide = 35;
 constexpr double kCollectBarImageRightInset = 20;
+// The status and navigation bars.
+constexpr double kPageTop = 64;
 
 std::weak_ptr<CollectablePageController> weakCollectablePage(CollectablePageController& page)
 {
@@ -108,7 +110,9 @@ void CollectablePageController::viewDidLoad()
 {
     WebviewProgressController::viewDidLoad();
     view()->setBackgroundColor(*colorWithHexString("#FFFFFF"));
-    m_webView = WebView::make(platform::Screen::main().bounds());
+    // Below the navigation bar, so the page's first lines are not under it.
+    const auto screen = platform::Screen::main().size();
+    m_webView = WebView::make({0, kPageTop, screen.width, screen.height - kPageTop});
     attachWebView(m_webView);
     view()->addSubview(m_webView);
     view()->addSubview(errorView());
@@ -178,7 +182,7 @@ void CollectablePageController::showCollectBar(bool article)
 {
     disCoverBtn()->setHidden(!article);
     platform::Rect frame = m_webView->frame();
-    frame.size.height = view()->bounds().height() - (article ? kCollectBarHeight : 0);
+    frame.size.height = view()->bounds().height() - frame.y() - (article ? kCollectBarHeight : 0);
     m_webView->setFrame(frame);
 }
 

@@ -55,6 +55,8 @@ const std::shared_ptr<WebView>& DiscoverViewController::webView()
     if (!m_webView) {
         const auto frame = discoverPageFrame();
         m_webView = WebView::make({0, 0, frame.width(), frame.height()});
+        // The page's own ground; the scroll view's grey shows only when pulled past it.
+        m_webView->setBackgroundColor(platform::Color::white());
         attachWebView(m_webView);
     }
     return m_webView;

@@ -54,7 +54,7 @@ void writeMissingDiscoverFixture(httplib::Response& response, const std::string&
 }
 
 // The home page: the article links, the followed page's link and the 16 values it was addressed
-// with, each as the server read it.
+// with, each as the server read it (the token only as given or not).
 void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
 {
     std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<ul>\n";
@@ -62,11 +62,14 @@ void answerDiscoverHome(const Json& site, const httplib::Request& request, httpl
         body += "<li><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">" + discoverEscapeHtml(discoverTextOf(article, "title"))
             + "</a></li>\n";
     body += "<li><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(site.value("attention", Json::object()), "title")) + "</a></li>\n";
-    body += "</ul>\n<dl>\n";
-    for (const char* key : kDiscoverHomeKeys)
-        body += "<dt>" + std::string(key) + "</dt><dd id=\"" + key + "\">"
-            + discoverEscapeHtml(request.has_param(key) ? request.get_param_value(key) : std::string("(absent)")) + "</dd>\n";
-    body += "</dl>\n";
+    body += "</ul>\n";
+    for (const char* key : kDiscoverHomeKeys) {
+        std::string value = request.has_param(key) ? request.get_param_value(key) : std::string("(absent)");
+        // The page is painted into screenshots: the token is only said to be there.
+        if (std::string_view(key) == "access_token" && request.has_param(key))
+            value = "(given)";
+        body += "<p id=\"" + std::string(key) + "\">" + key + " = " + discoverEscapeHtml(value) + "</p>\n";
+    }
     writeDiscoverPage(response, 200, discoverTextOf(site, "title"), body);
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 using vq::DiscoverViewController;
 
 namespace {
@@ -54,6 +56,11 @@ TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
     EXPECT_EQ(sent->queryValue("access_token"), kToken);
     EXPECT_EQ(sent->queryValue("parentAddress"), "(null)");
     EXPECT_EQ(sent->query.size(), 16u);
+    // The page as the parent reads it: the articles, and the token never spelled out.
+    const auto lines = screen->webView()->engine().textLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "春季幼儿护理小贴士"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "studentName = 李小明"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "access_token = (given)"), lines.end());
     for (const auto& line : logged)
         EXPECT_EQ(line.find(kToken), std::string::npos) << line;
 }
