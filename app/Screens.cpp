@@ -8,6 +8,8 @@
 #include "classcircle/ClassNewsBusiness.h"
 #include "contacts/contactbook/ContactBookScreens.h"
 #include "classcircle/familyactive/FamilyActiveScreens.h"
+#include "contacts/discover/CollectionSync.h"
+#include "contacts/discover/DiscoverScreens.h"
 #include "core/app/CoreScreens.h"
 
 namespace vq {
@@ -21,9 +23,12 @@ void registerClientScreens()
     registerVideoScreens();
     registerContactBookScreens();
     registerFamilyActiveScreens();
+    registerDiscoverScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();
+    // The after-login sync's collections reply lands in the collections table.
+    connectCollectionSync();
 }
 
 }

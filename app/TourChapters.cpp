@@ -3,6 +3,7 @@
 #include "app/Tour.h"
 #include "app/TourContactBook.h"
 #include "app/TourDevices.h"
+#include "app/TourDiscover.h"
 #include "app/TourFamilyActive.h"
 #include "app/TourSafety.h"
 #include "core/app/AppDelegate.h"
@@ -61,6 +62,7 @@ std::vector<TourChapter> tourChapters()
         {"devices", walkDevices},
         {"contact book", walkContactBook},
         {"家庭活动", walkFamilyActivities},
+        {"discover", walkDiscover},
     };
 }
 

@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -38,6 +39,8 @@ public:
     // The page on screen: its address and title ("" before any page).
     virtual std::string url() const = 0;
     virtual std::string title() const = 0;
+    // The page's text, a line per block, for painting the page ("" lines for none).
+    virtual std::vector<std::string> textLines() const { return {}; }
     // Runs a page script and returns its result as text ("" for what the engine cannot evaluate).
     virtual std::string evaluateScript(const std::string& script) = 0;
 };

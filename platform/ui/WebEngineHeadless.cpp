@@ -168,6 +168,7 @@ void WebEngineHeadless::finish(const HttpRequest& request, std::string html)
     m_html = std::move(html);
     m_title = WebPageParser::title(m_html);
     m_links = WebPageParser::links(m_html);
+    m_textLines = WebPageParser::textLines(m_html);
     if (m_events.progress)
         m_events.progress(1);
     if (m_events.didFinishLoad)

@@ -24,6 +24,7 @@ public:
     bool isLoading() const override { return m_task != nullptr || m_localLoadPending; }
     std::string url() const override { return m_url; }
     std::string title() const override { return m_title; }
+    std::vector<std::string> textLines() const override { return m_textLines; }
     // Only "document.title" is understood.
     std::string evaluateScript(const std::string& script) override;
 
@@ -53,6 +54,7 @@ private:
     std::string m_title;
     std::string m_html;
     std::vector<std::string> m_links;
+    std::vector<std::string> m_textLines;
 };
 
 }

@@ -14,6 +14,9 @@ public:
     static std::string title(std::string_view html);
     // The href of every <a> element, in page order, entities decoded.
     static std::vector<std::string> links(std::string_view html);
+    // The text a reader sees, a line per block element (paragraph, heading, list item, line break,
+    // ...), entities decoded and white space collapsed; head, script and style left out.
+    static std::vector<std::string> textLines(std::string_view html);
     // `href` made absolute against the page address `base` ("" when it cannot be).
     static std::string resolve(const std::string& base, const std::string& href);
 };

@@ -1,5 +1,7 @@
 #include "platform/ui/WebView.h"
 
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/WebEngineHeadless.h"
 
 namespace platform::ui {
@@ -14,6 +16,25 @@ WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
 std::shared_ptr<WebView> WebView::make(const Rect& frame, std::unique_ptr<WebEngine> engine)
 {
     return std::make_shared<WebView>(frame, std::move(engine));
+}
+
+void WebView::draw(GraphicsContext& context, const Rect& rect)
+{
+    View::draw(context, rect);
+    constexpr double kPageMargin = 15;
+    constexpr double kLineGap = 10;
+    TextStyle style;
+    style.font = Font::systemFont(15);
+    style.color = Color::gray(0.2);
+    const double width = bounds().width() - 2 * kPageMargin;
+    double y = kPageMargin;
+    for (const auto& line : m_engine->textLines()) {
+        if (width <= 0 || y >= bounds().height())
+            break;
+        const double height = TextMeasure::size(line, style.font, {width, bounds().height()}).height;
+        context.drawText(line, Rect{kPageMargin, y, width, height}, style);
+        y += height + kLineGap;
+    }
 }
 
 void WebView::connectEngine()

@@ -39,6 +39,9 @@ public:
     std::string evaluateScript(const std::string& script) { return m_engine->evaluateScript(script); }
 
     WebViewBridge& bridge() { return m_bridge; }
+
+    // The page's text from the top, a line per block: the engine lays out no page of its own.
+    void draw(GraphicsContext&, const Rect& rect) override;
     WebEngine& engine() { return *m_engine; }
 
 private:

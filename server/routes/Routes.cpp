@@ -17,6 +17,7 @@ void registerRoutes(StandInServer& server)
     addContactBookRoutes(server);
     addMailboxRoutes(server);
     addFamilyActivityRoutes(server);
+    addDiscoverRoutes(server);
 }
 
 }

@@ -20,5 +20,6 @@ void addDeviceRoutes(StandInServer&);
 void addContactBookRoutes(StandInServer&);
 void addMailboxRoutes(StandInServer&);
 void addFamilyActivityRoutes(StandInServer&);
+void addDiscoverRoutes(StandInServer&);
 
 }

@@ -1,4 +1,4 @@
-// The web page reader: any bytes as a page, its title, links and their absolute forms.
+// The web page reader: any bytes as a page, its title, text, links and their absolute forms.
 #include "platform/ui/WebPageParser.h"
 
 #include <cstddef>
@@ -11,6 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::ui::WebPageParser;
     const std::string_view page(reinterpret_cast<const char*>(data), size);
     WebPageParser::title(page);
+    WebPageParser::textLines(page);
     const std::string base = "https://example.com/a/b/page.html?x=1#top";
     for (const std::string& link : WebPageParser::links(page))
         WebPageParser::resolve(base, link);

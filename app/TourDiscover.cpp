@@ -1,0 +1,86 @@
+#include "app/TourDiscover.h"
+
+#include "app/Tour.h"
+#include "app/TourChapters.h"
+#include "contacts/discover/CollectionViewController.h"
+#include "contacts/discover/DiscoverDetailViewController.h"
+#include "contacts/discover/DiscoverKeys.h"
+#include "contacts/discover/DiscoverViewController.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/TabBarViewController.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/WebEngineHeadless.h"
+#include "platform/ui/Window.h"
+
+#include <cstdio>
+
+namespace vq {
+
+namespace {
+
+constexpr std::size_t kDiscoverTab = 2;
+constexpr std::size_t kMineTab = 3;
+
+std::shared_ptr<platform::ui::NavigationController> selectedNavigation(const std::shared_ptr<AppDelegate>& delegate)
+{
+    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
+    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+}
+
+bool pageLoaded(platform::ui::WebView& webView)
+{
+    return Tour::waitFor([&] { return !webView.isLoading() && !webView.url().empty(); });
+}
+
+bool fail(const char* step)
+{
+    std::fprintf(stderr, "tour: discover: %s\n", step);
+    return false;
+}
+
+}
+
+bool walkDiscover(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
+{
+    selectTab(delegate, kDiscoverTab);
+    auto navigation = selectedNavigation(delegate);
+    auto discover = navigation ? std::dynamic_pointer_cast<DiscoverViewController>(navigation->viewControllers().front()) : nullptr;
+    if (!discover || !pageLoaded(*discover->webView()))
+        return fail("the discover page did not load");
+    Tour::settle();
+    tour.shoot(delegate->window(), "发现");
+
+    auto& engine = static_cast<platform::ui::WebEngineHeadless&>(discover->webView()->engine());
+    if (engine.links().empty() || !engine.followLink(0))
+        return fail("the discover page has no article link");
+    Tour::settle();
+    auto article = std::dynamic_pointer_cast<DiscoverDetailViewController>(navigation->viewControllers().back());
+    if (!article || !pageLoaded(*article->webView()))
+        return fail("the article did not open");
+    Tour::settle();
+    tour.shoot(delegate->window(), "发现：文章");
+
+    article->disCoverBtn()->sendActions(platform::ui::Control::TouchUpInside);
+    if (!Tour::waitFor([&] { return article->disCoverBtn()->isSelected(); }))
+        return fail("the article was not collected");
+    Tour::settle();
+    tour.shoot(delegate->window(), "发现：收藏文章");
+    returnToTabRoot(delegate);
+
+    // The mine tab's collections entry opens the list by its registered name.
+    selectTab(delegate, kMineTab);
+    navigation = selectedNavigation(delegate);
+    auto list = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(kScreenCollection);
+    if (!navigation || !list)
+        return fail("the collections list is not registered");
+    navigation->pushViewController(list, true);
+    // Past the collected overlay of the article page.
+    Tour::settle();
+    tour.shoot(delegate->window(), "我的收藏");
+    returnToTabRoot(delegate);
+    return true;
+}
+
+}

@@ -1,0 +1,236 @@
+#include "server/Envelope.h"
+#include "server/StandInServer.h"
+#include "server/routes/Routes.h"
+
+#include <algorithm>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <vector>
+
+namespace vq::server {
+
+namespace {
+
+constexpr const char* kDiscoverHomeKeys[] = {"parentId", "current_user_id", "parentName", "access_token", "studentId",
+    "studentName", "schoolId", "classId", "className", "parentBirthday", "parentGender", "parentPhone", "parentAddress",
+    "studentAvatar", "studentBirthday", "studentGender"};
+constexpr const char* kCollectionsDefaultCount = "20";
+constexpr const char* kDiscoverHtmlType = "text/html; charset=utf-8";
+
+std::string discoverEscapeHtml(const std::string& text)
+{
+    std::string out;
+    for (char c : text) {
+        switch (c) {
+        case '&': out += "&amp;"; break;
+        case '<': out += "&lt;"; break;
+        case '>': out += "&gt;"; break;
+        case '"': out += "&quot;"; break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+std::string discoverTextOf(const Json& object, const char* key)
+{
+    const auto found = object.find(key);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+void writeDiscoverPage(httplib::Response& response, int status, const std::string& title, const std::string& body)
+{
+    response.status = status;
+    response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + discoverEscapeHtml(title) + "</title></head>\n<body>\n"
+                             + body + "</body></html>\n",
+                         kDiscoverHtmlType);
+}
+
+void writeMissingDiscoverFixture(httplib::Response& response, const std::string& name)
+{
+    response.status = 500;
+    response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
+}
+
+// The home page: the article links, the followed page's link and the 16 values it was addressed
+// with, each as the server read it (the token only as given or not).
+void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
+{
+    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<ul>\n";
+    for (const auto& article : site.value("articles", Json::array()))
+        body += "<li><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">" + discoverEscapeHtml(discoverTextOf(article, "title"))
+            + "</a></li>\n";
+    body += "<li><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(site.value("attention", Json::object()), "title")) + "</a></li>\n";
+    body += "</ul>\n";
+    for (const char* key : kDiscoverHomeKeys) {
+        std::string value = request.has_param(key) ? request.get_param_value(key) : std::string("(absent)");
+        // The page is painted into screenshots: the token is only said to be there.
+        if (std::string_view(key) == "access_token" && request.has_param(key))
+            value = "(given)";
+        body += "<p id=\"" + std::string(key) + "\">" + key + " = " + discoverEscapeHtml(value) + "</p>\n";
+    }
+    writeDiscoverPage(response, 200, discoverTextOf(site, "title"), body);
+}
+
+void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Response& response)
+{
+    for (const auto& article : site.value("articles", Json::array())) {
+        if (discoverTextOf(article, "id") != id)
+            continue;
+        writeDiscoverPage(response, 200, discoverTextOf(article, "title"),
+                  "<h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n");
+        return;
+    }
+    writeDiscoverPage(response, 404, "404", "<p>not found</p>\n");
+}
+
+// The parents' collections, from the fixture "collections" on first use, changed in memory.
+class CollectionShelf {
+public:
+    explicit CollectionShelf(const StandInServer& server) : m_server(server) {}
+
+    std::optional<Json> list(const Json& parameters)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!loadLocked())
+            return std::nullopt;
+        const auto& rows = m_rows[userOf(parameters)];
+        const auto count = static_cast<std::size_t>(std::max(0, std::atoi(textOr(parameters, "count", kCollectionsDefaultCount).c_str())));
+        Json data = Json::array();
+        for (std::size_t i = 0; i < rows.size() && i < count; ++i)
+            data.push_back(rows[i]);
+        return Envelope::success(data);
+    }
+
+    std::optional<Json> add(const Json& parameters)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!loadLocked())
+            return std::nullopt;
+        const std::string address = textOr(parameters, "address", "");
+        if (address.empty())
+            return failureLocked("missing_address");
+        auto& rows = m_rows[userOf(parameters)];
+        const auto same = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "address") == address; });
+        if (same != rows.end())
+            return Envelope::success(Json{{"_id", discoverTextOf(*same, "_id")}});
+        Json row = Json::object();
+        row["_id"] = std::to_string(m_nextId++);
+        for (const char* key : {"address", "content", "cover", "title", "type"})
+            row[key] = textOr(parameters, key, "");
+        row["created_at"] = std::to_string(m_nextCreatedAt);
+        m_nextCreatedAt += 60000;
+        row["from_user_avatar"] = textOr(parameters, "user_avatar", "");
+        row["from_user_id"] = textOr(parameters, "user_id", "");
+        row["from_user_name"] = textOr(parameters, "user_display_name", "");
+        rows.insert(rows.begin(), row);
+        return Envelope::success(Json{{"_id", row["_id"]}});
+    }
+
+    std::optional<Json> remove(const Json& parameters)
+    {
+        std::lock_guard lock(m_mutex);
+        if (!loadLocked())
+            return std::nullopt;
+        auto& rows = m_rows[userOf(parameters)];
+        const std::string id = textOr(parameters, "collection_id", "");
+        const auto found = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "_id") == id; });
+        if (id.empty() || found == rows.end())
+            return failureLocked("unknown_collection");
+        rows.erase(found);
+        return Envelope::success(Json::array());
+    }
+
+private:
+    static std::string textOr(const Json& parameters, const char* key, const std::string& fallback)
+    {
+        const auto found = parameters.find(key);
+        return found != parameters.end() && found->is_string() ? found->get<std::string>() : fallback;
+    }
+
+    static std::string userOf(const Json& parameters) { return textOr(parameters, "current_user_id", ""); }
+
+    bool loadLocked()
+    {
+        if (m_loaded)
+            return true;
+        const auto fixture = m_server.fixture("collections");
+        if (!fixture || !fixture->is_object())
+            return false;
+        m_errors = fixture->value("errors", Json::object());
+        if (const auto id = fixture->find("next_id"); id != fixture->end() && id->is_number_integer())
+            m_nextId = id->get<long long>();
+        if (const auto at = fixture->find("next_created_at"); at != fixture->end() && at->is_number_integer())
+            m_nextCreatedAt = at->get<long long>();
+        const Json shelves = fixture->value("collections", Json::object());
+        for (const auto& [user, rows] : shelves.items())
+            for (const auto& row : rows)
+                m_rows[user].push_back(row);
+        m_loaded = true;
+        return true;
+    }
+
+    Json failureLocked(const std::string& name) const
+    {
+        const auto error = m_errors.value(name, Json::object());
+        return Envelope::failure(discoverTextOf(error, "error_code"), discoverTextOf(error, "error_msg"));
+    }
+
+    const StandInServer& m_server;
+    std::mutex m_mutex;
+    bool m_loaded = false;
+    Json m_errors;
+    long long m_nextId = 1;
+    long long m_nextCreatedAt = 0;
+    std::map<std::string, std::vector<Json>> m_rows;
+};
+
+using ShelfStep = std::optional<Json> (CollectionShelf::*)(const Json&);
+
+StandInServer::Handler serveShelf(const StandInServer& server, std::shared_ptr<CollectionShelf> shelf, ShelfStep step)
+{
+    return [&server, shelf, step](const httplib::Request& request, httplib::Response& response) {
+        const auto parameters = server.cipher().parameters(request);
+        const auto reply = ((*shelf).*step)(parameters && parameters->is_object() ? *parameters : Json::object());
+        if (!reply) {
+            writeMissingDiscoverFixture(response, "collections");
+            return;
+        }
+        server.cipher().write(request, response, *reply);
+    };
+}
+
+}
+
+// The discover tab's pages (home, articles, the followed page) and the parents' collections.
+void addDiscoverRoutes(StandInServer& server)
+{
+    constexpr auto open = StandInServer::Access::Open;
+    server.route("GET", "/pages/discover", [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto site = server.fixture("discover");
+        if (!site || !site->is_object())
+            return writeMissingDiscoverFixture(response, "discover");
+        answerDiscoverHome(*site, request, response);
+    }, open);
+    server.route("GET", R"(/pages/articles/(\d+)\.jhtml)", [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto site = server.fixture("discover");
+        if (!site || !site->is_object())
+            return writeMissingDiscoverFixture(response, "discover");
+        answerDiscoverArticle(*site, request.matches[1].str(), response);
+    }, open);
+    server.route("GET", R"(/pages/newmyattention(/[A-Za-z0-9_-]*)?)", [&server](const httplib::Request&, httplib::Response& response) {
+        const auto site = server.fixture("discover");
+        if (!site || !site->is_object())
+            return writeMissingDiscoverFixture(response, "discover");
+        const auto attention = site->value("attention", Json::object());
+        writeDiscoverPage(response, 200, discoverTextOf(attention, "title"), "<p>" + discoverEscapeHtml(discoverTextOf(attention, "summary")) + "</p>\n");
+    }, open);
+
+    auto shelf = std::make_shared<CollectionShelf>(server);
+    server.route("GET", "/vq/collections", serveShelf(server, shelf, &CollectionShelf::list));
+    server.route("PUT", "/vq/collections", serveShelf(server, shelf, &CollectionShelf::add));
+    server.route("DELETE", "/vq/collections", serveShelf(server, shelf, &CollectionShelf::remove));
+}
+
+}

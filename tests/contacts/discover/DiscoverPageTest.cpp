@@ -1,0 +1,172 @@
+#include "contacts/discover/DiscoverDetailViewController.h"
+#include "contacts/discover/DiscoverScreens.h"
+#include "contacts/discover/DiscoverViewController.h"
+#include "core/app/RefreshablePage.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "tests/contacts/discover/DiscoverFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+using vq::DiscoverViewController;
+
+namespace {
+
+class DiscoverPageTest : public vqtest::DiscoverTest {
+protected:
+    std::shared_ptr<DiscoverViewController> open()
+    {
+        auto screen = DiscoverViewController::make();
+        tab = vq::MainNavigationViewController::make(screen);
+        tester = std::make_unique<platform::testing::ScreenTester>(tab);
+        settle(*screen->webView());
+        return screen;
+    }
+
+    std::shared_ptr<vq::DiscoverDetailViewController> follow(DiscoverViewController& screen, const std::string& href)
+    {
+        EXPECT_TRUE(engine(*screen.webView()).followLink(href));
+        auto article = std::dynamic_pointer_cast<vq::DiscoverDetailViewController>(tab->viewControllers().back());
+        if (article) {
+            EXPECT_EQ(article->title(), "发现") << "the title of the page the link was on";
+        }
+        settle(*screen.webView());
+        if (article)
+            settle(*article->webView());
+        return article;
+    }
+
+    std::shared_ptr<vq::MainNavigationViewController> tab;
+};
+
+TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
+{
+    std::vector<std::string> logged;
+    platform::Log::setSink([&](const std::string& line) { logged.push_back(line); });
+    auto screen = open();
+    platform::Log::setSink({});
+    EXPECT_EQ(screen->webView()->url(), screen->urlString());
+    EXPECT_TRUE(screen->isSussece());
+    const auto sent = stub().requestLog().last("/pages/discover");
+    ASSERT_TRUE(sent);
+    EXPECT_EQ(sent->queryValue("studentName"), "李小明");
+    EXPECT_EQ(sent->queryValue("parentName"), "王芳");
+    EXPECT_EQ(sent->queryValue("access_token"), kToken);
+    EXPECT_EQ(sent->queryValue("parentAddress"), "(null)");
+    EXPECT_EQ(sent->query.size(), 16u);
+    // The page as the parent reads it: the articles, and the token never spelled out.
+    const auto lines = screen->webView()->engine().textLines();
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "春季幼儿护理小贴士"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "studentName = 李小明"), lines.end());
+    EXPECT_NE(std::find(lines.begin(), lines.end(), "access_token = (given)"), lines.end());
+    for (const auto& line : logged)
+        EXPECT_EQ(line.find(kToken), std::string::npos) << line;
+}
+
+TEST_F(DiscoverPageTest, ALinkOpensTheArticlePageAndTheDiscoverPageStaysHome)
+{
+    auto screen = open();
+    auto article = follow(*screen, "articles/3101.jhtml");
+    ASSERT_TRUE(article);
+    EXPECT_EQ(tester->topScreenName(), "DiscoverDetailViewController");
+    EXPECT_EQ(article->urlString(), page("articles/3101.jhtml"));
+    EXPECT_EQ(article->title(), "春季幼儿护理小贴士");
+    EXPECT_FALSE(article->disCoverBtn()->isHidden());
+    EXPECT_EQ(screen->webView()->url(), screen->urlString());
+    EXPECT_FALSE(screen->isGoInAttentionWeb());
+}
+
+TEST_F(DiscoverPageTest, AFollowedPageBlanksTheTabWhenLeftAndReloadsItOnReturn)
+{
+    auto screen = open();
+    const auto before = requestsFor("/pages/discover");
+    auto article = follow(*screen, "newmyattention/list");
+    ASSERT_TRUE(article);
+    EXPECT_TRUE(screen->isGoInAttentionWeb());
+    EXPECT_EQ(screen->webView()->url(), "about:blank");
+    tab->popViewController(false);
+    settle(*screen->webView());
+    EXPECT_FALSE(screen->isGoInAttentionWeb());
+    EXPECT_EQ(screen->webView()->url(), screen->urlString());
+    EXPECT_GT(requestsFor("/pages/discover"), before);
+
+    // "attention=yes" in the query alone is no followed page.
+    platform::HttpRequest request;
+    request.url = page("list?attention=yes");
+    EXPECT_TRUE(screen->webViewShouldStartLoad(*screen->webView(), request, platform::ui::WebNavigationType::Other));
+    EXPECT_FALSE(screen->isGoInAttentionWeb());
+}
+
+TEST_F(DiscoverPageTest, PullDownAndARetapOfTheTabReloadTheHomeAddress)
+{
+    auto screen = open();
+    const auto before = requestsFor("/pages/discover");
+    ASSERT_TRUE(tester->pullDown(screen->pageScrollView()));
+    settle(*screen->webView());
+    const auto pulled = requestsFor("/pages/discover");
+    EXPECT_EQ(pulled, before + 1);
+    EXPECT_FALSE(screen->refreshHeader()->isRefreshing());
+    EXPECT_EQ(screen->webView()->url(), screen->urlString());
+
+    auto refreshable = std::dynamic_pointer_cast<vq::RefreshablePage>(screen);
+    ASSERT_TRUE(refreshable);
+    refreshable->refresh();
+    settle(*screen->webView());
+    EXPECT_EQ(requestsFor("/pages/discover"), pulled + 1);
+    EXPECT_EQ(screen->webView()->url(), screen->urlString());
+}
+
+TEST_F(DiscoverPageTest, BeforeTheFirstPageAFailureShowsTheErrorViewAfterItThePageStays)
+{
+    stub().forceReply("/pages/discover", forced("<html><title>oops</title></html>", 500, "text/html"));
+    auto screen = open();
+    EXPECT_FALSE(screen->isSussece());
+    EXPECT_FALSE(screen->errorView()->isHidden());
+    EXPECT_TRUE(screen->webView()->isHidden());
+    EXPECT_TRUE(tester->shows("网络不给力哦!"));
+
+    stub().clearForcedReply("/pages/discover");
+    ASSERT_TRUE(tester->tap("重新加载"));
+    settle(*screen->webView());
+    EXPECT_TRUE(screen->isSussece());
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    EXPECT_FALSE(screen->webView()->isHidden());
+
+    stub().forceReply("/pages/discover", forced("<html><title>oops</title></html>", 500, "text/html"));
+    screen->refresh();
+    settle(*screen->webView());
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    EXPECT_FALSE(screen->webView()->isHidden());
+
+    platform::ui::WebError cancelled;
+    cancelled.code = platform::ui::WebError::kCancelled;
+    screen->webViewDidFailLoad(*screen->webView(), cancelled);
+    EXPECT_TRUE(screen->errorView()->isHidden());
+}
+
+TEST_F(DiscoverPageTest, OfflineAtTheStartShowsTheErrorView)
+{
+    setReachable(false);
+    stub().forceReply("/pages/discover", forced("", 503, "text/html"));
+    auto screen = open();
+    EXPECT_FALSE(screen->errorView()->isHidden());
+    EXPECT_TRUE(screen->webView()->isHidden());
+}
+
+TEST(DiscoverScreens, TheScreensAreRegisteredUnderTheirClassNames)
+{
+    auto& registry = platform::ui::ScreenRegistry::shared();
+    registry.clear();
+    vq::registerDiscoverScreens();
+    for (const char* name : {"DiscoverViewController", "DiscoverDetailViewController", "ConllectionDetailViewController",
+                             "CollectionViewController"}) {
+        const auto screen = registry.instantiateInitialViewController(name);
+        ASSERT_TRUE(screen) << name;
+        EXPECT_EQ(screen->className(), name);
+    }
+    registry.clear();
+}
+
+}
