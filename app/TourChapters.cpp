@@ -14,6 +14,12 @@
 
 namespace vq {
 
+std::shared_ptr<platform::ui::NavigationController> selectedNavigation(const std::shared_ptr<AppDelegate>& delegate)
+{
+    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
+    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+}
+
 void selectTab(const std::shared_ptr<AppDelegate>& delegate, std::size_t index)
 {
     auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());

@@ -4,6 +4,10 @@
 #include <string>
 #include <vector>
 
+namespace platform::ui {
+class NavigationController;
+}
+
 namespace vq {
 
 class AppDelegate;
@@ -11,6 +15,12 @@ class Tour;
 
 // Steps the tour's chapters share: each chapter starts on the tab shell of a signed-in parent and
 // leaves it there (any screen it pushed popped, any page it presented dismissed).
+
+// The mine tab's position: chapters of screens the mine grid opens start from its stack.
+inline constexpr std::size_t kTourMineTab = 3;
+
+// The navigation stack of the selected tab (null when the shell is not on screen).
+std::shared_ptr<platform::ui::NavigationController> selectedNavigation(const std::shared_ptr<AppDelegate>& delegate);
 
 // As a parent does it: a tap on the tab's button, which also moves the bar's selection.
 void selectTab(const std::shared_ptr<AppDelegate>& delegate, std::size_t index);

@@ -22,19 +22,12 @@ namespace vq {
 namespace {
 
 constexpr std::size_t kContactsTab = 1;
-constexpr std::size_t kMineTab = 3;
 constexpr const char* kTourLetter = "孩子最近很喜欢幼儿园的绘本角，希望每周能多安排一次亲子阅读活动。";
-
-std::shared_ptr<platform::ui::NavigationController> selectedNavigation(const std::shared_ptr<AppDelegate>& delegate)
-{
-    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
-    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
-}
 
 template <class Screen>
 std::shared_ptr<Screen> pushFromMineTab(const std::shared_ptr<AppDelegate>& delegate, const char* name)
 {
-    selectTab(delegate, kMineTab);
+    selectTab(delegate, kTourMineTab);
     auto navigation = selectedNavigation(delegate);
     auto screen = std::dynamic_pointer_cast<Screen>(platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name));
     if (!navigation || !screen)

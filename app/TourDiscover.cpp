@@ -21,14 +21,6 @@ namespace vq {
 namespace {
 
 constexpr std::size_t kDiscoverTab = 2;
-constexpr std::size_t kMineTab = 3;
-
-std::shared_ptr<platform::ui::NavigationController> selectedNavigation(const std::shared_ptr<AppDelegate>& delegate)
-{
-    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
-    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
-}
-
 bool pageLoaded(platform::ui::WebView& webView)
 {
     return Tour::waitFor([&] { return !webView.isLoading() && !webView.url().empty(); });
@@ -70,7 +62,7 @@ bool walkDiscover(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     returnToTabRoot(delegate);
 
     // The mine tab's collections entry opens the list by its registered name.
-    selectTab(delegate, kMineTab);
+    selectTab(delegate, kTourMineTab);
     navigation = selectedNavigation(delegate);
     auto list = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(kScreenCollection);
     if (!navigation || !list)

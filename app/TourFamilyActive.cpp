@@ -23,22 +23,15 @@ namespace vq {
 
 namespace {
 
-constexpr std::size_t kMineTab = 3;
 // The fixture's activity whose homework has five photos.
 constexpr int kRowWithPhotos = 3;
 
 using platform::testing::ScreenTester;
 
-std::shared_ptr<platform::ui::NavigationController> selectedStack(const std::shared_ptr<AppDelegate>& delegate)
-{
-    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
-    return tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
-}
-
 template <class Screen>
 std::shared_ptr<Screen> topScreen(const std::shared_ptr<AppDelegate>& delegate)
 {
-    auto stack = selectedStack(delegate);
+    auto stack = selectedNavigation(delegate);
     return stack ? std::dynamic_pointer_cast<Screen>(stack->topViewController()) : nullptr;
 }
 
@@ -87,8 +80,8 @@ bool handInFirstActivity(const std::shared_ptr<AppDelegate>& delegate, FamilyAct
 
 bool walkFamilyActivities(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 {
-    selectTab(delegate, kMineTab);
-    auto stack = selectedStack(delegate);
+    selectTab(delegate, kTourMineTab);
+    auto stack = selectedNavigation(delegate);
     auto list = platform::ui::ScreenRegistry::shared().instantiateInitial<FamilyActiveTableViewController>(kScreenFamilyActiveList);
     if (!stack || !list) {
         std::fprintf(stderr, "no family-activity list to open from the mine tab\n");

@@ -19,7 +19,6 @@ namespace {
 
 using platform::testing::ScreenTester;
 
-constexpr std::size_t kMineTab = 3;
 constexpr const char* kBusScreen = "SafetySbusViewController";
 constexpr const char* kHealthScreen = "TemperatureController";
 constexpr const char* kBusTitle = "安全校车";
@@ -30,7 +29,7 @@ constexpr const char* kFeverDays = "发热 8天";
 // As the mine tab does it: the screen by its registered name, pushed onto the tab's stack.
 bool openFromMineTab(const std::shared_ptr<AppDelegate>& delegate, const char* name, const char* title)
 {
-    selectTab(delegate, kMineTab);
+    selectTab(delegate, kTourMineTab);
     auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
     auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
     auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name);

@@ -44,6 +44,9 @@ inline constexpr const char* kCancelTitle = "取消";
 inline constexpr const char* kBusyText = "网络繁忙，请稍候重试!";
 inline constexpr const char* kOfflineText = "网络连接异常,请稍候再试!";
 
+// Images the screens share
+inline constexpr const char* kImageBack = "nav_icon_back_default";
+
 // Folders and files
 inline constexpr const char* kTempClassNewsImageFolder = "tempClassNewsSendImage";
 inline constexpr const char* kLoginSuccessTimeArchive = "LOGIN_SUCCESSTIME.archive";

@@ -176,10 +176,10 @@ void AttendanceBusTableViewCell::awakeFromNib()
         view->setCornerRadius(radius);
         view->setClipsToBounds(true);
     };
-    round(m_enterLabel, kColorGreen, 14);
+    round(m_enterLabel, kBusColorGreen, 14);
     round(m_leaveLabel, kColorBlue, 14);
     for (auto& slot : m_slots)
-        round(slot.node, kColorGreen, 7);
+        round(slot.node, kBusColorGreen, 7);
     round(m_confirmHomeButton, kColorConfirm, 13);
 }
 
@@ -238,7 +238,7 @@ void AttendanceBusTableViewCell::applyHomeSlot()
         m_confirmHomeButton->setHidden(true);
         m_confirmWidth = 0;
         m_confirmHeight = 0;
-        m_homeLabel->setBackgroundColor(hex(kColorGreen));
+        m_homeLabel->setBackgroundColor(hex(kBusColorGreen));
         m_homeLabel->setCornerRadius(13);
         m_homeLabel->setClipsToBounds(true);
     } else {

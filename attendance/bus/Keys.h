@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Keys.h"
+
 // Names and texts of the safety-bus screen: screen names, record codes, labels.
 
 namespace vq {
@@ -45,7 +47,6 @@ inline constexpr const char* kTextConfirmFailed = "确认到家失败";
 
 // Images
 inline constexpr const char* kImageCalendar = "日历";
-inline constexpr const char* kImageBack = "nav_icon_back_default";
 inline constexpr const char* kImageDepartureGreen = "出发-绿";
 inline constexpr const char* kImageDepartureGrey = "出发-灰";
 inline constexpr const char* kImageHomeGrey = "园所-灰";
@@ -53,7 +54,7 @@ inline constexpr const char* kImageHomeGreen = "园所-绿";
 
 // Colours
 inline constexpr const char* kColorAccent = "#9dbf9a";
-inline constexpr const char* kColorGreen = "81b653";
+inline constexpr const char* kBusColorGreen = "81b653";
 inline constexpr const char* kColorBlue = "5d9ad3";
 inline constexpr const char* kColorConfirm = "f06d4a";
 inline constexpr const char* kColorMorningNow = "daedc9";

@@ -46,7 +46,7 @@ std::shared_ptr<PretermitTableViewCell> PretermitTableViewCell::initWithNibname(
 
 void PretermitTableViewCell::awakeFromNib()
 {
-    m_enterLabel->setBackgroundColor(pretermitColor(kColorGreen));
+    m_enterLabel->setBackgroundColor(pretermitColor(kBusColorGreen));
     m_enterLabel->setCornerRadius(14);
     m_enterLabel->setClipsToBounds(true);
     m_leaveLabel->setBackgroundColor(pretermitColor(kColorBlue));

@@ -219,7 +219,7 @@ void SafetySbusViewController::prepareDayView(SafetySbusDayView& day)
     circle->setBackgroundColor(busColor("#FFFFFF"));
     if (chosen) {
         circle->setHidden(false);
-        circle->setBackgroundColor(busColor(kColorGreen));
+        circle->setBackgroundColor(busColor(kBusColorGreen));
         day.textLabel()->setTextColor(platform::Color::black());
     }
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Keys.h"
+
 // Names and texts of the smart-device screens: screen names, titles, page names, messages,
 // colours.
 
@@ -70,7 +72,6 @@ inline constexpr const char* kTextNoBindingRecord = "绑定结果为空，请重
 // A failure that came without any text.
 inline constexpr const char* kTextBindingFailedNoText = "绑定失败，请重新扫描";
 inline constexpr const char* kImageScanLine = "smart_QR_line_icon";
-inline constexpr const char* kImageBack = "nav_icon_back_default";
 
 // Device page
 inline constexpr const char* kTextBack = "返回";

@@ -5,6 +5,7 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
+#include "core/util/UIHelpers.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "ui/ImageNamed.h"

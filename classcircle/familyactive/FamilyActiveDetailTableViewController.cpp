@@ -254,7 +254,7 @@ void FamilyActiveDetailTableViewController::deleteCellModel(const Homework& home
         [weak, hud, id](const RequestBaseResult&) {
             if (hud) {
                 Hub::changeHubType(*hud, 0);
-                hud->setLabelText(kTextDeleted);
+                hud->setLabelText(kFamilyTextDeleted);
                 hud->hide(true, kOverlayHideDelay);
             }
             auto self = weak.lock();
@@ -275,7 +275,7 @@ void FamilyActiveDetailTableViewController::deleteCellModel(const Homework& home
             if (!hud)
                 return;
             Hub::changeHubType(*hud, 1);
-            hud->setLabelText(kTextDeleteFailed);
+            hud->setLabelText(kFamilyTextDeleteFailed);
             hud->hide(true, kOverlayHideDelay);
         });
 }

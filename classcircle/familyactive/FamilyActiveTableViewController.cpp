@@ -346,7 +346,7 @@ std::optional<platform::ui::EmptyDataSetText> FamilyActiveTableViewController::b
 
 std::shared_ptr<const platform::Image> FamilyActiveTableViewController::buttonBackgroundImageForEmptyDataSet(platform::ui::EmptyDataSetView&)
 {
-    return imageWithColor(familyColor(kColorGreen), {100, 100});
+    return imageWithColor(familyColor(kFamilyColorGreen), {100, 100});
 }
 
 std::optional<platform::Color> FamilyActiveTableViewController::backgroundColorForEmptyDataSet(platform::ui::EmptyDataSetView&)

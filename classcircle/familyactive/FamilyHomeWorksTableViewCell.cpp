@@ -34,7 +34,7 @@ void FamilyHomeWorksTableViewCell::setupView()
     m_timeLabel = vq::familyLabel(15, kColorTitle);
     m_deleteBut = platform::ui::Button::make();
     m_deleteBut->setTitle(std::string(kTextDelete));
-    m_deleteBut->setTitleColor(familyColor(kColorGreen));
+    m_deleteBut->setTitleColor(familyColor(kFamilyColorGreen));
     m_deleteBut->titleLabel()->setFont(platform::Font::systemFont(15));
     std::weak_ptr<FamilyHomeWorksTableViewCell> weak = std::static_pointer_cast<FamilyHomeWorksTableViewCell>(shared_from_this());
     m_deleteBut->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {

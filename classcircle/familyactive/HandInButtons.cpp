@@ -24,7 +24,7 @@ std::shared_ptr<platform::ui::Button> makeFinishButton()
     button->setTitle(std::string(kTextFinishNow));
     button->setTitleColor(platform::Color::white());
     button->titleLabel()->setFont(platform::Font::systemFont(15));
-    button->setBackgroundColor(familyColor(kColorGreen));
+    button->setBackgroundColor(familyColor(kFamilyColorGreen));
     button->setCornerRadius(4);
     button->setClipsToBounds(true);
     return button;

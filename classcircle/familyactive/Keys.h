@@ -53,7 +53,7 @@ inline constexpr const char* kColorTitle = "333333";
 inline constexpr const char* kColorContent = "999999";
 inline constexpr const char* kColorLink = "87ac67";
 inline constexpr const char* kColorWaiting = "9cc09a";
-inline constexpr const char* kColorGreen = "#9dbf9a";
+inline constexpr const char* kFamilyColorGreen = "#9dbf9a";
 inline constexpr const char* kColorEmptyText = "#AAAAAA";
 
 // Course pages get this query pair.
@@ -84,8 +84,8 @@ inline constexpr const char* kTextDeletedPhoto = "发布照片中包含已被删
 inline constexpr const char* kTextConfirmButton = "确认";
 inline constexpr const char* kTextAskDelete = "确定要删除？";
 inline constexpr const char* kTextDeleting = "正在删除";
-inline constexpr const char* kTextDeleted = "删除成功";
-inline constexpr const char* kTextDeleteFailed = "删除失败";
+inline constexpr const char* kFamilyTextDeleted = "删除成功";
+inline constexpr const char* kFamilyTextDeleteFailed = "删除失败";
 inline constexpr const char* kTextDetailFallbackTitle = "家庭活动详情页";
 inline constexpr const char* kTextNoHomework = "还没有提交作业，快去完成吧";
 inline constexpr const char* kTextCameraRoll = "相机胶卷";

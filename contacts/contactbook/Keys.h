@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/Keys.h"
+
 // Names of the contact book and of the teacher records it shares with the contacts tab:
 // user-defaults keys and the screen's texts (the tables' names are the store's, core/store/StoreKeys.h).
 
@@ -38,7 +40,6 @@ inline constexpr const char* kSheetCancel = "取消";
 inline constexpr const char* kSheetDelete = "删除";
 
 // Images
-inline constexpr const char* kImageBack = "nav_icon_back_default";
 inline constexpr const char* kImageSending = "loading";
 inline constexpr const char* kImageResend = "chongxinjiazai";
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "core/app/ShellScreenNames.h"
+
 // Names and texts of the discover tab, its article pages and the collections list.
 
 namespace vq {
 
 // Screens, by the names others open them with
-inline constexpr const char* kScreenDiscoverDetail = "DiscoverDetailViewController";
 inline constexpr const char* kScreenConllectionDetail = "ConllectionDetailViewController";
 inline constexpr const char* kScreenCollection = "CollectionViewController";
 

@@ -87,7 +87,7 @@ TEST_P(SafetySbusCellTable, SlotsHeightsAndTheConfirmButton)
     EXPECT_EQ(shownSlots(*cell), row.shown);
     const bool confirmSeen = !cell->confirmHomeButton()->isHidden() && cell->confirmWidth() > 0 && cell->confirmHeight() > 0;
     EXPECT_EQ(confirmSeen, row.confirmSeen);
-    EXPECT_EQ(cell->homeLabel()->backgroundColor() == busHex(vq::kColorGreen), row.homeReached);
+    EXPECT_EQ(cell->homeLabel()->backgroundColor() == busHex(vq::kBusColorGreen), row.homeReached);
     EXPECT_EQ(cell->homeImageName() == vq::kImageHomeGrey, !row.homeReached);
 }
 
@@ -155,7 +155,7 @@ TEST(SafetySbusCell, TheConfirmButtonCallsItsDelegate)
 TEST(SafetySbusCell, TheEmptyDayRowHasItsTwoBadges)
 {
     auto cell = vq::PretermitTableViewCell::initWithNibname(vq::kNibPretermitCell);
-    EXPECT_EQ(cell->enterLabel()->backgroundColor(), busHex(vq::kColorGreen));
+    EXPECT_EQ(cell->enterLabel()->backgroundColor(), busHex(vq::kBusColorGreen));
     EXPECT_EQ(cell->leaveLabel()->backgroundColor(), busHex(vq::kColorBlue));
     EXPECT_EQ(cell->enterLabel()->cornerRadius(), 14);
     EXPECT_EQ(cell->leaveLabel()->cornerRadius(), 14);

@@ -53,7 +53,7 @@ TEST_F(SafetySbusScreenTest, TouchingAnEarlierSchoolDayLoadsItUnderItsLabel)
     EXPECT_EQ(cell->timeLabel()->text(), "12月12日");
     EXPECT_EQ(bus->heightForRowAtIndexPath(*bus->safeBusTableview(), {0, 0}), 900);
     auto chosen = bus->calendarContentView()->dayView(kWholeDay);
-    EXPECT_EQ(chosen->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kColorGreen));
+    EXPECT_EQ(chosen->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
 }
 
 TEST_F(SafetySbusScreenTest, AnEmptyDayShowsTheNoRecordRow)
@@ -132,7 +132,7 @@ TEST_F(SafetySbusScreenTest, ConfirmingTheArrivalHomeSendsTheDayAndReachesHome)
     auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->confirmWidth(), 0);
-    EXPECT_EQ(cell->homeLabel()->backgroundColor(), *vq::colorWithHexString(vq::kColorGreen));
+    EXPECT_EQ(cell->homeLabel()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
     EXPECT_EQ(bus->selectedStr(), kToday);
 }
 
@@ -181,7 +181,7 @@ TEST_F(SafetySbusScreenTest, APushWhileShowingAnotherDayMovesEverythingToToday)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->timeLabel()->text(), "12月13日");
     EXPECT_EQ(bus->calendarContentView()->dayView(kToday)->circleView()->backgroundColor(),
-        *vq::colorWithHexString(vq::kColorGreen));
+        *vq::colorWithHexString(vq::kBusColorGreen));
 }
 
 TEST_F(SafetySbusScreenTest, ARefreshWithoutABusPushDoesNothing)
@@ -244,7 +244,7 @@ TEST_F(SafetySbusScreenTest, TheDaysLookByWhatTheyAre)
     auto today = bus->calendarContentView()->dayView(kToday);
     EXPECT_EQ(today->textLabel()->text(), "今天");
     EXPECT_EQ(today->textLabel()->textColor(), platform::Color::black()) << "chosen as well: black";
-    EXPECT_EQ(today->circleView()->backgroundColor(), colour(vq::kColorGreen));
+    EXPECT_EQ(today->circleView()->backgroundColor(), colour(vq::kBusColorGreen));
     EXPECT_EQ(today->circleView()->borderColor(), colour(vq::kColorAccent));
     auto plain = bus->calendarContentView()->dayView("2025-12-09");
     EXPECT_EQ(plain->textLabel()->text(), "9");
