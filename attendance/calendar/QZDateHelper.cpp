@@ -10,10 +10,7 @@ constexpr int kHelperDaysPerWeek = 7;
 
 }
 
-const platform::Calendar& QZDateHelper::calendar() const
-{
-    return chinatime::calendar();
-}
+QZDateHelper::QZDateHelper() : m_calendar(chinatime::calendar()) {}
 
 std::unique_ptr<platform::DateFormatter> QZDateHelper::createDateFormatter() const
 {
@@ -84,7 +81,9 @@ bool QZDateHelper::dateIsTheSameWeekThan(platform::Date a, platform::Date b) con
 
 bool QZDateHelper::dateIsTheSameDayThan(platform::Date a, platform::Date b) const
 {
-    return chinatime::compareDays(a, b) == 0;
+    const auto x = calendar().components(a);
+    const auto y = calendar().components(b);
+    return x.year == y.year && x.month == y.month && x.day == y.day;
 }
 
 bool QZDateHelper::dateIsEqualOrBefore(platform::Date a, platform::Date b) const

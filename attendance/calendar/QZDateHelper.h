@@ -5,6 +5,7 @@
 #include "platform/foundation/DateFormatter.h"
 
 #include <memory>
+#include <utility>
 
 namespace vq {
 
@@ -12,7 +13,11 @@ namespace vq {
 // start of a civil day there.
 class QZDateHelper {
 public:
-    const platform::Calendar& calendar() const;
+    QZDateHelper();
+    // Another calendar (tests of other first weekdays).
+    explicit QZDateHelper(platform::Calendar calendar) : m_calendar(std::move(calendar)) {}
+
+    const platform::Calendar& calendar() const { return m_calendar; }
     std::unique_ptr<platform::DateFormatter> createDateFormatter() const;
 
     platform::Date addToDateMonths(platform::Date, int months) const;
@@ -32,6 +37,9 @@ public:
     bool dateIsEqualOrBefore(platform::Date, platform::Date) const;
     bool dateIsEqualOrAfter(platform::Date, platform::Date) const;
     bool dateIsEqualOrAfterAndEqualOrBefore(platform::Date, platform::Date start, platform::Date end) const;
+
+private:
+    platform::Calendar m_calendar;
 };
 
 }
