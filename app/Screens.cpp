@@ -1,6 +1,7 @@
 #include "app/Screens.h"
 
 #include "account/AccountScreens.h"
+#include "attendance/records/AttendanceCalendarScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "core/app/CoreScreens.h"
 
@@ -9,6 +10,7 @@ namespace vq {
 void registerClientScreens()
 {
     registerAccountScreens();
+    registerAttendanceCalendarScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();
