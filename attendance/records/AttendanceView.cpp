@@ -85,9 +85,12 @@ void AttendanceView::handleSwipeDownFrom()
 
 void AttendanceView::layoutSubviews()
 {
-    m_yidaoLabel->setText(m_model.yidao);
-    m_yingdaoLabel->setText(m_model.yingdao);
-    m_absentLabel->setText(m_model.absent);
+    // A new text asks this view for another pass: only changes are copied.
+    const std::pair<const std::shared_ptr<platform::ui::Label>*, const std::string*> copies[] = {
+        {&m_yidaoLabel, &m_model.yidao}, {&m_yingdaoLabel, &m_model.yingdao}, {&m_absentLabel, &m_model.absent}};
+    for (const auto& [label, text] : copies)
+        if ((*label)->text() != *text)
+            (*label)->setText(*text);
     const auto size = bounds().size;
     const double third = size.width / 3;
     const std::shared_ptr<platform::ui::Label> counts[] = {m_yingdaoLabel, m_yidaoLabel, m_absentLabel};

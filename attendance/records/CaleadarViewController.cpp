@@ -275,6 +275,8 @@ void CaleadarViewController::requestHolidays(const std::string& month, platform:
     AttendanceParentsBussiness::getAttendanceVacationListFromServerWithInterface(interface,
         [weak, month, days](const std::optional<HolidayModel>& plan) {
             auto self = weak.lock();
+            if (self)
+                ++self->m_monthAnswers;
             // A month no longer shown keeps its answer to itself.
             if (!self || self->m_currentkey != month)
                 return;
@@ -286,6 +288,8 @@ void CaleadarViewController::requestHolidays(const std::string& month, platform:
         },
         [weak, month, days](const std::optional<std::string>&) {
             auto self = weak.lock();
+            if (self)
+                ++self->m_monthAnswers;
             if (!self || self->m_currentkey != month)
                 return;
             const bool cached = HolidayModel::unarchive().value_or(std::map<std::string, HolidayModel>{}).count(month) > 0;
@@ -309,6 +313,8 @@ void CaleadarViewController::requestOneMonthAttendanceInfo(const std::string& mo
     AttendanceParentsBussiness::getOneMonthAttendanceInfoFromServerWithInterface(interface,
         [weak, month](const DayModel& records) {
             auto self = weak.lock();
+            if (self)
+                ++self->m_monthAnswers;
             if (!self || self->m_currentkey != month)
                 return;
             self->m_stateArr = records.dayArr;
@@ -320,6 +326,8 @@ void CaleadarViewController::requestOneMonthAttendanceInfo(const std::string& mo
         },
         [weak, month](const std::optional<std::string>&) {
             auto self = weak.lock();
+            if (self)
+                ++self->m_monthAnswers;
             if (!self || self->m_currentkey != month)
                 return;
             self->getLocalDate(month);

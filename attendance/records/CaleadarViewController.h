@@ -55,6 +55,8 @@ public:
     const std::vector<std::string>& eventsArr() const { return m_eventsArr; }
     const std::optional<std::string>& currentkey() const { return m_currentkey; }
     const std::optional<std::string>& askType() const { return m_askType; }
+    // Month answers (plan or records, success or failure) that reached the screen, dropped ones too.
+    std::size_t monthAnswers() const { return m_monthAnswers; }
 
     // Actions.
     void goToday();
@@ -139,6 +141,7 @@ private:
     std::optional<std::string> m_askType;
     std::optional<std::string> m_currentkey;
     std::optional<platform::Date> m_currentDate;
+    std::size_t m_monthAnswers = 0;
 };
 
 }
