@@ -29,7 +29,7 @@ void AskLeavePopView::build()
 {
     setCornerRadius(7);
     setClipsToBounds(true);
-    m_titleLabel = platform::ui::Label::make(kTextPopupTitle, platform::Font::boldSystemFont(18));
+    m_titleLabel = platform::ui::Label::make(kAttTextPopupTitle, platform::Font::boldSystemFont(18));
     m_titleLabel->setTextAlignment(platform::TextAlignment::Center);
     m_askView = platform::ui::View::make();
     m_askView->setBackgroundColor(attendanceColor("#f2f2f2"));
@@ -40,19 +40,21 @@ void AskLeavePopView::build()
     m_askTimeLabel->setTextAlignment(platform::TextAlignment::Center);
     m_askTimeLabel->setTextColor(attendanceColor("#333333"));
     m_askTypeSeg = platform::ui::View::make();
-    m_segment = platform::ui::SegmentedControl::make({kTextSick, kTextPersonal});
+    m_segment = platform::ui::SegmentedControl::make({kAttTextSick, kAttTextPersonal});
     m_segment->setFrame({0, 0, kPopupSegmentWidth, kPopupSegmentHeight});
-    m_segment->setTintColor(attendanceColor(kColorAccent));
+    m_segment->setTintColor(attendanceColor(kAttColorAccent));
+    // Shows the type sent while none is chosen: sick leave.
+    m_segment->setSelectedSegmentIndex(0);
     m_askTypeSeg->addSubview(m_segment);
     m_cancelBtn = platform::ui::Button::make();
-    m_cancelBtn->setTitle(std::string(kTextCancel));
+    m_cancelBtn->setTitle(std::string(kAttTextCancel));
     m_cancelBtn->setTitleColor(attendanceColor("#666666"));
     m_OkBtn = platform::ui::Button::make();
-    m_OkBtn->setTitle(std::string(kTextOk));
+    m_OkBtn->setTitle(std::string(kAttTextOk));
     m_OkBtn->setTitleColor(platform::Color::white());
-    m_OkBtn->setBackgroundColor(attendanceColor(kColorAccent));
+    m_OkBtn->setBackgroundColor(attendanceColor(kAttColorAccent));
     m_cancelBtn->setBorderWidth(1);
-    m_cancelBtn->setBorderColor(attendanceColor(kColorRule));
+    m_cancelBtn->setBorderColor(attendanceColor(kAttColorRule));
     for (const auto& button : {m_cancelBtn, m_OkBtn})
         button->setCornerRadius(5);
     m_askView->addSubview(m_askTimeLabel);

@@ -71,7 +71,7 @@ std::weak_ptr<AskLeaveViewController> AskLeaveViewController::weakSelf()
 
 void AskLeaveViewController::viewDidLoad()
 {
-    setTitle(kTextAskLeave);
+    setTitle(kAttTextAskLeave);
     buildViews();
     const auto now = platform::Date::now();
     const auto parts = chinatime::calendar().components(now);
@@ -90,27 +90,27 @@ void AskLeaveViewController::buildViews()
 {
     const auto size = platform::Screen::main().bounds().size;
     const double W = size.width;
-    view()->setBackgroundColor(attendanceColor(kColorPage));
+    view()->setBackgroundColor(attendanceColor(kAttColorPage));
     const auto self = std::static_pointer_cast<AskLeaveViewController>(shared_from_this());
     std::weak_ptr<AskLeaveViewController> weak = self;
 
     m_bgView = platform::ui::View::make({10, kScreenTop + 10, W - 20, 80});
     m_bgView->setBackgroundColor(platform::Color::white());
     m_bgView->setCornerRadius(7);
-    m_bgView->setBorderColor(attendanceColor(kColorRule));
+    m_bgView->setBorderColor(attendanceColor(kAttColorRule));
     m_bgView->setBorderWidth(1);
     const double half = (W - 20) / 2;
     m_startView = platform::ui::View::make({0, 0, half, 80});
     m_FinishedView = platform::ui::View::make({half, 0, half, 80});
     m_shuLine = platform::ui::View::make({half, 15, 1, 50});
-    m_shuLine->setBackgroundColor(attendanceColor(kColorRule));
-    m_selectStartTime = captionLabel(kTextChooseTime, 16, "#333333");
-    m_selectFinishedTime = captionLabel(kTextChooseTime, 16, "#333333");
+    m_shuLine->setBackgroundColor(attendanceColor(kAttColorRule));
+    m_selectStartTime = captionLabel(kAttTextChooseTime, 16, "#333333");
+    m_selectFinishedTime = captionLabel(kAttTextChooseTime, 16, "#333333");
     const std::pair<std::shared_ptr<platform::ui::View>, std::shared_ptr<platform::ui::Label>> ends[] = {
         {m_startView, m_selectStartTime}, {m_FinishedView, m_selectFinishedTime}};
     for (const auto& [holder, label] : ends) {
         holder->setCornerRadius(7);
-        auto caption = captionLabel(holder == m_startView ? kTextFirstDay : kTextLastDay, 13, "#999999");
+        auto caption = captionLabel(holder == m_startView ? kAttTextFirstDay : kAttTextLastDay, 13, "#999999");
         caption->setFrame({0, 12, half, 20});
         label->setFrame({0, 38, half, 28});
         holder->addSubview(caption);
@@ -127,7 +127,8 @@ void AskLeaveViewController::buildViews()
             screen->FinishSingleTap();
     }));
 
-    m_menuView = platform::ui::View::make({10, kScreenTop + 98, W - 20, 26});
+    // The grid is (W - 40) / 7 a cell with an inset of 5: W - 30 wide, centred.
+    m_menuView = platform::ui::View::make({15, kScreenTop + 98, W - 30, 26});
     for (int i = 0; i < 7; ++i) {
         auto name = captionLabel(kWeekdayNames[i], 13, "#666666");
         name->setFrame({kGridInset + i * (W - 40) / 7, 0, (W - 40) / 7, 26});
@@ -135,14 +136,14 @@ void AskLeaveViewController::buildViews()
     }
 
     m_calendarHeight = panelHeightForScreen();
-    m_calendarView = platform::ui::View::make({10, kScreenTop + 124, W - 20, m_calendarHeight});
+    m_calendarView = platform::ui::View::make({15, kScreenTop + 124, W - 30, m_calendarHeight});
     m_calendarView->setClipsToBounds(true);
     auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
     layout->setMinimumInteritemSpacing(0);
     layout->setMinimumLineSpacing(0);
     layout->setSectionInset({kGridInset, kGridInset, kGridInset, kGridInset});
-    m_absentcollectionView = platform::ui::CollectionView::make({0, 0, W - 20, m_calendarHeight}, layout);
-    m_absentcollectionView->setBackgroundColor(attendanceColor(kColorPage));
+    m_absentcollectionView = platform::ui::CollectionView::make({0, 0, W - 30, m_calendarHeight}, layout);
+    m_absentcollectionView->setBackgroundColor(attendanceColor(kAttColorPage));
     m_absentcollectionView->registerCell(AbsentCollectionViewCell::kReuseIdentifier, [] { return AbsentCollectionViewCell::make(); });
     m_absentcollectionView->setDataSource(std::static_pointer_cast<platform::ui::CollectionViewDataSource>(self));
     m_absentcollectionView->setDelegate(std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
@@ -152,14 +153,14 @@ void AskLeaveViewController::buildViews()
     m_absentView = platform::ui::View::make({10, typesTop, W - 20, 56});
     m_absentView->setBackgroundColor(platform::Color::white());
     m_absentView->setCornerRadius(7);
-    m_absentView->setBorderColor(attendanceColor(kColorRule));
+    m_absentView->setBorderColor(attendanceColor(kAttColorRule));
     m_absentView->setBorderWidth(1);
     m_bingJiaBtn = platform::ui::Button::make({0, 0, half, 56});
     m_bingJiaBtn->setTag(kSickTag);
-    m_bingJiaBtn->setTitle(std::string(kTextSick));
+    m_bingJiaBtn->setTitle(std::string(kAttTextSick));
     m_shijiaBtn = platform::ui::Button::make({half, 0, half, 56});
     m_shijiaBtn->setTag(kPersonalTag);
-    m_shijiaBtn->setTitle(std::string(kTextPersonal));
+    m_shijiaBtn->setTitle(std::string(kAttTextPersonal));
     for (const auto& button : {m_bingJiaBtn, m_shijiaBtn}) {
         button->setTitleColor(attendanceColor("#666666"));
         m_absentView->addSubview(button);
@@ -170,9 +171,9 @@ void AskLeaveViewController::buildViews()
     }
 
     m_sendAbsentBtn = platform::ui::Button::make({10, typesTop + 68, W - 20, 44});
-    m_sendAbsentBtn->setBackgroundColor(attendanceColor(kColorRule));
+    m_sendAbsentBtn->setBackgroundColor(attendanceColor(kAttColorRule));
     m_sendAbsentBtn->setCornerRadius(7);
-    m_sendAbsentBtn->setTitle(std::string(kTextSend));
+    m_sendAbsentBtn->setTitle(std::string(kAttTextSend));
     m_sendAbsentBtn->setTitleColor(platform::Color::white());
     m_sendAbsentBtn->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
         if (auto screen = weak.lock())
@@ -195,9 +196,9 @@ void AskLeaveViewController::buildGrid()
         m_dateArr.push_back(chinatime::displayDay().string(day));
         const auto components = chinatime::calendar().components(day);
         if (chinatime::compareDays(day, today) == 0)
-            m_arr.push_back(kTextToday);
+            m_arr.push_back(kAttTextToday);
         else if (components.day == 1)
-            m_arr.push_back(std::to_string(components.month) + kTextMonthSuffix);
+            m_arr.push_back(std::to_string(components.month) + kAttTextMonthSuffix);
         else
             m_arr.push_back(std::to_string(components.day));
     }
@@ -205,12 +206,12 @@ void AskLeaveViewController::buildGrid()
 
 void AskLeaveViewController::viewWillAppear(bool)
 {
-    OutsideServices::shared().pageAnalytics().beginPage(kPageAskLeave);
+    OutsideServices::shared().pageAnalytics().beginPage(kAttPageAskLeave);
 }
 
 void AskLeaveViewController::viewWillDisappear(bool)
 {
-    OutsideServices::shared().pageAnalytics().endPage(kPageAskLeave);
+    OutsideServices::shared().pageAnalytics().endPage(kAttPageAskLeave);
 }
 
 void AskLeaveViewController::viewDidLayoutSubviews()
@@ -234,7 +235,7 @@ void AskLeaveViewController::requestHolidays(const std::string& month)
             self->m_holidaymodel = plan;
             for (const auto& vacation : plan->vacations) {
                 const auto status = vacation.status.value_or("");
-                if (status != kPlanRest && status != kPlanRestToo)
+                if (status != kAttPlanRest && status != kAttPlanRestToo)
                     continue;
                 self->m_stateArr.push_back({plan->date.value_or("") + "-" + vacation.day.value_or(""), status, {}});
             }
@@ -271,7 +272,7 @@ bool AskLeaveViewController::isRecorded(const std::string& display) const
 bool AskLeaveViewController::isRestDay(const std::string& key) const
 {
     return std::any_of(m_stateArr.begin(), m_stateArr.end(), [&](const TimeSectionModel& day) {
-        return day.showStr == key && (day.vacationState == kPlanRest || day.vacationState == kPlanRestToo);
+        return day.showStr == key && (day.vacationState == kAttPlanRest || day.vacationState == kAttPlanRestToo);
     });
 }
 
@@ -293,7 +294,7 @@ std::shared_ptr<platform::ui::CollectionViewCell> AskLeaveViewController::cellFo
     if (!cell)
         cell = AbsentCollectionViewCell::make();
     const std::size_t i = std::size_t(path.item());
-    const auto rule = attendanceColor(kColorRule);
+    const auto rule = attendanceColor(kAttColorRule);
     auto content = cell->contentView();
     auto label = cell->timeLabel();
     content->setBackgroundColor(platform::Color::white());
@@ -306,9 +307,9 @@ std::shared_ptr<platform::ui::CollectionViewCell> AskLeaveViewController::cellFo
     cell->vacationStr = m_vacationList[i];
     cell->attendanceModel.reset();
     cell->stateModel.reset();
-    if (m_arr[i] == kTextToday) {
-        content->setBorderColor(attendanceColor(kColorAccent));
-        label->setTextColor(attendanceColor(kColorAccent));
+    if (m_arr[i] == kAttTextToday) {
+        content->setBorderColor(attendanceColor(kAttColorAccent));
+        label->setTextColor(attendanceColor(kAttColorAccent));
     }
     const auto day = chinatime::dayKey().date(cell->vacationStr);
     if (day && chinatime::compareDays(*day, platform::Date::now()) < 0) {
@@ -317,7 +318,7 @@ std::shared_ptr<platform::ui::CollectionViewCell> AskLeaveViewController::cellFo
         content->setBorderColor(rule);
     }
     for (const auto& rest : m_stateArr)
-        if (rest.showStr == cell->vacationStr && (rest.vacationState == kPlanRest || rest.vacationState == kPlanRestToo)) {
+        if (rest.showStr == cell->vacationStr && (rest.vacationState == kAttPlanRest || rest.vacationState == kAttPlanRestToo)) {
             label->setTextColor(rule);
             content->setBackgroundColor(platform::Color::clear());
             cell->stateModel = rest;
@@ -330,12 +331,12 @@ std::shared_ptr<platform::ui::CollectionViewCell> AskLeaveViewController::cellFo
             content->setBorderColor(rule);
         }
     if (contains(m_selectedArr, cell->vacationStr)) {
-        content->setBackgroundColor(attendanceColor(kColorChosen));
+        content->setBackgroundColor(attendanceColor(kAttColorChosen));
         label->setTextColor(platform::Color::white());
         if (cell->vacationStr == m_selectedArr.front())
-            label->setText(kTextStart);
+            label->setText(kAttTextStart);
         else if (cell->vacationStr == m_selectedArr.back())
-            label->setText(kTextEnd);
+            label->setText(kAttTextEnd);
     }
     return cell;
 }
@@ -371,7 +372,7 @@ void AskLeaveViewController::tapItem(std::size_t index)
     const auto start = order < 0 ? *last : *first;
     const auto end = order < 0 ? *first : *last;
     m_selectStartTime->setText(chinatime::displayDay().string(start));
-    m_selectFinishedTime->setText(order == 0 ? std::string(kTextChooseTime) : chinatime::displayDay().string(end));
+    m_selectFinishedTime->setText(order == 0 ? std::string(kAttTextChooseTime) : chinatime::displayDay().string(end));
 
     m_selectedArr.clear();
     for (auto day = start; chinatime::compareDays(day, end) <= 0; day = chinatime::addingDays(day, 1))
@@ -384,8 +385,8 @@ void AskLeaveViewController::tapItem(std::size_t index)
     paintSendButton();
     if (m_selArr.size() == 2 && !m_selectedArr.empty() && m_selectedArr.front() == m_selectedArr.back()) {
         m_selectedArr.clear();
-        m_selectStartTime->setText(kTextChooseTime);
-        m_selectFinishedTime->setText(kTextChooseTime);
+        m_selectStartTime->setText(kAttTextChooseTime);
+        m_selectFinishedTime->setText(kAttTextChooseTime);
     }
     m_absentcollectionView->reloadData();
 }
@@ -393,7 +394,7 @@ void AskLeaveViewController::tapItem(std::size_t index)
 void AskLeaveViewController::paintSendButton()
 {
     const bool ready = m_selectedArr.size() >= 2 && m_attendanceType;
-    m_sendAbsentBtn->setBackgroundColor(attendanceColor(ready ? kColorAccent : kColorRule));
+    m_sendAbsentBtn->setBackgroundColor(attendanceColor(ready ? kAttColorAccent : kAttColorRule));
 }
 
 void AskLeaveViewController::shijiaBtnClike(platform::ui::Button& button)
@@ -403,11 +404,11 @@ void AskLeaveViewController::shijiaBtnClike(platform::ui::Button& button)
     button.setSelected(true);
     m_currentButoon = std::static_pointer_cast<platform::ui::Button>(button.shared_from_this());
     if (button.tag() == kSickTag) {
-        m_bingJiaBtn->setTitleColor(attendanceColor(kColorAccent), platform::ui::Control::Selected);
-        m_attendanceType = kLeaveSick;
+        m_bingJiaBtn->setTitleColor(attendanceColor(kAttColorAccent), platform::ui::Control::Selected);
+        m_attendanceType = kAttLeaveSick;
     } else if (button.tag() == kPersonalTag) {
-        m_attendanceType = kLeavePersonal;
-        m_shijiaBtn->setTitleColor(attendanceColor(kColorAccent), platform::ui::Control::Selected);
+        m_attendanceType = kAttLeavePersonal;
+        m_shijiaBtn->setTitleColor(attendanceColor(kAttColorAccent), platform::ui::Control::Selected);
     }
     paintSendButton();
 }
@@ -422,7 +423,7 @@ void AskLeaveViewController::senderBtnClike()
         return;
     // Leave without a type is refused before it is sent.
     if (!m_attendanceType) {
-        Hub::showMessageWithNoneIcon(kTextChooseType, kLeaveMessageDelay, view());
+        Hub::showMessageWithNoneIcon(kAttTextChooseType, kLeaveMessageDelay, view());
         return;
     }
     requestAskLeave(m_selectedArr);
@@ -434,20 +435,20 @@ void AskLeaveViewController::requestAskLeave(const std::vector<std::string>& day
     interface.init();
     interface.attendances = days;
     interface.leave_type = m_attendanceType;
-    auto hud = Hub::showMessage(kTextSending);
+    auto hud = Hub::showMessage(kAttTextSending);
     const auto weak = weakSelf();
     AttendanceParentsBussiness::PutAskLeaveFromServerWithInterface(interface,
         [weak, hud, days](const RequestMethod::Reply&) {
             if (hud) {
                 Hub::changeHubType(*hud, 0);
-                hud->setLabelText(kTextLeaveDone);
+                hud->setLabelText(kAttTextLeaveDone);
                 hud->hide(true, kLeaveHideDelay);
             }
             auto self = weak.lock();
             if (!self)
                 return;
             for (const auto& day : days)
-                self->m_attendanceArr.push_back({kTypeLeave, day, chinatime::displayFromDayKey(day).value_or("")});
+                self->m_attendanceArr.push_back({kAttTypeLeave, day, chinatime::displayFromDayKey(day).value_or("")});
             if (auto navigation = self->navigationController())
                 navigation->popViewController(true);
             self->m_absentcollectionView->reloadData();
@@ -456,14 +457,14 @@ void AskLeaveViewController::requestAskLeave(const std::vector<std::string>& day
             if (!hud)
                 return;
             Hub::changeHubType(*hud, 1);
-            hud->setLabelText(kTextLeaveFailed);
+            hud->setLabelText(kAttTextLeaveFailed);
             hud->hide(true, kLeaveHideDelay);
         });
 }
 
 void AskLeaveViewController::showPanel(const char* end)
 {
-    saveUserDefault(platform::Value(std::string(end)), kDefaultLeaveTime);
+    saveUserDefault(platform::Value(std::string(end)), kAttDefaultLeaveTime);
     const double height = gridLongerSide() < 568 ? 120 : 200;
     m_calendarHeight = height;
     const auto panel = m_calendarView;
@@ -478,12 +479,12 @@ void AskLeaveViewController::showPanel(const char* end)
 
 void AskLeaveViewController::startSingleTap()
 {
-    showPanel(kTextStart);
+    showPanel(kAttTextStart);
 }
 
 void AskLeaveViewController::FinishSingleTap()
 {
-    showPanel(kTextEnd);
+    showPanel(kAttTextEnd);
 }
 
 }

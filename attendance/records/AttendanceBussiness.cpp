@@ -86,7 +86,7 @@ void AttendanceBussiness::getAbsenceInfoFromServerWithInterface(const AbsebceInt
                     const platform::Json dict(element);
                     auto record = AbsenceModel::absenceWithDict(dict);
                     store.insertDBwithId(record._id.value_or(""), std::nullopt, record.created_at.value_or(""), dict,
-                        kAttentLeaveMaxRows, std::string(kTableAttentLeave));
+                        kAttAttentLeaveMaxRows, std::string(kAttTableAttentLeave));
                     records.push_back(std::move(record));
                 }
             }
@@ -98,7 +98,7 @@ void AttendanceBussiness::getAbsenceInfoFromServerWithInterface(const AbsebceInt
 
 std::optional<StudentInfoModel> AttendanceBussiness::getStudentInfoWithID(const std::string& studentId)
 {
-    const auto row = XGRKTBTool::sharedRKTBManager().getDBObjectById(studentId, kTableStudentInfo);
+    const auto row = XGRKTBTool::sharedRKTBManager().getDBObjectById(studentId, kAttTableStudentInfo);
     if (!row || !row->itemResult)
         return std::nullopt;
     return platform::json::mapObject<StudentInfoModel>(*row->itemResult);
@@ -107,7 +107,7 @@ std::optional<StudentInfoModel> AttendanceBussiness::getStudentInfoWithID(const 
 std::vector<StudentInfoModel> AttendanceBussiness::getWholeClassStudentInfo()
 {
     std::vector<StudentInfoModel> students;
-    const auto rows = XGRKTBTool::sharedRKTBManager().getAllObjsFromTable(kTableStudentInfo);
+    const auto rows = XGRKTBTool::sharedRKTBManager().getAllObjsFromTable(kAttTableStudentInfo);
     if (!rows)
         return students;
     for (const auto& row : *rows)
@@ -154,7 +154,7 @@ void AttendanceBussiness::sortClassAttendence(std::vector<AttendancesModel>& lis
 std::vector<QRMZKeyValueItem> AttendanceBussiness::getAbsenceListFromromDBWith(const std::optional<AbsenceModel>& record)
 {
     const XGRKTBTool::Text anchor = record ? record->_id : std::nullopt;
-    return XGRKTBTool::sharedRKTBManager().getLastTenDBObjectById(anchor, kTableAttentLeave).value_or(
+    return XGRKTBTool::sharedRKTBManager().getLastTenDBObjectById(anchor, kAttTableAttentLeave).value_or(
         std::vector<QRMZKeyValueItem>{});
 }
 

@@ -11,9 +11,9 @@ namespace vq {
 void registerAttendanceCalendarScreens()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    registry.registerStoryboard(kScreenCaleadar, [] { return CaleadarViewController::make(); });
-    registry.registerStoryboard(kScreenAskLeave, [] { return AskLeaveViewController::make(); });
-    registry.registerStoryboard(kScreenAttendanceImage, [] { return AttendanceImageViewController::make(); });
+    registry.registerStoryboard(kAttScreenCaleadar, [] { return CaleadarViewController::make(); });
+    registry.registerStoryboard(kAttScreenAskLeave, [] { return AskLeaveViewController::make(); });
+    registry.registerStoryboard(kAttScreenAttendanceImage, [] { return AttendanceImageViewController::make(); });
 }
 
 }

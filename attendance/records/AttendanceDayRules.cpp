@@ -7,24 +7,24 @@ namespace vq {
 AttendanceDayTap attendanceDayTap(const std::string& status, const std::string& event, int dayVsToday, int monthsAhead)
 {
     AttendanceDayTap tap;
-    if (status == kPlanSchoolDay && dayVsToday >= 0 && event == kNoEvent && monthsAhead < 3) {
+    if (status == kAttPlanSchoolDay && dayVsToday >= 0 && event == kNoEvent && monthsAhead < 3) {
         tap.opensPopup = true;
         return tap;
     }
     if (monthsAhead > 2) {
-        tap.messages.push_back(kTextOnlyThreeMonths);
+        tap.messages.push_back(kAttTextOnlyThreeMonths);
         return tap;
     }
     if (dayVsToday < 0) {
-        tap.messages.push_back(kTextNoPastDays);
+        tap.messages.push_back(kAttTextNoPastDays);
         return tap;
     }
-    if (event == kTypeSignedIn || event == kTypeSignedOut)
-        tap.messages.push_back(kTextAlreadyIn);
-    else if (event == kTypeLeave)
-        tap.messages.push_back(kTextAlreadyLeave);
-    if (dayVsToday > 0 && status != kPlanSchoolDay)
-        tap.messages.push_back(kTextNoRestDays);
+    if (event == kAttTypeSignedIn || event == kAttTypeSignedOut)
+        tap.messages.push_back(kAttTextAlreadyIn);
+    else if (event == kAttTypeLeave)
+        tap.messages.push_back(kAttTextAlreadyLeave);
+    if (dayVsToday > 0 && status != kAttPlanSchoolDay)
+        tap.messages.push_back(kAttTextNoRestDays);
     return tap;
 }
 

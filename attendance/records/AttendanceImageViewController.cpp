@@ -15,7 +15,7 @@ constexpr double kPlaceholderHeight = 300;
 
 void setBrowsing(const std::string& value)
 {
-    saveUserDefault(platform::Value(value), kDefaultPhotoBrowsing);
+    saveUserDefault(platform::Value(value), kAttDefaultPhotoBrowsing);
 }
 
 }

@@ -12,6 +12,7 @@ constexpr double kDayColumn = 70;
 constexpr double kLineX = 82;
 constexpr double kDotSide = 8;
 constexpr double kCardGap = 6;
+constexpr const char* kCellTextColour = "#333333";
 
 }
 
@@ -35,15 +36,15 @@ void AttendanceTableViewCell::build()
     m_shangImage = platform::ui::View::make();
     m_xiaImageView = platform::ui::View::make();
     for (const auto& line : {m_shangImage, m_xiaImageView})
-        line->setBackgroundColor(attendanceColor(kColorRule));
+        line->setBackgroundColor(attendanceColor(kAttColorRule));
     m_cicleView = platform::ui::View::make();
     m_cicleView->setCornerRadius(4);
-    m_cicleView->setBackgroundColor(attendanceColor(kColorRule));
+    m_cicleView->setBackgroundColor(attendanceColor(kAttColorRule));
     m_contenLabel = platform::ui::View::make();
     m_contenLabel->setBackgroundColor(platform::Color::white());
     m_contenLabel->setCornerRadius(5);
     m_attendancelabel = platform::ui::Label::make("", platform::Font::systemFont(15));
-    m_attendancelabel->setTextColor(attendanceColor("#333333"));
+    m_attendancelabel->setTextColor(attendanceColor(kCellTextColour));
     m_detailimage = platform::ui::Label::make("›", platform::Font::systemFont(22));
     m_detailimage->setTextColor(attendanceColor("#bbbbbb"));
     m_detailimage->setHidden(true);
@@ -60,14 +61,17 @@ void AttendanceTableViewCell::setModel(AttendanceModel model)
     const auto day = m_model.attendance_day ? chinatime::displayDay().date(*m_model.attendance_day) : std::nullopt;
     m_timeLAbel->setText(day ? chinatime::shortDay().string(*day) : std::string());
     const std::string type = m_model.attendance_type.value_or("");
-    if (type == kTypeSignedIn || type == kTypeSignedOut) {
-        m_attendancelabel->setText(kTextPresent);
-        m_cicleView->setBackgroundColor(attendanceColor(kColorChosen));
-    } else if (type == kTypeLeave) {
-        m_attendancelabel->setText(kTextAskLeave);
-        m_cicleView->setBackgroundColor(attendanceColor(kColorLeave));
-    } else if (type == kTypeAbsent) {
-        m_attendancelabel->setText(kTextNotSignedIn);
+    // A reused row may come from an absent day's red text.
+    if (type == kAttTypeSignedIn || type == kAttTypeSignedOut || type == kAttTypeLeave)
+        m_attendancelabel->setTextColor(attendanceColor(kCellTextColour));
+    if (type == kAttTypeSignedIn || type == kAttTypeSignedOut) {
+        m_attendancelabel->setText(kAttTextPresent);
+        m_cicleView->setBackgroundColor(attendanceColor(kAttColorChosen));
+    } else if (type == kAttTypeLeave) {
+        m_attendancelabel->setText(kAttTextAskLeave);
+        m_cicleView->setBackgroundColor(attendanceColor(kAttColorLeave));
+    } else if (type == kAttTypeAbsent) {
+        m_attendancelabel->setText(kAttTextNotSignedIn);
         m_attendancelabel->setTextColor(platform::Color::rgb(1, 0, 0));
         m_cicleView->setBackgroundColor(platform::Color::rgb(1, 0, 0));
     }

@@ -27,8 +27,8 @@ std::shared_ptr<AttendanceView> AttendanceView::initWithNibname(const std::strin
 void AttendanceView::build()
 {
     setBackgroundColor(platform::Color::white());
-    const char* captions[] = {kTextExpected, kTextArrived, kTextAbsentCount};
-    const char* colours[] = {"#333333", kColorChosen, kColorAbsent};
+    const char* captions[] = {kAttTextExpected, kAttTextArrived, kAttTextAbsentCount};
+    const char* colours[] = {"#333333", kAttColorChosen, kAttColorAbsent};
     for (int i = 0; i < 3; ++i) {
         auto count = platform::ui::Label::make("0", platform::Font::systemFont(kCountFontSize));
         count->setTextAlignment(platform::TextAlignment::Center);

@@ -61,24 +61,24 @@ std::string monthKeyOf(platform::Date date)
 bool isPresent(const AttendanceModel& record)
 {
     const auto type = record.attendance_type.value_or("");
-    return type == kTypeSignedIn || type == kTypeSignedOut;
+    return type == kAttTypeSignedIn || type == kAttTypeSignedOut;
 }
 
 bool isAbsence(const AttendanceModel& record)
 {
     const auto type = record.attendance_type.value_or("");
-    return type == kTypeLeave || type == kTypeAbsent;
+    return type == kAttTypeLeave || type == kAttTypeAbsent;
 }
 
 bool isRestStatus(const std::string& status)
 {
-    return status == kPlanRest || status == kPlanRestToo;
+    return status == kAttPlanRest || status == kAttPlanRestToo;
 }
 
 std::string schoolDays(const std::vector<VacationModel>& vacations)
 {
     return std::to_string(std::count_if(vacations.begin(), vacations.end(),
-        [](const VacationModel& day) { return day.status.value_or("") == kPlanSchoolDay; }));
+        [](const VacationModel& day) { return day.status.value_or("") == kAttPlanSchoolDay; }));
 }
 
 }
@@ -114,7 +114,9 @@ void CaleadarViewController::viewDidLoad()
     m_upbutton = platform::ui::Button::make();
     m_upbutton->setTitle(std::string("︽"));
     m_upbutton->setTitle(std::string("︾"), platform::ui::Control::Selected);
-    m_upbutton->setTitleColor(attendanceColor(kColorAccent));
+    m_upbutton->setTitleColor(attendanceColor(kAttColorAccent));
+    // The glyph sits in the part of the button above the summary strip.
+    m_upbutton->setContentEdgeInsets({0, 0, 12, 0});
     std::weak_ptr<CaleadarViewController> weak = self;
     m_upbutton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
         if (auto screen = weak.lock())
@@ -129,21 +131,21 @@ void CaleadarViewController::viewDidLoad()
     navigationItem().setTitleView(m_menuView);
     m_calendarManager->setMenuView(m_menuView);
     m_calendarContentView = QZHorizontalCalendarView::make({0, kCalendarTop, size.width, QZHorizontalCalendarView::pageHeight()});
-    m_calendarContentView->setBackgroundColor(attendanceColor(kColorPage));
+    m_calendarContentView->setBackgroundColor(attendanceColor(kAttColorPage));
     view()->addSubview(m_calendarContentView);
     m_calendarManager->setContentView(m_calendarContentView);
     m_calendarManager->setDate(platform::Date::now());
 
     m_askLeaveView = platform::ui::View::make();
     m_lineView = platform::ui::View::make();
-    m_lineView->setBackgroundColor(attendanceColor(kColorRule));
-    m_infolabel = platform::ui::Label::make(kTextLeaveHint);
+    m_lineView->setBackgroundColor(attendanceColor(kAttColorRule));
+    m_infolabel = platform::ui::Label::make(kAttTextLeaveHint);
     m_infolabel->setTextAlignment(platform::TextAlignment::Center);
     m_infolabel->setNumberOfLines(0);
     m_infolabel->setTextColor(attendanceColor("#999999"));
     m_attendanceButton = platform::ui::Button::make();
-    m_attendanceButton->setBackgroundColor(attendanceColor(kColorAccent));
-    m_attendanceButton->setTitle(std::string(kTextAskLeave));
+    m_attendanceButton->setBackgroundColor(attendanceColor(kAttColorAccent));
+    m_attendanceButton->setTitle(std::string(kAttTextAskLeave));
     m_attendanceButton->setTitleColor(platform::Color::white());
     m_attendanceButton->titleLabel()->setFont(platform::Font::systemFont(15));
     m_attendanceButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
@@ -171,14 +173,14 @@ void CaleadarViewController::viewDidLoad()
 
     m_attendanceListView = platform::ui::TableView::make({0, size.height, size.width, size.height - 114});
     m_attendanceListView->setSeparatorStyle(platform::ui::TableView::SeparatorStyle::None);
-    m_attendanceListView->setBackgroundColor(attendanceColor(kColorPage));
+    m_attendanceListView->setBackgroundColor(attendanceColor(kAttColorPage));
     m_attendanceListView->setDataSource(std::static_pointer_cast<platform::ui::TableViewDataSource>(self));
     m_attendanceListView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
     view()->addSubview(m_attendanceListView);
-    view()->setBackgroundColor(attendanceColor(kColorPage));
+    view()->setBackgroundColor(attendanceColor(kAttColorPage));
     m_countModel = CountAttendanceModel{};
     if (isSmallPhone())
-        navigationItem().setRightBarButtonItems({itemWithTitle(kTextAskLeave, [weak] {
+        navigationItem().setRightBarButtonItems({itemWithTitle(kAttTextAskLeave, [weak] {
             if (auto screen = weak.lock())
                 screen->attendanceClike();
         })});
@@ -226,18 +228,18 @@ void CaleadarViewController::buildWindowViews()
 
 void CaleadarViewController::viewWillAppear(bool)
 {
-    OutsideServices::shared().pageAnalytics().beginPage(kPageCaleadar);
+    OutsideServices::shared().pageAnalytics().beginPage(kAttPageCaleadar);
     buildWindowViews();
     m_askLeaveView->setHidden(false);
     if (!m_currentkey) {
         m_currentDate = platform::Date::now();
         m_currentkey = monthKeyOf(*m_currentDate);
     }
-    if (userDefaultForKey(kDefaultAbsent).value_or(platform::Value()).asText() == kDefaultAbsentSent)
-        Hub::showSuccess(kTextLeaveSent, view());
+    if (userDefaultForKey(kAttDefaultAbsent).value_or(platform::Value()).asText() == kAttDefaultAbsentSent)
+        Hub::showSuccess(kAttTextLeaveSent, view());
     m_stateArr.clear();
     m_eventsArr.clear();
-    saveUserDefault(platform::Value(std::string()), kDefaultAbsent);
+    saveUserDefault(platform::Value(std::string()), kAttDefaultAbsent);
     m_attendanceView->setHidden(false);
     m_upbutton->setHidden(isSmallPhone());
     if (m_attendanceView->frame().origin.y < screenSize().height - AttendanceView::kHeight)
@@ -254,7 +256,7 @@ void CaleadarViewController::viewWillAppear(bool)
 
 void CaleadarViewController::viewWillDisappear(bool)
 {
-    OutsideServices::shared().pageAnalytics().endPage(kPageCaleadar);
+    OutsideServices::shared().pageAnalytics().endPage(kAttPageCaleadar);
     for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{m_attendanceView, m_upbutton, m_askLeaveView})
         view->setHidden(true);
 }
@@ -319,7 +321,7 @@ void CaleadarViewController::requestOneMonthAttendanceInfo(const std::string& mo
                 return;
             self->m_stateArr = records.dayArr;
             self->countRecords();
-            saveUserDefault(platform::Value(month), kDefaultAttendanceMonth);
+            saveUserDefault(platform::Value(month), kAttDefaultAttendanceMonth);
             self->showCounts();
             self->m_attendanceListView->reloadData();
             self->createRandomEvents();
@@ -391,10 +393,10 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
     const std::string display = chinatime::displayDay().string(day.date());
     const std::string key = chinatime::dayKey().string(day.date());
     const std::string today = chinatime::dayKey().string(platform::Date::now());
-    const auto rule = attendanceColor(kColorRule);
-    const auto accent = attendanceColor(kColorAccent);
+    const auto rule = attendanceColor(kAttColorRule);
+    const auto accent = attendanceColor(kAttColorAccent);
     day.circleView()->setBorderColor(rule);
-    day.status = kPlanSchoolDay;
+    day.status = kAttPlanSchoolDay;
     for (const auto& vacation : m_vacationArr)
         if (m_holidaymodel && m_holidaymodel->date.value_or("") + "-" + vacation.day.value_or("") == key)
             day.status = vacation.status.value_or("");
@@ -405,7 +407,7 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
         if (key == today) {
             day.circleView()->setBorderColor(accent);
             day.textLabel()->setTextColor(accent);
-            day.textLabel()->setText(kTextToday);
+            day.textLabel()->setText(kAttTextToday);
         } else {
             day.circleView()->setBackgroundColor(platform::Color::white());
             day.textLabel()->setTextColor(platform::Color::black());
@@ -413,7 +415,7 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
     }
     if (isRestStatus(day.status)) {
         day.dotView()->setHidden(true);
-        day.textLabel()->setTextColor(attendanceColor(kColorRestNumber));
+        day.textLabel()->setTextColor(attendanceColor(kAttColorRestNumber));
         day.circleView()->setBackgroundColor(platform::Color::clear());
         day.circleView()->setBorderColor(rule);
         day.dotView()->setBackgroundColor(platform::Color::clear());
@@ -423,12 +425,12 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
     if (haveEventForDay(display)) {
         const auto found = m_eventsByDate.find(display);
         day.event = found == m_eventsByDate.end() ? std::string() : found->second;
-        if (day.event == kTypeSignedIn || day.event == kTypeSignedOut)
-            day.dotView()->setBackgroundColor(attendanceColor(kColorChosen));
-        else if (day.event == kTypeAbsent)
-            day.dotView()->setBackgroundColor(attendanceColor(kColorAbsent));
-        else if (day.event == kTypeLeave)
-            day.dotView()->setBackgroundColor(attendanceColor(kColorLeave));
+        if (day.event == kAttTypeSignedIn || day.event == kAttTypeSignedOut)
+            day.dotView()->setBackgroundColor(attendanceColor(kAttColorChosen));
+        else if (day.event == kAttTypeAbsent)
+            day.dotView()->setBackgroundColor(attendanceColor(kAttColorAbsent));
+        else if (day.event == kAttTypeLeave)
+            day.dotView()->setBackgroundColor(attendanceColor(kAttColorLeave));
         day.dotView()->setHidden(false);
     } else {
         day.dotView()->setHidden(true);
@@ -438,7 +440,7 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
 
 void CaleadarViewController::calendarDidTouchDayView(QZCalendarManager&, QZCalendarDayView& day)
 {
-    const auto loaded = userDefaultForKey(kDefaultAttendanceMonth).value_or(platform::Value()).asText();
+    const auto loaded = userDefaultForKey(kAttDefaultAttendanceMonth).value_or(platform::Value()).asText();
     if (loaded != monthKeyOf(day.date()))
         return;
     const auto now = platform::Date::now();
@@ -458,7 +460,7 @@ void CaleadarViewController::openLeavePopup(QZCalendarDayView& day)
     m_selectedDay = chinatime::displayDay().string(day.date());
     m_selectedDate = chinatime::dayKey().string(day.date());
     m_askPopView->askTimeLabel()->setText(m_selectedDay);
-    day.circleView()->setBackgroundColor(attendanceColor(kColorChosen));
+    day.circleView()->setBackgroundColor(attendanceColor(kAttColorChosen));
     m_selectedDayView = std::static_pointer_cast<QZCalendarDayView>(day.shared_from_this());
     if (auto host = m_windowHost.lock()) {
         host->bringSubviewToFront(m_bgButton.get());
@@ -521,7 +523,7 @@ void CaleadarViewController::okBtnClike(platform::ui::Button&)
 
 void CaleadarViewController::segClike(long index)
 {
-    m_askType = index == 0 ? kLeaveSick : kLeavePersonal;
+    m_askType = index == 0 ? kAttLeaveSick : kAttLeavePersonal;
 }
 
 void CaleadarViewController::requestAskLeave(const std::string& day)
@@ -533,21 +535,21 @@ void CaleadarViewController::requestAskLeave(const std::string& day)
     interface.attendances = std::vector<std::string>{day};
     const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
     interface.user_name = child ? child->user_display_name : std::nullopt;
-    interface.leave_type = m_askType.value_or(kLeaveSick);
+    interface.leave_type = m_askType.value_or(kAttLeaveSick);
     const auto weak = weakSelf();
     AttendanceParentsBussiness::PutAskLeaveFromServerWithInterface(interface,
         [weak, day, shownDay](const RequestMethod::Reply&) {
             auto self = weak.lock();
             if (!self)
                 return;
-            Hub::showSuccess(kTextLeaveSent, self->view());
+            Hub::showSuccess(kAttTextLeaveSent, self->view());
             if (!self->haveEventForDay(shownDay))
                 self->m_eventsArr.push_back(shownDay);
-            self->m_eventsByDate[shownDay] = kTypeLeave;
+            self->m_eventsByDate[shownDay] = kAttTypeLeave;
             AttendanceModel leave;
             leave.attendance_day = shownDay;
             leave.attendance_day2 = day;
-            leave.attendance_type = kTypeLeave;
+            leave.attendance_type = kAttTypeLeave;
             self->m_stateArr.push_back(leave);
             std::map<std::string, AttendanceModel, std::greater<>> byDay;
             for (const auto& record : self->m_stateArr)
@@ -565,7 +567,7 @@ void CaleadarViewController::requestAskLeave(const std::string& day)
             if (!self)
                 return;
             self->redraw();
-            Hub::showError(text && !text->empty() ? *text : std::string(kTextLeaveFailed), self->view());
+            Hub::showError(text && !text->empty() ? *text : std::string(kAttTextLeaveFailed), self->view());
         });
 }
 
@@ -578,12 +580,12 @@ void CaleadarViewController::goTodayButtonhidden()
         return;
     }
     const auto weak = weakSelf();
-    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> items{itemWithTitle(kTextToday, [weak] {
+    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> items{itemWithTitle(kAttTextToday, [weak] {
         if (auto self = weak.lock())
             self->goToday();
     })};
     if (isSmallPhone())
-        items.push_back(itemWithTitle(kTextAskLeave, [weak] {
+        items.push_back(itemWithTitle(kAttTextAskLeave, [weak] {
             if (auto self = weak.lock())
                 self->attendanceClike();
         }));
@@ -705,8 +707,8 @@ std::shared_ptr<platform::ui::TableViewCell> CaleadarViewController::cellForRowA
     auto cell = std::dynamic_pointer_cast<AttendanceTableViewCell>(table.dequeueReusableCell(AttendanceTableViewCell::kReuseIdentifier));
     if (!cell)
         cell = AttendanceTableViewCell::initWithNibname("AttendanceTableViewCell");
-    cell->setBackgroundColor(attendanceColor(kColorPage));
-    cell->contentView()->setBackgroundColor(attendanceColor(kColorPage));
+    cell->setBackgroundColor(attendanceColor(kAttColorPage));
+    cell->contentView()->setBackgroundColor(attendanceColor(kAttColorPage));
     cell->setSelectionStyle(platform::ui::TableViewCell::SelectionStyle::None);
     const auto& record = m_stateArr[std::size_t(path.row)];
     cell->setModel(record);
@@ -734,7 +736,7 @@ double CaleadarViewController::heightForFooterInSection(platform::ui::TableView&
 std::shared_ptr<platform::ui::View> CaleadarViewController::viewForHeaderInSection(platform::ui::TableView&, int)
 {
     auto header = platform::ui::View::make();
-    header->setBackgroundColor(attendanceColor(kColorPage));
+    header->setBackgroundColor(attendanceColor(kAttColorPage));
     return header;
 }
 

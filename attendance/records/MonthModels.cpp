@@ -35,22 +35,22 @@ std::optional<std::map<std::string, Model>> unarchiveMonths(const char* file)
 
 bool HolidayModel::archive(const std::map<std::string, HolidayModel>& months)
 {
-    return archiveMonths(kArchiveAttendanceHoliday, months);
+    return archiveMonths(kAttArchiveAttendanceHoliday, months);
 }
 
 std::optional<std::map<std::string, HolidayModel>> HolidayModel::unarchive()
 {
-    return unarchiveMonths<HolidayModel>(kArchiveAttendanceHoliday);
+    return unarchiveMonths<HolidayModel>(kAttArchiveAttendanceHoliday);
 }
 
 bool DayModel::archive(const std::map<std::string, DayModel>& months)
 {
-    return archiveMonths(kArchiveAttendanceList, months);
+    return archiveMonths(kAttArchiveAttendanceList, months);
 }
 
 std::optional<std::map<std::string, DayModel>> DayModel::unarchive()
 {
-    return unarchiveMonths<DayModel>(kArchiveAttendanceList);
+    return unarchiveMonths<DayModel>(kAttArchiveAttendanceList);
 }
 
 }

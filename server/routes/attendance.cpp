@@ -86,16 +86,18 @@ Json planOf(const Json& fixture, const std::string& monthText, std::chrono::year
     return Json::array({Json{{"_id", "plan-" + monthText}, {"date", monthText}, {"vacations", vacations}}});
 }
 
-// The fixture's records on the days of the month before today (China time), then the leaves sent.
+// The fixture's records on the school days of the month before today (China time), then the
+// leaves sent.
 Json recordsOf(const Json& fixture, const std::string& monthText, std::chrono::year_month month,
                const std::map<std::string, std::string>& leaves, const std::string& student)
 {
     Json days = Json::object();
     const auto today = todayInChina();
+    const Json plan = planOf(fixture, monthText, month).front().at("vacations");
     for (const auto& record : fixture.value("records", Json::array())) {
         const unsigned day = unsigned(std::stoi(record.value("day", "0")));
         const auto date = month / std::chrono::day(day);
-        if (!date.ok() || std::chrono::sys_days(date) >= today)
+        if (!date.ok() || std::chrono::sys_days(date) >= today || plan.at(day - 1).value("status", "") != "0")
             continue;
         const std::string key = monthText + "-" + twoDigits(day);
         Json entry = record;

@@ -57,7 +57,7 @@ protected:
 
     void openCalendar()
     {
-        calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kScreenCaleadar);
+        calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kAttScreenCaleadar);
         ASSERT_TRUE(calendar);
         navigation->pushViewController(calendar, false);
         tester->pumpUntilIdle();
@@ -67,7 +67,7 @@ protected:
     bool waitForMonth(const std::string& month, const std::string& expected = "22")
     {
         return loop().runUntil([&] {
-            return vq::userDefaultForKey(vq::kDefaultAttendanceMonth).value_or(platform::Value()).asText() == month
+            return vq::userDefaultForKey(vq::kAttDefaultAttendanceMonth).value_or(platform::Value()).asText() == month
                 && calendar->countModel().yingdao == expected;
         }) && (tester->pumpUntilIdle(), true);
     }

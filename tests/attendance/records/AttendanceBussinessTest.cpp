@@ -23,7 +23,7 @@ protected:
     static void storeStudent(const std::string& id, const std::string& name)
     {
         vq::XGRKTBTool::sharedRKTBManager().insertDBwithId(id, std::nullopt, "1",
-            Json{{"user_id", id}, {"user_display_name", name}}, std::string(vq::kTableStudentInfo));
+            Json{{"user_id", id}, {"user_display_name", name}}, std::string(vq::kAttTableStudentInfo));
     }
 };
 
@@ -97,10 +97,10 @@ TEST_F(AttendanceBussinessTest, LeaveRecordsAreStoredAndReadBackAnchoredOnTheirI
     auto& store = vq::XGRKTBTool::sharedRKTBManager();
     for (int i = 0; i < 10; ++i)
         store.insertDBwithId("older-" + std::to_string(i), std::nullopt, std::to_string(i), "100" + std::to_string(i),
-            Json{{"_id", "older"}}, std::string(vq::kTableAttentLeave), vq::kAttentLeaveMaxRows, std::nullopt,
+            Json{{"_id", "older"}}, std::string(vq::kAttTableAttentLeave), vq::kAttAttentLeaveMaxRows, std::nullopt,
             std::nullopt, std::nullopt);
     // The eleventh row pushed the oldest out.
-    EXPECT_EQ(store.getObjCountFromTable(vq::kTableAttentLeave), 10);
+    EXPECT_EQ(store.getObjCountFromTable(vq::kAttTableAttentLeave), 10);
     vq::AbsenceModel anchor;
     anchor._id = "older-5";
     anchor.created_at = "no row has this id";

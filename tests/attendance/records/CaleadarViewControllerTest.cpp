@@ -168,7 +168,7 @@ TEST_F(CaleadarScreenTest, ALateReplyForAMonthNoLongerShownIsDropped)
         held.delaySeconds = 1.0;
         stub().forceReply(path, held);
     }
-    calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kScreenCaleadar);
+    calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kAttScreenCaleadar);
     navigation->pushViewController(calendar, false);
     ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().entriesFor(vq::kPathParentAttendances).size() == 1
                                           && stub().requestLog().entriesFor(vq::kPathAttendanceVacations).size() == 1; }));
@@ -177,7 +177,7 @@ TEST_F(CaleadarScreenTest, ALateReplyForAMonthNoLongerShownIsDropped)
     ASSERT_TRUE(loop().runUntil([&] { return calendar->monthAnswers() == 4; }));
     tester->pumpUntilIdle();
     EXPECT_EQ(calendar->currentkey(), "2026-01");
-    EXPECT_EQ(vq::userDefaultForKey(vq::kDefaultAttendanceMonth)->asText(), "2026-01");
+    EXPECT_EQ(vq::userDefaultForKey(vq::kAttDefaultAttendanceMonth)->asText(), "2026-01");
     EXPECT_EQ(calendar->countModel().yingdao, "21");
     ASSERT_FALSE(calendar->stateArr().empty());
     for (const auto& record : calendar->stateArr())
@@ -244,12 +244,12 @@ TEST_F(CaleadarScreenTest, ARecordWithPhotosOpensTheViewerOnTheFirstPhoto)
     ASSERT_EQ(viewer->browser()->photos().size(), 3u);
     EXPECT_EQ(viewer->browser()->photos()[0]->url(), stub().url("/attendance_photos/in-02a.jpg"));
     // The application clearing the flag leaves the viewer in attendance mode.
-    vq::saveUserDefault(platform::Value(std::string()), vq::kDefaultPhotoBrowsing);
+    vq::saveUserDefault(platform::Value(std::string()), vq::kAttDefaultPhotoBrowsing);
     EXPECT_TRUE(viewer->browser()->attendanceMode());
-    vq::saveUserDefault(platform::Value(std::string("考勤")), vq::kDefaultPhotoBrowsing);
+    vq::saveUserDefault(platform::Value(std::string("考勤")), vq::kAttDefaultPhotoBrowsing);
     navigation->popViewController(false);
     tester->pumpUntilIdle();
-    EXPECT_EQ(vq::userDefaultForKey(vq::kDefaultPhotoBrowsing)->asText(), "");
+    EXPECT_EQ(vq::userDefaultForKey(vq::kAttDefaultPhotoBrowsing)->asText(), "");
 }
 
 TEST_F(CaleadarScreenTest, TheSummaryStripFoldsTheListUpOverAWeek)
