@@ -5,6 +5,7 @@
 #include "attendance/records/AttendanceColor.h"
 #include "attendance/records/AttendanceParentsBussiness.h"
 #include "attendance/records/Keys.h"
+#include "attendance/records/Tool.h"
 #include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
@@ -26,6 +27,7 @@ constexpr long kPersonalTag = 2000;
 constexpr double kLeaveHideDelay = 0.75;
 constexpr double kLeaveMessageDelay = 2;
 constexpr double kPanelDuration = 0.3;
+constexpr double kPanelHideDelay = 0.75;
 constexpr double kGridInset = 5;
 constexpr double kScreenTop = 64;
 constexpr const char* kWeekdayNames[] = {"日", "一", "二", "三", "四", "五", "六"};
@@ -73,10 +75,9 @@ void AskLeaveViewController::viewDidLoad()
 {
     setTitle(kAttTextAskLeave);
     buildViews();
-    const auto now = platform::Date::now();
-    const auto parts = chinatime::calendar().components(now);
-    m_year = parts.year;
-    m_month = parts.month;
+    const auto parts = chinatime::calendar().components(platform::Date::now());
+    m_year = Tool::getYear();
+    m_month = Tool::getMonth();
     for (int i = 0; i < 3; ++i)
         m_monthKeys.push_back(chinatime::monthKey().string(chinatime::addingMonths(chinatime::calendar().date(parts.year, parts.month, 1), i)));
     for (const auto& month : m_monthKeys)
@@ -475,6 +476,25 @@ void AskLeaveViewController::showPanel(const char* end)
     });
     panel->setHidden(false);
     m_absentcollectionView->reloadData();
+}
+
+void AskLeaveViewController::hideCalendar()
+{
+    const auto panel = m_calendarView;
+    platform::ui::View::animate(kPanelDuration, kPanelHideDelay,
+        [panel] { panel->setFrame({panel->frame().origin.x, panel->frame().origin.y, panel->frame().size.width, 0}); },
+        [panel](bool) { panel->setHidden(true); });
+    m_calendarHeight = 0;
+}
+
+void AskLeaveViewController::next()
+{
+    if (m_month > 11) {
+        m_month = 1;
+        ++m_year;
+    } else {
+        ++m_month;
+    }
 }
 
 void AskLeaveViewController::startSingleTap()

@@ -47,6 +47,11 @@ public:
     void senderBtnClike();
     void startSingleTap();
     void FinishSingleTap();
+    void hideCalendar();
+    // Steps the stored month pair; nothing else reads it.
+    void next();
+    int month() const { return m_month; }
+    int year() const { return m_year; }
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -4,6 +4,7 @@
 #include "attendance/calendar/QZCalendarMenuView.h"
 #include "attendance/calendar/QZCalendarPageView.h"
 #include "attendance/calendar/QZHorizontalCalendarView.h"
+#include "attendance/calendar/QZVerticalCalendarView.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/Label.h"
 #include "tests/attendance/AttendanceRoadFixture.h"
@@ -209,4 +210,18 @@ TEST_F(QZCalendarTest, ATapOnADayReachesTheScreenWithItsDate)
     manager->setDate(chinaDay(2025, 12, 13));
     row(2)->dayViews()[3]->didTouch();
     EXPECT_EQ(delegate->touched, "2025-12-17");
+}
+
+TEST_F(QZCalendarTest, TheVerticalPagerTurnsMonthsDownwardsAndTellsLater)
+{
+    auto vertical = vq::QZVerticalCalendarView::make({0, 0, 375, 400});
+    manager->setContentView(vertical);
+    manager->setDate(chinaDay(2025, 12, 13));
+    EXPECT_DOUBLE_EQ(vertical->contentOffset().y, 400);
+    vertical->setContentOffset({0, 400 * 1.6});
+    EXPECT_EQ(key(manager->date()), "2026-01-13");
+    loop().pump();
+    EXPECT_EQ(delegate->nextPages, 0);
+    clock->advance(0.5);
+    EXPECT_EQ(delegate->nextPages, 1);
 }

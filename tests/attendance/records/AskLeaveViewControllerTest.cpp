@@ -1,5 +1,6 @@
 #include "attendance/records/AskLeaveViewController.h"
 #include "attendance/records/AttendanceColor.h"
+#include "attendance/records/Tool.h"
 #include "platform/ui/Button.h"
 #include "tests/attendance/AttendanceScreenFixture.h"
 
@@ -91,4 +92,25 @@ TEST_F(AskLeaveScreenTest, RestDaysInARangeAreLeftOutAndTheSameDayTwiceClearsThe
     EXPECT_TRUE(leave->selectedArr().empty());
     EXPECT_EQ(leave->selectStartTime()->text(), "选择时间");
     EXPECT_EQ(leave->selectFinishedTime()->text(), "选择时间");
+}
+
+TEST(ToolTable, MonthLengthsAndLeapYears)
+{
+    struct Row { int year; int month; int days; };
+    for (const auto& row : std::vector<Row>{{2016, 2, 29}, {2017, 2, 28}, {1900, 2, 28}, {2000, 2, 29}, {2025, 4, 30},
+             {2025, 12, 31}, {2026, 1, 31}, {2026, 11, 30}}) {
+        EXPECT_EQ(vq::Tool::getDaysOfMonth(row.year, row.month), row.days) << row.year << "-" << row.month;
+    }
+    EXPECT_EQ(vq::Tool::getWeekOfFirstDayOfMonth(2025, 12), 1);  // a Monday
+    EXPECT_EQ(vq::Tool::getWeekOfFirstDayOfMonth(2026, 2), 0);   // a Sunday
+}
+
+TEST_F(AskLeaveScreenTest, TheStoredMonthPairStepsIntoTheNextYear)
+{
+    openLeave();
+    EXPECT_EQ(leave->year(), 2025);
+    EXPECT_EQ(leave->month(), 12);
+    leave->next();
+    EXPECT_EQ(leave->year(), 2026);
+    EXPECT_EQ(leave->month(), 1);
 }
