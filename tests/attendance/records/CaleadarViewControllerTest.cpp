@@ -246,6 +246,11 @@ TEST_F(CaleadarScreenTest, ARecordWithPhotosOpensTheViewerOnTheFirstPhoto)
     // The application clearing the flag leaves the viewer in attendance mode.
     vq::saveUserDefault(platform::Value(std::string()), vq::kAttDefaultPhotoBrowsing);
     EXPECT_TRUE(viewer->browser()->attendanceMode());
+    // No save button in attendance mode, and the browser sits below the navigation bar.
+    const auto& toolbar = viewer->browser()->toolbar();
+    ASSERT_TRUE(toolbar);
+    EXPECT_FALSE(toolbar->saveImageBtn() && toolbar->saveImageBtn()->superview());
+    EXPECT_DOUBLE_EQ(viewer->browser()->view()->frame().origin.y, 64);
     vq::saveUserDefault(platform::Value(std::string("考勤")), vq::kAttDefaultPhotoBrowsing);
     navigation->popViewController(false);
     tester->pumpUntilIdle();
