@@ -5,6 +5,7 @@
 #include "attendance/health/HealthScreens.h"
 #include "attendance/devices/DevicesScreens.h"
 #include "attendance/video/VideoScreens.h"
+#include "attendance/records/AttendanceCalendarScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "contacts/contactbook/ContactBookScreens.h"
 #include "classcircle/familyactive/FamilyActiveScreens.h"
@@ -24,6 +25,7 @@ void registerClientScreens()
     registerContactBookScreens();
     registerFamilyActiveScreens();
     registerDiscoverScreens();
+    registerAttendanceCalendarScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

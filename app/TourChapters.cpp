@@ -1,6 +1,7 @@
 #include "app/TourChapters.h"
 
 #include "app/Tour.h"
+#include "app/TourAttendance.h"
 #include "app/TourContactBook.h"
 #include "app/TourDevices.h"
 #include "app/TourDiscover.h"
@@ -69,6 +70,7 @@ std::vector<TourChapter> tourChapters()
         {"contact book", walkContactBook},
         {"家庭活动", walkFamilyActivities},
         {"discover", walkDiscover},
+        {"attendance", walkAttendance},
     };
 }
 

@@ -83,7 +83,7 @@ void QXPhotoBrowser::loadView()
     application.setStatusBarHidden(true);
     const platform::Size screen = platform::Screen::main().size();
     platform::Rect frame{0, 0, screen.width, screen.height};
-    if (isAttendanceBrowsing())
+    if (attendanceMode())
         frame = {0, kAttendanceFrameTop, screen.width, screen.height - kAttendanceFrameTop};
     auto root = platform::ui::View::make(frame);
     root->setBackgroundColor(platform::Color::black());
@@ -100,7 +100,7 @@ void QXPhotoBrowser::createScrollView()
 {
     const platform::Size screen = platform::Screen::main().size();
     platform::Rect frame{-kPadding, 0, screen.width + 2 * kPadding, screen.height};
-    if (isAttendanceBrowsing())
+    if (attendanceMode())
         frame.size.height -= kAttendanceFrameTop;
     m_photoScrollView = platform::ui::ScrollView::make(frame);
     m_photoScrollView->setPagingEnabled(true);
@@ -119,6 +119,7 @@ void QXPhotoBrowser::createToolbar()
     const auto root = viewIfLoaded();
     const platform::Rect bounds = root->bounds();
     m_toolbar = QXPhotoToolbar::make({0, bounds.height() - kToolbarHeight - kToolbarBottomGap, bounds.width(), kToolbarHeight});
+    m_toolbar->setAttendanceMode(m_attendanceMode);
     m_toolbar->setPhotos(m_photos);
     root->addSubview(m_toolbar);
     updateTollbarState();
@@ -171,6 +172,7 @@ void QXPhotoBrowser::showPhotoViewAtIndex(std::int32_t index)
         page->setFrame(frame);
     } else {
         page = QXPhotoView::make(frame);
+        page->setAttendanceMode(m_attendanceMode);
         page->setPhotoViewDelegate(std::dynamic_pointer_cast<QXPhotoViewDelegate>(shared_from_this()));
     }
     page->setTag(QXPhotoView::kTagBase + index);

@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+#include "ui/PhotoBrowsingMode.h"
 #include "ui/QXPhoto.h"
 #include "ui/QXPhotoToolbar.h"
 #include "ui/QXPhotoView.h"
@@ -33,6 +34,11 @@ public:
     void setPhotos(std::vector<std::shared_ptr<QXPhoto>> photos);
     std::uint64_t currentPhotoIndex() const { return m_currentPhotoIndex; }
     void setCurrentPhotoIndex(std::uint64_t index);
+
+    // Attendance mode (below the navigation bar, a tap does not close, no save button), fixed
+    // when the browser is made so that clearing the user default "图片浏览" later changes nothing.
+    bool attendanceMode() const { return m_attendanceMode || isAttendanceBrowsing(); }
+    void setAttendanceMode(bool attendance) { m_attendanceMode = attendance; }
 
     void show();
     void showOnView(const std::shared_ptr<platform::ui::ViewController>& host);
@@ -70,6 +76,7 @@ private:
     std::vector<std::shared_ptr<QXPhotoView>> m_reusablePhotoViews;
     std::shared_ptr<QXPhotoToolbar> m_toolbar;
     bool m_statusBarHiddenInited = false;
+    bool m_attendanceMode = false;
 };
 
 }

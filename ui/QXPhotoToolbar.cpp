@@ -53,7 +53,7 @@ void QXPhotoToolbar::setPhotos(std::vector<std::shared_ptr<QXPhoto>> photos)
         if (auto self = weak.lock())
             self->saveImage();
     });
-    if (!isAttendanceBrowsing())
+    if (!attendanceMode())
         addSubview(m_saveImageBtn);
 }
 
@@ -117,6 +117,11 @@ void QXPhotoToolbar::imageDidFinishSaving(bool saved)
     if (m_saveImageBtn)
         m_saveImageBtn->setEnabled(true);
     Hub::showMessage("", kSavedText, kSavedIcon, kOutcomeDelay);
+}
+
+bool QXPhotoToolbar::attendanceMode() const
+{
+    return m_attendanceMode || isAttendanceBrowsing();
 }
 
 }

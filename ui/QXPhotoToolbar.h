@@ -26,6 +26,10 @@ public:
     static std::shared_ptr<QXPhotoToolbar> make(const platform::Rect& frame);
     std::string className() const override { return "QXPhotoToolbar"; }
 
+    // Attendance mode given by the browser; the user default "图片浏览" still turns it on.
+    bool attendanceMode() const;
+    void setAttendanceMode(bool attendance) { m_attendanceMode = attendance; }
+
     const std::vector<std::shared_ptr<QXPhoto>>& photos() const { return m_photos; }
     // Builds the label (more than one photo) and the button (shown outside attendance browsing).
     void setPhotos(std::vector<std::shared_ptr<QXPhoto>> photos);
@@ -48,6 +52,7 @@ private:
     std::uint64_t m_currentPhotoIndex = 0;
     std::shared_ptr<platform::ui::Label> m_indexLabel;
     std::shared_ptr<platform::ui::Button> m_saveImageBtn;
+    bool m_attendanceMode = false;
 };
 
 }

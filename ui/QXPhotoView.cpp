@@ -162,7 +162,7 @@ void QXPhotoView::adjustFrame()
     const double fitted = screenWidth * size.height / size.width;
     setContentSize({0, fitted});
     const double pageHeight = bounds().height();
-    double y = isAttendanceBrowsing() ? kAttendanceTop : 0;
+    double y = attendanceMode() ? kAttendanceTop : 0;
     if (fitted < pageHeight)
         y = std::floor(float((pageHeight - fitted) / 2));
     const platform::Rect target{0, y, screenWidth, fitted};
@@ -238,7 +238,7 @@ void QXPhotoView::handleDoubleTap(platform::Point pointInPage)
 void QXPhotoView::handleSingleTap()
 {
     m_doubleTapped = false;
-    if (isAttendanceBrowsing())
+    if (attendanceMode())
         return;
     const auto weak = weakSelf();
     platform::dispatch::after(kHideDelay, [weak] {
@@ -299,6 +299,11 @@ void QXPhotoView::tellFinishLoad()
 {
     if (auto delegate = m_delegate.lock())
         delegate->photoViewImageFinishLoad(*this);
+}
+
+bool QXPhotoView::attendanceMode() const
+{
+    return m_attendanceMode || isAttendanceBrowsing();
 }
 
 }

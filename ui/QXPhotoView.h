@@ -28,6 +28,10 @@ public:
     ~QXPhotoView() override;
     std::string className() const override { return "QXPhotoView"; }
 
+    // Attendance mode given by the browser; the user default "图片浏览" still turns it on.
+    bool attendanceMode() const;
+    void setAttendanceMode(bool attendance) { m_attendanceMode = attendance; }
+
     const std::shared_ptr<QXPhoto>& photo() const { return m_photo; }
     // Shows the photo from scratch.
     void setPhoto(std::shared_ptr<QXPhoto> photo);
@@ -63,6 +67,7 @@ private:
     std::shared_ptr<platform::ui::TapGestureRecognizer> m_singleTap;
     std::shared_ptr<platform::ui::TapGestureRecognizer> m_doubleTap;
     bool m_doubleTapped = false;
+    bool m_attendanceMode = false;
 };
 
 }

@@ -18,6 +18,7 @@ void registerRoutes(StandInServer& server)
     addMailboxRoutes(server);
     addFamilyActivityRoutes(server);
     addDiscoverRoutes(server);
+    addAttendanceRoutes(server);
 }
 
 }

@@ -21,5 +21,6 @@ void addContactBookRoutes(StandInServer&);
 void addMailboxRoutes(StandInServer&);
 void addFamilyActivityRoutes(StandInServer&);
 void addDiscoverRoutes(StandInServer&);
+void addAttendanceRoutes(StandInServer&);
 
 }
