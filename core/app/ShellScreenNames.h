@@ -11,4 +11,14 @@ inline constexpr const char* kScreenDiscover = "DiscoverViewController";
 inline constexpr const char* kScreenMine = "MineViewController";
 inline constexpr const char* kScreenPublish = "PublishActivityViewController";
 
+// Screens the mine tab's grid opens.
+inline constexpr const char* kScreenAttendance = "CaleadarViewController";
+inline constexpr const char* kScreenFamilyActive = "FamilyActiveTableViewController";
+inline constexpr const char* kScreenHomeContact = "HomeContactViewController";
+inline constexpr const char* kScreenEquipmentHome = "EquipmentBrandHomeViewController";
+inline constexpr const char* kScreenVideoList = "VideoControlListTableViewController";
+inline constexpr const char* kScreenMailbox = "PostListViewController";
+inline constexpr const char* kScreenTemperature = "TemperatureController";
+inline constexpr const char* kScreenCollection = "CollectionViewController";
+
 }

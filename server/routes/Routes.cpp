@@ -12,6 +12,7 @@ void registerRoutes(StandInServer& server)
     addAccountRoutes(server);
     addClassCircleRoutes(server);
     addPageRoutes(server);
+    addMineRoutes(server);
 }
 
 }

@@ -15,5 +15,6 @@ void addVersionRoutes(StandInServer&);
 void addAccountRoutes(StandInServer&);
 void addClassCircleRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);
+void addMineRoutes(StandInServer&);
 
 }

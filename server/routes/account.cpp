@@ -92,6 +92,12 @@ void addAccountRoutes(StandInServer& server)
     server.route("POST", "/vq/password",
         serve(server, book, Cipher::Required, [book](const Json& p) { return book->resetPassword(p); }), open);
 
+    // Signed in: the token is checked before these run; the book finds the account by it.
+    server.route("POST", "/vq/common/password",
+        serve(server, book, Cipher::Required, [book](const Json& p) { return book->changePassword(p); }));
+    server.route("POST", "/vq/common/student/avatar",
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->changeAvatar(p); }));
+
     server.route("GET", "/vq/register/sms",
         serve(server, book, Cipher::Optional, [book](const Json& p) { return book->sendRegisterSms(p); }), open);
     server.route("POST", "/vq/register/add_user",
