@@ -166,7 +166,7 @@ TEST_F(LoginBusinessTest, ARecoveredPasswordSignsIn)
     picture.client_code = device;
     picture.pic_code = "XXXX";
     EXPECT_EQ(token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture).failureText, "图片验证码错误");
-    picture.pic_code = "VQ26";
+    picture.pic_code = "VQ26K8";
     const auto pictureToken = token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture);
     ASSERT_TRUE(pictureToken.reply && *pictureToken.reply);
 
@@ -211,7 +211,7 @@ TEST_F(LoginBusinessTest, ARegisteredParentSignsIn)
     auto message = made<vq::RegisterMessageInterface>();
     message.phone = kDemoPhone;
     message.client_code = "DEVICE-1";
-    message.pic_code = "VQ26";
+    message.pic_code = "VQ26K8";
     EXPECT_EQ(status(&LoginBusiness::registerMessageFromServe, message).failureText, "该手机号已注册");
     message.phone = phone;
     EXPECT_FALSE(status(&LoginBusiness::registerMessageFromServe, message).failed);
