@@ -54,7 +54,9 @@ std::shared_ptr<MineCollectionViewCell> MineCollectionViewCell::make()
 void MineCollectionViewCell::setMineModel(const MineModel& model)
 {
     m_mineModel = model;
-    m_iconView->setImage(imageWithName(model.iconName));
+    // Without the design's icon the title's own tile reads better than one of the icon's name.
+    const auto icon = bundleImageNamed(model.iconName);
+    m_iconView->setImage(icon ? icon : imageWithName(model.name));
     m_mineLabel->setText(model.name);
     m_redNode->setHidden(!model.isShowNode);
 }

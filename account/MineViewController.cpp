@@ -95,8 +95,11 @@ std::string classTitle(const ChildInfoModel& child)
 {
     if (!child.class_name || child.class_name->empty())
         return std::string();
-    if (child.status == "2")
-        return *child.class_name + "毕业班";
+    if (child.status == "2") {
+        std::string text = kTextGraduatingClassFormat;
+        text.replace(text.find("%@"), 2, *child.class_name);
+        return text;
+    }
     return *child.class_name;
 }
 
