@@ -2,6 +2,7 @@
 #include "account/SettingTableViewController.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageCache.h"
