@@ -1,5 +1,6 @@
 #include "account/CodeInput.h"
 
+#include "core/Keys.h"
 #include "core/net/RequestEnvironment.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Utf16.h"
@@ -121,6 +122,11 @@ void loadPictureCode(const std::shared_ptr<platform::ui::ImageView>& imageView,
                 if (auto label = weakLabel.lock())
                     label->setHidden(false);
         });
+}
+
+std::string failureText(const std::optional<std::string>& text)
+{
+    return text && !text->empty() ? *text : std::string(kBusyText);
 }
 
 void showFailure(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const std::optional<std::string>& title,

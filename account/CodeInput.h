@@ -49,6 +49,10 @@ std::string pictureCodeAddress();
 void loadPictureCode(const std::shared_ptr<platform::ui::ImageView>& imageView,
                      const std::shared_ptr<platform::ui::Label>& reloadLabel);
 
+// The failure's own text, or the engine's busy text when it came without one: an overlay never
+// shows empty.
+std::string failureText(const std::optional<std::string>& text);
+
 // A waiting overlay turned into the error kind: the title, the detail in 14 points, gone after 0.75 s.
 void showFailure(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const std::optional<std::string>& title,
                  const std::optional<std::string>& detail);

@@ -96,7 +96,7 @@ void MessageVerifyViewController::sendCodeTouched()
     LoginBusiness::getPhoneMessageFromServe(interface, [](const RequestBaseResult&) {},
         [label = m_resendLabel](const std::optional<std::string>& text) {
             TimerHelper::cancelTimerByKey(TimerHelper::kRegisterKey, label);
-            Hub::showError(text.value_or(""));
+            Hub::showError(codeinput::failureText(text));
         });
 }
 
@@ -122,7 +122,7 @@ void MessageVerifyViewController::nextButtonClick()
             if (auto navigation = self->navigationController())
                 navigation->pushViewController(next, true);
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, text.value_or("")); });
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
 }
 
 }

@@ -127,7 +127,7 @@ void PicticeVerifyViewController::nextButtonClick()
                 self->checkPhone(phone, hud);
             }
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, text.value_or("")); });
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
 }
 
 void PicticeVerifyViewController::checkPhone(const std::string& phone, const std::shared_ptr<platform::ui::ProgressHUD>& hud)
@@ -150,7 +150,7 @@ void PicticeVerifyViewController::checkPhone(const std::string& phone, const std
             if (auto navigation = self->navigationController())
                 navigation->pushViewController(next, true);
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, text.value_or("")); });
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
 }
 
 }

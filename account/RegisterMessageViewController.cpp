@@ -217,7 +217,7 @@ void RegisterMessageViewController::sendCodeTouched()
             TimerHelper::cancelTimerByKey(TimerHelper::kRegisterKey, label);
             if (auto self = weak.lock())
                 self->m_countdown.reset();
-            Hub::showError(text.value_or(""));
+            Hub::showError(codeinput::failureText(text));
         });
 }
 
@@ -266,7 +266,7 @@ void RegisterMessageViewController::nextButtonClick()
             if (auto navigation = self->navigationController())
                 navigation->pushViewController(next, true);
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, text.value_or("")); });
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
 }
 
 }

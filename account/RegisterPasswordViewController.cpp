@@ -114,7 +114,7 @@ void RegisterPasswordViewController::nextButtonClick()
     std::weak_ptr<RegisterPasswordViewController> weak =
         std::static_pointer_cast<RegisterPasswordViewController>(shared_from_this());
     auto hud = m_loginHud;
-    const auto fail = [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, text.value_or("")); };
+    const auto fail = [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); };
     AuthenticationBusiness::getSecretKeyFromServer(
         [weak, confirmation, fail](const std::string&) {
             auto self = weak.lock();
@@ -152,7 +152,7 @@ void RegisterPasswordViewController::requestLogin()
         },
         [weak](const std::optional<std::string>& text) {
             if (auto self = weak.lock())
-                self->failAndClose(std::nullopt, text.value_or(""));
+                self->failAndClose(std::nullopt, codeinput::failureText(text));
         });
 }
 

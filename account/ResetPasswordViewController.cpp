@@ -78,7 +78,7 @@ void ResetPasswordViewController::nextButtonClick()
     auto hud = Hub::showMessage(kTextSubmitting);
     std::weak_ptr<ResetPasswordViewController> weak =
         std::static_pointer_cast<ResetPasswordViewController>(shared_from_this());
-    const auto fail = [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, text.value_or("")); };
+    const auto fail = [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); };
     AuthenticationBusiness::getSecretKeyFromServer(
         [weak, hud, confirmation, fail](const std::string&) {
             auto self = weak.lock();

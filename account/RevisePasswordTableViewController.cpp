@@ -150,7 +150,7 @@ void RevisePasswordTableViewController::savePassword()
             if (!hud)
                 return;
             Hub::changeHubType(*hud, 1);
-            hud->setLabelText(text.value_or(""));
+            hud->setLabelText(codeinput::failureText(text));
             hud->hide(true, kReviseHubDelay);
         });
 }
