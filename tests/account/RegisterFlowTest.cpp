@@ -205,3 +205,26 @@ TEST_F(RegisterFlow, TheBackItemClosesTheWholeFlow)
     seconds(1);
     EXPECT_EQ(tester->topScreenName(), "LoginViewController");
 }
+
+TEST_F(RegisterFlow, ASignInFailureAfterRegisteringClosesTheFlowWithThePhoneKept)
+{
+    stub().forceReply(vq::kPathDynamicConfigInfo, forced(R"({"return_code":"1","error_code":"1","error_msg":"rights down"})"));
+    auto step = openStep1();
+    ASSERT_TRUE(step);
+    fillStep1(*step, kNewPhone, kRegisterPictureCode);
+    step->sendCodeTouched();
+    loop().runUntil([&] { return server->requestLog().entries().size() >= 2; });
+    step->messageVerifiedTextField()->setText(kRegisterSmsCode);
+    step->nextButtonClick();
+    ASSERT_TRUE(loop().runUntil([&] { return tester->topScreenName() == "RegisterPasswordViewController"; }));
+    auto step2 = std::dynamic_pointer_cast<vq::RegisterPasswordViewController>(tester->topController());
+    ASSERT_TRUE(step2);
+    step2->passwordNewTextField()->setText("abc123");
+    step2->confirmPasswordTextField()->setText("abc123");
+    step2->nextButtonClick();
+    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay(vq::kTextSignInFault); }));
+    seconds(2);
+    EXPECT_EQ(tester->topScreenName(), "LoginViewController");
+    EXPECT_EQ(screen->phoneTextField()->text(), kNewPhone) << "filled from the archive when the login screen shows again";
+    EXPECT_FALSE(tester->alert()) << "no customer-service alert after a registration";
+}
