@@ -21,6 +21,19 @@ namespace {
 constexpr double kPictureWidth = 100;
 constexpr double kResendWidth = 110;
 
+// The design's tick images when the bundle has them; else a drawn box with a tick.
+void showCheckBox(platform::ui::Button& box, bool checked)
+{
+    const auto image = bundleImageNamed(checked ? kImageCheckOn : kImageCheckOff);
+    box.setImage(image);
+    box.setTitle(image ? std::nullopt : std::optional<std::string>(checked ? "✓" : ""));
+    box.setTitleColor(platform::Color::white());
+    box.setBackgroundColor(image || !checked ? platform::Color::white() : platform::Color::hex("#9dbf9a"));
+    box.setBorderWidth(image ? 0 : 1);
+    box.setBorderColor(platform::Color::hex("#9dbf9a"));
+    box.setCornerRadius(image ? 0 : 3);
+}
+
 }
 
 std::shared_ptr<RegisterMessageViewController> RegisterMessageViewController::make()
@@ -44,7 +57,7 @@ void RegisterMessageViewController::loadView()
     m_messageVerifiedTextField = flowparts::makeField(kTextSmsCodePlaceholder);
     m_resendLabel = flowparts::makeResendLabel();
     m_checkBoxBtn = platform::ui::Button::make();
-    m_checkBoxBtn->setImage(imageWithName(std::string(kImageCheckOn)));
+    showCheckBox(*m_checkBoxBtn, true);
     m_agreeLabel = platform::ui::Label::make(kTextAgreePrefix, platform::Font::systemFont(13));
     m_agreeLabel->setTextColor(platform::Color::hex("#666666"));
     m_agreeBtn = platform::ui::Button::make();
@@ -72,7 +85,7 @@ void RegisterMessageViewController::viewDidLayoutSubviews()
     m_messageVerifiedTextField->setFrame(flowparts::rowFrame(bounds, 2, kResendWidth + 10));
     m_resendLabel->setFrame(flowparts::trailingFrame(bounds, 2, kResendWidth));
     const auto terms = flowparts::rowFrame(bounds, 3);
-    m_checkBoxBtn->setFrame({terms.x(), terms.y() + 10, 24, 24});
+    m_checkBoxBtn->setFrame({terms.x(), terms.y() + 12, 20, 20});
     m_agreeLabel->setFrame({terms.x() + 30, terms.y() + 10, 95, 24});
     m_agreeBtn->setFrame({terms.x() + 122, terms.y() + 10, 90, 24});
     m_nextButton->setFrame(flowparts::rowFrame(bounds, 4));
@@ -163,7 +176,7 @@ void RegisterMessageViewController::applyNextRule()
 void RegisterMessageViewController::checkBoxBtnClick()
 {
     m_isCheckBox = !m_isCheckBox;
-    m_checkBoxBtn->setImage(imageWithName(std::string(m_isCheckBox ? kImageCheckOn : kImageCheckOff)));
+    showCheckBox(*m_checkBoxBtn, m_isCheckBox);
     applyNextRule();
 }
 
