@@ -6,6 +6,7 @@
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/MineTabFixture.h"
 
@@ -150,4 +151,55 @@ TEST_F(AvatarChange, AFailedUploadKeepsTheOldAvatar)
     ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("上传失败,请重试!"); }));
     EXPECT_FALSE(posted);
     EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->user_avatar, "avatar-20001");
+}
+
+TEST_F(AvatarChange, ACameraPictureIsKeptInTheAlbumAndCropped)
+{
+    auto library = std::make_shared<platform::PhotoLibrary>(platform::Sandbox::documents() / "CameraAlbum");
+    vq::SelectPhotoViewController::setPhotoLibraryFactory([library] { return library; });
+    auto camera = platform::CameraController::make();
+    camera->setFixtureImage(picture(3000, 4000));
+    vq::SelectPhotoViewController::setCameraFactory([camera] { return camera; });
+    open();
+    mine->editIcon();
+    settle();
+    auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+    ASSERT_TRUE(picker);
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(0, 0));
+    settle();
+    ASSERT_TRUE(camera->takePicture());
+    settle();
+    auto cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
+    ASSERT_TRUE(cropper);
+    EXPECT_EQ(library->assets().size(), 1u) << "the picture as taken went to the album";
+    const auto square = cropper->croppedImage();
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->pixelWidth(), 640) << "reduced by the 640 rule before the cropper";
+}
+
+TEST_F(AvatarChange, WithoutACameraTheCameraItemDoesNothing)
+{
+    vq::SelectPhotoViewController::setCameraFactory([] { return platform::CameraController::make(); });
+    open();
+    mine->editIcon();
+    settle();
+    auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+    ASSERT_TRUE(picker);
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(0, 0));
+    settle();
+    EXPECT_EQ(tester->topController(), picker);
+    EXPECT_FALSE(picker->presentedViewController());
+}
+
+TEST(AvatarGrid, ColumnsFollowTheCountWithThreeForZero)
+{
+    for (const auto& [count, columns] : std::vector<std::pair<long, double>>{{0, 3}, {4, 4}}) {
+        auto picker = vq::SelectPhotoViewController::make();
+        picker->setNColumnCount(count);
+        auto collection = platform::ui::CollectionView::make({}, std::make_shared<platform::ui::CollectionViewFlowLayout>());
+        const auto size = picker->sizeForItemAtIndexPath(*collection, platform::ui::IndexPath::forItem(0, 0));
+        ASSERT_TRUE(size);
+        EXPECT_DOUBLE_EQ(size->height, 375 / columns) << count;
+        EXPECT_DOUBLE_EQ(size->width, 375 / columns - 1) << count;
+    }
 }
