@@ -194,6 +194,19 @@ TEST_F(RegisterFlow, BothStepsRegisterAndSignTheNewParentIn)
     ASSERT_TRUE(loop().runUntil([&] { return rootName() == "TabBarViewController"; }));
     EXPECT_TRUE(vq::ParentInfoCenter::sharedParentInfoCenter().access_token());
     EXPECT_TRUE(archived(platform::Sandbox::caches() / vq::kLoginSuccessTimeArchive));
+
+    // Both the flow and the login screen are gone; the re-login is handled once, not twice.
+    tester->pumpUntilIdle();
+    screen.reset();
+    int loginScreensMade = 0;
+    platform::ui::ScreenRegistry::shared().registerStoryboard(vq::kStoryboardLogin, [&loginScreensMade] {
+        ++loginScreensMade;
+        return vq::LoginViewController::make();
+    });
+    platform::NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, 0);
+    tester->pumpUntilIdle();
+    EXPECT_EQ(loginScreensMade, 1);
+    EXPECT_EQ(rootName(), "LoginViewController");
 }
 
 TEST_F(RegisterFlow, TheBackItemClosesTheWholeFlow)
