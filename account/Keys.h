@@ -10,6 +10,9 @@ inline constexpr const char* kArchiveLoginPhone = "LoginPhoneDataPath.archive"; 
 // Screens reached by name
 inline constexpr const char* kScreenRegisterMessage = "RegisterMessageViewController";
 inline constexpr const char* kScreenPicticeVerify = "PicticeVerifyViewController";
+inline constexpr const char* kScreenSetting = "SettingViewController";
+inline constexpr const char* kScreenChildPage = "ChildPageViewController";
+inline constexpr const char* kScreenMemberBusiness = "MemberBusinessViewController";
 
 // Issue-report user data
 inline constexpr const char* kIssueUserDataUserId = "currentUserId";
@@ -35,5 +38,28 @@ inline constexpr const char* kTextOk = "确定";
 inline constexpr const char* kTextSignedInElsewhere = "您的帐号在另一部设备上登录或修改密码，请重新登录!";
 // Filled with the child's name and the new class.
 inline constexpr const char* kTextClassChangedFormat = "%@的所在班级调整为%@，请重新登录以更新班级关系。";
+
+// Registration and recovery texts
+inline constexpr const char* kTextRegisterTitle = "注册";
+inline constexpr const char* kTextForgotTitle = "忘记密码";
+inline constexpr const char* kTextSmsTitle = "填写验证码";
+inline constexpr const char* kTextSetPasswordTitle = "设置密码";
+inline constexpr const char* kTextTermsTitle = "服务条款";
+inline constexpr const char* kTextPictureCodePlaceholder = "请输入图形验证码";
+inline constexpr const char* kTextSmsCodePlaceholder = "请输入短信验证码";
+inline constexpr const char* kTextNewPasswordPlaceholder = "请输入6-12位数字或字母";
+inline constexpr const char* kTextConfirmPasswordPlaceholder = "请再次输入密码";
+inline constexpr const char* kTextReloadPicture = "加载失败，点击重试";
+inline constexpr const char* kTextAgreePrefix = "我已阅读并同意";
+inline constexpr const char* kTextAgreeLink = "《服务条款》";
+inline constexpr const char* kTextHaveAccount = "已有账号？立即登录";
+inline constexpr const char* kTextNext = "下一步";
+inline constexpr const char* kTextDone = "完成";
+inline constexpr const char* kTextSmsSentTo = "验证码将发送至";
+inline constexpr const char* kTextWrongPictureCode = "请输入正确的图形验证码!";
+inline constexpr const char* kTextWrongSmsCode = "请输入正确的短信验证码!";
+inline constexpr const char* kTextSubmitting = "正在提交...";
+inline constexpr const char* kImageCheckOn = "register_check_click";
+inline constexpr const char* kImageCheckOff = "register_check";
 
 }

@@ -1,5 +1,6 @@
 #include "account/LoginViewController.h"
 
+#include "account/AfterLoginSteps.h"
 #include "account/Keys.h"
 #include "account/LoginBusiness.h"
 #include "core/Keys.h"
@@ -110,7 +111,7 @@ void turnIntoFailure(platform::ui::ProgressHUD& hud, const std::optional<std::st
 // opens the shell on a token with no parent behind it, and the parent sees why.
 void parentRecordFailed(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const std::optional<std::string>& text)
 {
-    ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(platform::Json::object());
+    afterlogin::dropIdentity();
     if (hud)
         turnIntoFailure(*hud, text && !text->empty() ? *text : std::string(kTextSignInFault), std::nullopt);
 }
@@ -429,10 +430,7 @@ void LoginViewController::requestLogin()
 
 void LoginViewController::takeIdentity(const LoginIdentityModel& identity)
 {
-    const auto& userId = identity.current_user_id;
-    saveUserDefault(userId ? platform::Value(*userId) : platform::Value(), kUserDefaultCurrentUserId);
-    XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
-    ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(identity);
+    afterlogin::takeIdentity(identity);
 }
 
 void LoginViewController::requestRights()
@@ -499,20 +497,7 @@ void LoginViewController::startSession(const ParentInfoModel& parentRecord)
 {
     if (m_loginHud)
         m_loginHud->hide(true, kSuccessHideDelay);
-    SyncManager::syncCleanData();
-    auto& session = ParentInfoCenter::sharedParentInfoCenter();
-    session.updateUserInfo(parentRecord);
-    auto& services = OutsideServices::shared();
-    services.issueReporter().setUserData(kIssueUserDataUserId, session.current_user_id().value_or(""));
-    services.issueReporter().setUserData(kIssueUserDataUserName, session.parent_display_name().value_or(""));
-    // The child's id is both the alias and the binding's sequence number.
-    const auto child = session.currentChildInfo();
-    if (auto push = services.pushClient(); push && child && child->user_id)
-        push->bindAlias(*child->user_id);
-    SyncManager::syncLoadData([](bool) { ChooseViewController::homeViewController(); });
-    platform::files::makeFolders(platform::Sandbox::caches());
-    platform::KeyedArchive::archiveRootObject(platform::Value(platform::Date::now()),
-                                              platform::Sandbox::caches() / kLoginSuccessTimeArchive);
+    afterlogin::startSession(parentRecord, [] { ChooseViewController::homeViewController(); });
 }
 
 }

@@ -6,6 +6,7 @@
 #include "app/TourDevices.h"
 #include "app/TourDiscover.h"
 #include "app/TourFamilyActive.h"
+#include "app/TourMine.h"
 #include "app/TourSafety.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
@@ -65,12 +66,13 @@ std::vector<TourChapter> tourChapters()
 {
     // Each feature adds its chapter here, its walk in app/Tour<Feature>.cpp.
     return {
+        {"mine", walkMine},
+        {"family activities", walkFamilyActivities},
+        {"attendance", walkAttendance},
         {"safety bus and temperature", walkSafety},
         {"devices", walkDevices},
         {"contact book", walkContactBook},
-        {"家庭活动", walkFamilyActivities},
         {"discover", walkDiscover},
-        {"attendance", walkAttendance},
     };
 }
 

@@ -170,6 +170,46 @@ Json AccountBook::parentInfo(const std::string& accessToken)
     return reply;
 }
 
+Json AccountBook::changePassword(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto oldPassword = text(parameters, "password");
+    const auto newPassword = text(parameters, "passwordNew");
+    if (!present(oldPassword) || !present(newPassword))
+        return failureLocked("bad_parameters");
+    const auto session = m_sessions.find(text(parameters, "access_token").value_or(""));
+    Json* account = session != m_sessions.end() ? accountLocked(session->second) : nullptr;
+    if (!account)
+        return failureLocked("bad_token");
+    if (account->value("password", "") != *oldPassword)
+        return failureLocked("wrong_password");
+    (*account)["password"] = *newPassword;
+    return Envelope::success();
+}
+
+Json AccountBook::changeAvatar(const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    const auto avatar = text(parameters, "avatar");
+    const auto childId = text(parameters, "user_id");
+    if (!present(avatar))
+        return failureLocked("bad_parameters");
+    const auto session = m_sessions.find(text(parameters, "access_token").value_or(""));
+    Json* account = session != m_sessions.end() ? accountLocked(session->second) : nullptr;
+    if (account && account->contains("parent") && (*account)["parent"].is_object()) {
+        auto& students = (*account)["parent"]["students"];
+        if (students.is_array())
+            for (auto& student : students)
+                if (student.is_object() && childId && student.value("user_id", "") == *childId)
+                    student["user_avatar"] = *avatar;
+    }
+    return Envelope::success();
+}
+
 Json AccountBook::checkPicture(const Json& parameters)
 {
     std::lock_guard lock(m_mutex);

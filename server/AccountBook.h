@@ -40,6 +40,11 @@ public:
     Json addUser(const Json& parameters);
     Json registerPassword(const Json& parameters);
 
+    // Signed-in changes: the password (the old one must match), the child's avatar (any signed-in
+    // token; the account's record follows when the token is one of this book's). The token is the
+    // parameter `access_token`.
+    Json changePassword(const Json& parameters);
+    Json changeAvatar(const Json& parameters);
     // The code the picture-code image shows.
     std::string pictureCode();
 

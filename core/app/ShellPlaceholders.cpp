@@ -11,7 +11,9 @@ namespace vq {
 void registerShellPlaceholders()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    for (const char* name : {kScreenClassCircle, kScreenContacts, kScreenDiscover, kScreenMine}) {
+    for (const char* name : {kScreenClassCircle, kScreenContacts, kScreenDiscover, kScreenMine, kScreenAttendance,
+             kScreenFamilyActive, kScreenHomeContact, kScreenEquipmentHome, kScreenVideoList, kScreenMailbox,
+             kScreenTemperature, kScreenCollection}) {
         if (registry.hasStoryboard(name))
             continue;
         const std::string screen = name;

@@ -13,4 +13,14 @@ inline constexpr const char* kScreenPublish = "PublishActivityViewController";
 // The discover article page; the device brand page opens it too.
 inline constexpr const char* kScreenDiscoverDetail = "DiscoverDetailViewController";
 
+// Screens the mine tab's grid opens.
+inline constexpr const char* kScreenAttendance = "CaleadarViewController";
+inline constexpr const char* kScreenFamilyActive = "FamilyActiveTableViewController";
+inline constexpr const char* kScreenHomeContact = "HomeContactViewController";
+inline constexpr const char* kScreenEquipmentHome = "EquipmentBrandHomeViewController";
+inline constexpr const char* kScreenVideoList = "VideoControlListTableViewController";
+inline constexpr const char* kScreenMailbox = "PostListViewController";
+inline constexpr const char* kScreenTemperature = "TemperatureController";
+inline constexpr const char* kScreenCollection = "CollectionViewController";
+
 }

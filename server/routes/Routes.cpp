@@ -19,6 +19,7 @@ void registerRoutes(StandInServer& server)
     addFamilyActivityRoutes(server);
     addDiscoverRoutes(server);
     addAttendanceRoutes(server);
+    addMineRoutes(server);
 }
 
 }

@@ -22,5 +22,6 @@ void addMailboxRoutes(StandInServer&);
 void addFamilyActivityRoutes(StandInServer&);
 void addDiscoverRoutes(StandInServer&);
 void addAttendanceRoutes(StandInServer&);
+void addMineRoutes(StandInServer&);
 
 }

@@ -45,9 +45,9 @@ StandInServer::Handler serve(const StandInServer& server, std::shared_ptr<Accoun
 // The picture code as an image, the same for every device.
 void answerPictureImage(AccountBook& book, httplib::Response& response)
 {
-    platform::ImageContext context({100, 40}, 2, true);
-    context.fillRect({0, 0, 100, 40}, platform::Color::white());
-    context.drawText(book.pictureCode(), platform::Point{18, 6}, platform::Font::boldSystemFont(22), platform::Color::black());
+    platform::ImageContext context({120, 40}, 2, true);
+    context.fillRect({0, 0, 120, 40}, platform::Color::white());
+    context.drawText(book.pictureCode(), platform::Point{12, 6}, platform::Font::boldSystemFont(22), platform::Color::black());
     const auto png = context.image()->pngData();
     response.status = 200;
     response.set_content(std::string(png.begin(), png.end()), "image/png");
@@ -91,6 +91,12 @@ void addAccountRoutes(StandInServer& server)
         serve(server, book, Cipher::Optional, [book](const Json& p) { return book->checkSms(p); }), open);
     server.route("POST", "/vq/password",
         serve(server, book, Cipher::Required, [book](const Json& p) { return book->resetPassword(p); }), open);
+
+    // Signed in: the token is checked before these run; the book finds the account by it.
+    server.route("POST", "/vq/common/password",
+        serve(server, book, Cipher::Required, [book](const Json& p) { return book->changePassword(p); }));
+    server.route("POST", "/vq/common/student/avatar",
+        serve(server, book, Cipher::Optional, [book](const Json& p) { return book->changeAvatar(p); }));
 
     server.route("GET", "/vq/register/sms",
         serve(server, book, Cipher::Optional, [book](const Json& p) { return book->sendRegisterSms(p); }), open);

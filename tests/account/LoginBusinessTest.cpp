@@ -140,8 +140,8 @@ TEST_F(LoginBusinessTest, PlainParameterClassesSendTheirOwnFieldsOnly)
     signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
     vq::FindPasswordInterface picture;
     picture.client_code = "DEVICE";
-    picture.pic_code = "vq26";
-    EXPECT_EQ(vq::keyValuesOf(picture), (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26"}}));
+    picture.pic_code = "vq26k8";
+    EXPECT_EQ(vq::keyValuesOf(picture), (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26k8"}}));
     vq::MessageVerifiedInterface sms;
     sms.phone = kDemoPhone;
     sms.client_code = "DEVICE";
@@ -156,7 +156,7 @@ TEST_F(LoginBusinessTest, PlainParameterClassesSendTheirOwnFieldsOnly)
     ASSERT_FALSE(pictureToken.failed) << pictureToken.failureText.value_or("<none>");
     EXPECT_TRUE(*pictureToken.reply);
     EXPECT_EQ(Json::parse(stub().requestLog().last(vq::kPathPicture)->body),
-              (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26"}})) << "in the clear, nothing else";
+              (Json{{"client_code", "DEVICE"}, {"pic_code", "vq26k8"}})) << "in the clear, nothing else";
 }
 
 TEST_F(LoginBusinessTest, ARecoveredPasswordSignsIn)
@@ -164,9 +164,9 @@ TEST_F(LoginBusinessTest, ARecoveredPasswordSignsIn)
     const std::string device = "DEVICE-1";
     vq::FindPasswordInterface picture;
     picture.client_code = device;
-    picture.pic_code = "XXXX";
+    picture.pic_code = "XXXXXX";
     EXPECT_EQ(token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture).failureText, "图片验证码错误");
-    picture.pic_code = "VQ26";
+    picture.pic_code = "VQ26K8";
     const auto pictureToken = token(&LoginBusiness::verifyPicticeVerifiedFromServe, picture);
     ASSERT_TRUE(pictureToken.reply && *pictureToken.reply);
 
@@ -211,7 +211,7 @@ TEST_F(LoginBusinessTest, ARegisteredParentSignsIn)
     auto message = made<vq::RegisterMessageInterface>();
     message.phone = kDemoPhone;
     message.client_code = "DEVICE-1";
-    message.pic_code = "VQ26";
+    message.pic_code = "VQ26K8";
     EXPECT_EQ(status(&LoginBusiness::registerMessageFromServe, message).failureText, "该手机号已注册");
     message.phone = phone;
     EXPECT_FALSE(status(&LoginBusiness::registerMessageFromServe, message).failed);
@@ -259,7 +259,7 @@ TEST_F(LoginBusinessTest, ThePictureCodeImageLoadsFromTheCheckingAddress)
     const auto image = platform::Image::decode(
         std::span(reinterpret_cast<const unsigned char*>(reply->body.data()), reply->body.size()));
     ASSERT_TRUE(image);
-    EXPECT_EQ(image->size(), (platform::Size{200, 80}));
+    EXPECT_EQ(image->size(), (platform::Size{240, 80}));
 }
 
 TEST_F(LoginBusinessTest, AMissingAccountsFixtureIsTheServersFault)

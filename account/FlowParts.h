@@ -1,0 +1,44 @@
+#pragma once
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace vq {
+
+// The look the registration, recovery and password screens share.
+namespace flowparts {
+
+inline constexpr double kRowHeight = 44;
+inline constexpr double kSideMargin = 20;
+inline constexpr double kTopOffset = 84;
+
+std::shared_ptr<platform::ui::View> makeRoot();
+std::shared_ptr<platform::ui::TextField> makeField(const std::string& placeholder, bool secure = false);
+// Corner radius 5, disabled on "c9c9c9".
+std::shared_ptr<platform::ui::Button> makeNextButton(const std::string& title);
+// Enabled on "#9dbf9a", disabled on "c9c9c9".
+void setNextEnabled(platform::ui::Button& button, bool enabled);
+// "获取验证码" on grey, not tappable until a rule says so.
+std::shared_ptr<platform::ui::Label> makeResendLabel();
+// Tappable on "#9dbf9a", else not tappable on "#c9c9c9".
+void setResendTappable(platform::ui::Label& label, bool tappable);
+// The back item that closes the whole flow.
+std::shared_ptr<platform::ui::BarButtonItem> closeItem(std::function<void()> action);
+// A tap on the view runs the action.
+void onTap(const std::shared_ptr<platform::ui::View>& view, std::function<void()> action);
+// A field across the screen at row `index` below the bar, `trailing` points kept free at its right.
+platform::Rect rowFrame(const platform::Rect& bounds, int index, double trailing = 0);
+// The part at the right end of a row.
+platform::Rect trailingFrame(const platform::Rect& bounds, int index, double width);
+
+}
+
+}

@@ -1,0 +1,98 @@
+#include "account/MemberBusinessViewController.h"
+
+#include "account/MineKeys.h"
+#include "core/config/EnvironmentConfigModel.h"
+#include "core/net/CommonBusiness.h"
+#include "core/session/ParentInfoCenter.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/BarButtonItemFactory.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace vq {
+
+namespace {
+
+constexpr const char* kMemberBackImage = "nav_icon_back_default";
+
+std::string paymentEndpoint()
+{
+    const auto endpoints = EnvironmentConfigModel::sharedEnvironmentConfigModel().env_configs();
+    return endpoints && endpoints->package_payment_endpoint ? *endpoints->package_payment_endpoint : std::string();
+}
+
+}
+
+std::shared_ptr<MemberBusinessViewController> MemberBusinessViewController::make()
+{
+    return std::make_shared<MemberBusinessViewController>();
+}
+
+std::string MemberBusinessViewController::originOf(const std::string& address)
+{
+    const auto scheme = address.find("://");
+    if (scheme == std::string::npos || scheme == 0)
+        return std::string();
+    const auto end = address.find_first_of("/?#", scheme + 3);
+    std::string origin = address.substr(0, end);
+    // Credentials before the host are no part of it.
+    if (const auto at = origin.rfind('@'); at != std::string::npos && at > scheme)
+        origin = origin.substr(0, scheme + 3) + origin.substr(at + 1);
+    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return origin.size() > scheme + 3 ? origin : std::string();
+}
+
+void MemberBusinessViewController::viewDidLoad()
+{
+    setUrlString(paymentEndpoint() + "?current_user_id="
+                 + ParentInfoCenter::sharedParentInfoCenter().current_user_id().value_or("(null)"));
+    BaseWebViewController::viewDidLoad();
+    setTitle(kTextMemberBusinessTitle);
+    std::weak_ptr<MemberBusinessViewController> weak = std::static_pointer_cast<MemberBusinessViewController>(shared_from_this());
+    navigationItem().setLeftBarButtonItems({
+        itemWithTitle(std::string(kTextBack), std::string(kMemberBackImage), std::string(kMemberBackImage), [weak] {
+            if (auto self = weak.lock())
+                self->gobackWebview();
+        }),
+        itemWithTitle(std::string(kTextClose), std::nullopt, std::nullopt, [weak] {
+            if (auto self = weak.lock())
+                self->goback();
+        }),
+    });
+    webView()->bridge().registerHandler(kHandlerMemberBusinessOrder,
+        [weak](const std::string& data, platform::ui::WebViewBridge::ResponseCallback answer) {
+            if (auto self = weak.lock())
+                self->memberBusinessOrder(data, answer);
+        });
+}
+
+bool MemberBusinessViewController::memberBusinessOrder(const std::string&,
+                                                       const platform::ui::WebViewBridge::ResponseCallback& answer)
+{
+    const std::string allowed = originOf(paymentEndpoint());
+    if (allowed.empty() || originOf(webView()->url()) != allowed)
+        return false;
+    // The outcome is only stored: the mine grid keeps what it showed until it is rebuilt.
+    CommonBusiness::getRMConfigFromServer([](RightManagement&) {}, [](const std::optional<std::string>&) {});
+    if (answer)
+        answer(kMemberOrderAnswer);
+    return true;
+}
+
+void MemberBusinessViewController::gobackWebview()
+{
+    if (webView()->canGoBack()) {
+        webView()->goBack();
+        return;
+    }
+    goback();
+}
+
+void MemberBusinessViewController::goback()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+}

@@ -1,0 +1,156 @@
+#include "account/PicticeVerifyViewController.h"
+
+#include "account/CodeInput.h"
+#include "account/FlowParts.h"
+#include "account/Keys.h"
+#include "account/LoginBusiness.h"
+#include "account/MessageVerifyViewController.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/Hub.h"
+
+namespace vq {
+
+namespace {
+
+constexpr double kPictureCodeWidth = 100;
+
+}
+
+std::shared_ptr<PicticeVerifyViewController> PicticeVerifyViewController::make()
+{
+    return std::make_shared<PicticeVerifyViewController>();
+}
+
+void PicticeVerifyViewController::loadView()
+{
+    auto root = flowparts::makeRoot();
+    setView(root);
+    m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
+    m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
+    m_picticeVerifyImageView = platform::ui::ImageView::make();
+    m_picticeVerifyImageView->setBackgroundColor(platform::Color::white());
+    m_reloadLabel = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
+    m_reloadLabel->setTextAlignment(platform::TextAlignment::Center);
+    m_reloadLabel->setTextColor(platform::Color::hex("#e05a5a"));
+    m_reloadLabel->setBackgroundColor(platform::Color::white());
+    m_nextButton = flowparts::makeNextButton(kTextNext);
+    for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+             m_phoneTextField, m_verifyTextField, m_picticeVerifyImageView, m_reloadLabel, m_nextButton})
+        root->addSubview(part);
+}
+
+void PicticeVerifyViewController::viewDidLayoutSubviews()
+{
+    const auto bounds = view()->bounds();
+    m_phoneTextField->setFrame(flowparts::rowFrame(bounds, 0));
+    m_verifyTextField->setFrame(flowparts::rowFrame(bounds, 1, kPictureCodeWidth + 10));
+    m_picticeVerifyImageView->setFrame(flowparts::trailingFrame(bounds, 1, kPictureCodeWidth));
+    m_reloadLabel->setFrame(flowparts::trailingFrame(bounds, 1, kPictureCodeWidth));
+    m_nextButton->setFrame(flowparts::rowFrame(bounds, 2));
+}
+
+void PicticeVerifyViewController::viewDidLoad()
+{
+    setTitle(kTextForgotTitle);
+    m_reloadLabel->setHidden(true);
+    std::weak_ptr<PicticeVerifyViewController> weak =
+        std::static_pointer_cast<PicticeVerifyViewController>(shared_from_this());
+    const auto reload = [weak] {
+        if (auto self = weak.lock())
+            self->loadPicture();
+    };
+    flowparts::onTap(m_picticeVerifyImageView, reload);
+    flowparts::onTap(m_reloadLabel, reload);
+    navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        self->view()->endEditing(true);
+        if (auto navigation = self->navigationController())
+            navigation->dismiss(true);
+    }));
+    const auto changed = [weak](bool phone) {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        if (phone)
+            codeinput::cutPhone(*self->m_phoneTextField);
+        else
+            codeinput::cutToLength(*self->m_verifyTextField, codeinput::kCodeLength);
+        flowparts::setNextEnabled(*self->m_nextButton,
+            !self->m_phoneTextField->text().empty() && !self->m_verifyTextField->text().empty());
+    };
+    m_phoneTextField->addTarget(platform::ui::Control::EditingChanged, [changed](platform::ui::Control&) { changed(true); });
+    m_verifyTextField->addTarget(platform::ui::Control::EditingChanged, [changed](platform::ui::Control&) { changed(false); });
+    m_nextButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
+        if (auto self = weak.lock())
+            self->nextButtonClick();
+    });
+    flowparts::setNextEnabled(*m_nextButton, false);
+    loadPicture();
+}
+
+void PicticeVerifyViewController::loadPicture()
+{
+    codeinput::loadPictureCode(m_picticeVerifyImageView, m_reloadLabel);
+}
+
+void PicticeVerifyViewController::nextButtonClick()
+{
+    view()->endEditing(true);
+    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    const std::string phone = m_phoneTextField->text();
+    if (codeinput::length(phone) != codeinput::kPhoneLength) {
+        Hub::showError(kTextWrongPhone);
+        return;
+    }
+    if (phone.front() != '1') {
+        m_phoneTextField->becomeFirstResponder();
+        Hub::showError(kTextWrongPhone);
+        return;
+    }
+    if (!codeinput::isCode(m_verifyTextField->text())) {
+        Hub::showError(kTextWrongPictureCode);
+        return;
+    }
+    auto hud = Hub::showMessage(kTextSubmitting);
+    FindPasswordInterface interface;
+    interface.client_code = codeinput::clientCode();
+    interface.pic_code = m_verifyTextField->text();
+    std::weak_ptr<PicticeVerifyViewController> weak =
+        std::static_pointer_cast<PicticeVerifyViewController>(shared_from_this());
+    LoginBusiness::verifyPicticeVerifiedFromServe(interface,
+        [weak, hud, phone](const LoginBusiness::Token& token) {
+            if (auto self = weak.lock()) {
+                self->m_token = token.value_or("(null)");
+                self->checkPhone(phone, hud);
+            }
+        },
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+}
+
+void PicticeVerifyViewController::checkPhone(const std::string& phone, const std::shared_ptr<platform::ui::ProgressHUD>& hud)
+{
+    VerifyPhoneInterface interface;
+    interface.init();
+    interface.phone = phone;
+    std::weak_ptr<PicticeVerifyViewController> weak =
+        std::static_pointer_cast<PicticeVerifyViewController>(shared_from_this());
+    LoginBusiness::verifyPhoneFromServe(interface,
+        [weak, hud, phone](const RequestBaseResult&) {
+            if (hud)
+                hud->hide(true, codeinput::kFailureHideDelay);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto next = MessageVerifyViewController::make();
+            next->setPhoneNumber(phone);
+            next->setToken(self->m_token);
+            if (auto navigation = self->navigationController())
+                navigation->pushViewController(next, true);
+        },
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+}
+
+}

@@ -1,0 +1,285 @@
+#include "account/RegisterMessageViewController.h"
+
+#include "account/CodeInput.h"
+#include "account/FlowParts.h"
+#include "account/Keys.h"
+#include "account/LoginBusiness.h"
+#include "account/RegisterPasswordViewController.h"
+#include "core/app/MainNavigationViewController.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/foundation/KeyedArchive.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/Hub.h"
+#include "ui/ImageNamed.h"
+#include "ui/ServiseViewController.h"
+
+namespace vq {
+
+namespace {
+
+constexpr double kPictureWidth = 100;
+constexpr double kResendWidth = 110;
+
+// The design's tick images when the bundle has them; else a drawn box with a tick.
+void showCheckBox(platform::ui::Button& box, bool checked)
+{
+    const auto image = bundleImageNamed(checked ? kImageCheckOn : kImageCheckOff);
+    box.setImage(image);
+    box.setTitle(image ? std::nullopt : std::optional<std::string>(checked ? "✓" : ""));
+    box.setTitleColor(platform::Color::white());
+    box.setBackgroundColor(image || !checked ? platform::Color::white() : platform::Color::hex("#9dbf9a"));
+    box.setBorderWidth(image ? 0 : 1);
+    box.setBorderColor(platform::Color::hex("#9dbf9a"));
+    box.setCornerRadius(image ? 0 : 3);
+}
+
+}
+
+std::shared_ptr<RegisterMessageViewController> RegisterMessageViewController::make()
+{
+    return std::make_shared<RegisterMessageViewController>();
+}
+
+void RegisterMessageViewController::loadView()
+{
+    auto root = flowparts::makeRoot();
+    setView(root);
+    m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
+    m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
+    m_picticeVerifyImageView = platform::ui::ImageView::make();
+    m_picticeVerifyImageView->setBackgroundColor(platform::Color::white());
+    m_reloadLabel = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
+    m_reloadLabel->setTextAlignment(platform::TextAlignment::Center);
+    m_reloadLabel->setTextColor(platform::Color::hex("#e05a5a"));
+    m_reloadLabel->setBackgroundColor(platform::Color::white());
+    m_messageVerifiedTextField = flowparts::makeField(kTextSmsCodePlaceholder);
+    m_resendLabel = flowparts::makeResendLabel();
+    m_checkBoxBtn = platform::ui::Button::make();
+    showCheckBox(*m_checkBoxBtn, true);
+    m_agreeLabel = platform::ui::Label::make(kTextAgreePrefix, platform::Font::systemFont(13));
+    m_agreeLabel->setTextColor(platform::Color::hex("#666666"));
+    m_agreeBtn = platform::ui::Button::make();
+    m_agreeBtn->setTitle(std::string(kTextAgreeLink));
+    m_agreeBtn->setTitleColor(platform::Color::hex("#9dbf9a"));
+    m_agreeBtn->titleLabel()->setFont(platform::Font::systemFont(13));
+    m_nextButton = flowparts::makeNextButton(kTextNext);
+    m_loginNowBtn = platform::ui::Button::make();
+    m_loginNowBtn->setTitle(std::string(kTextHaveAccount));
+    m_loginNowBtn->setTitleColor(platform::Color::hex("#9dbf9a"));
+    m_loginNowBtn->titleLabel()->setFont(platform::Font::systemFont(14));
+    for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{m_phoneTextField, m_verifyTextField,
+             m_picticeVerifyImageView, m_reloadLabel, m_messageVerifiedTextField, m_resendLabel, m_checkBoxBtn,
+             m_agreeLabel, m_agreeBtn, m_nextButton, m_loginNowBtn})
+        root->addSubview(part);
+}
+
+void RegisterMessageViewController::viewDidLayoutSubviews()
+{
+    const auto bounds = view()->bounds();
+    m_phoneTextField->setFrame(flowparts::rowFrame(bounds, 0));
+    m_verifyTextField->setFrame(flowparts::rowFrame(bounds, 1, kPictureWidth + 10));
+    m_picticeVerifyImageView->setFrame(flowparts::trailingFrame(bounds, 1, kPictureWidth));
+    m_reloadLabel->setFrame(flowparts::trailingFrame(bounds, 1, kPictureWidth));
+    m_messageVerifiedTextField->setFrame(flowparts::rowFrame(bounds, 2, kResendWidth + 10));
+    m_resendLabel->setFrame(flowparts::trailingFrame(bounds, 2, kResendWidth));
+    const auto terms = flowparts::rowFrame(bounds, 3);
+    m_checkBoxBtn->setFrame({terms.x(), terms.y() + 12, 20, 20});
+    m_agreeLabel->setFrame({terms.x() + 30, terms.y() + 10, 95, 24});
+    m_agreeBtn->setFrame({terms.x() + 122, terms.y() + 10, 90, 24});
+    m_nextButton->setFrame(flowparts::rowFrame(bounds, 4));
+    const auto link = flowparts::rowFrame(bounds, 5);
+    m_loginNowBtn->setFrame({link.x(), link.y(), link.width(), 30});
+}
+
+void RegisterMessageViewController::viewDidLoad()
+{
+    m_isCheckBox = true;
+    setTitle(kTextRegisterTitle);
+    m_reloadLabel->setHidden(true);
+    std::weak_ptr<RegisterMessageViewController> weak =
+        std::static_pointer_cast<RegisterMessageViewController>(shared_from_this());
+    const auto run = [weak](void (RegisterMessageViewController::*method)()) {
+        return [weak, method] {
+            if (auto self = weak.lock())
+                ((*self).*method)();
+        };
+    };
+    navigationItem().setLeftBarButtonItem(flowparts::closeItem(run(&RegisterMessageViewController::closeFlow)));
+    flowparts::onTap(m_picticeVerifyImageView, run(&RegisterMessageViewController::loadPicture));
+    flowparts::onTap(m_reloadLabel, run(&RegisterMessageViewController::loadPicture));
+    flowparts::onTap(m_resendLabel, run(&RegisterMessageViewController::sendCodeTouched));
+    flowparts::setResendTappable(*m_resendLabel, false);
+
+    m_phoneTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
+        if (auto self = weak.lock()) {
+            codeinput::cutPhone(*self->m_phoneTextField);
+            self->applyResendRule();
+            self->applyNextRule();
+        }
+    });
+    m_verifyTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
+        if (auto self = weak.lock()) {
+            codeinput::cutToLength(*self->m_verifyTextField, codeinput::kCodeLength);
+            self->applyResendRule();
+            self->applyNextRule();
+        }
+    });
+    m_messageVerifiedTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
+        if (auto self = weak.lock()) {
+            codeinput::cutToLength(*self->m_messageVerifiedTextField, codeinput::kCodeLength);
+            self->applyNextRule();
+        }
+    });
+    m_checkBoxBtn->addTarget(platform::ui::Control::TouchUpInside, [run](platform::ui::Control&) {
+        run(&RegisterMessageViewController::checkBoxBtnClick)();
+    });
+    m_agreeBtn->addTarget(platform::ui::Control::TouchUpInside, [run](platform::ui::Control&) {
+        run(&RegisterMessageViewController::agreeBtnClick)();
+    });
+    m_nextButton->addTarget(platform::ui::Control::TouchUpInside, [run](platform::ui::Control&) {
+        run(&RegisterMessageViewController::nextButtonClick)();
+    });
+    m_loginNowBtn->addTarget(platform::ui::Control::TouchUpInside, [run](platform::ui::Control&) {
+        run(&RegisterMessageViewController::loginNow)();
+    });
+    flowparts::setNextEnabled(*m_nextButton, false);
+    loadPicture();
+    applyResendRule();
+}
+
+void RegisterMessageViewController::loadPicture()
+{
+    codeinput::loadPictureCode(m_picticeVerifyImageView, m_reloadLabel);
+}
+
+bool RegisterMessageViewController::countdownRuns() const
+{
+    return m_countdown && m_countdown->isValid();
+}
+
+void RegisterMessageViewController::applyResendRule()
+{
+    // A running countdown keeps its label untappable whatever the fields hold.
+    const bool filled = !m_verifyTextField->text().empty() && !m_phoneTextField->text().empty();
+    flowparts::setResendTappable(*m_resendLabel, filled && !countdownRuns());
+}
+
+void RegisterMessageViewController::applyNextRule()
+{
+    const bool filled = !m_verifyTextField->text().empty() && !m_phoneTextField->text().empty()
+        && !m_messageVerifiedTextField->text().empty();
+    flowparts::setNextEnabled(*m_nextButton, filled && m_isCheckBox);
+}
+
+void RegisterMessageViewController::checkBoxBtnClick()
+{
+    m_isCheckBox = !m_isCheckBox;
+    showCheckBox(*m_checkBoxBtn, m_isCheckBox);
+    applyNextRule();
+}
+
+void RegisterMessageViewController::agreeBtnClick()
+{
+    auto terms = ServiseViewController::make(kTextTermsTitle, ServiseViewController::serviceTermsAddress());
+    if (auto navigation = navigationController())
+        navigation->present(MainNavigationViewController::make(terms), true);
+}
+
+void RegisterMessageViewController::closeFlow()
+{
+    view()->endEditing(true);
+    if (auto navigation = navigationController())
+        navigation->dismiss(true);
+}
+
+void RegisterMessageViewController::loginNow()
+{
+    closeFlow();
+}
+
+void RegisterMessageViewController::sendCodeTouched()
+{
+    applyResendRule();
+    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    const std::string phone = m_phoneTextField->text();
+    if (codeinput::length(phone) != codeinput::kPhoneLength) {
+        Hub::showError(kTextWrongPhone);
+        return;
+    }
+    if (phone.front() != '1') {
+        m_phoneTextField->becomeFirstResponder();
+        Hub::showError(kTextWrongPhone);
+        return;
+    }
+    if (!codeinput::isCode(m_verifyTextField->text())) {
+        Hub::showError(kTextWrongPictureCode);
+        return;
+    }
+    m_countdown = TimerHelper::startTimerWithKey(TimerHelper::kRegisterKey, m_resendLabel);
+    RegisterMessageInterface interface;
+    interface.init();
+    interface.phone = phone;
+    interface.client_code = codeinput::clientCode();
+    interface.pic_code = m_verifyTextField->text();
+    std::weak_ptr<RegisterMessageViewController> weak =
+        std::static_pointer_cast<RegisterMessageViewController>(shared_from_this());
+    LoginBusiness::registerMessageFromServe(interface, [](const RequestBaseResult&) {},
+        [weak, label = m_resendLabel](const std::optional<std::string>& text) {
+            TimerHelper::cancelTimerByKey(TimerHelper::kRegisterKey, label);
+            if (auto self = weak.lock())
+                self->m_countdown.reset();
+            Hub::showError(codeinput::failureText(text));
+        });
+}
+
+void RegisterMessageViewController::nextButtonClick()
+{
+    view()->endEditing(true);
+    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    const std::string phone = m_phoneTextField->text();
+    if (codeinput::length(phone) != codeinput::kPhoneLength) {
+        Hub::showError(kTextWrongPhone);
+        return;
+    }
+    if (phone.front() != '1') {
+        m_phoneTextField->becomeFirstResponder();
+        Hub::showError(kTextWrongPhone);
+        return;
+    }
+    if (!codeinput::isCode(m_verifyTextField->text())) {
+        Hub::showError(kTextWrongPictureCode);
+        return;
+    }
+    if (!codeinput::isCode(m_messageVerifiedTextField->text())) {
+        Hub::showError(kTextWrongSmsCode);
+        return;
+    }
+    auto hud = Hub::showMessage(kTextSubmitting);
+    RegisterFinishInterface interface;
+    interface.init();
+    interface.phone = phone;
+    interface.sms_code = m_messageVerifiedTextField->text();
+    std::weak_ptr<RegisterMessageViewController> weak =
+        std::static_pointer_cast<RegisterMessageViewController>(shared_from_this());
+    LoginBusiness::registerFinishFromServe(interface,
+        [weak, hud, phone](const LoginBusiness::Token& token) {
+            if (hud)
+                hud->hide(true, codeinput::kFailureHideDelay);
+            const auto archive = platform::Sandbox::documents() / kArchiveLoginPhone;
+            platform::files::makeFolders(archive.parent_path());
+            platform::KeyedArchive::archiveRootObject(platform::Value(phone), archive);
+            auto self = weak.lock();
+            if (!self)
+                return;
+            auto next = RegisterPasswordViewController::make();
+            next->setToken(token.value_or("(null)"));
+            next->setPhoneNumber(phone);
+            if (auto navigation = self->navigationController())
+                navigation->pushViewController(next, true);
+        },
+        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+}
+
+}

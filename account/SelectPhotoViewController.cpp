@@ -1,0 +1,262 @@
+#include "account/SelectPhotoViewController.h"
+
+#include "account/AvatarCropViewController.h"
+#include "account/MineKeys.h"
+#include "account/SelectPhotoCollectionViewCell.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Guarded.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/ImageNamed.h"
+#include "ui/ImageUtilities.h"
+
+#include <algorithm>
+
+namespace vq {
+
+namespace {
+
+constexpr double kMaxSide = 640;
+constexpr double kAvatarSide = 200;
+
+platform::Guarded<SelectPhotoViewController::CameraFactory>& cameraFactory()
+{
+    static platform::Guarded<SelectPhotoViewController::CameraFactory> factory;
+    return factory;
+}
+
+platform::Guarded<SelectPhotoViewController::PhotoLibraryFactory>& libraryFactory()
+{
+    static platform::Guarded<SelectPhotoViewController::PhotoLibraryFactory> factory;
+    return factory;
+}
+
+}
+
+std::shared_ptr<SelectPhotoViewController> SelectPhotoViewController::make()
+{
+    return std::make_shared<SelectPhotoViewController>();
+}
+
+void SelectPhotoViewController::setCameraFactory(CameraFactory factory)
+{
+    cameraFactory().set(std::move(factory));
+}
+
+void SelectPhotoViewController::setPhotoLibraryFactory(PhotoLibraryFactory factory)
+{
+    libraryFactory().set(std::move(factory));
+}
+
+SelectPhotoViewController::Picture SelectPhotoViewController::imageByScalingToMaxSize(const Picture& picture)
+{
+    if (!picture || picture->pixelWidth() < kMaxSide)
+        return picture;
+    const double width = picture->pixelWidth();
+    const double height = picture->pixelHeight();
+    const platform::Size target = width > height ? platform::Size{width * kMaxSide / height, kMaxSide}
+                                                 : platform::Size{kMaxSide, height * kMaxSide / width};
+    return imageByScalingAndCroppingForSourceImage(picture, target);
+}
+
+SelectPhotoViewController::Picture SelectPhotoViewController::imageByScalingAndCroppingForSourceImage(
+    const Picture& picture, platform::Size targetSize)
+{
+    if (!picture || targetSize.width <= 0 || targetSize.height <= 0) {
+        platform::Log::write("could not scale image");
+        return nullptr;
+    }
+    const double width = picture->pixelWidth();
+    const double height = picture->pixelHeight();
+    const double factor = std::max(targetSize.width / width, targetSize.height / height);
+    const double drawnWidth = width * factor;
+    const double drawnHeight = height * factor;
+    platform::ImageContext context(targetSize, 1, false);
+    context.drawImage(*picture, platform::Rect{(targetSize.width - drawnWidth) / 2, (targetSize.height - drawnHeight) / 2,
+                                               drawnWidth, drawnHeight});
+    auto scaled = context.image();
+    if (!scaled)
+        platform::Log::write("could not scale image");
+    return scaled;
+}
+
+void SelectPhotoViewController::loadView()
+{
+    auto root = platform::ui::View::make(platform::Screen::main().bounds());
+    root->setBackgroundColor(platform::Color::white());
+    setView(root);
+    auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
+    layout->setMinimumLineSpacing(1);
+    layout->setMinimumInteritemSpacing(1);
+    m_selectPhotoCollectView = platform::ui::CollectionView::make({}, layout);
+    m_selectPhotoCollectView->setBackgroundColor(platform::Color::white());
+    root->addSubview(m_selectPhotoCollectView);
+}
+
+void SelectPhotoViewController::viewDidLayoutSubviews()
+{
+    const auto b = view()->bounds();
+    m_selectPhotoCollectView->setFrame({0, 64, b.width(), b.height() - 64});
+}
+
+void SelectPhotoViewController::viewDidLoad()
+{
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    m_selectPhotoCollectView->registerCell(kSelectPhotoCellIdentifier, [] { return SelectPhotoCollectionViewCell::make(); });
+    m_selectPhotoCollectView->setDataSource(weak);
+    m_selectPhotoCollectView->setDelegate(weak);
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::string(kTextCancel), std::nullopt, std::nullopt, [weak] {
+        if (auto self = weak.lock())
+            self->popClick();
+    }));
+    readAlbumList();
+}
+
+void SelectPhotoViewController::readAlbumList()
+{
+    const auto factory = libraryFactory().get();
+    m_library = factory ? factory() : std::make_shared<platform::PhotoLibrary>();
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    m_library->requestAuthorization([weak](platform::PhotoLibrary::AuthorizationStatus status) {
+        auto self = weak.lock();
+        if (!self || status != platform::PhotoLibrary::AuthorizationStatus::Authorized)
+            return;
+        self->m_photos = self->m_library->assets();
+        self->m_selectPhotoCollectView->reloadData();
+        self->m_selectPhotoCollectView->setAlpha(1);
+        if (!self->m_photos.empty())
+            self->m_selectPhotoCollectView->scrollToItem(platform::ui::IndexPath::forItem(0, 0), false);
+    });
+}
+
+void SelectPhotoViewController::popClick()
+{
+    if (auto navigation = navigationController())
+        navigation->dismiss(true);
+}
+
+int SelectPhotoViewController::numberOfItemsInSection(platform::ui::CollectionView&, int)
+{
+    return static_cast<int>(m_photos.size()) + 1;
+}
+
+std::shared_ptr<platform::ui::CollectionViewCell> SelectPhotoViewController::cellForItemAtIndexPath(
+    platform::ui::CollectionView& collection, platform::ui::IndexPath path)
+{
+    auto cell = std::dynamic_pointer_cast<SelectPhotoCollectionViewCell>(
+        collection.dequeueReusableCell(kSelectPhotoCellIdentifier, path));
+    if (!cell)
+        return cell;
+    if (path.item() == 0) {
+        cell->iconImageView()->setImage(imageWithName(std::string(kImageEditCamera)));
+    } else {
+        const auto& asset = m_photos[static_cast<std::size_t>(path.item() - 1)];
+        const double side = platform::Screen::main().bounds().width() / static_cast<double>(columns());
+        cell->iconImageView()->setImage(m_library->thumbnail(asset, {side, side}));
+    }
+    return cell;
+}
+
+std::optional<platform::Size> SelectPhotoViewController::sizeForItemAtIndexPath(platform::ui::CollectionView&,
+                                                                                platform::ui::IndexPath)
+{
+    const double width = platform::Screen::main().bounds().width() / static_cast<double>(columns());
+    return platform::Size{width - 1, width};
+}
+
+void SelectPhotoViewController::didSelectItemAtIndexPath(platform::ui::CollectionView&, platform::ui::IndexPath path)
+{
+    if (path.item() == 0) {
+        openCamera();
+        return;
+    }
+    const auto index = static_cast<std::size_t>(path.item() - 1);
+    if (index >= m_photos.size())
+        return;
+    if (auto full = m_library->fullImage(m_photos[index]))
+        pushCropper(imageByScalingToMaxSize(full));
+}
+
+void SelectPhotoViewController::openCamera()
+{
+    const auto factory = cameraFactory().get();
+    auto camera = factory ? factory() : platform::CameraController::make();
+    if (!camera || !camera->isAvailable())
+        return;
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    std::weak_ptr<platform::CameraController> weakCamera = camera;
+    camera->onPicture = [weak, weakCamera](std::shared_ptr<const platform::Image> picture) {
+        if (auto self = weak.lock())
+            self->cameraDidTake(weakCamera.lock(), picture);
+    };
+    camera->onCancel = [weakCamera] {
+        if (auto shown = weakCamera.lock())
+            shown->dismiss(true);
+    };
+    present(camera, true);
+}
+
+void SelectPhotoViewController::cameraDidTake(const std::shared_ptr<platform::CameraController>& camera, const Picture& picture)
+{
+    if (!picture)
+        return;
+    if (m_library)
+        m_library->save(*picture);
+    const auto reduced = imageByScalingToMaxSize(picture);
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    const auto afterCamera = [weak, reduced] {
+        if (auto self = weak.lock())
+            self->pushCropper(reduced);
+    };
+    if (camera)
+        camera->dismiss(true, afterCamera);
+    else
+        afterCamera();
+}
+
+void SelectPhotoViewController::pushCropper(const Picture& picture)
+{
+    if (!picture)
+        return;
+    const double width = view()->bounds().width();
+    auto cropper = AvatarCropViewController::make(picture, platform::Rect{0, kCropTop, width, width}, kMaximumZoom);
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    cropper->setOnFinish([weak](const Picture& square) {
+        if (auto self = weak.lock())
+            self->cropperDidFinish(square);
+    });
+    cropper->setOnCancel([weak] {
+        if (auto self = weak.lock())
+            self->cropperDidCancel();
+    });
+    if (auto navigation = navigationController())
+        navigation->pushViewController(cropper, true);
+}
+
+void SelectPhotoViewController::cropperDidFinish(const Picture& square)
+{
+    const auto avatar = imageWithImageScaledToSize(square, {kAvatarSide, kAvatarSide});
+    auto block = m_selectPhotoBlock;
+    auto navigation = navigationController();
+    if (!navigation) {
+        if (block)
+            block(avatar);
+        return;
+    }
+    navigation->dismiss(true, [block, avatar] {
+        if (block)
+            block(avatar);
+    });
+}
+
+void SelectPhotoViewController::cropperDidCancel()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
+}
+
+}

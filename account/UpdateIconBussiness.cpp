@@ -1,0 +1,51 @@
+#include "account/UpdateIconBussiness.h"
+
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestMethod.h"
+#include "core/net/RequestPaths.h"
+#include "core/session/ParentInfoCenter.h"
+#include "platform/json/JsonMapper.h"
+
+namespace vq {
+
+void UpdateIconBussiness::updateIocnViewToSeviceWithInterface(UpdateIconInterface interface, Success success,
+                                                              Failure failure)
+{
+    const auto image = interface.image;
+    RequestMethod::imageUpload(image,
+        [interface, success, failure](const std::optional<std::string>& imageId) mutable {
+            interface.avatar = imageId;
+            updateIocnImageViewToSeviceWithInterface(interface,
+                [imageId, success](const RequestBaseResult& reply) {
+                    if (!success)
+                        return;
+                    auto& session = ParentInfoCenter::sharedParentInfoCenter();
+                    if (auto child = session.currentChildInfo()) {
+                        child->user_avatar = imageId;
+                        session.updateCurrentChildInfo(*child);
+                    }
+                    success(reply);
+                },
+                failure);
+        },
+        [failure](const platform::HttpError& error) {
+            if (failure)
+                failure(error.description);
+        });
+}
+
+void UpdateIconBussiness::updateIocnImageViewToSeviceWithInterface(const UpdateIconInterface& interface,
+                                                                   Success success, Failure failure)
+{
+    RequestMethod::request(kPathStudentAvatar, kPost, keyValuesOf(interface),
+        [success](const RequestMethod::Reply& reply) {
+            if (success)
+                success(platform::json::mapObject<RequestBaseResult>(reply));
+        },
+        [failure](const std::optional<std::string>& text) {
+            if (failure)
+                failure(text);
+        });
+}
+
+}

@@ -1,0 +1,205 @@
+#include "account/AvatarCropViewController.h"
+#include "account/MineKeys.h"
+#include "account/SelectPhotoViewController.h"
+#include "account/UpdateIconBussiness.h"
+#include "core/net/CommonParameters.h"
+#include "core/net/RequestPaths.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/account/MineTabFixture.h"
+
+using platform::Json;
+
+namespace {
+
+std::shared_ptr<const platform::Image> picture(double width, double height)
+{
+    platform::ImageContext context({width, height}, 1, true);
+    context.fillRect({0, 0, width, height}, platform::Color::rgb(0.2, 0.6, 0.3));
+    return context.image();
+}
+
+class AvatarChange : public vqtest::MineTabTest {
+protected:
+    void TearDown() override
+    {
+        vq::SelectPhotoViewController::setPhotoLibraryFactory({});
+        vq::SelectPhotoViewController::setCameraFactory({});
+        MineTabTest::TearDown();
+    }
+};
+
+}
+
+TEST(AvatarScaling, The640RuleKeepsTheAspectAndLeavesSmallPicturesAlone)
+{
+    struct Case {
+        double width;
+        double height;
+        int expectedWidth;
+        int expectedHeight;
+    };
+    const std::vector<Case> cases{{3000, 4000, 640, 853}, {600, 800, 600, 800}, {1000, 500, 1280, 640}, {640, 640, 640, 640}};
+    for (const auto& c : cases) {
+        const auto scaled = vq::SelectPhotoViewController::imageByScalingToMaxSize(picture(c.width, c.height));
+        ASSERT_TRUE(scaled);
+        EXPECT_EQ(scaled->pixelWidth(), c.expectedWidth) << c.width << "x" << c.height;
+        EXPECT_NEAR(scaled->pixelHeight(), c.expectedHeight, 1) << c.width << "x" << c.height;
+    }
+}
+
+TEST_F(AvatarChange, TheParametersNeverCarryThePicture)
+{
+    vq::UpdateIconInterface interface;
+    interface.init();
+    interface.avatar = "abc";
+    interface.image = picture(10, 10);
+    const auto values = vq::keyValuesOf(interface);
+    EXPECT_FALSE(values.contains("image"));
+    EXPECT_EQ(values.value("avatar", ""), "abc");
+}
+
+TEST_F(AvatarChange, APickedPhotoIsCroppedToTwoHundredSquare)
+{
+    auto library = std::make_shared<platform::PhotoLibrary>(platform::Sandbox::documents() / "TestAlbum");
+    library->setAuthorizationAnswer(platform::PhotoLibrary::AuthorizationStatus::Authorized);
+    library->requestAuthorization([](platform::PhotoLibrary::AuthorizationStatus) {});
+    loop().pump();
+    ASSERT_TRUE(library->save(*picture(1000, 500)));
+    vq::SelectPhotoViewController::setPhotoLibraryFactory([library] { return library; });
+
+    open();
+    std::shared_ptr<const platform::Image> chosen;
+    mine->editIcon();
+    settle();
+    auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+    ASSERT_TRUE(picker);
+    EXPECT_EQ(tester->navigationTitle(), "选择照片");
+    picker->setSelectPhotoBlock([&chosen](const std::shared_ptr<const platform::Image>& image) { chosen = image; });
+    ASSERT_EQ(picker->numberOfItemsInSection(*picker->selectPhotoCollectView(), 0), 2) << "the camera and one photo";
+    EXPECT_EQ(picker->nColumnCount(), 4);
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+    settle();
+    auto cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
+    ASSERT_TRUE(cropper);
+    EXPECT_EQ(cropper->cropFrame(), (platform::Rect{0, 150, 375, 375}));
+    EXPECT_EQ(cropper->maximumZoom(), 3);
+    cropper->cancel();
+    settle();
+    EXPECT_EQ(tester->topScreenName(), "SelectPhotoViewController") << "cancelling the cropper returns to the grid";
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+    settle();
+    cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
+    ASSERT_TRUE(cropper);
+    cropper->finish();
+    settle();
+    ASSERT_TRUE(chosen);
+    EXPECT_EQ(chosen->pixelWidth(), 200);
+    EXPECT_EQ(chosen->pixelHeight(), 200);
+    EXPECT_EQ(tester->topScreenName(), "MineViewController") << "the picker closed first";
+}
+
+TEST_F(AvatarChange, CancelInTheGridClosesThePickerWithoutUploading)
+{
+    open();
+    mine->editIcon();
+    settle();
+    ASSERT_TRUE(tester->tap("取消"));
+    settle();
+    EXPECT_EQ(tester->topScreenName(), "MineViewController");
+    for (const auto& entry : server->requestLog().entries())
+        EXPECT_NE(entry.path, "/upload");
+}
+
+TEST_F(AvatarChange, TheUploadSendsTheImageIdAndUpdatesSessionAndHeader)
+{
+    open();
+    std::shared_ptr<const platform::Image> posted;
+    platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationUpdateIconView, [&](const platform::Notification& note) {
+        if (const auto* image = std::any_cast<std::shared_ptr<const platform::Image>>(&note.object))
+            posted = *image;
+    }, this);
+    const auto avatar = picture(200, 200);
+    mine->uploadImage(avatar);
+    EXPECT_TRUE(showsOverlay("正在上传头像"));
+    ASSERT_TRUE(loop().runUntil([&] { return posted != nullptr; }));
+    EXPECT_EQ(posted, avatar);
+    EXPECT_EQ(mine->iconView()->image(), avatar);
+
+    const auto sent = server->requestLog().last(vq::kPathStudentAvatar);
+    ASSERT_TRUE(sent);
+    const auto body = Json::parse(sent->body);
+    EXPECT_FALSE(body.contains("image"));
+    const std::string imageId = body.value("avatar", "");
+    EXPECT_EQ(imageId.size(), 32u) << "the image server's MD5 id";
+    auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+    EXPECT_EQ(session.currentChildInfo()->user_avatar, imageId);
+    vq::ParentInfoCenter::init();
+    EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->user_avatar, imageId) << "stored in the parent record";
+}
+
+TEST_F(AvatarChange, AFailedUploadKeepsTheOldAvatar)
+{
+    open();
+    stub().forceReply(vq::kPathStudentAvatar, forced(R"({"return_code":"1","error_code":"1","error_msg":"服务器开小差"})"));
+    bool posted = false;
+    platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationUpdateIconView,
+        [&](const platform::Notification&) { posted = true; }, this);
+    mine->uploadImage(picture(200, 200));
+    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("上传失败,请重试!"); }));
+    EXPECT_FALSE(posted);
+    EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->user_avatar, "avatar-20001");
+}
+
+TEST_F(AvatarChange, ACameraPictureIsKeptInTheAlbumAndCropped)
+{
+    auto library = std::make_shared<platform::PhotoLibrary>(platform::Sandbox::documents() / "CameraAlbum");
+    vq::SelectPhotoViewController::setPhotoLibraryFactory([library] { return library; });
+    auto camera = platform::CameraController::make();
+    camera->setFixtureImage(picture(3000, 4000));
+    vq::SelectPhotoViewController::setCameraFactory([camera] { return camera; });
+    open();
+    mine->editIcon();
+    settle();
+    auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+    ASSERT_TRUE(picker);
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(0, 0));
+    settle();
+    ASSERT_TRUE(camera->takePicture());
+    settle();
+    auto cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
+    ASSERT_TRUE(cropper);
+    EXPECT_EQ(library->assets().size(), 1u) << "the picture as taken went to the album";
+    const auto square = cropper->croppedImage();
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->pixelWidth(), 640) << "reduced by the 640 rule before the cropper";
+}
+
+TEST_F(AvatarChange, WithoutACameraTheCameraItemDoesNothing)
+{
+    vq::SelectPhotoViewController::setCameraFactory([] { return platform::CameraController::make(); });
+    open();
+    mine->editIcon();
+    settle();
+    auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+    ASSERT_TRUE(picker);
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(0, 0));
+    settle();
+    EXPECT_EQ(tester->topController(), picker);
+    EXPECT_FALSE(picker->presentedViewController());
+}
+
+TEST(AvatarGrid, ColumnsFollowTheCountWithThreeForZero)
+{
+    for (const auto& [count, columns] : std::vector<std::pair<long, double>>{{0, 3}, {4, 4}}) {
+        auto picker = vq::SelectPhotoViewController::make();
+        picker->setNColumnCount(count);
+        auto collection = platform::ui::CollectionView::make({}, std::make_shared<platform::ui::CollectionViewFlowLayout>());
+        const auto size = picker->sizeForItemAtIndexPath(*collection, platform::ui::IndexPath::forItem(0, 0));
+        ASSERT_TRUE(size);
+        EXPECT_DOUBLE_EQ(size->height, 375 / columns) << count;
+        EXPECT_DOUBLE_EQ(size->width, 375 / columns - 1) << count;
+    }
+}

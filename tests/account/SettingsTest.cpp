@@ -1,0 +1,221 @@
+#include "account/CacheSize.h"
+#include "account/SettingTableViewController.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/net/VersionHosts.h"
+#include "platform/foundation/Bundle.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/ImageCache.h"
+#include "platform/ui/NavigationController.h"
+#include "tests/account/MineTabFixture.h"
+
+#include <fstream>
+
+using platform::Json;
+
+namespace {
+
+class Settings : public vqtest::MineTabTest {
+protected:
+    void SetUp() override
+    {
+        MineTabTest::SetUp();
+        const auto base = stub().baseUrl();
+        vq::VersionHosts::set({base, base, base, base, "1000000001"});
+        platform::ui::ImageCache::sharedImageCache().clearDisk();
+    }
+    void TearDown() override
+    {
+        platform::Log::setSink({});
+        platform::ui::ImageCache::sharedImageCache().clearDisk();
+        vq::VersionHosts::useSettings();
+        settings.reset();
+        MineTabTest::TearDown();
+    }
+
+    static void setChannel(const std::string& channel)
+    {
+        vq::RequestEnvironment::updateConfig(Json{{"channel_configs", {{"channel", channel}}}});
+    }
+
+    void openSettings()
+    {
+        settings = vq::SettingTableViewController::make();
+        tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(settings));
+        tester->pumpUntilIdle();
+    }
+
+    static void writeFile(const std::filesystem::path& path, std::size_t bytes)
+    {
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << std::string(bytes, 'x');
+    }
+
+    bool tapRow(int row)
+    {
+        const bool tapped = tester->tapRow(settings->tableView(), platform::ui::IndexPath{0, row});
+        tester->pumpUntilIdle();
+        return tapped;
+    }
+
+    std::shared_ptr<vq::SettingTableViewController> settings;
+};
+
+}
+
+TEST_F(Settings, TheVersionRowAndTheLogoutAreaFollowTheChannel)
+{
+    struct Case {
+        const char* channel;
+        double versionRowHeight;
+        bool versionRowHidden;
+        double footerInset;  // 0: the laid-out height
+    };
+    const std::vector<Case> cases{{"appstore", 0, true, 252}, {"fir", 44, false, 328}, {"beta", 44, false, 0}};
+    for (const auto& c : cases) {
+        setChannel(c.channel);
+        openSettings();
+        auto& table = *settings->tableView();
+        EXPECT_EQ(settings->heightForRowAtIndexPath(table, {0, 2}), c.versionRowHeight) << c.channel;
+        EXPECT_EQ(settings->heightForRowAtIndexPath(table, {0, 1}), 44) << c.channel;
+        EXPECT_EQ(settings->updateCell()->isHidden(), c.versionRowHidden) << c.channel;
+        const double height = settings->backGroundView()->frame().height();
+        if (c.footerInset > 0)
+            EXPECT_EQ(height, 667 - c.footerInset) << c.channel;
+        else
+            EXPECT_EQ(height, 200) << c.channel;
+    }
+}
+
+TEST_F(Settings, TheCacheSizeCountsTheDiskTierWithItsSubFolders)
+{
+    EXPECT_EQ(vq::cachesize::megabytesText(1536000), "1.54M");
+    EXPECT_EQ(vq::cachesize::megabytesText(999999), "1.00M");
+    EXPECT_EQ(vq::cachesize::folderSize("/nonexistent/vaxiqo-cache"), 0u);
+    const auto folder = platform::ui::ImageCache::sharedImageCache().diskCachePath();
+    writeFile(folder / "a", 1000000);
+    writeFile(folder / "nested" / "deeper" / "b", 536000);
+    openSettings();
+    EXPECT_EQ(settings->clearMeory()->text(), "1.54M");
+}
+
+TEST_F(Settings, ClearingAsksFirstAndASecondClearingIsRefused)
+{
+    writeFile(platform::ui::ImageCache::sharedImageCache().diskCachePath() / "a", 999999);
+    openSettings();
+    EXPECT_EQ(settings->clearMeory()->text(), "1.00M");
+    ASSERT_TRUE(tapRow(1));
+    auto alert = tester->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "确定要清除缓存?");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"取消", "确定"}));
+    ASSERT_TRUE(tester->tapAlertButton("确定"));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(settings->clearMeory()->text(), "0.00M");
+    EXPECT_TRUE(showsOverlay("清除缓存成功"));
+    EXPECT_EQ(vq::cachesize::folderSize(platform::ui::ImageCache::sharedImageCache().diskCachePath()), 0u);
+    settle();
+    ASSERT_TRUE(tapRow(1));
+    EXPECT_FALSE(tester->alert());
+    EXPECT_TRUE(showsOverlay("已经清理过了!"));
+}
+
+TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)
+{
+    const std::string latestPath = "/apps/latest/" + platform::Bundle::mainBundle().bundleIdentifier();
+    // A newer optional build: the alert with both buttons.
+    openSettings();
+    ASSERT_TRUE(tester->tapRow(settings->tableView(), platform::ui::IndexPath{0, 2}));
+    EXPECT_TRUE(showsOverlay("已发送更新请求,请稍候..."));
+    ASSERT_TRUE(loop().runUntil([&] { return tester->alert().has_value(); }));
+    auto alert = tester->alert();
+    EXPECT_EQ(alert->title, "有新版本3.3.0(Build 330)");
+    EXPECT_EQ(alert->message, "新的版本中有重大更新,请及时升级至最新版本!");
+    EXPECT_EQ(alert->buttons, (std::vector<std::string>{"忽略", "立即更新"}));
+    ASSERT_TRUE(tester->tapAlertButton("忽略"));
+    settle();
+
+    // A compulsory build: only "立即更新".
+    auto latest = *stub().fixture("fir_latest");
+    latest["changelog"] = R"({"content":"必须更新","force_update":"true"})";
+    stub().forceReply(latestPath, forced(latest.dump()));
+    ASSERT_TRUE(tapRow(2));
+    ASSERT_TRUE(loop().runUntil([&] { return tester->alert().has_value(); }));
+    EXPECT_EQ(tester->alert()->buttons, (std::vector<std::string>{"立即更新"}));
+    ASSERT_TRUE(tester->tapAlertButton("立即更新"));
+    settle();
+
+    // The running build is the latest.
+    latest["build"] = "1";
+    stub().forceReply(latestPath, forced(latest.dump()));
+    ASSERT_TRUE(tapRow(2));
+    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("当前已是最新版本!"); }));
+    EXPECT_FALSE(tester->alert());
+    settle();
+
+    // A failed check shows its text.
+    stub().forceReply(latestPath, forced("{}", 500));
+    ASSERT_TRUE(tapRow(2));
+    ASSERT_TRUE(loop().runUntil([&] { return !showsOverlay("已发送更新请求,请稍候..."); }));
+    EXPECT_FALSE(tester->alert());
+    EXPECT_EQ(overlayTexts().size(), 2u);
+}
+
+TEST_F(Settings, UpdateNowHandsOnlyWebAndInstallLinksToTheOpener)
+{
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    openSettings();
+    vq::FIRVervionModel version;
+    version.versionShort = "3.3.0";
+    version.build = "330";
+    auto& opener = vq::OutsideServices::shared().urlOpener();
+    for (const char* link : {"https://example.com/app", "itms-services://?action=download-manifest&url=x", "javascript:alert(1)", "file:///etc/passwd"}) {
+        settings->showVersionOutcome(std::string(link), version);
+        tester->pumpUntilIdle();
+        ASSERT_TRUE(tester->tapAlertButton("立即更新")) << link;
+        settle();
+    }
+    EXPECT_EQ(opener.openedURLs(), (std::vector<std::string>{"https://example.com/app"})) << "nothing is installed";
+    std::size_t refusals = 0;
+    for (const auto& line : lines)
+        refusals += line.find("itms-services") != std::string::npos || line.find("javascript") != std::string::npos
+            || line.find("file:") != std::string::npos;
+    EXPECT_LE(refusals, 1u) << "only the install link reached the opener to be refused";
+}
+
+TEST_F(Settings, LogoutAsksThenEndsTheSessionWithoutItsToken)
+{
+    std::vector<long> reasons;
+    platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin, [&](const platform::Notification& note) {
+        if (const auto* reason = std::any_cast<int>(&note.object))
+            reasons.push_back(*reason);
+    }, this);
+    openSettings();
+    ASSERT_TRUE(tester->tap("退出登录"));
+    tester->pumpUntilIdle();
+    auto alert = tester->alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message, "确定要退出当前账号?");
+    ASSERT_TRUE(tester->tapAlertButton("取消"));
+    settle();
+    EXPECT_TRUE(reasons.empty());
+    ASSERT_TRUE(tester->tap("退出登录"));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->tapAlertButton("确定"));
+    settle();
+    EXPECT_EQ(reasons, (std::vector<long>{1}));
+    EXPECT_FALSE(vq::ParentInfoCenter::sharedParentInfoCenter().access_token());
+    EXPECT_FALSE(vq::userDefaultForKey(vq::kUserDefaultAccessToken));
+}
+
+TEST_F(Settings, AboutShowsTheVersion)
+{
+    openSettings();
+    ASSERT_TRUE(tapRow(3));
+    settle();
+    EXPECT_EQ(tester->topScreenName(), "AboutViewController");
+    EXPECT_EQ(tester->navigationTitle(), "关于Vaxiqo");
+    EXPECT_TRUE(tester->showsTextContaining("家长端 v"));
+    EXPECT_TRUE(tester->showsTextContaining("(Build "));
+}
