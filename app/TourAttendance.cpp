@@ -35,7 +35,7 @@ std::shared_ptr<QZCalendarDayView> freeDay(const CaleadarViewController& calenda
     return nullptr;
 }
 
-bool stop(const char* why)
+bool attendanceStops(const char* why)
 {
     std::fprintf(stderr, "attendance chapter: %s\n", why);
     return false;
@@ -49,10 +49,10 @@ bool walkAttendance(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     auto navigation = selectedNavigation(delegate);
     auto calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<CaleadarViewController>(kAttScreenCaleadar);
     if (!navigation || !calendar)
-        return stop("the mine tab or the attendance calendar is missing");
+        return attendanceStops("the mine tab or the attendance calendar is missing");
     navigation->pushViewController(calendar, false);
     if (!Tour::waitFor([&] { return calendar->monthAnswers() >= 2; }))
-        return stop("the month never came");
+        return attendanceStops("the month never came");
     Tour::settle();
     tour.shoot(delegate->window(), "考勤：本月");
 
@@ -75,7 +75,7 @@ bool walkAttendance(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     Tour::settle();
     auto leave = std::dynamic_pointer_cast<AskLeaveViewController>(navigation->topViewController());
     if (!leave)
-        return stop("the leave screen did not open");
+        return attendanceStops("the leave screen did not open");
     Tour::waitFor([] { return false; }, 1.0);
     Tour::settle();
     tour.shoot(delegate->window(), "考勤：请假");

@@ -30,7 +30,7 @@ void FamilyActiveHeaderView::fill(const FamilyActiveModel& entry)
     m_timeLabel->setText(getYMDFromTimestamp(entry.updated_at.value_or(""), false));
     const bool done = entry.hasHomework();
     m_waitingFinish->setImage(imageWithName(std::string(done ? kImageDone : kImageWaiting)));
-    m_waitingFinish->setTitle(std::string(done ? kTextDone : kTextWaiting));
+    m_waitingFinish->setTitle(std::string(done ? kFamilyTextDone : kTextWaiting));
     m_waitingFinish->setTitleColor(familyColor(done ? kColorContent : kColorWaiting));
     setNeedsLayout();
 }

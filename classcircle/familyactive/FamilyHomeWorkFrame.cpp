@@ -18,7 +18,7 @@ void FamilyHomeWorkFrame::setHomeworkModel(Homework model)
     const double unlimited = platform::TextMeasure::kUnlimited;
     const auto font = platform::Font::systemFont(15);
     const auto measure = [&](const std::string& text) { return textSizeWithFont(text, font, {unlimited, unlimited}); };
-    const auto finish = measure(kTextDone);
+    const auto finish = measure(kFamilyTextDone);
     const auto family = measure(kTextFamilySuffix);
     const auto name = measure(m_model.user_display_name.value_or(""));
     m_timeText = getUTCFormateDate(m_model.created_at.value_or(""));

@@ -30,7 +30,7 @@ void FamilyHomeWorksTableViewCell::setupView()
     m_iconView = CustomImageView::make();
     m_nameLabel = vq::familyLabel(15, kColorTitle);
     m_familyLabel = vq::familyLabel(15, kColorTitle, kTextFamilySuffix);
-    m_finishLabel = vq::familyLabel(15, kColorTitle, kTextDone);
+    m_finishLabel = vq::familyLabel(15, kColorTitle, kFamilyTextDone);
     m_timeLabel = vq::familyLabel(15, kColorTitle);
     m_deleteBut = platform::ui::Button::make();
     m_deleteBut->setTitle(std::string(kTextDelete));

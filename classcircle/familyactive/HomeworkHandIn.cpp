@@ -198,7 +198,7 @@ FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActive
 
 void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
 {
-    auto hud = Hub::showMessage(kTextSubmitting);
+    auto hud = Hub::showMessage(kFamilyTextSubmitting);
     FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, sent = std::move(sent)](const RequestBaseResult&) {
         turnHandInOverlay(hud, 0, kTextSubmitted);
         if (sent)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Keys.h"
+#include "core/app/ShellScreenNames.h"
 
 // Names of the contact book and of the teacher records it shares with the contacts tab:
 // user-defaults keys and the screen's texts (the tables' names are the store's, core/store/StoreKeys.h).
@@ -20,7 +21,6 @@ inline constexpr const char* kPushServiceHomeContact = "3";
 inline constexpr const char* kPushOperateHomeContactRecord = "2";
 
 // Screen and nib names
-inline constexpr const char* kScreenHomeContact = "HomeContactViewController";
 inline constexpr const char* kCellHomeContactFirst = "HomeContactFirstTableViewCell";
 inline constexpr const char* kCellHomeContactTag = "HomeContactTagTableViewCell";
 inline constexpr const char* kCellComment = "ZQCommentTableViewCell";

@@ -8,7 +8,6 @@ namespace vq {
 
 // Screens, by the names others open them with
 inline constexpr const char* kScreenConllectionDetail = "ConllectionDetailViewController";
-inline constexpr const char* kScreenCollection = "CollectionViewController";
 
 // The collect request's type for a web page
 inline constexpr const char* kCollectTypeWebPage = "4";

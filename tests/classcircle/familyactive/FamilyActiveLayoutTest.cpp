@@ -114,7 +114,7 @@ TEST_F(FamilyActiveLayoutTest, TheDetailTitleRowAt375Points)
 
 TEST_F(FamilyActiveLayoutTest, AHomeworkRowAt375Points)
 {
-    const auto done = familyMeasured(vq::kTextDone, 15);
+    const auto done = familyMeasured(vq::kFamilyTextDone, 15);
     const auto family = familyMeasured(vq::kTextFamilySuffix, 15);
     const auto name = familyMeasured("李小明", 15);
     vq::FamilyHomeWorkFrame frame;
@@ -132,7 +132,7 @@ TEST_F(FamilyActiveLayoutTest, AHomeworkRowAt375Points)
 
 TEST_F(FamilyActiveLayoutTest, ALongNameIsNarrowedAndTheMarksStayInPlace)
 {
-    const auto done = familyMeasured(vq::kTextDone, 15);
+    const auto done = familyMeasured(vq::kFamilyTextDone, 15);
     const auto family = familyMeasured(vq::kTextFamilySuffix, 15);
     vq::FamilyHomeWorkFrame frame;
     frame.setHomeworkModel(familyHomework(1, "一个非常非常非常非常非常非常非常长的名字"));
