@@ -41,14 +41,20 @@ void ClassNewsHeadView::layoutChild(double nameRadius)
     const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
     const std::string name = child ? child->user_display_name.value_or("") : std::string();
     nameLabel->setCornerRadius(nameRadius);
-    nameLabel->setText(name);
+    if (nameLabel->text() != name)
+        nameLabel->setText(name);
     nameLabel->setBackgroundColor(platform::Color::rgb(0, 0, 0, 0.5));
     const std::size_t length = platform::utf16::length(name);
     const double labelWidth = length < 6 ? 15.0 * static_cast<double>(length) + 10 : 110;
     nameLabel->setFrame({width - 100 - labelWidth, 120, labelWidth, 22});
     headImageView->setFrame({width - 90, 100, 70, 70});
-    platform::ui::setImageWithURL(headImageView, avatarAddress(child ? child->user_avatar.value_or("") : std::string()),
-        imageWithName(name));
+    // Loaded again only for another child or avatar: a load lays the view out again.
+    const std::string address = avatarAddress(child ? child->user_avatar.value_or("") : std::string());
+    if (address != m_avatarAddress || name != m_avatarName) {
+        m_avatarAddress = address;
+        m_avatarName = name;
+        platform::ui::setImageWithURL(headImageView, address, imageWithName(name));
+    }
 }
 
 void ClassNewsHeadView::layoutSubviews()

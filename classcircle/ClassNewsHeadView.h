@@ -29,6 +29,10 @@ protected:
     void buildParts();
     // Name label and avatar of the current child; the label's corners by `nameRadius`.
     void layoutChild(double nameRadius);
+
+private:
+    std::string m_avatarAddress;
+    std::string m_avatarName;
 };
 
 }

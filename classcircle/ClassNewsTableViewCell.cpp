@@ -136,7 +136,8 @@ void ClassNewsTableViewCell::prepareForReuse()
 // Everything a record may have changed goes back to its empty state before the next one.
 void ClassNewsTableViewCell::resetParts()
 {
-    for (const auto& view : nineImageView->subviews())
+    const auto photos = nineImageView->subviews();
+    for (const auto& view : photos)
         if (view != bigImageView)
             view->removeFromSuperview();
     platform::ui::cancelCurrentImageLoad(*bigImageView);
@@ -413,7 +414,7 @@ void ClassNewsTableViewCell::tapImageView(YMTapGestureRecongnizer& recognizer)
         photos.assign(m_model->unsentImages.begin(), m_model->unsentImages.end());
     else
         photos.assign(m_model->images.begin(), m_model->images.end());
-    target->showImageViewWithImageViews(*recognizer.appendArray, view->tag(), recognizer.type, recognizer.nineImageView, photos);
+    target->showImageViewWithImageViews(*recognizer.appendArray, view->tag(), recognizer.type, recognizer.nineImageView.lock(), photos);
 }
 
 }

@@ -24,7 +24,8 @@ public:
 
     std::shared_ptr<std::vector<MomentPicture>> appendArray;
     std::string type;
-    std::shared_ptr<platform::ui::View> nineImageView;
+    // Held weakly: the photo area holds the views this recognizer sits on.
+    std::weak_ptr<platform::ui::View> nineImageView;
 };
 
 }
