@@ -1,6 +1,7 @@
 #include "app/TourChapters.h"
 
 #include "app/Tour.h"
+#include "app/TourClassCircle.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
@@ -52,7 +53,9 @@ void returnToTabRoot(const std::shared_ptr<AppDelegate>& delegate)
 std::vector<TourChapter> tourChapters()
 {
     // Each feature adds its chapter here, its walk in app/Tour<Feature>.cpp.
-    return {};
+    return {
+        {"class circle", walkClassCircle},
+    };
 }
 
 }

@@ -110,6 +110,7 @@ void ClassNewsTableViewCell::build()
     praise->setFont(Font::systemFont(15));
     praise->setNumberOfLines(0);
 
+    classNewsType->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Right);
     for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{topView, headImageView, creatName,
              creatTime, classNewsType, textView, unfoldButton, nineImageView, relationHomeWork, toolBarView, retryButton, praiseView})
         content->addSubview(view);
@@ -195,13 +196,14 @@ void ClassNewsTableViewCell::layoutHeader()
     const auto placeholder = imageWithName(record.creator_display_name.value_or(""));
     headImageView->setFrame({12, 12, 48, 48});
     platform::ui::setImageWithURL(headImageView, avatarAddress(record.creator_avatar.value_or("")), placeholder);
-    creatName->setFrame({72, 18, 100, 16});
+    // Our labels clip to their frames: each keeps the design's middle with room for its glyphs.
+    creatName->setFrame({72, 16, 100, 20});
     creatName->setText(record.creator_display_name.value_or(""));
     const std::string time = getUTCFormateDate(record.approval_at ? *record.approval_at : record.created_at.value_or(""));
     creatTime->setText(time);
     creatTime->setTextColor(kLightGray);
     const double timeWidth = textSizeWithFont(time, creatTime->font(), {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}).width;
-    creatTime->setFrame({72, 42, std::ceil(timeWidth), 11});
+    creatTime->setFrame({72, 40, std::ceil(timeWidth), 15});
     if (record.is_owner == "1") {
         const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
         const auto childAvatar = child ? child->user_avatar : std::nullopt;
@@ -221,7 +223,7 @@ void ClassNewsTableViewCell::layoutHeader()
 
 void ClassNewsTableViewCell::layoutCategory(double width)
 {
-    classNewsType->setFrame({width - 86, 23, 74, 11});
+    classNewsType->setFrame({width - 86, 20, 74, 17});
     const auto look = categoryLook(leadingInteger(m_model->lable.value_or("")));
     confirmBtn->setHidden(!look || !look->receipt);
     if (!look)

@@ -47,7 +47,8 @@ TEST_F(MomentCellTest, FramesFollowTheScreenWidth)
         record->thumbups = {{"t1", "u1", "甲", std::nullopt, "1", false}};
         const auto cell = configured(record);
         const double width = row.screen.width;
-        EXPECT_EQ(cell->classNewsType->frame(), (platform::Rect{width - 86, 23, 74, 11})) << width;
+        EXPECT_EQ(cell->classNewsType->frame().midY(), 23 + 5.5) << width;
+        EXPECT_EQ(cell->classNewsType->frame().x(), width - 86) << width;
         EXPECT_EQ(cell->nineImageView->frame().width(), width - 81) << width;
         EXPECT_EQ(cell->nineImageView->frame().height(), 2 * row.side + 6) << width;
         ASSERT_EQ(cell->nineImageView->subviews().size(), 5u);
