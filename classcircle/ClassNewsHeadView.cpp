@@ -49,11 +49,11 @@ void ClassNewsHeadView::layoutChild(double nameRadius)
     nameLabel->setFrame({width - 100 - labelWidth, 120, labelWidth, 22});
     headImageView->setFrame({width - 90, 100, 70, 70});
     // Loaded again only for another child or avatar: a load lays the view out again.
-    const std::string address = avatarAddress(child ? child->user_avatar.value_or("") : std::string());
-    if (address != m_avatarAddress || name != m_avatarName) {
-        m_avatarAddress = address;
+    const std::string avatar = child ? child->user_avatar.value_or("") : std::string();
+    if (avatar != m_avatarAddress || name != m_avatarName) {
+        m_avatarAddress = avatar;
         m_avatarName = name;
-        platform::ui::setImageWithURL(headImageView, address, imageWithName(name));
+        loadAvatar(headImageView, avatar, imageWithName(name));
     }
 }
 

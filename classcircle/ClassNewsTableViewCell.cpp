@@ -195,7 +195,7 @@ void ClassNewsTableViewCell::layoutHeader()
     const auto& record = *m_model;
     const auto placeholder = imageWithName(record.creator_display_name.value_or(""));
     headImageView->setFrame({12, 12, 48, 48});
-    platform::ui::setImageWithURL(headImageView, avatarAddress(record.creator_avatar.value_or("")), placeholder);
+    loadAvatar(headImageView, record.creator_avatar.value_or(""), placeholder);
     // Our labels clip to their frames: each keeps the design's middle with room for its glyphs.
     creatName->setFrame({72, 16, 100, 20});
     creatName->setText(record.creator_display_name.value_or(""));
@@ -208,7 +208,7 @@ void ClassNewsTableViewCell::layoutHeader()
         const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
         const auto childAvatar = child ? child->user_avatar : std::nullopt;
         if (childAvatar != record.creator_avatar)
-            platform::ui::setImageWithURL(headImageView, avatarAddress(childAvatar.value_or("")), placeholder);
+            loadAvatar(headImageView, childAvatar.value_or(""), placeholder);
         deleteButton->setHidden(false);
         deleteButton->setFrame({0, 0, 32, 20});
         deleteButton->setTitle(std::string(kTextDelete));

@@ -109,7 +109,6 @@ void FirstViewController::buildTable()
     auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
     m_table->setDataSource(self);
     m_table->setDelegate(self);
-    std::weak_ptr<FirstViewController> weak = self;
     m_table->registerCell(kCellIdentifier, [](const std::string&) {
         return ClassNewsTableViewCell::initWithNibname(ClassNewsTableViewCell::kReuseIdentifier);
     });

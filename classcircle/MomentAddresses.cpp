@@ -1,6 +1,7 @@
 #include "classcircle/MomentAddresses.h"
 
 #include "core/net/RequestEnvironment.h"
+#include "platform/ui/ImageViewWebCache.h"
 
 #include <cstdio>
 
@@ -30,6 +31,17 @@ std::string thumbnailAddress(const std::string& imageId, double side)
 std::string avatarAddress(const std::string& imageId)
 {
     return endpoint() + "/" + imageId;
+}
+
+void loadAvatar(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& imageId,
+                std::shared_ptr<const platform::Image> placeholder)
+{
+    if (imageId.empty()) {
+        platform::ui::cancelCurrentImageLoad(*view);
+        view->setImage(std::move(placeholder));
+        return;
+    }
+    platform::ui::setImageWithURL(view, avatarAddress(imageId), std::move(placeholder));
 }
 
 }

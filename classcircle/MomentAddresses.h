@@ -1,5 +1,9 @@
 #pragma once
 
+#include "platform/graphics/Image.h"
+#include "platform/ui/ImageView.h"
+
+#include <memory>
 #include <string>
 
 namespace vq {
@@ -12,5 +16,9 @@ std::string fullPhotoAddress(const std::string& imageId);
 std::string thumbnailAddress(const std::string& imageId, double side);
 // "<zimg>/<id>": an avatar.
 std::string avatarAddress(const std::string& imageId);
+
+// The avatar of that image id over the placeholder; without an id only the placeholder shows.
+void loadAvatar(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& imageId,
+                std::shared_ptr<const platform::Image> placeholder);
 
 }
