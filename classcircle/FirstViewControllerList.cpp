@@ -1,6 +1,7 @@
 #include "classcircle/FirstViewController.h"
 
 #include "classcircle/Keys.h"
+#include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "ui/Hub.h"
@@ -17,6 +18,12 @@ constexpr std::size_t kIdsSent = 20;
 bool isAllCategories(const std::optional<std::string>& labelType)
 {
     return leadingInteger(labelType.value_or("")) == 0;
+}
+
+// The engine's text, or a plain one when a failure came without any.
+std::string failureText(const std::optional<std::string>& text)
+{
+    return isEmptyText(text) ? std::string(kBusyText) : *text;
 }
 
 void saveEmptyState(const char* value)
@@ -114,7 +121,7 @@ void FirstViewController::pullDownSucceeded(const GetClassNewsListInterface& que
 void FirstViewController::pullDownFailed(const GetClassNewsListInterface& query, const std::optional<std::string>& text)
 {
     if (!m_cellList->empty()) {
-        Hub::showError(text.value_or(""), view());
+        Hub::showError(failureText(text), view());
     } else {
         showNetworkEmptyState();
         saveEmptyState(kEmptyStateNetworkFailed);
@@ -198,7 +205,7 @@ void FirstViewController::loadMoreSucceeded(const GetClassNewsListInterface& que
 void FirstViewController::loadMoreFailed(const std::optional<std::string>& text)
 {
     if (!m_cellList->empty())
-        Hub::showError(text.value_or(""), view());
+        Hub::showError(failureText(text), view());
     else
         showNetworkEmptyState();
     m_footer->endRefreshing();
