@@ -6,6 +6,7 @@
 #include "attendance/devices/DevicesScreens.h"
 #include "attendance/video/VideoScreens.h"
 #include "attendance/records/AttendanceCalendarScreens.h"
+#include "classcircle/ClassCircleScreens.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "contacts/contactbook/ContactBookScreens.h"
 #include "classcircle/familyactive/FamilyActiveScreens.h"
@@ -26,6 +27,7 @@ void registerClientScreens()
     registerFamilyActiveScreens();
     registerDiscoverScreens();
     registerAttendanceCalendarScreens();
+    registerClassCircleScreens();
     registerCoreScreens();
     // The kit's photo browser reports saved photos through the class circle's request.
     ClassNewsBusiness::connectPhotoBrowserSaveReport();

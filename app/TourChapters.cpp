@@ -2,6 +2,7 @@
 
 #include "app/Tour.h"
 #include "app/TourAttendance.h"
+#include "app/TourClassCircle.h"
 #include "app/TourContactBook.h"
 #include "app/TourDevices.h"
 #include "app/TourDiscover.h"
@@ -66,6 +67,7 @@ std::vector<TourChapter> tourChapters()
 {
     // Each feature adds its chapter here, its walk in app/Tour<Feature>.cpp.
     return {
+        {"class circle", walkClassCircle},
         {"mine", walkMine},
         {"family activities", walkFamilyActivities},
         {"attendance", walkAttendance},

@@ -1,12 +1,95 @@
 #include "classcircle/ClassNewsBusiness.h"
 
+#include "classcircle/MomentKeys.h"
+#include "core/Keys.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
 #include "platform/json/JsonMapper.h"
 #include "ui/QXPhotoSaveReport.h"
 
 namespace vq {
+
+namespace {
+
+template <class T>
+void passOn(const ClassNewsBusiness::Done<T>& success, const T& value)
+{
+    if (success)
+        success(value);
+}
+
+ClassNewsBusiness::Failure failureOf(ClassNewsBusiness::Failure failure)
+{
+    return [failure = std::move(failure)](const std::optional<std::string>& text) {
+        if (failure)
+            failure(text);
+    };
+}
+
+bool isMomentObject(const platform::ParsedJson& reply)
+{
+    return reply.is_object() && reply.contains("moments") && reply.at("moments").is_object();
+}
+
+}
+
+void ClassNewsBusiness::getClassNewsListFromServer(const GetClassNewsListInterface& interface, Done<GetClassNewsListModel> success, Failure failure)
+{
+    RequestMethod::request(kPathMoments, kGet, keyValuesOf(interface),
+        [success = std::move(success), failure](const RequestMethod::Reply& reply) {
+            if (!isMomentObject(reply)) {
+                failureOf(failure)(std::string(kBusyText));
+                return;
+            }
+            passOn(success, platform::json::mapObject<GetClassNewsListModel>(reply.at("moments")));
+        },
+        failureOf(failure));
+}
+
+void ClassNewsBusiness::getOneClassNewsFromServerWithInterface(const GetClassNewsListInterface& interface, Done<ClassNewsList> success, Failure failure)
+{
+    RequestMethod::request(kPathMomentsFindOne, kGet, keyValuesOf(interface),
+        [success = std::move(success), failure](const RequestMethod::Reply& reply) {
+            if (!isMomentObject(reply)) {
+                failureOf(failure)(std::string(kBusyText));
+                return;
+            }
+            const platform::Json moment = platform::Json::parse(reply.at("moments").dump());
+            auto record = recordFromKeys(moment, kFindOneMomentKeys);
+            if (!record->isUnsent())
+                XGRKTBTool::sharedRKTBManager().insertDBwithId(record->moment_id, record->resource_type, record->pos, moment,
+                    std::string(kTableClassNews));
+            passOn(success, ClassNewsList{record});
+        },
+        failureOf(failure));
+}
+
+void ClassNewsBusiness::deleteClassNewsWithInterface(const DeleteClassNewsInterface& interface, Done<DeleteClassNewsModel> success, Failure failure)
+{
+    RequestMethod::requestDecClass<DeleteClassNewsModel>(kPathMoments, kDelete, keyValuesOf(interface),
+        [success = std::move(success)](const DeleteClassNewsModel& reply) { passOn(success, reply); }, failureOf(failure));
+}
+
+void ClassNewsBusiness::postNoticeReadWithInterface(const PostNoticeReadInterface& interface, Done<platform::ParsedJson> success, Failure failure)
+{
+    RequestMethod::request(kPathMomentsReceipts, kPost, keyValuesOf(interface),
+        [success = std::move(success)](const RequestMethod::Reply& reply) { passOn(success, reply); }, failureOf(failure));
+}
+
+void ClassNewsBusiness::putClassNewsPraiseWithInterface(const GetClassNewsListInterface& interface, Done<platform::ParsedJson> success, Failure failure)
+{
+    RequestMethod::request(kPathMomentsThumbups, kPut, keyValuesOf(interface),
+        [success = std::move(success)](const RequestMethod::Reply& reply) { passOn(success, reply); }, failureOf(failure));
+}
+
+void ClassNewsBusiness::putClassNewsWithInterface(const SendClassNewsInterface& interface, Done<SendClassNewsModel> success, Failure failure)
+{
+    RequestMethod::requestDecClass<SendClassNewsModel>(kPathMoments, kPut, keyValuesOf(interface),
+        [success = std::move(success)](const SendClassNewsModel& reply) { passOn(success, reply); }, failureOf(failure));
+}
 
 void ClassNewsBusiness::postSaveImageWithInterface(const SaveImageInterface& interface, Success success, Failure failure)
 {
@@ -15,10 +98,7 @@ void ClassNewsBusiness::postSaveImageWithInterface(const SaveImageInterface& int
             if (success)
                 success(platform::json::mapObject<RequestBaseResult>(reply));
         },
-        [failure = std::move(failure)](const std::optional<std::string>& text) {
-            if (failure)
-                failure(text);
-        });
+        failureOf(failure));
 }
 
 void ClassNewsBusiness::connectPhotoBrowserSaveReport()

@@ -26,6 +26,7 @@ bool isApplicationPath(const std::string& path)
 StandInServer::StandInServer(std::string fixturesDirectory)
     : m_fixtures(std::move(fixturesDirectory))
     , m_cipher(ServerCipher::sharedKeyText().value_or(""))
+    , m_momentBoard([this] { return fixture("moments"); })
 {
     // A worker for every request in flight: waiting push polls must not hold up other routes.
     m_http.new_task_queue = [] { return new WorkerPool(); };

@@ -3,6 +3,7 @@
 #include "server/AccessTokens.h"
 #include "server/FixtureStore.h"
 #include "server/ForcedReply.h"
+#include "server/MomentBoard.h"
 #include "server/Json.h"
 #include "server/RequestLog.h"
 #include "server/ServerCipher.h"
@@ -60,6 +61,8 @@ public:
 
     RequestLog& requestLog() { return m_log; }
     AccessTokens& accessTokens() { return m_tokens; }
+    // The class circle's moments (fixture "moments"), for routes and tests.
+    MomentBoard& momentBoard() { return m_momentBoard; }
     const FixtureStore& fixtures() const { return m_fixtures; }
 
 private:
@@ -74,6 +77,7 @@ private:
     RequestLog m_log;
     AccessTokens m_tokens;
     ServerCipher m_cipher;
+    MomentBoard m_momentBoard;
     httplib::Server m_http;
     std::thread m_thread;
     int m_port = 0;

@@ -37,7 +37,10 @@ void LeftTitle::layoutSubviews()
     const auto unlimited = platform::TextMeasure::kUnlimited;
     const double textWidth = textSizeWithFont(currentTitle(), titleLabel()->font(), {unlimited, unlimited}).width;
     auto title = titleLabel()->frame();
+    // The label is as wide as its text, so the text's middle is the button's and the picture on
+    // the right stays clear of it.
     title.origin.x = (bounds().width() - textWidth) / 2;
+    title.size.width = textWidth;
     titleLabel()->setFrame(title);
 }
 

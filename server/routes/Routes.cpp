@@ -11,6 +11,7 @@ void registerRoutes(StandInServer& server)
     addVersionRoutes(server);
     addAccountRoutes(server);
     addClassCircleRoutes(server);
+    addMomentRoutes(server);
     addPageRoutes(server);
     addSafetyRoutes(server);
     addDeviceRoutes(server);

@@ -14,6 +14,7 @@ void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
 void addAccountRoutes(StandInServer&);
 void addClassCircleRoutes(StandInServer&);
+void addMomentRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);
 void addSafetyRoutes(StandInServer&);
 void addDeviceRoutes(StandInServer&);

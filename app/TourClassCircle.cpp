@@ -1,0 +1,118 @@
+#include "app/TourClassCircle.h"
+
+#include "app/Tour.h"
+#include "app/TourChapters.h"
+#include "classcircle/FirstViewController.h"
+#include "classcircle/Keys.h"
+#include "core/app/AppDelegate.h"
+#include "core/app/TabBarViewController.h"
+#include "core/net/RequestEnvironment.h"
+#include "platform/net/HttpClient.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <cstdio>
+
+namespace vq {
+
+namespace {
+
+std::shared_ptr<FirstViewController> classCircleFeed(const std::shared_ptr<AppDelegate>& delegate)
+{
+    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
+    auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+    if (!navigation || navigation->viewControllers().empty())
+        return nullptr;
+    return std::dynamic_pointer_cast<FirstViewController>(navigation->viewControllers().front());
+}
+
+bool circleFailed(const char* why)
+{
+    std::fprintf(stderr, "tour: class circle: %s\n", why);
+    return false;
+}
+
+// A teacher posts two moments on the stand-in server, through its hook for tests and the tour.
+bool postOnServer()
+{
+    platform::HttpRequest request;
+    request.method = "POST";
+    request.url = RequestEnvironment::apiEndpoint().value_or("") + "/stand-in/moments";
+    request.setHeader("Content-Type", "application/json");
+    request.body = R"({"add":[
+        {"label_type":"1","content":"今天的手工课，大家做了漂亮的风车！","creator_id":"t-301","creator_display_name":"张老师",
+         "creator_avatar":"avatar-t-301","creator_role":"3","images":["moment-photo-201","moment-photo-202","moment-photo-203"],"thumbups":[]},
+        {"label_type":"2","content":"明天上午九点开家长会，请准时参加。","creator_id":"t-302","creator_display_name":"刘老师",
+         "creator_avatar":"avatar-t-302","creator_role":"2","images":[],"already_read":"0","thumbups":[]}]})";
+    bool done = false;
+    bool ok = false;
+    platform::HttpClient::shared().start(request, [&](const platform::HttpResponse& response, const std::optional<platform::HttpError>& error) {
+        ok = !error && response.status == 200;
+        done = true;
+    });
+    return Tour::waitFor([&] { return done; }) && ok;
+}
+
+bool waitForFeed(const std::shared_ptr<FirstViewController>& feed)
+{
+    return Tour::waitFor([&] { return !feed->refreshHeader()->isRefreshing(); });
+}
+
+}
+
+bool walkClassCircle(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
+{
+    selectTab(delegate, 0);
+    auto feed = classCircleFeed(delegate);
+    if (!feed)
+        return circleFailed("the first tab is not the feed");
+    if (!waitForFeed(feed) || feed->cellList().empty())
+        return circleFailed("the feed stayed empty");
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：动态与照片");
+
+    // Down to a post with a full photo grid.
+    auto table = feed->classNewsTableView();
+    platform::testing::ScreenTester t{delegate->window()};
+    for (std::size_t i = 0; i < feed->cellList().size(); ++i) {
+        if (feed->cellList()[i]->photoCount() >= 6) {
+            table->scrollToRow({static_cast<int>(i), 0}, platform::ui::TableView::ScrollPosition::Top, false);
+            break;
+        }
+    }
+    Tour::waitFor([] { return false; }, 1.5);
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：九宫格照片");
+
+    t.tap(feed->classHeadButton());
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：分类菜单");
+    if (!t.tap(kTitleNotices))
+        return circleFailed("the notices entry could not be tapped");
+    if (!Tour::waitFor([&] { return feed->last_label_type() == "2"; }))
+        return circleFailed("the notices never came");
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：通知公告");
+
+    t.tap(feed->classHeadButton());
+    Tour::settle();
+    if (!feed->popBox() || !t.tap(feed->popBox()->checkAll))
+        return circleFailed("the whole class circle could not be chosen");
+    if (!Tour::waitFor([&] { return feed->last_label_type() == "0"; }))
+        return circleFailed("the whole class circle never came back");
+
+    if (!postOnServer())
+        return circleFailed("the stand-in server took no new moments");
+    t.pullDown(table, 120);
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：下拉刷新");
+    if (!waitForFeed(feed))
+        return circleFailed("the pull-down never ended");
+    Tour::waitFor([] { return false; }, 1.5);
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：新动态");
+    return true;
+}
+
+}

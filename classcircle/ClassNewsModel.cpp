@@ -1,0 +1,106 @@
+#include "classcircle/ClassNewsModel.h"
+
+#include "classcircle/MomentScreen.h"
+#include "core/util/UIHelpers.h"
+#include "ui/ZKTextView.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace vq {
+
+namespace {
+
+constexpr const char* kEmotionPattern = "\\[em:(\\d+):\\]";
+constexpr double kSingleSide = 180;
+constexpr int kMostLinesUnfolded = 4;
+
+}
+
+float ClassNewsModel::calculateShuoshuoHeightWithWidth(float /*width*/, bool unfold)
+{
+    const std::string text = content.value_or("");
+    const auto codes = ILRegularExpressionManager::itemIndexesWithPattern(kEmotionPattern, text);
+    completionShuoshuo = codes ? replaceCharactersAtIndexes(text, *codes, " ") : text;
+    attributedDataZK = ILRegularExpressionManager::matchMobileLink(completionShuoshuo);
+
+    auto measure = ZKTextView::make({80, 10, MomentScreen::width() - 81, 0});
+    measure->setIsDraw(false);
+    measure->setOldString(text, completionShuoshuo);
+    const int lines = completionShuoshuo.empty() ? 0 : measure->getTextLines();
+    islessLimit = lines <= kMostLinesUnfolded;
+    measure->setIsFold(!unfold);
+    return completionShuoshuo.empty() ? 0.0f : measure->getTextHeight();
+}
+
+float ClassNewsModel::calculateShowImageHeightNow()
+{
+    const std::size_t count = photoCount();
+    if (count == 0) {
+        showImageHeight = 0;
+    } else if (count >= 2) {
+        showImageHeight = static_cast<float>(gridHeight(count));
+    } else if (isUnsent() && !unsentImages.empty()) {
+        const auto loaded = loadTempClassNewsImages(unsentImages.front().imagePath.value_or(""));
+        showImageHeight = loaded.empty() ? 0.0f : static_cast<float>(singlePhotoSize(loaded.front()->size()).height);
+    } else {
+        showImageHeight = static_cast<float>(kSingleSide);
+    }
+    return showImageHeight;
+}
+
+std::vector<ThumbupsModel> ClassNewsModel::distinctThumbups() const
+{
+    std::vector<ThumbupsModel> givers;
+    for (const auto& thumbup : thumbups) {
+        auto same = std::find_if(givers.begin(), givers.end(), [&](const ThumbupsModel& g) { return g.user_id == thumbup.user_id; });
+        if (same == givers.end())
+            givers.push_back(thumbup);
+        else
+            *same = thumbup;
+    }
+    return givers;
+}
+
+std::string ClassNewsModel::thumbupNames() const
+{
+    std::string names;
+    bool first = true;
+    for (const auto& giver : distinctThumbups()) {
+        if (!first)
+            names += ",";
+        names += giver.user_display_name.value_or("");
+        first = false;
+    }
+    return names;
+}
+
+platform::Size ClassNewsModel::singlePhotoSize(platform::Size image)
+{
+    const double w = image.width;
+    const double h = image.height;
+    if (w < kSingleSide && h < kSingleSide)
+        return {w, h};
+    if (w > h)
+        return {kSingleSide, kSingleSide * h / w};
+    if (w < h)
+        return {kSingleSide * w / h, kSingleSide};
+    return {kSingleSide, kSingleSide};
+}
+
+double ClassNewsModel::gridSide()
+{
+    if (MomentScreen::isPhone() && MomentScreen::longerSide() <= 568)
+        return 74;
+    return (MomentScreen::width() - 81 - 12 - 60) / 3;
+}
+
+double ClassNewsModel::gridHeight(std::size_t count)
+{
+    if (count == 0)
+        return 0;
+    const auto rows = static_cast<double>((count + 2) / 3);
+    return rows * gridSide() + (rows - 1) * 6;
+}
+
+}

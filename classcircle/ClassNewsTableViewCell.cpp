@@ -1,0 +1,422 @@
+#include "classcircle/ClassNewsTableViewCell.h"
+
+#include "classcircle/Keys.h"
+#include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentScreen.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/util/LeadingInteger.h"
+#include "core/util/UIHelpers.h"
+#include "platform/ui/ImageViewWebCache.h"
+#include "ui/ColorHex.h"
+#include "ui/DateExtension.h"
+#include "ui/ImageNamed.h"
+#include "ui/StringExtension.h"
+
+#include <cmath>
+#include <limits>
+
+namespace vq {
+
+using platform::Color;
+using platform::Font;
+using platform::Rect;
+using platform::ui::Button;
+
+namespace {
+
+const Color kLightGray = Color::gray(2.0 / 3.0);
+
+Color hex(const char* text)
+{
+    return colorWithHexString(text).value_or(Color::black());
+}
+
+std::shared_ptr<Button> textButton(double fontSize)
+{
+    auto button = Button::make();
+    button->titleLabel()->setFont(Font::systemFont(fontSize));
+    return button;
+}
+
+double bottom(const platform::ui::View& view)
+{
+    return view.frame().maxY();
+}
+
+struct CategoryLook {
+    const char* schoolTitle;
+    const char* classTitle;
+    const char* color;
+    bool receipt;
+};
+
+std::optional<CategoryLook> categoryLook(long long label)
+{
+    switch (label) {
+    case 1: return CategoryLook{kTagSchoolStyle, kTagMoments, "f0a088", false};
+    case 2: return CategoryLook{kTagSchoolNotice, kTagClassNotice, "89abd5", true};
+    case 3: return CategoryLook{kTagCoursePlan, kTagCoursePlan, "a2c77e", false};
+    case 4: return CategoryLook{kTagMenu, kTagMenu, "ebb659", false};
+    default: return std::nullopt;
+    }
+}
+
+}
+
+std::shared_ptr<ClassNewsTableViewCell> ClassNewsTableViewCell::initWithNibname(const std::string& name)
+{
+    auto cell = std::make_shared<ClassNewsTableViewCell>(name);
+    cell->build();
+    return cell;
+}
+
+ClassNewsTableViewCell::ClassNewsTableViewCell(const std::string& reuseIdentifier)
+    : TableViewCell(Style::Default, reuseIdentifier)
+{
+    setSelectionStyle(SelectionStyle::None);
+}
+
+void ClassNewsTableViewCell::build()
+{
+    const auto& content = contentView();
+    topView = platform::ui::ImageView::make(Rect{0, 0, 0, 0});
+    headImageView = CustomImageView::make();
+    creatName = platform::ui::Label::make();
+    creatName->setFont(Font::systemFont(16));
+    creatTime = platform::ui::Label::make();
+    creatTime->setFont(Font::systemFont(11));
+    creatTime->setTextAlignment(platform::TextAlignment::Left);
+    classNewsType = textButton(14);
+    classNewsType->setTitleColor(Color::white());
+    textView = ZKTextView::make();
+    unfoldButton = textButton(15);
+    unfoldButton->setTitleColor(kLightGray);
+    nineImageView = platform::ui::View::make();
+    bigImageView = platform::ui::ImageView::make(Rect{0, 0, 0, 0});
+    bigImageView->setContentMode(platform::ui::ContentMode::ScaleToFill);
+    relationHomeWork = textButton(14);
+    relationHomeWork->setTitleColor(hex("9eaec2"));
+    toolBarView = platform::ui::View::make();
+    deleteButton = textButton(14);
+    retryButton = textButton(13);
+    retryButton->setTitle(std::string(kTextRetrySend));
+    retryButton->setTitleColor(hex("#FF0000"));
+    retryButton->setTitleColor(hex("#AAAAAA"), Button::Disabled);
+    confirmBtn = textButton(14);
+    praiseButton = Button::make();
+    praiseView = platform::ui::View::make();
+    fengeImageView = platform::ui::ImageView::make(imageWithName(std::string(kImageFengeLine)));
+    praise = platform::ui::Label::make();
+    praise->setFont(Font::systemFont(15));
+    praise->setNumberOfLines(0);
+
+    classNewsType->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Right);
+    for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{topView, headImageView, creatName,
+             creatTime, classNewsType, textView, unfoldButton, nineImageView, relationHomeWork, toolBarView, retryButton, praiseView})
+        content->addSubview(view);
+    nineImageView->addSubview(bigImageView);
+    toolBarView->addSubview(confirmBtn);
+    toolBarView->addSubview(deleteButton);
+    toolBarView->addSubview(praiseButton);
+    praiseView->addSubview(fengeImageView);
+    praiseView->addSubview(praise);
+}
+
+void ClassNewsTableViewCell::setClassNenwsModel(std::shared_ptr<ClassNewsModel> model)
+{
+    m_model = std::move(model);
+    handle();
+}
+
+void ClassNewsTableViewCell::prepareForReuse()
+{
+    TableViewCell::prepareForReuse();
+    resetParts();
+}
+
+// Everything a record may have changed goes back to its empty state before the next one.
+void ClassNewsTableViewCell::resetParts()
+{
+    const auto photos = nineImageView->subviews();
+    for (const auto& view : photos)
+        if (view != bigImageView)
+            view->removeFromSuperview();
+    platform::ui::cancelCurrentImageLoad(*bigImageView);
+    bigImageView->setImage(nullptr);
+    bigImageView->setFrame({0, 0, 0, 0});
+    const auto recognizers = bigImageView->gestureRecognizers();
+    for (const auto& recognizer : recognizers)
+        bigImageView->removeGestureRecognizer(recognizer.get());
+    bigImageView->setUserInteractionEnabled(false);
+    for (const auto& button : {deleteButton, confirmBtn, relationHomeWork, retryButton}) {
+        button->setHidden(true);
+        button->setFrame({0, 0, 0, 0});
+        button->setTitle(std::nullopt);
+        button->setEnabled(true);
+    }
+    retryButton->setTitle(std::string(kTextRetrySend));
+    classNewsType->setTitle(std::nullopt);
+    praiseButton->setImage(nullptr);
+    praise->setText("");
+    praise->setFrame({30, 0, 0, 0});
+    fengeImageView->setFrame({0, 0, 0, 0});
+    praiseView->setFrame({0, 0, 0, 0});
+    m_oneImageUrl.clear();
+    m_praiseModel.reset();
+}
+
+void ClassNewsTableViewCell::handle()
+{
+    resetParts();
+    if (!m_model)
+        return;
+    const double width = MomentScreen::width();
+    layoutHeader();
+    layoutCategory(width);
+    const double foldBottom = layoutText(width);
+    const double photoBottom = layoutPhotos(width, foldBottom);
+    double barTop = foldBottom + 10;
+    if (m_model->hasPhotos()) {
+        if (m_model->relation_obj && !m_model->relation_obj->is_null()) {
+            relationHomeWork->setHidden(false);
+            relationHomeWork->setFrame({72, photoBottom + 20, 64, 15});
+            relationHomeWork->setTitle(std::string(kTextFamilyActivity));
+        } else {
+            relationHomeWork->setFrame({72, photoBottom, 0, 0});
+        }
+        barTop = bottom(*relationHomeWork) + 20;
+    }
+    layoutBar(width, barTop);
+    layoutNames(width);
+}
+
+void ClassNewsTableViewCell::layoutHeader()
+{
+    const auto& record = *m_model;
+    const auto placeholder = imageWithName(record.creator_display_name.value_or(""));
+    headImageView->setFrame({12, 12, 48, 48});
+    loadAvatar(headImageView, record.creator_avatar.value_or(""), placeholder);
+    // Our labels clip to their frames: each keeps the design's middle with room for its glyphs.
+    creatName->setFrame({72, 16, 100, 20});
+    creatName->setText(record.creator_display_name.value_or(""));
+    const std::string time = getUTCFormateDate(record.approval_at ? *record.approval_at : record.created_at.value_or(""));
+    creatTime->setText(time);
+    creatTime->setTextColor(kLightGray);
+    const double timeWidth = textSizeWithFont(time, creatTime->font(), {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}).width;
+    creatTime->setFrame({72, 40, std::ceil(timeWidth), 15});
+    if (record.is_owner == "1") {
+        const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
+        const auto childAvatar = child ? child->user_avatar : std::nullopt;
+        if (childAvatar != record.creator_avatar)
+            loadAvatar(headImageView, childAvatar.value_or(""), placeholder);
+        deleteButton->setHidden(false);
+        deleteButton->setFrame({0, 0, 32, 20});
+        deleteButton->setTitle(std::string(kTextDelete));
+        deleteButton->setTitleColor(kLightGray);
+        deleteButton->setTitleColor(hex("#AAAAAA"), Button::Disabled);
+    }
+    retryButton->setFrame({creatTime->frame().maxX() + 10, 0, 110, 13});
+    retryButton->setCenter({retryButton->center().x, creatTime->center().y});
+    retryButton->setHidden(!record.retry);
+    retryButton->setEnabled(!record.retrySending);
+}
+
+void ClassNewsTableViewCell::layoutCategory(double width)
+{
+    classNewsType->setFrame({width - 86, 20, 74, 17});
+    const auto look = categoryLook(leadingInteger(m_model->lable.value_or("")));
+    confirmBtn->setHidden(!look || !look->receipt);
+    if (!look)
+        return;
+    const bool school = leadingInteger(m_model->creator_role.value_or("")) == 2;
+    classNewsType->setTitle(std::string(school ? look->schoolTitle : look->classTitle));
+    classNewsType->setTitleColor(hex(look->color));
+    if (!look->receipt)
+        return;
+    confirmBtn->titleLabel()->setContentMode(platform::ui::ContentMode::Left);
+    if (m_model->already_read == "0") {
+        confirmBtn->setFrame({0, 0, 80, 22});
+        confirmBtn->setTitle(std::string(kTextConfirmRead));
+        confirmBtn->setTitleColor(hex("98bbe7"));
+        confirmBtn->setImage(imageWithName(std::string(kImageReceiptOpen)));
+    } else if (m_model->already_read == "1") {
+        confirmBtn->setFrame({0, 0, 65, 22});
+        confirmBtn->setTitle(std::string(kTextConfirmed));
+        confirmBtn->setTitleColor(kLightGray);
+        confirmBtn->setImage(imageWithName(std::string(kImageReceiptDone)));
+    } else {
+        confirmBtn->setHidden(true);
+    }
+}
+
+double ClassNewsTableViewCell::layoutText(double width)
+{
+    const auto& record = *m_model;
+    textView->setDelegate(std::dynamic_pointer_cast<ZKCoretextDelegate>(shared_from_this()));
+    textView->setAttributedData(record.attributedDataZK);
+    textView->setIsFold(record.foldOrNot);
+    textView->setIsDraw(true);
+    textView->setOldString(record.content.value_or(""), record.completionShuoshuo);
+    const double height = static_cast<float>(record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight);
+    if (record.content.value_or("").empty() && record.completionShuoshuo.empty())
+        textView->setFrame({72, 60, 0, 0});
+    else
+        textView->setFrame({72, 70, width - 81, height});
+    const double textBottom = bottom(*textView);
+    if (record.islessLimit) {
+        unfoldButton->setHidden(true);
+        unfoldButton->setFrame({72, textBottom, 0, 0});
+        return textBottom;
+    }
+    unfoldButton->setHidden(false);
+    unfoldButton->setFrame({72, textBottom + 10, 32, 15});
+    unfoldButton->setTitle(std::string(record.foldOrNot ? kTextUnfold : kTextFold));
+    return bottom(*unfoldButton);
+}
+
+double ClassNewsTableViewCell::layoutPhotos(double width, double top)
+{
+    auto pictures = std::make_shared<std::vector<MomentPicture>>();
+    const std::size_t count = m_model->photoCount();
+    nineImageView->setBackgroundColor(Color::clear());
+    nineImageView->setUserInteractionEnabled(true);
+    if (count == 1)
+        layoutSinglePhoto(pictures);
+    else if (count > 1)
+        layoutGrid(pictures);
+    double area = 0;
+    if (count == 1)
+        area = std::floor(bigImageView->frame().height());
+    else if (count > 1)
+        area = std::floor(ClassNewsModel::gridHeight(count));
+    if (count == 0)
+        nineImageView->setFrame({72, top, width - 81, 0});
+    else
+        nineImageView->setFrame({72, top + 10, width - 81, area});
+    return bottom(*nineImageView);
+}
+
+std::shared_ptr<YMTapGestureRecongnizer> ClassNewsTableViewCell::photoRecognizer(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
+{
+    std::weak_ptr<platform::ui::View> weak = weak_from_this();
+    auto recognizer = YMTapGestureRecongnizer::make([weak](platform::ui::GestureRecognizer& tap) {
+        auto self = std::static_pointer_cast<ClassNewsTableViewCell>(weak.lock());
+        if (auto* photoTap = dynamic_cast<YMTapGestureRecongnizer*>(&tap); self && photoTap)
+            self->tapImageView(*photoTap);
+    });
+    recognizer->appendArray = pictures;
+    recognizer->type = m_model->lable.value_or("");
+    recognizer->nineImageView = nineImageView;
+    return recognizer;
+}
+
+void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
+{
+    if (m_model->isUnsent() && !m_model->unsentImages.empty()) {
+        const auto loaded = loadTempClassNewsImages(m_model->unsentImages.front().imagePath.value_or(""));
+        if (!loaded.empty()) {
+            const auto size = ClassNewsModel::singlePhotoSize(loaded.front()->size());
+            bigImageView->setFrame({0, 0, size.width, size.height});
+            bigImageView->setImage(loaded.front());
+            pictures->push_back(loaded.front());
+        }
+    } else if (!m_model->images.empty()) {
+        bigImageView->setFrame({0, 0, 180, 180});
+        m_oneImageUrl = fullPhotoAddress(m_model->images.front());
+        pictures->push_back(m_oneImageUrl);
+        std::weak_ptr<platform::ui::ImageView> weakView = bigImageView;
+        platform::ui::setImageWithURL(bigImageView, m_oneImageUrl, imageWithName(std::string(kImagePlaceHolderBack)),
+            platform::ui::WebImageManager::RetryFailed,
+            [weakView](std::shared_ptr<const platform::Image> image, const std::optional<platform::HttpError>&,
+                       platform::ui::ImageCache::CacheType, const std::string&) {
+                auto view = weakView.lock();
+                if (!view)
+                    return;
+                const auto size = image ? ClassNewsModel::singlePhotoSize(image->size()) : platform::Size{0, 0};
+                view->setFrame({0, 0, size.width, size.height});
+            });
+    }
+    bigImageView->setTag(0);
+    bigImageView->setUserInteractionEnabled(true);
+    bigImageView->addGestureRecognizer(photoRecognizer(pictures));
+}
+
+void ClassNewsTableViewCell::layoutGrid(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
+{
+    const double side = ClassNewsModel::gridSide();
+    const std::size_t count = m_model->photoCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto photo = platform::ui::ImageView::make(Rect{static_cast<double>(i % 3) * (side + 6),
+            static_cast<double>(i / 3) * (side + 6), side, side});
+        photo->setClipsToBounds(true);
+        photo->setUserInteractionEnabled(true);
+        photo->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
+        if (m_model->isUnsent() && i < m_model->unsentImages.size()) {
+            const auto loaded = loadTempClassNewsImages(m_model->unsentImages[i].imagePath.value_or(""));
+            if (!loaded.empty()) {
+                photo->setImage(loaded.front());
+                pictures->push_back(loaded.front());
+            }
+        } else if (i < m_model->images.size()) {
+            platform::ui::setImageWithURL(photo, thumbnailAddress(m_model->images[i], 1.5 * side),
+                imageWithName(std::string(kImagePlaceHolderBack)), platform::ui::WebImageManager::RetryFailed);
+            pictures->push_back(fullPhotoAddress(m_model->images[i]));
+        }
+        photo->setTag(static_cast<long>(i));
+        photo->addGestureRecognizer(photoRecognizer(pictures));
+        nineImageView->addSubview(photo);
+    }
+}
+
+void ClassNewsTableViewCell::layoutBar(double width, double top)
+{
+    toolBarView->setFrame({72, top, width - 81, 22});
+    const long long given = leadingInteger(m_model->already_thumbup.value_or("-1"));
+    if (m_model->already_thumbup && given == 1)
+        praiseButton->setImage(imageWithName(std::string(kImageThumbupGiven)));
+    else if (m_model->already_thumbup && given == 0)
+        praiseButton->setImage(imageWithName(std::string(kImageThumbupOpen)));
+    const double longer = MomentScreen::longerSide();
+    if (!MomentScreen::isPhone())
+        return;
+    if (longer == 568)
+        praiseButton->setFrame({width - 115, 0, 28, 22});
+    else if (longer == 667 || longer == 736)
+        praiseButton->setFrame({width - 114, 0, 22, 22});
+    else if (longer < 568)
+        praiseButton->setFrame({width - 110, 0, 22, 22});
+    else
+        praiseButton->setFrame({width - 114, 0, 22, 22});
+}
+
+void ClassNewsTableViewCell::layoutNames(double width)
+{
+    const auto givers = m_model->distinctThumbups();
+    if (givers.empty())
+        return;
+    const double longer = MomentScreen::longerSide();
+    const double divider = longer == 568 ? width - 86 : (longer == 736 ? width - 81 : width - 84);
+    fengeImageView->setFrame({0, 0, divider, 10});
+    const std::string names = m_model->thumbupNames();
+    m_praiseModel = givers.back();
+    praise->setText(names);
+    const double h = textSizeWithFont(names, Font::systemFont(15), {width - 81, std::numeric_limits<double>::max()}).height;
+    praise->setFrame({0, 15, width - 81, h + 5});
+    praiseView->setFrame({72, bottom(*toolBarView) + 5, width - 81, h + 20});
+}
+
+void ClassNewsTableViewCell::tapImageView(YMTapGestureRecongnizer& recognizer)
+{
+    auto target = delegate();
+    auto view = recognizer.view();
+    if (!target || !view || !m_model)
+        return;
+    std::vector<MomentPhoto> photos;
+    if (m_model->isUnsent() && !m_model->unsentImages.empty())
+        photos.assign(m_model->unsentImages.begin(), m_model->unsentImages.end());
+    else
+        photos.assign(m_model->images.begin(), m_model->images.end());
+    target->showImageViewWithImageViews(*recognizer.appendArray, view->tag(), recognizer.type, recognizer.nineImageView.lock(), photos);
+}
+
+}

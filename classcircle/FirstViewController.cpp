@@ -1,0 +1,368 @@
+#include "classcircle/FirstViewController.h"
+
+#include "classcircle/ClassNewsHeadView.h"
+#include "classcircle/ClassNewsTableViewCell.h"
+#include "classcircle/FeedRowHeight.h"
+#include "classcircle/Keys.h"
+#include "classcircle/MomentLayout.h"
+#include "classcircle/MomentScreen.h"
+#include "core/Keys.h"
+#include "core/util/Helpers.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "ui/ColorHex.h"
+#include "ui/ImageNamed.h"
+#include "ui/ImageUtilities.h"
+
+namespace vq {
+
+using platform::ui::TableView;
+
+namespace {
+
+platform::Color feedHex(const char* text)
+{
+    return colorWithHexString(text).value_or(platform::Color::gray(0.95));
+}
+
+}
+
+std::shared_ptr<FirstViewController> FirstViewController::make()
+{
+    auto screen = std::make_shared<FirstViewController>();
+    screen->observeNotifications();
+    screen->buildTitleButton();
+    return screen;
+}
+
+FirstViewController::~FirstViewController()
+{
+    platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+    if (m_bgButton)
+        m_bgButton->removeFromSuperview();
+    if (m_popBox)
+        m_popBox->removeFromSuperview();
+}
+
+void FirstViewController::observeNotifications()
+{
+    auto& center = platform::NotificationCenter::defaultCenter();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    const auto self = [weak] { return std::static_pointer_cast<FirstViewController>(weak.lock()); };
+    center.addObserverForName(kNotificationUpdateRow0, [self](const platform::Notification&) {
+        if (auto screen = self())
+            screen->updateRow0();
+    }, this);
+    center.addObserverForName(kNotificationRefreshSendClassNews, [self](const platform::Notification& n) {
+        if (auto screen = self())
+            screen->refreshSendClassNews(n);
+    }, this);
+    center.addObserverForName(kNotificationUserChangeAccount, [self](const platform::Notification&) {
+        if (auto screen = self())
+            screen->cleanCellList();
+    }, this);
+}
+
+void FirstViewController::buildTitleButton()
+{
+    m_classHeadButton = LeftTitle::make({0, 0, 200, 44});
+    m_classHeadButton->setTitle(std::string(kTitleClassCircle));
+    m_classHeadButton->setTitleColor(platform::Color::black());
+    m_classHeadButton->setImage(imageWithName(std::string(kImageNavMoreOpen)));
+    m_classHeadButton->setImage(imageWithName(std::string(kImageNavMoreClosed)), platform::ui::Button::Selected);
+    m_classHeadButton->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Left);
+    m_classHeadButton->setSelected(false);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    m_classHeadButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
+        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
+            screen->classButtonClike();
+    });
+    navigationItem().setTitleView(m_classHeadButton);
+}
+
+void FirstViewController::loadView()
+{
+    setView(platform::ui::View::make(platform::Screen::main().bounds()));
+}
+
+void FirstViewController::viewDidLoad()
+{
+    m_yuanshiArr = std::make_shared<ClassNewsList>();
+    buildTable();
+    buildBackdrop();
+    view()->setBackgroundColor(feedHex("#F2F2F2"));
+    buildEmptyStateHost();
+    buildRefreshControls();
+    loadHoistoryData();
+    m_labelType = kAllCategories;
+    m_lastLabelType = kAllCategories;
+    m_header->beginRefreshing();
+}
+
+void FirstViewController::buildTable()
+{
+    const double width = MomentScreen::width();
+    const double height = MomentScreen::height();
+    m_table = TableView::make({0, 64, width, height - 64}, TableView::Style::Grouped);
+    m_table->setBackgroundColor(feedHex("#F2F2F2"));
+    m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
+    m_table->setDataSource(self);
+    m_table->setDelegate(self);
+    m_table->registerCell(kCellIdentifier, [](const std::string&) {
+        return ClassNewsTableViewCell::initWithNibname(ClassNewsTableViewCell::kReuseIdentifier);
+    });
+    setTableHeader();
+    view()->addSubview(m_table);
+}
+
+void FirstViewController::setTableHeader()
+{
+    auto header = ClassNewsHeadView::initWithNibname("ClassNewsHeadView");
+    header->setFrame({0, 0, MomentScreen::width(), ClassNewsHeadView::kHeight});
+    header->setBackgroundColor(platform::Color::white());
+    m_table->setTableHeaderView(header);
+}
+
+void FirstViewController::buildBackdrop()
+{
+    m_bgButton = platform::ui::Button::make(platform::Screen::main().bounds());
+    m_bgButton->setBackgroundColor(platform::Color::clear());
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    m_bgButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
+        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
+            screen->bgclike();
+    });
+    m_bgButton->setHidden(true);
+    if (auto window = platform::ui::Application::sharedApplication().keyWindow())
+        window->addSubview(m_bgButton);
+}
+
+void FirstViewController::buildEmptyStateHost()
+{
+    const double width = MomentScreen::width();
+    const double height = MomentScreen::height();
+    const bool small = MomentScreen::isPhone() && MomentScreen::longerSide() < 568;
+    m_empertyView = platform::ui::ScrollView::make(small ? platform::Rect{0, 190, width, height - 300}
+                                                         : platform::Rect{0, 230, width, height - 350});
+    m_empertyView->setContentSize({width, height - 400});
+    m_empertyView->setScrollEnabled(true);
+    m_empertyView->setPagingEnabled(true);
+    m_empertyView->setShowsVerticalScrollIndicator(false);
+    m_empertyView->setShowsHorizontalScrollIndicator(false);
+    m_empertyView->setBackgroundColor(platform::Color::clear());
+    auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
+    m_empertyView->setDelegate(self);
+    m_emptyView = platform::ui::EmptyDataSetView::make();
+    m_emptyView->setFrame(m_empertyView->bounds());
+    m_emptyView->setDataSource(self);
+    m_emptyView->setDelegate(self);
+    m_empertyView->addSubview(m_emptyView);
+    m_empertyView->setHidden(true);
+    m_table->addSubview(m_empertyView);
+}
+
+void FirstViewController::buildRefreshControls()
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    m_header = platform::ui::RefreshHeader::make([weak] {
+        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
+            screen->headerWithRefreshingInterface();
+    });
+    m_header->attachTo(m_table);
+    m_footer = platform::ui::RefreshFooter::make([weak] {
+        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
+            screen->footerWithRefreshingInterface();
+    });
+    m_footer->attachTo(m_table);
+}
+
+void FirstViewController::viewWillAppear(bool)
+{
+    const auto state = userDefaultForKey(kUserDefaultClassCircle);
+    const std::string emptyState = state ? state->asText() : std::string();
+    if (emptyState == kEmptyStateNetworkFailed && m_cellList->empty()) {
+        showNetworkEmptyState();
+    } else if (emptyState == kEmptyStateNobodyPosted && m_cellList->empty()) {
+        showNobodyPostedState();
+        m_footer->setHidden(false);
+    }
+    if (!m_table)
+        return;
+    if (!m_cellList->empty())
+        m_table->reloadData();
+    setTableHeader();
+    if (m_labelType == kAllCategories)
+        m_yuanshiArr = m_cellList;
+    m_table->reloadData();
+}
+
+void FirstViewController::viewWillDisappear(bool)
+{
+    if (m_empertyView)
+        m_empertyView->setHidden(true);
+    if (m_footer)
+        m_footer->resetNoMoreData();
+}
+
+void FirstViewController::calculateHeight(const ClassNewsList& list)
+{
+    auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
+    for (const auto& record : list)
+        prepareMomentLayout(record, std::weak_ptr<ImageHeightDelegate>(self));
+    if (m_table)
+        m_table->reloadData();
+}
+
+void FirstViewController::finishedImageHeight()
+{
+    if (m_table)
+        m_table->reloadData();
+}
+
+int FirstViewController::numberOfSectionsInTableView(TableView&)
+{
+    return static_cast<int>(m_cellList->size());
+}
+
+int FirstViewController::numberOfRowsInSection(TableView&, int)
+{
+    return 1;
+}
+
+std::shared_ptr<platform::ui::TableViewCell> FirstViewController::cellForRowAtIndexPath(TableView& table, platform::ui::IndexPath path)
+{
+    auto cell = std::static_pointer_cast<ClassNewsTableViewCell>(table.dequeueReusableCell(kCellIdentifier));
+    if (!cell)
+        cell = ClassNewsTableViewCell::initWithNibname(ClassNewsTableViewCell::kReuseIdentifier);
+    const auto index = static_cast<std::size_t>(path.section);
+    if (index >= m_cellList->size())
+        return cell;
+    const auto& record = (*m_cellList)[index];
+    cell->setClassNenwsModel(record);
+    cell->topView->setHidden(path.section == 0);
+    for (const auto& control : {cell->unfoldButton, cell->praiseButton, cell->deleteButton, cell->retryButton,
+             cell->relationHomeWork, cell->confirmBtn})
+        control->setTag(path.section);
+    if (record->isUnsent() || record->creator_role == "2")
+        cell->praiseButton->setImage(imageWithName(std::string(kImageThumbupPlain)));
+    cell->retryButton->setHidden(!record->retry);
+    cell->retryButton->setEnabled(!record->retrySending);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    cell->unfoldButton->removeAllTargets();
+    cell->unfoldButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control& sender) {
+        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
+            screen->unfoldButtonClike(sender.tag());
+    });
+    return cell;
+}
+
+void FirstViewController::unfoldButtonClike(long section)
+{
+    if (section < 0 || static_cast<std::size_t>(section) >= m_cellList->size())
+        return;
+    auto& record = *(*m_cellList)[static_cast<std::size_t>(section)];
+    record.foldOrNot = !record.foldOrNot;
+    m_table->reloadData();
+}
+
+double FirstViewController::heightForRowAtIndexPath(TableView&, platform::ui::IndexPath path)
+{
+    const auto index = static_cast<std::size_t>(path.section);
+    if (index >= m_cellList->size())
+        return 0;
+    return feedRowHeight(*(*m_cellList)[index], MomentScreen::width());
+}
+
+double FirstViewController::heightForHeaderInSection(TableView&, int)
+{
+    return m_GeTuiArray.empty() ? 0.1 : 1;
+}
+
+double FirstViewController::heightForFooterInSection(TableView&, int)
+{
+    return 10;
+}
+
+void FirstViewController::scrollViewWillBeginDragging(platform::ui::ScrollView&)
+{
+    if (m_empertyView)
+        m_empertyView->setHidden(!m_cellList->empty());
+}
+
+std::shared_ptr<const platform::Image> FirstViewController::imageForEmptyDataSet(platform::ui::EmptyDataSetView&)
+{
+    return imageWithName(std::string(kImageEmptyState));
+}
+
+std::optional<platform::ui::EmptyDataSetText> FirstViewController::titleForEmptyDataSet(platform::ui::EmptyDataSetView&)
+{
+    return platform::ui::EmptyDataSetText{m_titleForEmptyDataSet, platform::Font::systemFont(15), feedHex("#AAAAAA")};
+}
+
+std::optional<platform::ui::EmptyDataSetText> FirstViewController::descriptionForEmptyDataSet(platform::ui::EmptyDataSetView&)
+{
+    if (!networkIsReachable())
+        return std::nullopt;
+    return platform::ui::EmptyDataSetText{m_descriptionForEmptyDataSet, platform::Font::systemFont(12), feedHex("#AAAAAA")};
+}
+
+std::optional<platform::ui::EmptyDataSetText> FirstViewController::buttonTitleForEmptyDataSet(platform::ui::EmptyDataSetView&)
+{
+    if (!m_buttonTitleForEmptyDataSet)
+        return std::nullopt;
+    return platform::ui::EmptyDataSetText{*m_buttonTitleForEmptyDataSet, platform::Font::systemFont(15), platform::Color::white()};
+}
+
+std::shared_ptr<const platform::Image> FirstViewController::buttonBackgroundImageForEmptyDataSet(platform::ui::EmptyDataSetView&)
+{
+    if (!m_buttonTitleForEmptyDataSet || m_buttonTitleForEmptyDataSet->empty())
+        return nullptr;
+    return imageWithColor(feedHex("#9dbf9a"), {100, 100});
+}
+
+std::optional<platform::Color> FirstViewController::backgroundColorForEmptyDataSet(platform::ui::EmptyDataSetView&)
+{
+    return feedHex("#F2F2F2");
+}
+
+void FirstViewController::emptyDataSetDidTapView(platform::ui::EmptyDataSetView&)
+{
+    if (m_header)
+        m_header->beginRefreshing();
+}
+
+void FirstViewController::emptyDataSetDidTapButton(platform::ui::EmptyDataSetView&)
+{
+    if (m_header)
+        m_header->beginRefreshing();
+}
+
+void FirstViewController::showEmptyState(std::string title, std::string description, std::optional<std::string> button)
+{
+    if (!m_empertyView)
+        return;
+    m_empertyView->setHidden(false);
+    m_titleForEmptyDataSet = std::move(title);
+    m_descriptionForEmptyDataSet = std::move(description);
+    m_buttonTitleForEmptyDataSet = std::move(button);
+    m_emptyView->reloadEmptyDataSet(0);
+}
+
+void FirstViewController::showNetworkEmptyState()
+{
+    showEmptyState(kTextNetworkWeak, kTextTryLater, std::string(kTextReload));
+}
+
+void FirstViewController::showNobodyPostedState()
+{
+    showEmptyState(kTextNobodyPosted, "", std::string());
+}
+
+void FirstViewController::hideEmptyState()
+{
+    if (m_empertyView)
+        m_empertyView->setHidden(true);
+}
+
+}

@@ -1,0 +1,152 @@
+#pragma once
+
+#include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/ClassNewsModel.h"
+#include "classcircle/ImageHeightDelegate.h"
+#include "classcircle/MxlPopBox.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/EmptyDataSetDelegate.h"
+#include "platform/ui/EmptyDataSetSource.h"
+#include "platform/ui/EmptyDataSetView.h"
+#include "platform/ui/RefreshFooter.h"
+#include "platform/ui/RefreshHeader.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "ui/LeftTitle.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+
+namespace vq {
+
+// The first tab, "班级圈": the class circle of the current child's class. Cached moments show at
+// once; a pull-down asks for what is new and merges it, the footer pages older moments in, the
+// title button filters by category (online from the server, offline from the cached list), and
+// the parent's unsent posts stand on top. An empty-state view or an error overlay says when there
+// is nothing to show or the server fails.
+class FirstViewController : public platform::ui::ViewController,
+                            public platform::ui::TableViewDataSource,
+                            public platform::ui::TableViewDelegate,
+                            public platform::ui::EmptyDataSetSource,
+                            public platform::ui::EmptyDataSetDelegate,
+                            public ImageHeightDelegate,
+                            public MxlPopClikeDelegate {
+public:
+    static constexpr const char* kCellIdentifier = "ClassNewsTableViewCell";
+
+    // Registers the observers and builds the title button.
+    static std::shared_ptr<FirstViewController> make();
+    FirstViewController() = default;
+    ~FirstViewController() override;
+    std::string className() const override { return "FirstViewController"; }
+
+    // The entries shown, in display order.
+    const ClassNewsList& cellList() const { return *m_cellList; }
+    const ClassNewsList& yuanshiArr() const { return *m_yuanshiArr; }
+    const std::string& label_Type() const { return m_labelType; }
+    const std::string& last_label_type() const { return m_lastLabelType; }
+    const std::shared_ptr<platform::ui::TableView>& classNewsTableView() const { return m_table; }
+    const std::shared_ptr<LeftTitle>& classHeadButton() const { return m_classHeadButton; }
+    const std::shared_ptr<MxlPopBox>& popBox() const { return m_popBox; }
+    const std::shared_ptr<platform::ui::Button>& bgButton() const { return m_bgButton; }
+    const std::shared_ptr<platform::ui::ScrollView>& empertyView() const { return m_empertyView; }
+    const std::shared_ptr<platform::ui::EmptyDataSetView>& emptyDataSetView() const { return m_emptyView; }
+    const std::shared_ptr<platform::ui::RefreshHeader>& refreshHeader() const { return m_header; }
+    const std::shared_ptr<platform::ui::RefreshFooter>& refreshFooter() const { return m_footer; }
+    const std::shared_ptr<ClassNewsModel>& model() const { return m_model; }
+
+    // The publish road hands over its new post (made by interfaceConvertToModel).
+    void setModel(std::shared_ptr<ClassNewsModel> model);
+    void calculateHeight(const ClassNewsList& list);
+    void finishedImageHeight() override;
+
+    void headerWithRefreshingInterface();
+    void headerWithRefreshing(const GetClassNewsListInterface& interface);
+    void footerWithRefreshingInterface();
+    void footerWithRefreshing(const GetClassNewsListInterface& interface);
+    void loadHoistoryData();
+    void loadFailRequestList();
+
+    void classButtonClike();
+    void bgclike();
+    void MxlPopClike(platform::ui::Button& entry) override;
+
+    // Life cycle
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+
+    // Table
+    int numberOfSectionsInTableView(platform::ui::TableView&) override;
+    int numberOfRowsInSection(platform::ui::TableView&, int section) override;
+    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
+    double heightForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
+    double heightForHeaderInSection(platform::ui::TableView&, int section) override;
+    double heightForFooterInSection(platform::ui::TableView&, int section) override;
+    void scrollViewWillBeginDragging(platform::ui::ScrollView&) override;
+
+    // Empty state
+    std::shared_ptr<const platform::Image> imageForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
+    std::optional<platform::ui::EmptyDataSetText> titleForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
+    std::optional<platform::ui::EmptyDataSetText> descriptionForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
+    std::optional<platform::ui::EmptyDataSetText> buttonTitleForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
+    std::shared_ptr<const platform::Image> buttonBackgroundImageForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
+    std::optional<platform::Color> backgroundColorForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
+    double spaceHeightForEmptyDataSet(platform::ui::EmptyDataSetView&) override { return 0; }
+    bool emptyDataSetShouldAllowScroll(platform::ui::EmptyDataSetView&) override { return true; }
+    void emptyDataSetDidTapView(platform::ui::EmptyDataSetView&) override;
+    void emptyDataSetDidTapButton(platform::ui::EmptyDataSetView&) override;
+
+private:
+    void observeNotifications();
+    void buildTitleButton();
+    void buildTable();
+    void buildBackdrop();
+    void buildEmptyStateHost();
+    void buildRefreshControls();
+    void setTableHeader();
+
+    void pullDownSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply);
+    void pullDownFailed(const GetClassNewsListInterface& query, const std::optional<std::string>& text);
+    void loadMoreSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply);
+    void loadMoreFailed(const std::optional<std::string>& text);
+    void showEmptyState(std::string title, std::string description, std::optional<std::string> button);
+    void showNetworkEmptyState();
+    void showNobodyPostedState();
+    void hideEmptyState();
+    void reloadAndScrollToTop();
+    void closePopBox();
+    void chooseCategory(long tag);
+
+    void updateRow0();
+    void refreshSendClassNews(const platform::Notification& notification);
+    void cleanCellList();
+    void unfoldButtonClike(long section);
+
+    std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();
+    std::shared_ptr<ClassNewsList> m_yuanshiArr = std::make_shared<ClassNewsList>();
+    std::string m_labelType = kAllCategories;
+    std::string m_lastLabelType = kAllCategories;
+    std::shared_ptr<ClassNewsModel> m_model;
+    std::shared_ptr<platform::ui::TableView> m_table;
+    std::shared_ptr<LeftTitle> m_classHeadButton;
+    std::shared_ptr<MxlPopBox> m_popBox;
+    std::shared_ptr<platform::ui::Button> m_bgButton;
+    std::shared_ptr<platform::ui::ScrollView> m_empertyView;
+    std::shared_ptr<platform::ui::EmptyDataSetView> m_emptyView;
+    std::shared_ptr<platform::ui::RefreshHeader> m_header;
+    std::shared_ptr<platform::ui::RefreshFooter> m_footer;
+    std::string m_titleForEmptyDataSet;
+    std::string m_descriptionForEmptyDataSet;
+    std::optional<std::string> m_buttonTitleForEmptyDataSet;
+    // Interaction messages waiting (the push state fills it).
+    std::vector<platform::Json> m_GeTuiArray;
+};
+
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace vq {
+
+// Told when a moment's single server photo has arrived and changed its photo-area height.
+class ImageHeightDelegate {
+public:
+    virtual ~ImageHeightDelegate() = default;
+    virtual void finishedImageHeight() = 0;
+};
+
+}

@@ -1,0 +1,79 @@
+#pragma once
+
+// Names and texts of the class circle: notifications, user-defaults keys, images and messages.
+
+namespace vq {
+
+// Notifications
+inline constexpr const char* kNotificationUpdateRow0 = "updateRow0";
+inline constexpr const char* kNotificationRefreshSendClassNews = "kRefreshSendClassNews";
+inline constexpr const char* kNotificationUpdateUI = "updateUI:";
+inline constexpr const char* kNotificationDeleteMoment = "deleteMoment";
+inline constexpr const char* kNotificationUserChangeAccount = "KEY_USER_CHANGEACCOUNT";
+// Members of the "kRefreshSendClassNews" dictionary
+inline constexpr const char* kSendResultMomentId = "momentID";
+inline constexpr const char* kSendResultCreateTime = "momentCreateTime";
+inline constexpr const char* kSendResultPosition = "momentPostion";
+
+// User-defaults key of the feed's empty state and its values
+inline constexpr const char* kUserDefaultClassCircle = "班级圈";
+inline constexpr const char* kEmptyStateNobodyPosted = "没人发布";
+inline constexpr const char* kEmptyStateNetworkFailed = "网络失败";
+
+// Media dictionary keys of the send road
+inline constexpr const char* kMediaImages = "KEYIMAGE";
+inline constexpr const char* kMediaVideo = "KEYVIDEO";
+
+// Request values
+inline constexpr const char* kListVersion = "1.1";
+inline constexpr const char* kPageSize = "20";
+inline constexpr const char* kAllCategories = "0";
+
+// Images
+inline constexpr const char* kImagePlaceHolderBack = "placeHolderBackImage";
+inline constexpr const char* kImageNavMoreOpen = "home_nav_more_icon_open";
+inline constexpr const char* kImageNavMoreClosed = "home_nav_more_icon_closed";
+inline constexpr const char* kImageEmptyState = "placeholder_max";
+inline constexpr const char* kImageFengeLine = "fengeLine";
+inline constexpr const char* kImageThumbupGiven = "banjiquan_default_jiazhangdianzan";
+inline constexpr const char* kImageThumbupOpen = "可点赞";
+inline constexpr const char* kImageThumbupPlain = "banjiquan_btn_dianzan";
+inline constexpr const char* kImageReceiptOpen = "view--2";
+inline constexpr const char* kImageReceiptDone = "view_1";
+inline constexpr const char* kImageHeadCover = "banjiquan_head_bg";
+
+// Texts of the feed
+inline constexpr const char* kTitleClassCircle = "班级圈";
+inline constexpr const char* kTitleMoments = "精彩瞬间";
+inline constexpr const char* kTitleNotices = "通知公告";
+inline constexpr const char* kTitleCoursePlans = "课程计划";
+inline constexpr const char* kTitleMenus = "每周食谱";
+inline constexpr const char* kTextNobodyPosted = "亲，还没有人发布信息哦！";
+inline constexpr const char* kTextNetworkWeak = "网络不给力哦！";
+inline constexpr const char* kTextTryLater = "请稍候重试";
+inline constexpr const char* kTextReload = "重新加载";
+
+// Texts of the moment cell
+inline constexpr const char* kTextRetrySend = "发布失败,点击重发";
+inline constexpr const char* kTextUnfold = "全文";
+inline constexpr const char* kTextFold = "收起";
+inline constexpr const char* kTextFamilyActivity = "家庭活动";
+inline constexpr const char* kTextConfirmRead = "点击确认";
+inline constexpr const char* kTextConfirmed = "已确认";
+inline constexpr const char* kTextDelete = "删除";
+inline constexpr const char* kTagSchoolStyle = "园所风采";
+inline constexpr const char* kTagMoments = "精彩瞬间";
+inline constexpr const char* kTagSchoolNotice = "园所通知";
+inline constexpr const char* kTagClassNotice = "班级通知";
+inline constexpr const char* kTagCoursePlan = "课程计划";
+inline constexpr const char* kTagMenu = "每周食谱";
+
+// Texts of the send road
+inline constexpr const char* kTextSendFailed = "发布班级圈失败!";
+inline constexpr const char* kTextUploadFailed = "上传图片失败，请重新发布!";
+inline constexpr const char* kTextVideoNotSent = "暂不支持发布视频!";
+
+// Banner
+inline constexpr const char* kTextNewMessagesFormat = "你有%ld条新消息";
+
+}

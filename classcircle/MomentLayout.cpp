@@ -1,0 +1,37 @@
+#include "classcircle/MomentLayout.h"
+
+#include "classcircle/MomentAddresses.h"
+#include "platform/ui/WebImageManager.h"
+
+namespace vq {
+
+float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
+{
+    const float now = record->calculateShowImageHeightNow();
+    if (record->isUnsent() || record->images.size() != 1)
+        return now;
+    std::weak_ptr<ClassNewsModel> weak = record;
+    platform::ui::WebImageManager::sharedManager().loadImage(fullPhotoAddress(record->images.front()),
+        platform::ui::WebImageManager::RetryFailed, {},
+        [weak](std::shared_ptr<const platform::Image> image, const std::optional<platform::HttpError>&,
+               platform::ui::ImageCache::CacheType, const std::string&) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            const platform::Size size = image ? ClassNewsModel::singlePhotoSize(image->size()) : platform::Size{180, 180};
+            self->showImageHeight = static_cast<float>(size.height);
+            if (auto delegate = self->mydelegate.lock())
+                delegate->finishedImageHeight();
+        });
+    return record->showImageHeight;
+}
+
+void prepareMomentLayout(const std::shared_ptr<ClassNewsModel>& record, const std::weak_ptr<ImageHeightDelegate>& delegate)
+{
+    record->mydelegate = delegate;
+    record->contentFoldHeight = record->calculateShuoshuoHeightWithWidth(0, false);
+    record->contentUnFoldHeight = record->calculateShuoshuoHeightWithWidth(0, true);
+    calculateShowImageHeight(record);
+}
+
+}

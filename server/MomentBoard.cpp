@@ -1,0 +1,273 @@
+#include "server/MomentBoard.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+
+namespace vq::server {
+
+namespace {
+
+constexpr std::size_t kDefaultPage = 20;
+constexpr long long kPosStep = 1000;
+
+std::string momentText(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    if (found == object.end())
+        return {};
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number_integer())
+        return std::to_string(found->get<long long>());
+    return {};
+}
+
+std::string momentPosText(long long value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%013lld", value);
+    return text;
+}
+
+long long momentNumber(const std::string& text)
+{
+    long long value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return 0;
+        value = value * 10 + (c - '0');
+    }
+    return value;
+}
+
+std::size_t momentPageSize(const std::optional<std::string>& count)
+{
+    const long long asked = count ? momentNumber(*count) : 0;
+    return asked > 0 ? static_cast<std::size_t>(asked) : kDefaultPage;
+}
+
+std::string momentNowMilliseconds()
+{
+    using namespace std::chrono;
+    return std::to_string(duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count());
+}
+
+bool momentInCategory(const Json& moment, const std::optional<std::string>& labelType)
+{
+    if (!labelType || labelType->empty() || *labelType == "0")
+        return true;
+    return momentText(moment, "label_type") == *labelType;
+}
+
+}
+
+MomentBoard::MomentBoard(Loader loader)
+    : m_loader(std::move(loader))
+{
+}
+
+bool MomentBoard::ready()
+{
+    std::lock_guard lock(m_mutex);
+    return loadLocked();
+}
+
+bool MomentBoard::loadLocked()
+{
+    if (m_loaded)
+        return true;
+    const auto fixture = m_loader ? m_loader() : std::nullopt;
+    if (!fixture || !fixture->is_object() || !fixture->contains("moments") || !fixture->at("moments").is_array())
+        return false;
+    for (const auto& moment : fixture->at("moments")) {
+        const std::string pos = momentText(moment, "pos");
+        if (!pos.empty() && !momentText(moment, "moment_id").empty())
+            m_moments[pos] = moment;
+    }
+    m_loaded = true;
+    return true;
+}
+
+std::string MomentBoard::nextPosLocked() const
+{
+    return momentPosText((m_moments.empty() ? 0 : momentNumber(m_moments.rbegin()->first)) + kPosStep);
+}
+
+Json* MomentBoard::findLocked(const std::string& momentId)
+{
+    for (auto& [pos, moment] : m_moments) {
+        if (momentText(moment, "moment_id") == momentId)
+            return &moment;
+    }
+    return nullptr;
+}
+
+Json MomentBoard::forViewer(const Json& moment, const std::string& viewer) const
+{
+    Json shown = moment;
+    shown["is_owner"] = !viewer.empty() && momentText(moment, "creator_id") == viewer ? "1" : "0";
+    bool given = false;
+    if (moment.contains("thumbups") && moment.at("thumbups").is_array()) {
+        for (const auto& thumbup : moment.at("thumbups"))
+            given = given || (!viewer.empty() && momentText(thumbup, "user_id") == viewer);
+    }
+    shown["already_thumbup"] = given ? "1" : "0";
+    return shown;
+}
+
+Json MomentBoard::list(const ListQuery& query)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    Json add = Json::array();
+    Json update = Json::array();
+    Json del = Json::array();
+    const std::size_t limit = momentPageSize(query.count);
+    for (auto it = m_moments.rbegin(); it != m_moments.rend() && add.size() < limit; ++it) {
+        if (!momentInCategory(it->second, query.labelType))
+            continue;
+        if (query.minPos && !query.minPos->empty() && it->first >= *query.minPos)
+            continue;
+        if (query.maxPos && !query.maxPos->empty() && it->first <= *query.maxPos)
+            continue;
+        add.push_back(forViewer(it->second, query.viewer));
+    }
+    for (const auto& id : query.ids) {
+        const Json* moment = findLocked(id);
+        if (!moment)
+            del.push_back(id);
+        else if (m_changed.count(id))
+            update.push_back(forViewer(*moment, query.viewer));
+    }
+    return Json{{"add", add}, {"update", update}, {"del", del}};
+}
+
+std::optional<Json> MomentBoard::findOne(const std::string& momentId, const std::string& viewer)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    const Json* moment = findLocked(momentId);
+    if (!moment)
+        return std::nullopt;
+    return forViewer(*moment, viewer);
+}
+
+Json MomentBoard::publish(const Json& parameters)
+{
+    Json moment = Json::object();
+    for (const char* key : {"label_type", "content", "resource_type", "creator_display_name", "creator_avatar", "creator_role"})
+        moment[key] = momentText(parameters, key);
+    moment["creator_id"] = momentText(parameters, "user_id");
+    Json images = Json::array();
+    if (parameters.contains("images") && parameters.at("images").is_array()) {
+        for (const auto& entry : parameters.at("images"))
+            images.push_back(momentText(entry, "path"));
+    }
+    moment["images"] = images;
+    moment["thumbups"] = Json::array();
+    const std::string id = add(std::move(moment));
+    std::lock_guard lock(m_mutex);
+    const Json* stored = findLocked(id);
+    return Json{{"moment_id", id}, {"pos", stored ? momentText(*stored, "pos") : std::string()}};
+}
+
+bool MomentBoard::remove(const std::string& momentId, const std::string& viewer)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    const Json* moment = findLocked(momentId);
+    if (!moment || viewer.empty() || momentText(*moment, "creator_id") != viewer)
+        return false;
+    m_moments.erase(momentText(*moment, "pos"));
+    return true;
+}
+
+bool MomentBoard::thumbup(const std::string& momentId, const Json& parameters)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    Json* moment = findLocked(momentId);
+    if (!moment)
+        return false;
+    const std::string user = momentText(parameters, "user_id");
+    if (!moment->contains("thumbups") || !moment->at("thumbups").is_array())
+        (*moment)["thumbups"] = Json::array();
+    for (const auto& thumbup : moment->at("thumbups")) {
+        if (momentText(thumbup, "user_id") == user)
+            return true;
+    }
+    (*moment)["thumbups"].push_back(Json{{"thumbup_id", "t-" + std::to_string(m_nextId++)}, {"user_id", user},
+        {"user_display_name", momentText(parameters, "user_display_name")}, {"user_avatar", momentText(parameters, "user_avatar")},
+        {"created_at", momentNowMilliseconds()}});
+    m_changed[momentId] = true;
+    return true;
+}
+
+bool MomentBoard::markRead(const std::string& momentId)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    Json* moment = findLocked(momentId);
+    if (!moment)
+        return false;
+    (*moment)["already_read"] = "1";
+    m_changed[momentId] = true;
+    return true;
+}
+
+std::string MomentBoard::add(Json moment)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    if (!moment.is_object())
+        moment = Json::object();
+    std::string id = momentText(moment, "moment_id");
+    while (id.empty() || findLocked(id))
+        id = "m-new-" + std::to_string(m_nextId++);
+    const std::string pos = nextPosLocked();
+    moment["moment_id"] = id;
+    moment["pos"] = pos;
+    if (momentText(moment, "created_at").empty())
+        moment["created_at"] = momentNowMilliseconds();
+    m_moments[pos] = std::move(moment);
+    return id;
+}
+
+bool MomentBoard::update(const Json& moment)
+{
+    const std::string id = momentText(moment, "moment_id");
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    Json* stored = findLocked(id);
+    if (!stored || !moment.is_object())
+        return false;
+    for (const auto& [key, value] : moment.items()) {
+        if (key != "pos")
+            (*stored)[key] = value;
+    }
+    m_changed[id] = true;
+    return true;
+}
+
+bool MomentBoard::removeMoment(const std::string& momentId)
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    const Json* moment = findLocked(momentId);
+    if (!moment)
+        return false;
+    m_moments.erase(momentText(*moment, "pos"));
+    return true;
+}
+
+std::size_t MomentBoard::size()
+{
+    std::lock_guard lock(m_mutex);
+    loadLocked();
+    return m_moments.size();
+}
+
+}
