@@ -129,7 +129,7 @@ void FamilyActiveTableViewController::headerWithRefreshing(const FamilyActiveInt
             if (!self->m_familyActiveData.empty())
                 Hub::showError(kTextLoadFailed, self->view());
             else if (direction == Direction::Appearance)
-                self->showEmptyState(kTextNetworkPoor, kTextTryLater, kTextReload);
+                self->showEmptyState(kTextNetworkPoor, kFamilyTextTryLater, kFamilyTextReload);
         });
 }
 

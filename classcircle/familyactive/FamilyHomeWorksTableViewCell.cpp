@@ -33,7 +33,7 @@ void FamilyHomeWorksTableViewCell::setupView()
     m_finishLabel = vq::familyLabel(15, kColorTitle, kFamilyTextDone);
     m_timeLabel = vq::familyLabel(15, kColorTitle);
     m_deleteBut = platform::ui::Button::make();
-    m_deleteBut->setTitle(std::string(kTextDelete));
+    m_deleteBut->setTitle(std::string(kFamilyTextDelete));
     m_deleteBut->setTitleColor(familyColor(kFamilyColorGreen));
     m_deleteBut->titleLabel()->setFont(platform::Font::systemFont(15));
     std::weak_ptr<FamilyHomeWorksTableViewCell> weak = std::static_pointer_cast<FamilyHomeWorksTableViewCell>(shared_from_this());
