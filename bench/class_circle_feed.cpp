@@ -1,0 +1,284 @@
+// The class-circle feed. (1) A pull-down of 20 new moments: decode the reply, merge it into a
+// 200-record list, write the first 20 back to the cache and compute every row height, against
+// decoding the same JSON with nlohmann alone (the floor); the merge and write-back alone must stay
+// under 5 ms. (2) Scrolling: laying out and painting the visible rows of a 200-moment feed at a new
+// offset (reused cells, rich text, photo grids from the image cache), against painting the same
+// rows directly with Cairo and Pango (the floor; aim at most 2x).
+#include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/ClassNewsTableViewCell.h"
+#include "classcircle/FeedRowHeight.h"
+#include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentLayout.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/XGRKTBTool.h"
+#include "platform/foundation/Clock.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/json/JsonMapper.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/TableView.h"
+#include "platform/ui/TableViewDataSource.h"
+#include "platform/ui/TableViewDelegate.h"
+#include "platform/ui/WebImageManager.h"
+
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <pango/pangocairo.h>
+
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kHeld = 200;
+constexpr int kNew = 20;
+constexpr double kWidth = 375;
+constexpr double kHeight = 667;
+constexpr double kScale = 2;
+const char* kText = "今天的户外活动很成功，孩子们在草地上做游戏、放风筝，回家后请家长和孩子聊一聊今天的收获。电话13812345678[em:3:]";
+
+Json momentJson(int i)
+{
+    Json images = Json::array();
+    for (int k = 0; k < (i % 4 == 0 ? 0 : (i % 3) + 2); ++k)
+        images.push_back("photo-" + std::to_string((i * 7 + k) % 40));
+    Json thumbups = Json::array();
+    for (int k = 0; k < i % 3; ++k)
+        thumbups.push_back(Json{{"thumbup_id", "t" + std::to_string(k)}, {"user_id", "u" + std::to_string(k)},
+            {"user_display_name", "家长" + std::to_string(k)}, {"created_at", "1765000000000"}});
+    char pos[32];
+    std::snprintf(pos, sizeof pos, "%013d", 100000 + i);
+    return Json{{"moment_id", "m-" + std::to_string(i)}, {"pos", pos}, {"label_type", std::to_string(1 + i % 4)},
+        {"content", kText}, {"images", images}, {"creator_id", "t-1"}, {"creator_display_name", "张老师"},
+        {"creator_avatar", "avatar-t-1"}, {"creator_role", "3"}, {"created_at", "1765000000000"}, {"thumbups", thumbups},
+        {"is_owner", "0"}, {"already_thumbup", "0"}, {"resource_type", "0"}};
+}
+
+std::string replyText()
+{
+    Json add = Json::array();
+    for (int i = 0; i < kNew; ++i)
+        add.push_back(momentJson(kHeld + i));
+    return Json{{"return_code", "0"}, {"error_code", ""}, {"error_msg", ""}, {"des_expired", "0"},
+        {"moments", {{"add", add}, {"update", Json::array()}, {"del", Json::array()}}}}.dump();
+}
+
+struct Setting {
+    Setting()
+    {
+        root = std::filesystem::temp_directory_path() / ("vq-bench-feed-" + std::to_string(getpid()));
+        std::filesystem::create_directories(root);
+        Sandbox::setRoot(root);
+        RunLoop::main().bindToCurrentThread();
+        vq::RequestEnvironment::updateConfig(Json{{"env_configs", {{"zimg_download_endpoint", "http://127.0.0.1:9/zimg"}}}});
+        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "10001"}});
+        // Grid thumbnails and avatars come from the memory cache, as on a feed scrolled before.
+        auto& cache = ui::WebImageManager::sharedManager().imageCache();
+        for (int p = 0; p < 40; ++p) {
+            ImageContext context({111, 111}, 1, true);
+            context.fillRect({0, 0, 111, 111}, Color::rgb(p / 40.0, 0.6, 0.8));
+            const auto image = context.image();
+            cache.storeImage(image, {}, vq::thumbnailAddress("photo-" + std::to_string(p), 111), false);
+            photo = image;
+        }
+        held = makeHeld();
+    }
+    ~Setting() { std::filesystem::remove_all(root); }
+
+    static vq::ClassNewsList makeHeld()
+    {
+        vq::ClassNewsList list;
+        for (int i = kHeld - 1; i >= 0; --i) {
+            auto record = std::make_shared<vq::ClassNewsModel>(platform::json::mapObject<vq::ClassNewsModel>(momentJson(i)));
+            vq::prepareMomentLayout(record, {});
+            list.push_back(record);
+        }
+        return list;
+    }
+
+    std::filesystem::path root;
+    std::shared_ptr<const Image> photo;
+    vq::ClassNewsList held;
+};
+
+Setting& setting()
+{
+    static Setting instance;
+    return instance;
+}
+
+void BM_PullDownFloor(benchmark::State& state)
+{
+    const std::string text = replyText();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Json::parse(text));
+}
+
+void BM_PullDown(benchmark::State& state)
+{
+    auto& s = setting();
+    const std::string text = replyText();
+    for (auto _ : state) {
+        const auto parsed = platform::ParsedJson::parse(text);
+        const auto reply = platform::json::mapObject<vq::GetClassNewsListModel>(parsed.at("moments"));
+        auto merged = vq::ClassNewsBusiness::updateClassNewsList(s.held, reply);
+        double total = 0;
+        for (std::size_t i = 0; i < reply.add.size(); ++i)
+            vq::prepareMomentLayout(merged[i], {});
+        for (const auto& record : merged)
+            total += vq::feedRowHeight(*record, kWidth);
+        benchmark::DoNotOptimize(total);
+    }
+}
+
+void BM_MergeAndWriteBack(benchmark::State& state)
+{
+    auto& s = setting();
+    const auto parsed = platform::ParsedJson::parse(replyText());
+    const auto reply = platform::json::mapObject<vq::GetClassNewsListModel>(parsed.at("moments"));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(vq::ClassNewsBusiness::updateClassNewsList(s.held, reply));
+}
+
+class Feed : public ui::TableViewDataSource, public ui::TableViewDelegate {
+public:
+    explicit Feed(const vq::ClassNewsList& list) : m_list(list) {}
+    int numberOfSectionsInTableView(ui::TableView&) override { return static_cast<int>(m_list.size()); }
+    int numberOfRowsInSection(ui::TableView&, int) override { return 1; }
+    std::shared_ptr<ui::TableViewCell> cellForRowAtIndexPath(ui::TableView& table, ui::IndexPath path) override
+    {
+        auto cell = std::static_pointer_cast<vq::ClassNewsTableViewCell>(table.dequeueReusableCell("cell"));
+        cell->setClassNenwsModel(m_list[static_cast<std::size_t>(path.section)]);
+        return cell;
+    }
+    double heightForRowAtIndexPath(ui::TableView&, ui::IndexPath path) override
+    {
+        return vq::feedRowHeight(*m_list[static_cast<std::size_t>(path.section)], kWidth);
+    }
+    double heightForHeaderInSection(ui::TableView&, int) override { return 0.1; }
+    double heightForFooterInSection(ui::TableView&, int) override { return 10; }
+
+private:
+    const vq::ClassNewsList& m_list;
+};
+
+void BM_ScrollFeed(benchmark::State& state)
+{
+    auto& s = setting();
+    auto feed = std::make_shared<Feed>(s.held);
+    auto table = ui::TableView::make({0, 0, kWidth, kHeight}, ui::TableView::Style::Grouped);
+    table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+    table->registerCell("cell", [](const std::string&) { return vq::ClassNewsTableViewCell::initWithNibname("cell"); });
+    table->setDataSource(feed);
+    table->setDelegate(feed);
+    table->reloadData();
+    table->layoutIfNeeded();
+    double offset = 0;
+    for (auto _ : state) {
+        offset = std::fmod(offset + 1500, 20000);
+        table->setContentOffset({0, offset});
+        table->layoutIfNeeded();
+        benchmark::DoNotOptimize(ViewRenderer::render(*table, kScale));
+    }
+}
+
+void showText(cairo_t* cr, const std::string& text, const Font& font, Color color, Rect rect)
+{
+    PangoLayout* layout = pango_layout_new(TextLayout::context());
+    PangoFontDescription* desc = TextLayout::describe(font);
+    pango_layout_set_font_description(layout, desc);
+    pango_font_description_free(desc);
+    pango_layout_set_text(layout, text.c_str(), -1);
+    pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
+    cairo_move_to(cr, rect.x(), rect.y());
+    pango_cairo_show_layout(cr, layout);
+    g_object_unref(layout);
+}
+
+void fill(cairo_t* cr, Rect r, Color c)
+{
+    cairo_set_source_rgba(cr, c.red, c.green, c.blue, c.alpha);
+    cairo_rectangle(cr, r.x(), r.y(), r.width(), r.height());
+    cairo_fill(cr);
+}
+
+// The floor: the visible rows' backgrounds, avatar circles, names, times, texts, photo grids and
+// names lines painted straight onto a Cairo surface.
+void BM_ScrollFeedFloor(benchmark::State& state)
+{
+    auto& s = setting();
+    const double side = vq::ClassNewsModel::gridSide();
+    double offset = 0;
+    for (auto _ : state) {
+        offset = std::fmod(offset + 1500, 20000);
+        ImageContext context({kWidth, kHeight}, kScale, true);
+        cairo_t* cr = context.cairo();
+        fill(cr, {0, 0, kWidth, kHeight}, Color::hex("#F2F2F2"));
+        double y = 0;
+        for (const auto& record : s.held) {
+            const double h = vq::feedRowHeight(*record, kWidth);
+            if (y + h < offset) {
+                y += h + 10.1;
+                continue;
+            }
+            if (y > offset + kHeight)
+                break;
+            cairo_save(cr);
+            cairo_translate(cr, 0, y - offset);
+            fill(cr, {0, 0, kWidth, h}, Color::white());
+            cairo_arc(cr, 36, 36, 24, 0, 2 * M_PI);
+            cairo_set_source_rgb(cr, 0.95, 0.6, 0.7);
+            cairo_fill(cr);
+            showText(cr, "老师", Font::systemFont(15), Color::white(), {20, 26, 40, 20});
+            showText(cr, record->creator_display_name.value_or(""), Font::systemFont(16), Color::black(), {72, 16, 100, 20});
+            showText(cr, "2025年12月6日", Font::systemFont(11), Color::gray(0.67), {72, 40, 90, 15});
+            showText(cr, "精彩瞬间", Font::systemFont(14), Color::hex("#f0a088"), {kWidth - 86, 20, 74, 17});
+            showText(cr, record->completionShuoshuo, Font::systemFont(15), Color::black(), {72, 70, kWidth - 81, record->contentFoldHeight});
+            const double top = 70 + record->contentFoldHeight + 10;
+            for (std::size_t i = 0; i < record->images.size(); ++i) {
+                cairo_save(cr);
+                cairo_translate(cr, 72 + static_cast<double>(i % 3) * (side + 6), top + static_cast<double>(i / 3) * (side + 6));
+                cairo_scale(cr, side / s.photo->pixelWidth(), side / s.photo->pixelHeight());
+                cairo_set_source_surface(cr, s.photo->surface(), 0, 0);
+                cairo_paint(cr);
+                cairo_restore(cr);
+            }
+            if (!record->thumbups.empty())
+                showText(cr, record->thumbupNames(), Font::systemFont(15), Color::black(), {72, h - 30, kWidth - 81, 20});
+            cairo_restore(cr);
+            y += h + 10.1;
+        }
+        benchmark::DoNotOptimize(context.image());
+    }
+}
+
+}
+
+BENCHMARK(BM_PullDownFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PullDown)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MergeAndWriteBack)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollFeedFloor)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollFeed)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    reporter.runBenchmarks(&argc, argv);
+    reporter.printRatio("BM_PullDown", "BM_PullDownFloor", "vs decoding with nlohmann alone", 0);
+    reporter.printRatio("BM_ScrollFeed", "BM_ScrollFeedFloor", "vs painting with Cairo/Pango directly", 2.0);
+    const double merge = reporter.time("BM_MergeAndWriteBack");
+    if (merge > 0)
+        std::printf("%-28s %.2f ms (aim under 5 ms) %s\n", "BM_MergeAndWriteBack", merge, merge < 5 ? "ok" : "OVER");
+    return 0;
+}
