@@ -151,7 +151,7 @@ protected:
         session.updateUserInfo(platform::Json{{"parent_id", "10001"}, {"parent_display_name", "王芳"},
             {"students", platform::Json::array({platform::Json{{"user_id", "20001"}, {"user_display_name", "李小明"}, {"status", "1"}}})}});
         vq::XGRKTBTool::sharedRKTBManager().insertDBwithId(std::string(kCachedNewsId), std::string("1"), std::string("1"),
-            platform::Json{{"moments_id", kCachedNewsId}, {"content", "春游"}}, std::string(vq::kTableClassNews));
+            platform::Json{{"moment_id", kCachedNewsId}, {"content", "春游"}}, std::string(vq::kTableClassNews));
         platform::KeyedArchive::archiveRootObject(platform::Value(platform::Date::now().addingTimeInterval(-86400)),
             platform::Sandbox::caches() / vq::kLoginSuccessTimeArchive);
         seeGuide();
