@@ -17,11 +17,13 @@ struct TextRun {
     size_t length = 0;
     std::optional<Font> font;
     std::optional<Color> color;
+    bool underline = false;
 
     friend bool operator==(const TextRun&, const TextRun&) = default;
 };
 
-// UTF-8 text with runs that override the base style's font and colour; later runs win.
+// UTF-8 text with runs that override the base style's font and colour (and may underline); later
+// runs win.
 struct AttributedText {
     std::string text;
     std::vector<TextRun> runs;

@@ -81,6 +81,8 @@ void addRunAttributes(PangoAttrList* list, const AttributedText& text, double al
             add(pango_attr_foreground_new(channel(run.color->red), channel(run.color->green), channel(run.color->blue)));
             add(pango_attr_foreground_alpha_new(std::max<guint16>(1, channel(run.color->alpha * alpha))));
         }
+        if (run.underline)
+            add(pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
     }
 }
 

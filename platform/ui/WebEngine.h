@@ -41,6 +41,9 @@ public:
     virtual std::string title() const = 0;
     // The page's text, a line per block, for painting the page ("" lines for none).
     virtual std::vector<std::string> textLines() const { return {}; }
+    // The markup of the page on screen, for a view that paints the page itself ("" when the
+    // engine paints it or has none).
+    virtual std::string html() const { return {}; }
     // Runs a page script and returns its result as text ("" for what the engine cannot evaluate).
     virtual std::string evaluateScript(const std::string& script) = 0;
 };

@@ -30,7 +30,7 @@ public:
 
     // The page's link targets as written, in page order.
     const std::vector<std::string>& links() const { return m_links; }
-    const std::string& html() const { return m_html; }
+    std::string html() const override { return m_html; }
     // Follows a link of the page, by position or by its href as written; false when there is none.
     bool followLink(std::size_t index);
     bool followLink(const std::string& href);

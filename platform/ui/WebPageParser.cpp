@@ -65,39 +65,6 @@ std::string collapseSpace(std::string_view text)
     return out;
 }
 
-// The value of attribute `name` inside one tag's text (between "<a" and ">").
-std::optional<std::string> attribute(std::string_view tag, std::string_view name)
-{
-    std::size_t i = 0;
-    while ((i = findNoCase(tag, name, i)) != std::string_view::npos) {
-        const bool startsWord = i == 0 || isSpace(tag[i - 1]);
-        std::size_t j = i + name.size();
-        i = j;
-        if (!startsWord)
-            continue;
-        while (j < tag.size() && isSpace(tag[j]))
-            ++j;
-        if (j >= tag.size() || tag[j] != '=')
-            continue;
-        ++j;
-        while (j < tag.size() && isSpace(tag[j]))
-            ++j;
-        if (j >= tag.size())
-            return std::nullopt;
-        if (tag[j] == '"' || tag[j] == '\'') {
-            const std::size_t end = tag.find(tag[j], j + 1);
-            if (end == std::string_view::npos)
-                return std::nullopt;
-            return std::string(tag.substr(j + 1, end - j - 1));
-        }
-        std::size_t end = j;
-        while (end < tag.size() && !isSpace(tag[end]))
-            ++end;
-        return std::string(tag.substr(j, end - j));
-    }
-    return std::nullopt;
-}
-
 // Elements whose start or end begins a new line of text.
 bool breaksLine(std::string_view name)
 {
@@ -214,6 +181,39 @@ std::string WebPageParser::resolve(const std::string& base, const std::string& h
     if (href.empty() || href[0] == '#' || href[0] == '?')
         return origin + path + href;
     return origin + path.substr(0, path.rfind('/') + 1) + href;
+}
+
+
+std::optional<std::string> WebPageParser::attribute(std::string_view tag, std::string_view name)
+{
+    std::size_t i = 0;
+    while ((i = findNoCase(tag, name, i)) != std::string_view::npos) {
+        const bool startsWord = i == 0 || isSpace(tag[i - 1]);
+        std::size_t j = i + name.size();
+        i = j;
+        if (!startsWord)
+            continue;
+        while (j < tag.size() && isSpace(tag[j]))
+            ++j;
+        if (j >= tag.size() || tag[j] != '=')
+            continue;
+        ++j;
+        while (j < tag.size() && isSpace(tag[j]))
+            ++j;
+        if (j >= tag.size())
+            return std::nullopt;
+        if (tag[j] == '"' || tag[j] == '\'') {
+            const std::size_t end = tag.find(tag[j], j + 1);
+            if (end == std::string_view::npos)
+                return std::nullopt;
+            return std::string(tag.substr(j + 1, end - j - 1));
+        }
+        std::size_t end = j;
+        while (end < tag.size() && !isSpace(tag[end]))
+            ++end;
+        return std::string(tag.substr(j, end - j));
+    }
+    return std::nullopt;
 }
 
 }

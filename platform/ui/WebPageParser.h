@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ public:
     static std::vector<std::string> textLines(std::string_view html);
     // `href` made absolute against the page address `base` ("" when it cannot be).
     static std::string resolve(const std::string& base, const std::string& href);
+    // The raw value of attribute `name` inside one tag's text (what follows the tag name, up to
+    // ">"); none when the tag does not carry it.
+    static std::optional<std::string> attribute(std::string_view tag, std::string_view name);
 };
 
 }

@@ -1,8 +1,7 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/graphics/GraphicsContext.h"
-#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/WebEngineHeadless.h"
+#include "platform/ui/WebPagePainter.h"
 
 namespace platform::ui {
 
@@ -21,20 +20,7 @@ std::shared_ptr<WebView> WebView::make(const Rect& frame, std::unique_ptr<WebEng
 void WebView::draw(GraphicsContext& context, const Rect& rect)
 {
     View::draw(context, rect);
-    constexpr double kPageMargin = 15;
-    constexpr double kLineGap = 10;
-    TextStyle style;
-    style.font = Font::systemFont(15);
-    style.color = Color::gray(0.2);
-    const double width = bounds().width() - 2 * kPageMargin;
-    double y = kPageMargin;
-    for (const auto& line : m_engine->textLines()) {
-        if (width <= 0 || y >= bounds().height())
-            break;
-        const double height = TextMeasure::size(line, style.font, {width, bounds().height()}).height;
-        context.drawText(line, Rect{kPageMargin, y, width, height}, style);
-        y += height + kLineGap;
-    }
+    WebPagePainter::paint(context, m_blocks, bounds());
 }
 
 void WebView::connectEngine()
@@ -58,6 +44,8 @@ void WebView::connectEngine()
             m_progressHandler(progress);
     };
     events.didFinishLoad = [this](const HttpRequest& request) {
+        m_blocks = WebPageText::blocks(m_engine->html());
+        setNeedsDisplay();
         switch (m_loadingMove) {
         case Move::New:
             m_history.resize(static_cast<std::size_t>(m_historyIndex + 1));

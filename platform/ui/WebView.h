@@ -2,6 +2,7 @@
 
 #include "platform/ui/View.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebPageText.h"
 #include "platform/ui/WebViewBridge.h"
 #include "platform/ui/WebViewDelegate.h"
 
@@ -40,7 +41,9 @@ public:
 
     WebViewBridge& bridge() { return m_bridge; }
 
-    // The page's text from the top, a line per block: the engine lays out no page of its own.
+    // The page's text from the top as a text browser shows it (the view does not scroll): the
+    // engine lays out no page of its own.
+    const std::vector<WebPageBlock>& pageBlocks() const { return m_blocks; }
     void draw(GraphicsContext&, const Rect& rect) override;
     WebEngine& engine() { return *m_engine; }
 
@@ -60,6 +63,8 @@ private:
     long m_nextIndex = -1;
     Move m_loadingMove = Move::New;
     long m_loadingIndex = -1;
+    // The page on screen, read when its load finishes.
+    std::vector<WebPageBlock> m_blocks;
 };
 
 }

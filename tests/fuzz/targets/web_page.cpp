@@ -1,5 +1,6 @@
-// The web page reader: any bytes as a page, its title, text, links and their absolute forms.
+// The web page reader: any bytes as a page, its title, text, blocks, links and their absolute forms.
 #include "platform/ui/WebPageParser.h"
+#include "platform/ui/WebPageText.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +13,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string_view page(reinterpret_cast<const char*>(data), size);
     WebPageParser::title(page);
     WebPageParser::textLines(page);
+    // Links lie inside their block's text.
+    for (const auto& block : platform::ui::WebPageText::blocks(page))
+        for (const auto& link : block.links)
+            if (link.start >= link.end || link.end > block.text.size())
+                __builtin_trap();
     const std::string base = "https://example.com/a/b/page.html?x=1#top";
     for (const std::string& link : WebPageParser::links(page))
         WebPageParser::resolve(base, link);

@@ -1,4 +1,5 @@
 #include "platform/foundation/Sandbox.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewProgress.h"
@@ -243,6 +244,36 @@ TEST_F(WebViewTest, BridgeHandlerReceivesTheDataAndAnswers)
     EXPECT_FALSE(answer);
     webView->bridge().removeHandler("getUserInfo");
     EXPECT_FALSE(engine().callHandler("getUserInfo", "x", {}));
+}
+
+TEST_F(WebViewTest, PaintsTheLoadedPageInsideItsMargins)
+{
+    webView->setBackgroundColor(Color::white());
+    // Non-white pixels inside an area of the rendered view (scale 1).
+    auto ink = [&](Rect area) {
+        const auto image = ViewRenderer::render(*webView, 1);
+        int count = 0;
+        for (int y = int(area.minY()); y < int(area.maxY()); ++y)
+            for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
+                const Color c = image->pixel(x, y);
+                count += c.red + c.green + c.blue < 2.9 ? 1 : 0;
+            }
+        return count;
+    };
+    const Rect page{0, 0, 320, 480};
+    const Rect margin{0, 0, 320, 10};
+
+    load("about:blank");
+    EXPECT_EQ(ink(page), 0);
+
+    servePage("/web/page.html", "<h1>成长档案</h1><p>Every week the class writes what the children did.</p>");
+    load(server->url("/web/page.html"));
+    ASSERT_EQ(webView->pageBlocks().size(), 2u);
+    EXPECT_GT(ink({12, 12, 296, 40}), 200);
+    EXPECT_GT(ink({12, 50, 296, 60}), 200);
+    EXPECT_EQ(ink(margin), 0);
+    EXPECT_EQ(ink({0, 0, 10, 480}), 0);
+    EXPECT_EQ(ink({310, 0, 10, 480}), 0);
 }
 
 }
