@@ -57,12 +57,15 @@ void writeMissingDiscoverFixture(httplib::Response& response, const std::string&
 // with, each as the server read it (the token only as given or not).
 void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
 {
-    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<ul>\n";
+    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n";
     for (const auto& article : site.value("articles", Json::array()))
-        body += "<li><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">" + discoverEscapeHtml(discoverTextOf(article, "title"))
-            + "</a></li>\n";
-    body += "<li><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(site.value("attention", Json::object()), "title")) + "</a></li>\n";
-    body += "</ul>\n";
+        body += "<h3><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">" + discoverEscapeHtml(discoverTextOf(article, "title"))
+            + "</a></h3>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n";
+    const auto attention = site.value("attention", Json::object());
+    body += "<h3><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(attention, "title")) + "</a></h3>\n<p>"
+        + discoverEscapeHtml(discoverTextOf(attention, "summary")) + "</p>\n";
+    // Below the articles, where a parent does not read them: what the page was addressed with.
+    body += "<h3>页面参数</h3>\n";
     for (const char* key : kDiscoverHomeKeys) {
         std::string value = request.has_param(key) ? request.get_param_value(key) : std::string("(absent)");
         // The page is painted into screenshots: the token is only said to be there.
