@@ -75,6 +75,8 @@ void SafetySbusViewController::loadView()
     root->addSubview(m_calendarContentView);
 
     m_titleView = platform::ui::View::make();
+    // Laid out only while the month is open: the month title stays out of the week's way.
+    m_titleView->setClipsToBounds(true);
     m_titleView->setBackgroundColor(busColor(kColorPage));
     root->addSubview(m_titleView);
 
@@ -475,8 +477,11 @@ void SafetySbusViewController::viewDidLayoutSubviews()
         m_titleView->setFrame({0, top, width, kTitleViewHeight});
         top += kTitleViewHeight;
     }
-    m_calendarContentView->setFrame({0, top, width, m_calendarHeight});
-    top += m_calendarHeight;
+    // Every page of the pager is QZHorizontalCalendarView::pageHeight() high: an opened month
+    // ends there, and the today bar follows it rather than a grey band.
+    const double shownHeight = week ? m_calendarHeight : std::min(m_calendarHeight, QZHorizontalCalendarView::pageHeight());
+    m_calendarContentView->setFrame({0, top, width, shownHeight});
+    top += shownHeight;
     if (!week) {
         m_todayView->setFrame({0, top, width, kTodayBarHeight});
         m_goToday->setFrame({(width - 120) / 2, 4, 120, kTodayBarHeight - 8});
