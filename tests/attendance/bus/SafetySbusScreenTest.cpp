@@ -330,6 +330,28 @@ TEST_F(SafetySbusScreenTest, TheCalendarPagesWeeksAndMonthsAndAsksForEachPagesPl
     EXPECT_EQ(menuTitle(*bus), "2026年1月");
 }
 
+TEST_F(SafetySbusScreenTest, PagingAwayAndBackWhileAPlanIsSlowEndsOnThePagesPlan)
+{
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    bus->calendarbig();
+    vq::server::ForcedReply slow;
+    slow.body = R"({"return_code":"0","data":[{"_id":"plan","date":"2026-01","vacations":[{"day":"01","status":"2"}]}]})";
+    slow.delaySeconds = 0.3;
+    stub().forceReply(vq::kPathAttendanceVacations, slow);
+    const auto before = requestsFor(vq::kPathAttendanceVacations);
+    swipeCalendar(*bus, true);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathAttendanceVacations) == before + 1; }));
+    stub().clearForcedReply(vq::kPathAttendanceVacations);
+    swipeCalendar(*bus, false);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathAttendanceVacations) == before + 2; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(menuTitle(*bus), "2025年12月");
+    ASSERT_TRUE(bus->holidaymodel());
+    EXPECT_EQ(bus->holidaymodel()->date, "2025-12") << "the plan of the month in view";
+    EXPECT_EQ(bus->dayView("2025-12-06")->status, "1");
+}
+
 TEST_F(SafetySbusScreenTest, TheTodayButtonComesBackToToday)
 {
     auto bus = openFromMineTab();
