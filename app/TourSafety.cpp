@@ -23,6 +23,7 @@ constexpr const char* kBusScreen = "SafetySbusViewController";
 constexpr const char* kHealthScreen = "TemperatureController";
 constexpr const char* kBusTitle = "安全校车";
 constexpr const char* kConfirmHome = "确认到家";
+constexpr const char* kBackToToday = "回到今天";
 constexpr const char* kBoarded = "上车时间：07:32";
 constexpr const char* kFeverDays = "发热 8天";
 
@@ -44,6 +45,20 @@ bool openFromMineTab(const std::shared_ptr<AppDelegate>& delegate, const char* n
     return true;
 }
 
+// The right item of the front navigation bar: the bus screen's calendar item.
+bool tapCalendarItem(const std::shared_ptr<AppDelegate>& delegate)
+{
+    ScreenTester t{delegate->window()};
+    auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
+    auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
+    if (navigation)
+        for (const auto& item : navigation->navigationBar()->rightViews())
+            if (t.tap(item))
+                return true;
+    std::fprintf(stderr, "the calendar item cannot be tapped\n");
+    return false;
+}
+
 bool walkBus(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 {
     if (!openFromMineTab(delegate, kBusScreen, kBusTitle))
@@ -53,6 +68,18 @@ bool walkBus(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
         return false;
     Tour::settle();
     tour.shoot(delegate->window(), "安全校车：今天的校车记录");
+    // The calendar item opens the week out to the month; the today button closes it again.
+    if (!tapCalendarItem(delegate))
+        return false;
+    Tour::settle();
+    tour.shoot(delegate->window(), "安全校车：展开月历");
+    if (!t.tap(kBackToToday)) {
+        std::fprintf(stderr, "the today button cannot be tapped\n");
+        return false;
+    }
+    Tour::settle();
+    if (!Tour::waitFor([&] { return t.shows(kBoarded); }))
+        return false;
     // The home slot is at the foot of the timeline: scrolled into view as a finger would.
     if (auto table = t.findType<platform::ui::TableView>())
         table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().height())});

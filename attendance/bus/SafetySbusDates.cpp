@@ -37,12 +37,6 @@ const platform::DateFormatter& SafetySbusDates::yyMMdateFormatter()
     return formatter;
 }
 
-const platform::DateFormatter& SafetySbusDates::monthTitleFormatter()
-{
-    static const platform::DateFormatter formatter("yyyy年M月", chinaTime());
-    return formatter;
-}
-
 std::string SafetySbusDates::todayText()
 {
     return dayText(platform::Date::now());

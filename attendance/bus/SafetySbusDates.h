@@ -17,8 +17,6 @@ public:
     static const platform::DateFormatter& hhdateFormatter();
     // "M月d日": the timeline's date label.
     static const platform::DateFormatter& yyMMdateFormatter();
-    // "yyyy年M月": the month title over the opened-out calendar.
-    static const platform::DateFormatter& monthTitleFormatter();
 
     static std::string todayText();
     static std::string dayText(platform::Date);

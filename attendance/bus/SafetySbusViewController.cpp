@@ -6,6 +6,8 @@
 #include "attendance/bus/SafetySbusBussiness.h"
 #include "attendance/bus/SafetySbusDates.h"
 #include "attendance/bus/SafetySbusRows.h"
+#include "attendance/calendar/QZCalendarPageView.h"
+#include "attendance/records/AttendanceParentsBussiness.h"
 #include "core/Keys.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
@@ -69,10 +71,12 @@ void SafetySbusViewController::loadView()
     m_errorView->setHidden(true);
     root->addSubview(m_errorView);
 
-    m_calendarContentView = SafetySbusCalendarView::make();
+    m_calendarContentView = QZHorizontalCalendarView::make();
     root->addSubview(m_calendarContentView);
 
     m_titleView = platform::ui::View::make();
+    // Laid out only while the month is open: the month title stays out of the week's way.
+    m_titleView->setClipsToBounds(true);
     m_titleView->setBackgroundColor(busColor(kColorPage));
     root->addSubview(m_titleView);
 
@@ -132,36 +136,25 @@ void SafetySbusViewController::viewDidLoad()
 
 void SafetySbusViewController::allocCalendar()
 {
-    std::weak_ptr<SafetySbusViewController> weak = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
-    m_calendarContentView->prepareDayView = [weak](SafetySbusDayView& day) {
-        if (auto screen = weak.lock())
-            screen->prepareDayView(day);
-    };
-    m_calendarContentView->didTouchDayView = [weak](SafetySbusDayView& day) {
-        if (auto screen = weak.lock())
-            screen->didTouchDayView(day);
-    };
-    const auto pageTurned = [weak] {
-        if (auto screen = weak.lock())
-            screen->calendarDidLoadPage();
-    };
-    m_calendarContentView->didLoadNextPage = pageTurned;
-    m_calendarContentView->didLoadPreviousPage = pageTurned;
+    auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
+    m_calendarManager = QZCalendarManager::make();
+    m_calendarManager->setDelegate(std::weak_ptr<QZCalendarDelegate>(std::static_pointer_cast<QZCalendarDelegate>(self)));
+    m_calendarManager->settings().pageViewHaveWeekDaysView = true;
 
-    m_menuView = platform::ui::Label::make("", platform::Font::systemFont(17));
-    m_menuView->setTextAlignment(platform::TextAlignment::Center);
-    m_menuView->setTextColor(busColor("#333333"));
+    m_menuView = QZCalendarMenuView::make({longerSide() <= 568 ? 60.0 : 100.0, 0, 200, kTitleViewHeight});
     m_titleView->addSubview(m_menuView);
+    m_calendarManager->setMenuView(m_menuView);
 
-    m_calendarContentView->setDate(platform::Date::now());
-    m_calendarContentView->setWeekModeEnabled(true);
+    m_calendarManager->setContentView(m_calendarContentView);
+    m_calendarManager->setDate(platform::Date::now());
+    m_calendarManager->settings().weekModeEnabled = true;
     m_calendarContentView->setBackgroundColor(busColor(kColorPage));
-    reloadCalendar();
+    requestHolidays(SafetySbusDates::hhdateFormatter().string(m_calendarManager->date()));
 }
 
 bool SafetySbusViewController::weekModeEnabled() const
 {
-    return m_calendarContentView && m_calendarContentView->weekModeEnabled();
+    return m_calendarManager && m_calendarManager->settings().weekModeEnabled;
 }
 
 double SafetySbusViewController::weekHeight() const
@@ -188,20 +181,41 @@ double SafetySbusViewController::monthHeight() const
 
 void SafetySbusViewController::reloadCalendar()
 {
-    m_calendarContentView->reload();
-    m_menuView->setText(SafetySbusDates::monthTitleFormatter().string(m_calendarContentView->date()));
+    m_calendarManager->reload();
 }
 
-void SafetySbusViewController::prepareDayView(SafetySbusDayView& day)
+std::shared_ptr<QZCalendarDayView> SafetySbusViewController::dayView(const std::string& dayText) const
 {
+    auto page = m_calendarContentView ? std::dynamic_pointer_cast<QZCalendarPageView>(m_calendarContentView->centerView()) : nullptr;
+    if (!page)
+        return nullptr;
+    for (const auto& row : page->weekViews()) {
+        auto week = std::dynamic_pointer_cast<QZCalendarWeekView>(row);
+        if (!week || row->isHidden())
+            continue;
+        for (const auto& cell : week->dayViews())
+            if (!cell->isHidden() && SafetySbusDates::dayText(cell->date()) == dayText)
+                return cell;
+    }
+    return nullptr;
+}
+
+void SafetySbusViewController::calendarPrepareDayView(QZCalendarManager& manager, QZCalendarDayView& day)
+{
+    const std::string dayText = SafetySbusDates::dayText(day.date());
     auto circle = day.circleView();
     circle->setBorderColor(busColor(kColorRule));
-    day.setStatus("0");
+    day.status = "0";
+    // Only the month last loaded is known; its days are matched by their "yyyy-MM-dd" text.
+    if (m_holidaymodel)
+        for (const auto& vacation : m_vacationArr)
+            if (m_holidaymodel->date.value_or("") + "-" + vacation.day.value_or("") == dayText)
+                day.status = vacation.status.value_or("");
     day.setHidden(false);
-    const bool chosen = m_dateSelected && m_calendarContentView->isSameDay(day.date(), *m_dateSelected);
+    const bool chosen = m_dateSelected && manager.dateHelper().dateIsTheSameDayThan(day.date(), *m_dateSelected);
     if (day.isFromAnotherMonth()) {
         day.setHidden(true);
-    } else if (day.dayText() == SafetySbusDates::todayText()) {
+    } else if (dayText == SafetySbusDates::todayText()) {
         circle->setHidden(false);
         circle->setBorderColor(busColor(kColorAccent));
         day.textLabel()->setTextColor(busColor(kColorAccent));
@@ -209,14 +223,21 @@ void SafetySbusViewController::prepareDayView(SafetySbusDayView& day)
     } else if (chosen) {
         circle->setHidden(false);
         day.textLabel()->setTextColor(platform::Color::black());
-    } else if (!m_calendarContentView->isInPageMonth(day.date())) {
+    } else if (!manager.dateHelper().dateIsTheSameMonthThan(day.date(), m_calendarContentView->date())) {
         circle->setHidden(false);
         circle->setBackgroundColor(platform::Color::white());
         day.textLabel()->setTextColor(busColor("#000000"));
     } else {
         day.textLabel()->setTextColor(platform::Color::black());
     }
-    circle->setBackgroundColor(busColor("#FFFFFF"));
+    if (day.status == "1" || day.status == "2") {
+        day.dotView()->setHidden(true);
+        day.textLabel()->setTextColor(busColor(kColorRestDay));
+        circle->setBackgroundColor(platform::Color::clear());
+        circle->setBorderColor(busColor(kColorRule));
+    } else {
+        circle->setBackgroundColor(busColor("#FFFFFF"));
+    }
     if (chosen) {
         circle->setHidden(false);
         circle->setBackgroundColor(busColor(kBusColorGreen));
@@ -224,13 +245,15 @@ void SafetySbusViewController::prepareDayView(SafetySbusDayView& day)
     }
 }
 
-void SafetySbusViewController::didTouchDayView(SafetySbusDayView& day)
+void SafetySbusViewController::calendarDidTouchDayView(QZCalendarManager&, QZCalendarDayView& day)
 {
-    // A rest day or a day still to come changes nothing, not even the label of the row.
-    if (day.status() != "0" || SafetySbusDates::isAfterToday(day.dayText()))
+    // A rest day (any status but "0") or a day still to come changes nothing, not even the
+    // label of the row.
+    const std::string dayText = SafetySbusDates::dayText(day.date());
+    if (day.status != "0" || SafetySbusDates::isAfterToday(dayText))
         return;
-    chooseDay(day.dayText(), day.date());
-    requestsafeBus(day.dayText());
+    chooseDay(dayText, day.date());
+    requestsafeBus(dayText);
     returnToWeekMode();
 }
 
@@ -253,7 +276,7 @@ void SafetySbusViewController::returnToWeekMode()
 void SafetySbusViewController::changeCalendarMode()
 {
     const bool week = !weekModeEnabled();
-    m_calendarContentView->setWeekModeEnabled(week);
+    m_calendarManager->settings().weekModeEnabled = week;
     m_calendarHeight = week ? weekHeight() : monthHeight();
     m_titleView->setHidden(week);
     m_todayView->setHidden(week);
@@ -270,9 +293,37 @@ void SafetySbusViewController::calendarbig()
     showNavigationBar(false);
 }
 
-void SafetySbusViewController::calendarDidLoadPage()
+// Every page turn, a week within one month too, asks for the month of the new page.
+void SafetySbusViewController::calendarDidLoadNextPage(QZCalendarManager& manager)
 {
-    reloadCalendar();
+    requestHolidays(SafetySbusDates::hhdateFormatter().string(manager.date()));
+}
+
+void SafetySbusViewController::calendarDidLoadPreviousPage(QZCalendarManager& manager)
+{
+    requestHolidays(SafetySbusDates::hhdateFormatter().string(manager.date()));
+}
+
+void SafetySbusViewController::requestHolidays(const std::string& month)
+{
+    AttendanceParentsInterface interface;
+    interface.init();
+    interface.date = month;
+    auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
+    AttendanceParentsBussiness::getAttendanceVacationListFromServerWithInterface(interface,
+        [self, month](const std::optional<HolidayModel>& plan) {
+            // A late plan of a month paged away from would leave the shown month's rest days
+            // open to taps: only the page's month is taken.
+            if (SafetySbusDates::hhdateFormatter().string(self->m_calendarManager->date()) == month) {
+                self->m_holidaymodel = plan;
+                self->m_vacationArr = plan ? plan->vacations : std::vector<VacationModel>{};
+            }
+            self->reloadCalendar();
+        },
+        [self](const std::optional<std::string>&) {
+            // The rest days already held stay.
+            self->reloadCalendar();
+        });
 }
 
 void SafetySbusViewController::goTodayClike()
@@ -424,11 +475,13 @@ void SafetySbusViewController::viewDidLayoutSubviews()
     double top = week ? kBusNavigationBottom : kStatusBarHeight;
     if (!week) {
         m_titleView->setFrame({0, top, width, kTitleViewHeight});
-        m_menuView->setFrame({longerSide() <= 568 ? 60.0 : 100.0, 0, 200, kTitleViewHeight});
         top += kTitleViewHeight;
     }
-    m_calendarContentView->setFrame({0, top, width, m_calendarHeight});
-    top += m_calendarHeight;
+    // Every page of the pager is QZHorizontalCalendarView::pageHeight() high: an opened month
+    // ends there, and the today bar follows it rather than a grey band.
+    const double shownHeight = week ? m_calendarHeight : std::min(m_calendarHeight, QZHorizontalCalendarView::pageHeight());
+    m_calendarContentView->setFrame({0, top, width, shownHeight});
+    top += shownHeight;
     if (!week) {
         m_todayView->setFrame({0, top, width, kTodayBarHeight});
         m_goToday->setFrame({(width - 120) / 2, 4, 120, kTodayBarHeight - 8});

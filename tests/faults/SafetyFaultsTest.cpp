@@ -84,7 +84,7 @@ TEST_P(SafetyBusDayFault, TheDayShowsAnErrorWithARetryAndTheRetryBringsItBack)
     auto bus = open<vq::SafetySbusViewController>(vq::kStoryboardSafetyBus);
     ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyToday; }));
     stub().forceReply(vq::kPathSafeCarStudent, GetParam().reply);
-    bus->calendarContentView()->dayView(kSafetyWholeDay)->sendActions(platform::ui::Control::TouchUpInside);
+    bus->dayView(kSafetyWholeDay)->didTouch();
     ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay; }, 10));
     loop().runUntilIdle();
     platform::testing::ScreenTester t{window};

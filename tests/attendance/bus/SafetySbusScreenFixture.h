@@ -90,11 +90,36 @@ protected:
         return shown;
     }
 
+    // A finger on the day's cell of the calendar page in view.
     void touchDay(vq::SafetySbusViewController& bus, const std::string& day)
     {
-        auto view = bus.calendarContentView()->dayView(day);
+        auto view = bus.dayView(day);
         ASSERT_TRUE(view) << day << " is not on the page";
-        view->sendActions(platform::ui::Control::TouchUpInside);
+        view->didTouch();
+    }
+
+    // A finger swipes the calendar one page on (forward) or back.
+    void swipeCalendar(vq::SafetySbusViewController& bus, bool forward)
+    {
+        auto pager = bus.calendarContentView();
+        pager->layoutIfNeeded();
+        pager->setContentOffset({forward ? pager->bounds().width() * 1.6 : pager->bounds().width() * 0.4, 0});
+        loop().runUntilIdle();
+    }
+
+    // Runs until the month's plan has reached the screen.
+    bool waitForPlan(const vq::SafetySbusViewController& bus, const std::string& month)
+    {
+        const bool loaded = loop().runUntil([&] { return bus.holidaymodel() && bus.holidaymodel()->date == month; });
+        loop().runUntilIdle();
+        return loaded;
+    }
+
+    // The month title over the opened-out calendar.
+    static std::string menuTitle(const vq::SafetySbusViewController& bus)
+    {
+        auto label = std::dynamic_pointer_cast<platform::ui::Label>(bus.menuView()->centerItem());
+        return label ? label->text() : std::string();
     }
 
     // The parts of the row the table shows.

@@ -38,7 +38,7 @@ TEST_F(SafetySbusScreenTest, OpensOnTodaysTimelineInWeekMode)
     EXPECT_TRUE(t.shows("上车时间：07:32"));
     scrollToFoot(*bus);
     EXPECT_TRUE(t.shows("确认到家"));
-    EXPECT_EQ(bus->calendarContentView()->dayView(kToday)->textLabel()->text(), "今天");
+    EXPECT_EQ(bus->dayView(kToday)->textLabel()->text(), "今天");
 }
 
 TEST_F(SafetySbusScreenTest, TouchingAnEarlierSchoolDayLoadsItUnderItsLabel)
@@ -52,7 +52,7 @@ TEST_F(SafetySbusScreenTest, TouchingAnEarlierSchoolDayLoadsItUnderItsLabel)
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->timeLabel()->text(), "12月12日");
     EXPECT_EQ(bus->heightForRowAtIndexPath(*bus->safeBusTableview(), {0, 0}), 900);
-    auto chosen = bus->calendarContentView()->dayView(kWholeDay);
+    auto chosen = bus->dayView(kWholeDay);
     EXPECT_EQ(chosen->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
 }
 
@@ -72,7 +72,7 @@ TEST_F(SafetySbusScreenTest, ARefusedTapChangesNothing)
     auto bus = openFromMineTab();
     const auto before = requestsFor(vq::kPathSafeCarStudent);
     // Tomorrow is a Sunday: the first day of the next week's page.
-    bus->calendarContentView()->loadNextPage();
+    swipeCalendar(*bus, true);
     touchDay(*bus, kTomorrow);
     loop().runUntilIdle();
     EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
@@ -180,7 +180,7 @@ TEST_F(SafetySbusScreenTest, APushWhileShowingAnotherDayMovesEverythingToToday)
     auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->timeLabel()->text(), "12月13日");
-    EXPECT_EQ(bus->calendarContentView()->dayView(kToday)->circleView()->backgroundColor(),
+    EXPECT_EQ(bus->dayView(kToday)->circleView()->backgroundColor(),
         *vq::colorWithHexString(vq::kBusColorGreen));
 }
 
@@ -227,7 +227,7 @@ TEST_F(SafetySbusScreenTest, TheCalendarItemOpensTheMonthAndADayClosesIt)
     EXPECT_FALSE(bus->todayView()->isHidden());
     EXPECT_FALSE(bus->titleView()->isHidden());
     EXPECT_EQ(bus->calendarHeight(), 460);
-    EXPECT_EQ(bus->menuView()->text(), "2025年12月");
+    EXPECT_EQ(menuTitle(*bus), "2025年12月");
     touchDay(*bus, kWholeDay);
     EXPECT_TRUE(bus->weekModeEnabled());
     EXPECT_FALSE(navigation->isNavigationBarHidden());
@@ -237,20 +237,119 @@ TEST_F(SafetySbusScreenTest, TheCalendarItemOpensTheMonthAndADayClosesIt)
 
 TEST_F(SafetySbusScreenTest, TheDaysLookByWhatTheyAre)
 {
+    // A plan without rest days: today, a Saturday, is a school day here.
+    stub().forceReply(vq::kPathAttendanceVacations, forced(R"({"return_code":"0","data":[{"_id":"plan","date":"2025-12","vacations":[]}]})"));
     auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
     bus->goTodayClike();
     ASSERT_TRUE(waitForDay(*bus, kToday));
     const auto colour = [](const char* hex) { return *vq::colorWithHexString(hex); };
-    auto today = bus->calendarContentView()->dayView(kToday);
+    auto today = bus->dayView(kToday);
     EXPECT_EQ(today->textLabel()->text(), "今天");
     EXPECT_EQ(today->textLabel()->textColor(), platform::Color::black()) << "chosen as well: black";
     EXPECT_EQ(today->circleView()->backgroundColor(), colour(vq::kBusColorGreen));
     EXPECT_EQ(today->circleView()->borderColor(), colour(vq::kColorAccent));
-    auto plain = bus->calendarContentView()->dayView("2025-12-09");
+    auto plain = bus->dayView("2025-12-09");
     EXPECT_EQ(plain->textLabel()->text(), "9");
     EXPECT_EQ(plain->circleView()->backgroundColor(), colour("#FFFFFF"));
     EXPECT_EQ(plain->circleView()->borderColor(), colour(vq::kColorRule));
     EXPECT_TRUE(plain->dotView()->isHidden());
+}
+
+TEST_F(SafetySbusScreenTest, ARestDayOfTheMonthPlanRefusesTheTap)
+{
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    EXPECT_EQ(stub().requestLog().last(vq::kPathAttendanceVacations)->queryValue("date"), "2025-12");
+    const auto before = requestsFor(vq::kPathSafeCarStudent);
+    // The plan rests on weekends: Sunday the 7th is on this week's page.
+    auto sunday = bus->dayView("2025-12-07");
+    ASSERT_TRUE(sunday);
+    EXPECT_EQ(sunday->status, "1");
+    EXPECT_EQ(sunday->textLabel()->textColor(), *vq::colorWithHexString(vq::kColorRestDay));
+    EXPECT_EQ(sunday->circleView()->backgroundColor(), platform::Color::clear());
+    touchDay(*bus, "2025-12-07");
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
+    EXPECT_EQ(bus->selectedStr(), "");
+    EXPECT_EQ(bus->shownDay(), kToday);
+    EXPECT_NE(sunday->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
+}
+
+TEST_F(SafetySbusScreenTest, ARestDayIsWhatThePlanSaysNotTheWeekday)
+{
+    // Friday the 12th is a holiday ("2") in this plan.
+    stub().forceReply(vq::kPathAttendanceVacations,
+        forced(R"({"return_code":"0","data":[{"_id":"plan","date":"2025-12","vacations":[{"day":"11","status":"0"},{"day":"12","status":"2"}]}]})"));
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    const auto before = requestsFor(vq::kPathSafeCarStudent);
+    EXPECT_EQ(bus->dayView(kWholeDay)->status, "2");
+    touchDay(*bus, kWholeDay);
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
+    EXPECT_EQ(bus->shownDay(), kToday);
+    bus->calendarbig();
+    touchDay(*bus, kWholeDay);
+    EXPECT_FALSE(bus->weekModeEnabled()) << "a refused tap leaves the month open";
+    touchDay(*bus, kEmptyDay);
+    EXPECT_TRUE(bus->weekModeEnabled());
+    ASSERT_TRUE(waitForDay(*bus, kEmptyDay));
+}
+
+TEST_F(SafetySbusScreenTest, TheCalendarPagesWeeksAndMonthsAndAsksForEachPagesPlan)
+{
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    // Week mode: a page is a week, Sunday first.
+    ASSERT_TRUE(bus->dayView("2025-12-07"));
+    EXPECT_FALSE(bus->dayView("2025-12-14"));
+    swipeCalendar(*bus, true);
+    ASSERT_TRUE(bus->dayView("2025-12-14"));
+    EXPECT_FALSE(bus->dayView("2025-12-13"));
+    EXPECT_EQ(stub().requestLog().last(vq::kPathAttendanceVacations)->queryValue("date"), "2025-12");
+    swipeCalendar(*bus, true);
+    swipeCalendar(*bus, true);
+    // The week of 28 December runs into January: its plan is asked for.
+    EXPECT_EQ(stub().requestLog().last(vq::kPathAttendanceVacations)->queryValue("date"), "2026-01");
+    ASSERT_TRUE(waitForPlan(*bus, "2026-01"));
+
+    // Month mode: a page is a month, titled above.
+    bus->calendarbig();
+    EXPECT_EQ(menuTitle(*bus), "2026年1月");
+    ASSERT_TRUE(bus->dayView("2026-01-31"));
+    EXPECT_EQ(bus->dayView("2026-01-01")->status, "2") << "the fixture's New Year holiday";
+    swipeCalendar(*bus, false);
+    EXPECT_EQ(menuTitle(*bus), "2025年12月");
+    EXPECT_EQ(stub().requestLog().last(vq::kPathAttendanceVacations)->queryValue("date"), "2025-12");
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    ASSERT_TRUE(bus->dayView("2025-12-01"));
+    EXPECT_TRUE(bus->dayView("2025-12-31"));
+    EXPECT_EQ(bus->dayView("2025-12-06")->status, "1");
+    swipeCalendar(*bus, true);
+    EXPECT_EQ(menuTitle(*bus), "2026年1月");
+}
+
+TEST_F(SafetySbusScreenTest, PagingAwayAndBackWhileAPlanIsSlowEndsOnThePagesPlan)
+{
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    bus->calendarbig();
+    vq::server::ForcedReply slow;
+    slow.body = R"({"return_code":"0","data":[{"_id":"plan","date":"2026-01","vacations":[{"day":"01","status":"2"}]}]})";
+    slow.delaySeconds = 0.3;
+    stub().forceReply(vq::kPathAttendanceVacations, slow);
+    const auto before = requestsFor(vq::kPathAttendanceVacations);
+    swipeCalendar(*bus, true);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathAttendanceVacations) == before + 1; }));
+    stub().clearForcedReply(vq::kPathAttendanceVacations);
+    swipeCalendar(*bus, false);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor(vq::kPathAttendanceVacations) == before + 2; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(menuTitle(*bus), "2025年12月");
+    ASSERT_TRUE(bus->holidaymodel());
+    EXPECT_EQ(bus->holidaymodel()->date, "2025-12") << "the plan of the month in view";
+    EXPECT_EQ(bus->dayView("2025-12-06")->status, "1");
 }
 
 TEST_F(SafetySbusScreenTest, TheTodayButtonComesBackToToday)
