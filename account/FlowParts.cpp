@@ -3,6 +3,7 @@
 #include "account/TimerHelper.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
 
@@ -76,9 +77,32 @@ void setResendTappable(platform::ui::Label& label, bool tappable)
     label.setBackgroundColor(hex(tappable ? TimerHelper::kIdleColor : TimerHelper::kCountingColor));
 }
 
+std::shared_ptr<platform::ui::ImageView> makePictureCodeView()
+{
+    auto imageView = platform::ui::ImageView::make();
+    imageView->setBackgroundColor(platform::Color::white());
+    return imageView;
+}
+
+std::shared_ptr<platform::ui::Label> makeReloadLabel(const std::string& text)
+{
+    auto label = platform::ui::Label::make(text, platform::Font::systemFont(11));
+    label->setTextAlignment(platform::TextAlignment::Center);
+    label->setTextColor(platform::Color::hex("#e05a5a"));
+    label->setBackgroundColor(platform::Color::white());
+    return label;
+}
+
 std::shared_ptr<platform::ui::BarButtonItem> closeItem(std::function<void()> action)
 {
     return itemWithTitle(std::nullopt, std::string(kBackImage), std::string(kBackImage), std::move(action));
+}
+
+void closeFlow(platform::ui::ViewController& screen)
+{
+    screen.view()->endEditing(true);
+    if (auto navigation = screen.navigationController())
+        navigation->dismiss(true);
 }
 
 void onTap(const std::shared_ptr<platform::ui::View>& view, std::function<void()> action)

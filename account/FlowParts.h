@@ -6,6 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/View.h"
+#include "platform/ui/ViewController.h"
 
 #include <functional>
 #include <memory>
@@ -30,8 +31,14 @@ void setNextEnabled(platform::ui::Button& button, bool enabled);
 std::shared_ptr<platform::ui::Label> makeResendLabel();
 // Tappable on "#9dbf9a", else not tappable on "#c9c9c9".
 void setResendTappable(platform::ui::Label& label, bool tappable);
+// The picture code's white frame.
+std::shared_ptr<platform::ui::ImageView> makePictureCodeView();
+// Red 11-point text over the picture code, shown when its load failed.
+std::shared_ptr<platform::ui::Label> makeReloadLabel(const std::string& text);
 // The back item that closes the whole flow.
 std::shared_ptr<platform::ui::BarButtonItem> closeItem(std::function<void()> action);
+// Ends editing and dismisses the modal flow the screen sits in.
+void closeFlow(platform::ui::ViewController& screen);
 // A tap on the view runs the action.
 void onTap(const std::shared_ptr<platform::ui::View>& view, std::function<void()> action);
 // A field across the screen at row `index` below the bar, `trailing` points kept free at its right.

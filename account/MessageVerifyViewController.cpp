@@ -63,12 +63,8 @@ void MessageVerifyViewController::viewDidLoad()
     std::weak_ptr<MessageVerifyViewController> weak =
         std::static_pointer_cast<MessageVerifyViewController>(shared_from_this());
     navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->view()->endEditing(true);
-        if (auto navigation = self->navigationController())
-            navigation->dismiss(true);
+        if (auto self = weak.lock())
+            flowparts::closeFlow(*self);
     }));
     flowparts::onTap(m_resendLabel, [weak] {
         if (auto self = weak.lock())

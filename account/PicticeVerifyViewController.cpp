@@ -3,6 +3,7 @@
 #include "account/CodeInput.h"
 #include "account/FlowParts.h"
 #include "account/Keys.h"
+#include "account/PhoneCodeCheck.h"
 #include "account/LoginBusiness.h"
 #include "account/MessageVerifyViewController.h"
 #include "platform/ui/NavigationController.h"
@@ -28,12 +29,8 @@ void PicticeVerifyViewController::loadView()
     m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
     m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
     m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
-    m_picticeVerifyImageView = platform::ui::ImageView::make();
-    m_picticeVerifyImageView->setBackgroundColor(platform::Color::white());
-    m_reloadLabel = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
-    m_reloadLabel->setTextAlignment(platform::TextAlignment::Center);
-    m_reloadLabel->setTextColor(platform::Color::hex("#e05a5a"));
-    m_reloadLabel->setBackgroundColor(platform::Color::white());
+    m_picticeVerifyImageView = flowparts::makePictureCodeView();
+    m_reloadLabel = flowparts::makeReloadLabel(kTextReloadPicture);
     m_nextButton = flowparts::makeNextButton(kTextNext);
     for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
              m_phoneTextField, m_verifyTextField, m_picticeVerifyImageView, m_reloadLabel, m_nextButton})
@@ -63,12 +60,8 @@ void PicticeVerifyViewController::viewDidLoad()
     flowparts::onTap(m_picticeVerifyImageView, reload);
     flowparts::onTap(m_reloadLabel, reload);
     navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->view()->endEditing(true);
-        if (auto navigation = self->navigationController())
-            navigation->dismiss(true);
+        if (auto self = weak.lock())
+            flowparts::closeFlow(*self);
     }));
     const auto changed = [weak](bool phone) {
         auto self = weak.lock();
@@ -99,21 +92,9 @@ void PicticeVerifyViewController::loadPicture()
 void PicticeVerifyViewController::nextButtonClick()
 {
     view()->endEditing(true);
-    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    if (!codeinput::acceptPhoneAndPictureCode(*m_phoneTextField, m_verifyTextField->text()))
+        return;
     const std::string phone = m_phoneTextField->text();
-    if (codeinput::length(phone) != codeinput::kPhoneLength) {
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (phone.front() != '1') {
-        m_phoneTextField->becomeFirstResponder();
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (!codeinput::isCode(m_verifyTextField->text())) {
-        Hub::showError(kTextWrongPictureCode);
-        return;
-    }
     auto hud = Hub::showMessage(kTextSubmitting);
     FindPasswordInterface interface;
     interface.client_code = codeinput::clientCode();

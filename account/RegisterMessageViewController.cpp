@@ -3,6 +3,7 @@
 #include "account/CodeInput.h"
 #include "account/FlowParts.h"
 #include "account/Keys.h"
+#include "account/PhoneCodeCheck.h"
 #include "account/LoginBusiness.h"
 #include "account/RegisterPasswordViewController.h"
 #include "core/app/MainNavigationViewController.h"
@@ -48,12 +49,8 @@ void RegisterMessageViewController::loadView()
     m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
     m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
     m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
-    m_picticeVerifyImageView = platform::ui::ImageView::make();
-    m_picticeVerifyImageView->setBackgroundColor(platform::Color::white());
-    m_reloadLabel = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
-    m_reloadLabel->setTextAlignment(platform::TextAlignment::Center);
-    m_reloadLabel->setTextColor(platform::Color::hex("#e05a5a"));
-    m_reloadLabel->setBackgroundColor(platform::Color::white());
+    m_picticeVerifyImageView = flowparts::makePictureCodeView();
+    m_reloadLabel = flowparts::makeReloadLabel(kTextReloadPicture);
     m_messageVerifiedTextField = flowparts::makeField(kTextSmsCodePlaceholder);
     m_resendLabel = flowparts::makeResendLabel();
     m_checkBoxBtn = platform::ui::Button::make();
@@ -189,9 +186,7 @@ void RegisterMessageViewController::agreeBtnClick()
 
 void RegisterMessageViewController::closeFlow()
 {
-    view()->endEditing(true);
-    if (auto navigation = navigationController())
-        navigation->dismiss(true);
+    flowparts::closeFlow(*this);
 }
 
 void RegisterMessageViewController::loginNow()
@@ -202,21 +197,9 @@ void RegisterMessageViewController::loginNow()
 void RegisterMessageViewController::sendCodeTouched()
 {
     applyResendRule();
-    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    if (!codeinput::acceptPhoneAndPictureCode(*m_phoneTextField, m_verifyTextField->text()))
+        return;
     const std::string phone = m_phoneTextField->text();
-    if (codeinput::length(phone) != codeinput::kPhoneLength) {
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (phone.front() != '1') {
-        m_phoneTextField->becomeFirstResponder();
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (!codeinput::isCode(m_verifyTextField->text())) {
-        Hub::showError(kTextWrongPictureCode);
-        return;
-    }
     m_countdown = TimerHelper::startTimerWithKey(TimerHelper::kRegisterKey, m_resendLabel);
     RegisterMessageInterface interface;
     interface.init();
@@ -237,21 +220,9 @@ void RegisterMessageViewController::sendCodeTouched()
 void RegisterMessageViewController::nextButtonClick()
 {
     view()->endEditing(true);
-    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    if (!codeinput::acceptPhoneAndPictureCode(*m_phoneTextField, m_verifyTextField->text()))
+        return;
     const std::string phone = m_phoneTextField->text();
-    if (codeinput::length(phone) != codeinput::kPhoneLength) {
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (phone.front() != '1') {
-        m_phoneTextField->becomeFirstResponder();
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (!codeinput::isCode(m_verifyTextField->text())) {
-        Hub::showError(kTextWrongPictureCode);
-        return;
-    }
     if (!codeinput::isCode(m_messageVerifiedTextField->text())) {
         Hub::showError(kTextWrongSmsCode);
         return;
