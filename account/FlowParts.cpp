@@ -1,5 +1,6 @@
 #include "account/FlowParts.h"
 
+#include "account/Keys.h"
 #include "account/TimerHelper.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -13,6 +14,8 @@ namespace {
 
 constexpr const char* kBackImage = "nav_icon_back_default";
 constexpr double kRowSpacing = 14;
+constexpr double kPictureCodeWidth = 100;
+constexpr double kResendWidth = 110;
 
 platform::Color hex(const char* text)
 {
@@ -77,6 +80,13 @@ void setResendTappable(platform::ui::Label& label, bool tappable)
     label.setBackgroundColor(hex(tappable ? TimerHelper::kIdleColor : TimerHelper::kCountingColor));
 }
 
+std::shared_ptr<platform::ui::TextField> makePhoneField()
+{
+    auto field = makeField(kTextPhonePlaceholder);
+    field->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    return field;
+}
+
 std::shared_ptr<platform::ui::ImageView> makePictureCodeView()
 {
     auto imageView = platform::ui::ImageView::make();
@@ -84,13 +94,21 @@ std::shared_ptr<platform::ui::ImageView> makePictureCodeView()
     return imageView;
 }
 
-std::shared_ptr<platform::ui::Label> makeReloadLabel(const std::string& text)
+std::shared_ptr<platform::ui::Label> makeReloadLabel()
 {
-    auto label = platform::ui::Label::make(text, platform::Font::systemFont(11));
+    auto label = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
     label->setTextAlignment(platform::TextAlignment::Center);
     label->setTextColor(platform::Color::hex("#e05a5a"));
     label->setBackgroundColor(platform::Color::white());
     return label;
+}
+
+void onPictureCodeTap(const std::shared_ptr<platform::ui::ImageView>& picture,
+                      const std::shared_ptr<platform::ui::Label>& reloadLabel, const std::function<void()>& reload)
+{
+    reloadLabel->setHidden(true);
+    onTap(picture, reload);
+    onTap(reloadLabel, reload);
 }
 
 std::shared_ptr<platform::ui::BarButtonItem> closeItem(std::function<void()> action)
@@ -123,6 +141,20 @@ platform::Rect trailingFrame(const platform::Rect& bounds, int index, double wid
 {
     const auto row = rowFrame(bounds, index);
     return {row.maxX() - width, row.y(), width, kRowHeight};
+}
+
+void layoutPictureCodeRow(const platform::Rect& bounds, int index, platform::ui::TextField& field,
+                          platform::ui::ImageView& picture, platform::ui::Label& reloadLabel)
+{
+    field.setFrame(rowFrame(bounds, index, kPictureCodeWidth + 10));
+    picture.setFrame(trailingFrame(bounds, index, kPictureCodeWidth));
+    reloadLabel.setFrame(trailingFrame(bounds, index, kPictureCodeWidth));
+}
+
+void layoutResendRow(const platform::Rect& bounds, int index, platform::ui::TextField& field, platform::ui::Label& resendLabel)
+{
+    field.setFrame(rowFrame(bounds, index, kResendWidth + 10));
+    resendLabel.setFrame(trailingFrame(bounds, index, kResendWidth));
 }
 
 }

@@ -12,12 +12,6 @@
 
 namespace vq {
 
-namespace {
-
-constexpr double kResendLabelWidth = 110;
-
-}
-
 std::shared_ptr<MessageVerifyViewController> MessageVerifyViewController::make()
 {
     return std::make_shared<MessageVerifyViewController>();
@@ -51,8 +45,7 @@ void MessageVerifyViewController::viewDidLayoutSubviews()
 {
     const auto bounds = view()->bounds();
     m_phoneLabel->setFrame(flowparts::rowFrame(bounds, 0));
-    m_messageVerifiedTextField->setFrame(flowparts::rowFrame(bounds, 1, kResendLabelWidth + 10));
-    m_resendLabel->setFrame(flowparts::trailingFrame(bounds, 1, kResendLabelWidth));
+    flowparts::layoutResendRow(bounds, 1, *m_messageVerifiedTextField, *m_resendLabel);
     m_nextButton->setFrame(flowparts::rowFrame(bounds, 2));
 }
 
@@ -112,13 +105,9 @@ void MessageVerifyViewController::nextButtonClick()
             auto self = weak.lock();
             if (!self)
                 return;
-            auto next = ResetPasswordViewController::make();
-            next->setPhoneNumber(self->m_phoneNumber);
-            next->setToken(token.value_or("(null)"));
-            if (auto navigation = self->navigationController())
-                navigation->pushViewController(next, true);
+            flowparts::pushStep<ResetPasswordViewController>(*self, self->m_phoneNumber, token.value_or("(null)"));
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+        codeinput::failureInto(hud));
 }
 
 }

@@ -72,9 +72,7 @@ void NewPasswordViewController::nextButtonClick()
     m_hud = Hub::showMessage(kTextSubmitting);
     std::weak_ptr<NewPasswordViewController> weak =
         std::static_pointer_cast<NewPasswordViewController>(shared_from_this());
-    const Failure fail = [hud = m_hud](const std::optional<std::string>& text) {
-        codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text));
-    };
+    const Failure fail = codeinput::failureInto(m_hud);
     AuthenticationBusiness::getSecretKeyFromServer(
         [weak, confirmation, fail](const std::string&) {
             if (auto self = weak.lock())

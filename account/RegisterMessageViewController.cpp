@@ -19,9 +19,6 @@ namespace vq {
 
 namespace {
 
-constexpr double kPictureWidth = 100;
-constexpr double kResendWidth = 110;
-
 // The design's tick images when the bundle has them; else a drawn box with a tick.
 void showCheckBox(platform::ui::Button& box, bool checked)
 {
@@ -46,11 +43,10 @@ void RegisterMessageViewController::loadView()
 {
     auto root = flowparts::makeRoot();
     setView(root);
-    m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
-    m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    m_phoneTextField = flowparts::makePhoneField();
     m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
     m_picticeVerifyImageView = flowparts::makePictureCodeView();
-    m_reloadLabel = flowparts::makeReloadLabel(kTextReloadPicture);
+    m_reloadLabel = flowparts::makeReloadLabel();
     m_messageVerifiedTextField = flowparts::makeField(kTextSmsCodePlaceholder);
     m_resendLabel = flowparts::makeResendLabel();
     m_checkBoxBtn = platform::ui::Button::make();
@@ -76,11 +72,8 @@ void RegisterMessageViewController::viewDidLayoutSubviews()
 {
     const auto bounds = view()->bounds();
     m_phoneTextField->setFrame(flowparts::rowFrame(bounds, 0));
-    m_verifyTextField->setFrame(flowparts::rowFrame(bounds, 1, kPictureWidth + 10));
-    m_picticeVerifyImageView->setFrame(flowparts::trailingFrame(bounds, 1, kPictureWidth));
-    m_reloadLabel->setFrame(flowparts::trailingFrame(bounds, 1, kPictureWidth));
-    m_messageVerifiedTextField->setFrame(flowparts::rowFrame(bounds, 2, kResendWidth + 10));
-    m_resendLabel->setFrame(flowparts::trailingFrame(bounds, 2, kResendWidth));
+    flowparts::layoutPictureCodeRow(bounds, 1, *m_verifyTextField, *m_picticeVerifyImageView, *m_reloadLabel);
+    flowparts::layoutResendRow(bounds, 2, *m_messageVerifiedTextField, *m_resendLabel);
     const auto terms = flowparts::rowFrame(bounds, 3);
     m_checkBoxBtn->setFrame({terms.x(), terms.y() + 12, 20, 20});
     m_agreeLabel->setFrame({terms.x() + 30, terms.y() + 10, 95, 24});
@@ -94,7 +87,6 @@ void RegisterMessageViewController::viewDidLoad()
 {
     m_isCheckBox = true;
     setTitle(kTextRegisterTitle);
-    m_reloadLabel->setHidden(true);
     std::weak_ptr<RegisterMessageViewController> weak =
         std::static_pointer_cast<RegisterMessageViewController>(shared_from_this());
     const auto run = [weak](void (RegisterMessageViewController::*method)()) {
@@ -104,8 +96,7 @@ void RegisterMessageViewController::viewDidLoad()
         };
     };
     navigationItem().setLeftBarButtonItem(flowparts::closeItem(run(&RegisterMessageViewController::closeFlow)));
-    flowparts::onTap(m_picticeVerifyImageView, run(&RegisterMessageViewController::loadPicture));
-    flowparts::onTap(m_reloadLabel, run(&RegisterMessageViewController::loadPicture));
+    flowparts::onPictureCodeTap(m_picticeVerifyImageView, m_reloadLabel, run(&RegisterMessageViewController::loadPicture));
     flowparts::onTap(m_resendLabel, run(&RegisterMessageViewController::sendCodeTouched));
     flowparts::setResendTappable(*m_resendLabel, false);
 
@@ -244,13 +235,9 @@ void RegisterMessageViewController::nextButtonClick()
             auto self = weak.lock();
             if (!self)
                 return;
-            auto next = RegisterPasswordViewController::make();
-            next->setToken(token.value_or("(null)"));
-            next->setPhoneNumber(phone);
-            if (auto navigation = self->navigationController())
-                navigation->pushViewController(next, true);
+            flowparts::pushStep<RegisterPasswordViewController>(*self, phone, token.value_or("(null)"));
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+        codeinput::failureInto(hud));
 }
 
 }
