@@ -24,9 +24,9 @@ bool isLetterOrDigit(char c)
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
 
-std::string trimmedWhitespaceAndLineBreaks(const std::string& text)
+template <class Blank>
+std::string trimmed(const std::string& text, Blank blank)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; };
     std::size_t start = 0;
     std::size_t end = text.size();
     while (start < end && blank(text[start]))
@@ -34,6 +34,11 @@ std::string trimmedWhitespaceAndLineBreaks(const std::string& text)
     while (end > start && blank(text[end - 1]))
         --end;
     return text.substr(start, end - start);
+}
+
+std::string trimmedWhitespaceAndLineBreaks(const std::string& text)
+{
+    return trimmed(text, [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f'; });
 }
 
 }
@@ -60,14 +65,7 @@ void cutPhone(platform::ui::TextField& field)
 
 std::string trimmedBlanks(const std::string& text)
 {
-    const auto blank = [](char c) { return c == ' ' || c == '\t'; };
-    std::size_t start = 0;
-    std::size_t end = text.size();
-    while (start < end && blank(text[start]))
-        ++start;
-    while (end > start && blank(text[end - 1]))
-        --end;
-    return text.substr(start, end - start);
+    return trimmed(text, [](char c) { return c == ' ' || c == '\t'; });
 }
 
 bool isCode(const std::string& text)
@@ -141,6 +139,11 @@ void showFailure(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const st
         hud->setDetailsLabelFont(platform::Font::systemFont(14));
     }
     hud->hide(true, kFailureHideDelay);
+}
+
+std::function<void(const std::optional<std::string>& text)> failureInto(std::shared_ptr<platform::ui::ProgressHUD> hud)
+{
+    return [hud = std::move(hud)](const std::optional<std::string>& text) { showFailure(hud, std::nullopt, failureText(text)); };
 }
 
 }

@@ -6,6 +6,7 @@
 #include "platform/ui/TextField.h"
 
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +57,9 @@ std::string failureText(const std::optional<std::string>& text);
 // A waiting overlay turned into the error kind: the title, the detail in 14 points, gone after 0.75 s.
 void showFailure(const std::shared_ptr<platform::ui::ProgressHUD>& hud, const std::optional<std::string>& title,
                  const std::optional<std::string>& detail);
+
+// The failure callback of a request sent under `hud`: the failure's text shown as its detail.
+std::function<void(const std::optional<std::string>& text)> failureInto(std::shared_ptr<platform::ui::ProgressHUD> hud);
 
 }
 

@@ -1,8 +1,10 @@
 #include "account/FlowParts.h"
 
+#include "account/Keys.h"
 #include "account/TimerHelper.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
 
@@ -12,6 +14,8 @@ namespace {
 
 constexpr const char* kBackImage = "nav_icon_back_default";
 constexpr double kRowSpacing = 14;
+constexpr double kPictureCodeWidth = 100;
+constexpr double kResendWidth = 110;
 
 platform::Color hex(const char* text)
 {
@@ -76,9 +80,47 @@ void setResendTappable(platform::ui::Label& label, bool tappable)
     label.setBackgroundColor(hex(tappable ? TimerHelper::kIdleColor : TimerHelper::kCountingColor));
 }
 
+std::shared_ptr<platform::ui::TextField> makePhoneField()
+{
+    auto field = makeField(kTextPhonePlaceholder);
+    field->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    return field;
+}
+
+std::shared_ptr<platform::ui::ImageView> makePictureCodeView()
+{
+    auto imageView = platform::ui::ImageView::make();
+    imageView->setBackgroundColor(platform::Color::white());
+    return imageView;
+}
+
+std::shared_ptr<platform::ui::Label> makeReloadLabel()
+{
+    auto label = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
+    label->setTextAlignment(platform::TextAlignment::Center);
+    label->setTextColor(platform::Color::hex("#e05a5a"));
+    label->setBackgroundColor(platform::Color::white());
+    return label;
+}
+
+void onPictureCodeTap(const std::shared_ptr<platform::ui::ImageView>& picture,
+                      const std::shared_ptr<platform::ui::Label>& reloadLabel, const std::function<void()>& reload)
+{
+    reloadLabel->setHidden(true);
+    onTap(picture, reload);
+    onTap(reloadLabel, reload);
+}
+
 std::shared_ptr<platform::ui::BarButtonItem> closeItem(std::function<void()> action)
 {
     return itemWithTitle(std::nullopt, std::string(kBackImage), std::string(kBackImage), std::move(action));
+}
+
+void closeFlow(platform::ui::ViewController& screen)
+{
+    screen.view()->endEditing(true);
+    if (auto navigation = screen.navigationController())
+        navigation->dismiss(true);
 }
 
 void onTap(const std::shared_ptr<platform::ui::View>& view, std::function<void()> action)
@@ -99,6 +141,20 @@ platform::Rect trailingFrame(const platform::Rect& bounds, int index, double wid
 {
     const auto row = rowFrame(bounds, index);
     return {row.maxX() - width, row.y(), width, kRowHeight};
+}
+
+void layoutPictureCodeRow(const platform::Rect& bounds, int index, platform::ui::TextField& field,
+                          platform::ui::ImageView& picture, platform::ui::Label& reloadLabel)
+{
+    field.setFrame(rowFrame(bounds, index, kPictureCodeWidth + 10));
+    picture.setFrame(trailingFrame(bounds, index, kPictureCodeWidth));
+    reloadLabel.setFrame(trailingFrame(bounds, index, kPictureCodeWidth));
+}
+
+void layoutResendRow(const platform::Rect& bounds, int index, platform::ui::TextField& field, platform::ui::Label& resendLabel)
+{
+    field.setFrame(rowFrame(bounds, index, kResendWidth + 10));
+    resendLabel.setFrame(trailingFrame(bounds, index, kResendWidth));
 }
 
 }

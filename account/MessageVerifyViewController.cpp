@@ -12,12 +12,6 @@
 
 namespace vq {
 
-namespace {
-
-constexpr double kResendLabelWidth = 110;
-
-}
-
 std::shared_ptr<MessageVerifyViewController> MessageVerifyViewController::make()
 {
     return std::make_shared<MessageVerifyViewController>();
@@ -51,8 +45,7 @@ void MessageVerifyViewController::viewDidLayoutSubviews()
 {
     const auto bounds = view()->bounds();
     m_phoneLabel->setFrame(flowparts::rowFrame(bounds, 0));
-    m_messageVerifiedTextField->setFrame(flowparts::rowFrame(bounds, 1, kResendLabelWidth + 10));
-    m_resendLabel->setFrame(flowparts::trailingFrame(bounds, 1, kResendLabelWidth));
+    flowparts::layoutResendRow(bounds, 1, *m_messageVerifiedTextField, *m_resendLabel);
     m_nextButton->setFrame(flowparts::rowFrame(bounds, 2));
 }
 
@@ -63,12 +56,8 @@ void MessageVerifyViewController::viewDidLoad()
     std::weak_ptr<MessageVerifyViewController> weak =
         std::static_pointer_cast<MessageVerifyViewController>(shared_from_this());
     navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->view()->endEditing(true);
-        if (auto navigation = self->navigationController())
-            navigation->dismiss(true);
+        if (auto self = weak.lock())
+            flowparts::closeFlow(*self);
     }));
     flowparts::onTap(m_resendLabel, [weak] {
         if (auto self = weak.lock())
@@ -116,13 +105,9 @@ void MessageVerifyViewController::nextButtonClick()
             auto self = weak.lock();
             if (!self)
                 return;
-            auto next = ResetPasswordViewController::make();
-            next->setPhoneNumber(self->m_phoneNumber);
-            next->setToken(token.value_or("(null)"));
-            if (auto navigation = self->navigationController())
-                navigation->pushViewController(next, true);
+            flowparts::pushStep<ResetPasswordViewController>(*self, self->m_phoneNumber, token.value_or("(null)"));
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+        codeinput::failureInto(hud));
 }
 
 }

@@ -3,18 +3,13 @@
 #include "account/CodeInput.h"
 #include "account/FlowParts.h"
 #include "account/Keys.h"
+#include "account/PhoneCodeCheck.h"
 #include "account/LoginBusiness.h"
 #include "account/MessageVerifyViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
 
 namespace vq {
-
-namespace {
-
-constexpr double kPictureCodeWidth = 100;
-
-}
 
 std::shared_ptr<PicticeVerifyViewController> PicticeVerifyViewController::make()
 {
@@ -25,15 +20,10 @@ void PicticeVerifyViewController::loadView()
 {
     auto root = flowparts::makeRoot();
     setView(root);
-    m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
-    m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    m_phoneTextField = flowparts::makePhoneField();
     m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
-    m_picticeVerifyImageView = platform::ui::ImageView::make();
-    m_picticeVerifyImageView->setBackgroundColor(platform::Color::white());
-    m_reloadLabel = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
-    m_reloadLabel->setTextAlignment(platform::TextAlignment::Center);
-    m_reloadLabel->setTextColor(platform::Color::hex("#e05a5a"));
-    m_reloadLabel->setBackgroundColor(platform::Color::white());
+    m_picticeVerifyImageView = flowparts::makePictureCodeView();
+    m_reloadLabel = flowparts::makeReloadLabel();
     m_nextButton = flowparts::makeNextButton(kTextNext);
     for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
              m_phoneTextField, m_verifyTextField, m_picticeVerifyImageView, m_reloadLabel, m_nextButton})
@@ -44,31 +34,23 @@ void PicticeVerifyViewController::viewDidLayoutSubviews()
 {
     const auto bounds = view()->bounds();
     m_phoneTextField->setFrame(flowparts::rowFrame(bounds, 0));
-    m_verifyTextField->setFrame(flowparts::rowFrame(bounds, 1, kPictureCodeWidth + 10));
-    m_picticeVerifyImageView->setFrame(flowparts::trailingFrame(bounds, 1, kPictureCodeWidth));
-    m_reloadLabel->setFrame(flowparts::trailingFrame(bounds, 1, kPictureCodeWidth));
+    flowparts::layoutPictureCodeRow(bounds, 1, *m_verifyTextField, *m_picticeVerifyImageView, *m_reloadLabel);
     m_nextButton->setFrame(flowparts::rowFrame(bounds, 2));
 }
 
 void PicticeVerifyViewController::viewDidLoad()
 {
     setTitle(kTextForgotTitle);
-    m_reloadLabel->setHidden(true);
     std::weak_ptr<PicticeVerifyViewController> weak =
         std::static_pointer_cast<PicticeVerifyViewController>(shared_from_this());
     const auto reload = [weak] {
         if (auto self = weak.lock())
             self->loadPicture();
     };
-    flowparts::onTap(m_picticeVerifyImageView, reload);
-    flowparts::onTap(m_reloadLabel, reload);
+    flowparts::onPictureCodeTap(m_picticeVerifyImageView, m_reloadLabel, reload);
     navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        self->view()->endEditing(true);
-        if (auto navigation = self->navigationController())
-            navigation->dismiss(true);
+        if (auto self = weak.lock())
+            flowparts::closeFlow(*self);
     }));
     const auto changed = [weak](bool phone) {
         auto self = weak.lock();
@@ -99,21 +81,9 @@ void PicticeVerifyViewController::loadPicture()
 void PicticeVerifyViewController::nextButtonClick()
 {
     view()->endEditing(true);
-    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    if (!codeinput::acceptPhoneAndPictureCode(*m_phoneTextField, m_verifyTextField->text()))
+        return;
     const std::string phone = m_phoneTextField->text();
-    if (codeinput::length(phone) != codeinput::kPhoneLength) {
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (phone.front() != '1') {
-        m_phoneTextField->becomeFirstResponder();
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (!codeinput::isCode(m_verifyTextField->text())) {
-        Hub::showError(kTextWrongPictureCode);
-        return;
-    }
     auto hud = Hub::showMessage(kTextSubmitting);
     FindPasswordInterface interface;
     interface.client_code = codeinput::clientCode();
@@ -127,7 +97,7 @@ void PicticeVerifyViewController::nextButtonClick()
                 self->checkPhone(phone, hud);
             }
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+        codeinput::failureInto(hud));
 }
 
 void PicticeVerifyViewController::checkPhone(const std::string& phone, const std::shared_ptr<platform::ui::ProgressHUD>& hud)
@@ -144,13 +114,9 @@ void PicticeVerifyViewController::checkPhone(const std::string& phone, const std
             auto self = weak.lock();
             if (!self)
                 return;
-            auto next = MessageVerifyViewController::make();
-            next->setPhoneNumber(phone);
-            next->setToken(self->m_token);
-            if (auto navigation = self->navigationController())
-                navigation->pushViewController(next, true);
+            flowparts::pushStep<MessageVerifyViewController>(*self, phone, self->m_token);
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+        codeinput::failureInto(hud));
 }
 
 }

@@ -3,6 +3,7 @@
 #include "account/CodeInput.h"
 #include "account/FlowParts.h"
 #include "account/Keys.h"
+#include "account/PhoneCodeCheck.h"
 #include "account/LoginBusiness.h"
 #include "account/RegisterPasswordViewController.h"
 #include "core/app/MainNavigationViewController.h"
@@ -17,9 +18,6 @@
 namespace vq {
 
 namespace {
-
-constexpr double kPictureWidth = 100;
-constexpr double kResendWidth = 110;
 
 // The design's tick images when the bundle has them; else a drawn box with a tick.
 void showCheckBox(platform::ui::Button& box, bool checked)
@@ -45,15 +43,10 @@ void RegisterMessageViewController::loadView()
 {
     auto root = flowparts::makeRoot();
     setView(root);
-    m_phoneTextField = flowparts::makeField(kTextPhonePlaceholder);
-    m_phoneTextField->setKeyboardType(platform::ui::KeyboardType::NumberPad);
+    m_phoneTextField = flowparts::makePhoneField();
     m_verifyTextField = flowparts::makeField(kTextPictureCodePlaceholder);
-    m_picticeVerifyImageView = platform::ui::ImageView::make();
-    m_picticeVerifyImageView->setBackgroundColor(platform::Color::white());
-    m_reloadLabel = platform::ui::Label::make(kTextReloadPicture, platform::Font::systemFont(11));
-    m_reloadLabel->setTextAlignment(platform::TextAlignment::Center);
-    m_reloadLabel->setTextColor(platform::Color::hex("#e05a5a"));
-    m_reloadLabel->setBackgroundColor(platform::Color::white());
+    m_picticeVerifyImageView = flowparts::makePictureCodeView();
+    m_reloadLabel = flowparts::makeReloadLabel();
     m_messageVerifiedTextField = flowparts::makeField(kTextSmsCodePlaceholder);
     m_resendLabel = flowparts::makeResendLabel();
     m_checkBoxBtn = platform::ui::Button::make();
@@ -79,11 +72,8 @@ void RegisterMessageViewController::viewDidLayoutSubviews()
 {
     const auto bounds = view()->bounds();
     m_phoneTextField->setFrame(flowparts::rowFrame(bounds, 0));
-    m_verifyTextField->setFrame(flowparts::rowFrame(bounds, 1, kPictureWidth + 10));
-    m_picticeVerifyImageView->setFrame(flowparts::trailingFrame(bounds, 1, kPictureWidth));
-    m_reloadLabel->setFrame(flowparts::trailingFrame(bounds, 1, kPictureWidth));
-    m_messageVerifiedTextField->setFrame(flowparts::rowFrame(bounds, 2, kResendWidth + 10));
-    m_resendLabel->setFrame(flowparts::trailingFrame(bounds, 2, kResendWidth));
+    flowparts::layoutPictureCodeRow(bounds, 1, *m_verifyTextField, *m_picticeVerifyImageView, *m_reloadLabel);
+    flowparts::layoutResendRow(bounds, 2, *m_messageVerifiedTextField, *m_resendLabel);
     const auto terms = flowparts::rowFrame(bounds, 3);
     m_checkBoxBtn->setFrame({terms.x(), terms.y() + 12, 20, 20});
     m_agreeLabel->setFrame({terms.x() + 30, terms.y() + 10, 95, 24});
@@ -97,7 +87,6 @@ void RegisterMessageViewController::viewDidLoad()
 {
     m_isCheckBox = true;
     setTitle(kTextRegisterTitle);
-    m_reloadLabel->setHidden(true);
     std::weak_ptr<RegisterMessageViewController> weak =
         std::static_pointer_cast<RegisterMessageViewController>(shared_from_this());
     const auto run = [weak](void (RegisterMessageViewController::*method)()) {
@@ -107,8 +96,7 @@ void RegisterMessageViewController::viewDidLoad()
         };
     };
     navigationItem().setLeftBarButtonItem(flowparts::closeItem(run(&RegisterMessageViewController::closeFlow)));
-    flowparts::onTap(m_picticeVerifyImageView, run(&RegisterMessageViewController::loadPicture));
-    flowparts::onTap(m_reloadLabel, run(&RegisterMessageViewController::loadPicture));
+    flowparts::onPictureCodeTap(m_picticeVerifyImageView, m_reloadLabel, run(&RegisterMessageViewController::loadPicture));
     flowparts::onTap(m_resendLabel, run(&RegisterMessageViewController::sendCodeTouched));
     flowparts::setResendTappable(*m_resendLabel, false);
 
@@ -189,9 +177,7 @@ void RegisterMessageViewController::agreeBtnClick()
 
 void RegisterMessageViewController::closeFlow()
 {
-    view()->endEditing(true);
-    if (auto navigation = navigationController())
-        navigation->dismiss(true);
+    flowparts::closeFlow(*this);
 }
 
 void RegisterMessageViewController::loginNow()
@@ -202,21 +188,9 @@ void RegisterMessageViewController::loginNow()
 void RegisterMessageViewController::sendCodeTouched()
 {
     applyResendRule();
-    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    if (!codeinput::acceptPhoneAndPictureCode(*m_phoneTextField, m_verifyTextField->text()))
+        return;
     const std::string phone = m_phoneTextField->text();
-    if (codeinput::length(phone) != codeinput::kPhoneLength) {
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (phone.front() != '1') {
-        m_phoneTextField->becomeFirstResponder();
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (!codeinput::isCode(m_verifyTextField->text())) {
-        Hub::showError(kTextWrongPictureCode);
-        return;
-    }
     m_countdown = TimerHelper::startTimerWithKey(TimerHelper::kRegisterKey, m_resendLabel);
     RegisterMessageInterface interface;
     interface.init();
@@ -237,21 +211,9 @@ void RegisterMessageViewController::sendCodeTouched()
 void RegisterMessageViewController::nextButtonClick()
 {
     view()->endEditing(true);
-    m_phoneTextField->setText(codeinput::trimmedBlanks(m_phoneTextField->text()));
+    if (!codeinput::acceptPhoneAndPictureCode(*m_phoneTextField, m_verifyTextField->text()))
+        return;
     const std::string phone = m_phoneTextField->text();
-    if (codeinput::length(phone) != codeinput::kPhoneLength) {
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (phone.front() != '1') {
-        m_phoneTextField->becomeFirstResponder();
-        Hub::showError(kTextWrongPhone);
-        return;
-    }
-    if (!codeinput::isCode(m_verifyTextField->text())) {
-        Hub::showError(kTextWrongPictureCode);
-        return;
-    }
     if (!codeinput::isCode(m_messageVerifiedTextField->text())) {
         Hub::showError(kTextWrongSmsCode);
         return;
@@ -273,13 +235,9 @@ void RegisterMessageViewController::nextButtonClick()
             auto self = weak.lock();
             if (!self)
                 return;
-            auto next = RegisterPasswordViewController::make();
-            next->setToken(token.value_or("(null)"));
-            next->setPhoneNumber(phone);
-            if (auto navigation = self->navigationController())
-                navigation->pushViewController(next, true);
+            flowparts::pushStep<RegisterPasswordViewController>(*self, phone, token.value_or("(null)"));
         },
-        [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); });
+        codeinput::failureInto(hud));
 }
 
 }

@@ -2,16 +2,13 @@
 
 #include "account/AfterLoginSteps.h"
 #include "account/CodeInput.h"
-#include "account/FlowParts.h"
 #include "account/Keys.h"
 #include "account/LoginBusiness.h"
 #include "core/app/ChooseViewController.h"
-#include "core/net/AuthenticationBusiness.h"
 #include "core/net/CommonBusiness.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/Hub.h"
 
 namespace vq {
 
@@ -32,105 +29,33 @@ std::shared_ptr<RegisterPasswordViewController> RegisterPasswordViewController::
     return std::make_shared<RegisterPasswordViewController>();
 }
 
-void RegisterPasswordViewController::loadView()
-{
-    auto root = flowparts::makeRoot();
-    setView(root);
-    m_passwordNewTextField = flowparts::makeField(kTextNewPasswordPlaceholder, true);
-    m_confirmPasswordTextField = flowparts::makeField(kTextConfirmPasswordPlaceholder, true);
-    m_nextButton = flowparts::makeNextButton(kTextDone);
-    root->addSubview(m_passwordNewTextField);
-    root->addSubview(m_confirmPasswordTextField);
-    root->addSubview(m_nextButton);
-}
-
-void RegisterPasswordViewController::viewDidLayoutSubviews()
-{
-    const auto bounds = view()->bounds();
-    m_passwordNewTextField->setFrame(flowparts::rowFrame(bounds, 0));
-    m_confirmPasswordTextField->setFrame(flowparts::rowFrame(bounds, 1));
-    m_nextButton->setFrame(flowparts::rowFrame(bounds, 2));
-}
-
 void RegisterPasswordViewController::viewDidLoad()
 {
-    setTitle(kTextSetPasswordTitle);
-    flowparts::setNextEnabled(*m_nextButton, false);
-    std::weak_ptr<RegisterPasswordViewController> weak =
-        std::static_pointer_cast<RegisterPasswordViewController>(shared_from_this());
-    for (const auto& field : {m_passwordNewTextField, m_confirmPasswordTextField}) {
-        std::weak_ptr<platform::ui::TextField> weakField = field;
-        field->addTarget(platform::ui::Control::EditingChanged, [weak, weakField](platform::ui::Control&) {
-            auto self = weak.lock();
-            auto changed = weakField.lock();
-            if (!self || !changed)
-                return;
-            codeinput::cutToLength(*changed, codeinput::kPasswordMaxLength);
-            self->applyNextRule();
-        });
-    }
-    m_nextButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
-        if (auto self = weak.lock())
-            self->nextButtonClick();
-    });
-    navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
-        if (auto self = weak.lock())
-            self->closeFlow();
-    }));
+    NewPasswordViewController::viewDidLoad();
     ChooseViewController::stopObserverForRelogin();
-}
-
-void RegisterPasswordViewController::applyNextRule()
-{
-    flowparts::setNextEnabled(*m_nextButton,
-        !m_passwordNewTextField->text().empty() && !m_confirmPasswordTextField->text().empty());
-}
-
-void RegisterPasswordViewController::closeFlow()
-{
-    view()->endEditing(true);
-    if (auto navigation = navigationController())
-        navigation->dismiss(true);
 }
 
 void RegisterPasswordViewController::failAndClose(const std::optional<std::string>& title,
                                                   const std::optional<std::string>& detail)
 {
-    codeinput::showFailure(m_loginHud, title, detail);
+    codeinput::showFailure(m_hud, title, detail);
     if (auto navigation = navigationController())
         navigation->dismiss(true);
 }
 
-void RegisterPasswordViewController::nextButtonClick()
+void RegisterPasswordViewController::sendPassword(const std::string& password, const Failure& fail)
 {
-    view()->endEditing(true);
-    const std::string password = m_passwordNewTextField->text();
-    const std::string confirmation = m_confirmPasswordTextField->text();
-    if (const auto refusal = codeinput::passwordRefusal(password, confirmation)) {
-        Hub::showError(*refusal);
-        return;
-    }
-    m_loginHud = Hub::showMessage(kTextSubmitting);
+    RegisterPasswordInterface interface;
+    interface.init();
+    interface.token = token();
+    interface.phone = phoneNumber();
+    interface.password = password;
     std::weak_ptr<RegisterPasswordViewController> weak =
         std::static_pointer_cast<RegisterPasswordViewController>(shared_from_this());
-    auto hud = m_loginHud;
-    const auto fail = [hud](const std::optional<std::string>& text) { codeinput::showFailure(hud, std::nullopt, codeinput::failureText(text)); };
-    AuthenticationBusiness::getSecretKeyFromServer(
-        [weak, confirmation, fail](const std::string&) {
-            auto self = weak.lock();
-            if (!self)
-                return;
-            RegisterPasswordInterface interface;
-            interface.init();
-            interface.token = self->m_token;
-            interface.phone = self->m_phoneNumber;
-            interface.password = confirmation;
-            LoginBusiness::registerPasswordFromServe(std::move(interface),
-                [weak](const RequestBaseResult&) {
-                    if (auto registered = weak.lock())
-                        registered->requestLogin();
-                },
-                fail);
+    LoginBusiness::registerPasswordFromServe(std::move(interface),
+        [weak](const RequestBaseResult&) {
+            if (auto registered = weak.lock())
+                registered->requestLogin();
         },
         fail);
 }
@@ -140,8 +65,8 @@ void RegisterPasswordViewController::requestLogin()
 {
     LoginInterface interface;
     interface.init();
-    interface.username = m_phoneNumber;
-    interface.password = m_confirmPasswordTextField->text();
+    interface.username = phoneNumber();
+    interface.password = confirmPasswordTextField()->text();
     std::weak_ptr<RegisterPasswordViewController> weak =
         std::static_pointer_cast<RegisterPasswordViewController>(shared_from_this());
     LoginBusiness::login(std::move(interface),
@@ -195,8 +120,8 @@ void RegisterPasswordViewController::requestParentRecord()
                 failed(std::nullopt);
                 return;
             }
-            if (self->m_loginHud)
-                self->m_loginHud->hide(true, kSessionHideDelay);
+            if (self->m_hud)
+                self->m_hud->hide(true, kSessionHideDelay);
             std::weak_ptr<platform::ui::NavigationController> flow = self->navigationController();
             afterlogin::startSession(*record, [flow] {
                 auto navigation = flow.lock();

@@ -14,9 +14,9 @@
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/account/AccountRoadFixture.h"
+#include "tests/account/OverlayTexts.h"
 
 namespace vqtest {
 
@@ -83,23 +83,8 @@ protected:
         ASSERT_TRUE(tester->tap(vq::kTextLogin));
     }
 
-    // The texts of every overlay on the key window, title then detail.
-    std::vector<std::string> overlayTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& hud : platform::ui::ProgressHUD::allHUDsForView(tester->window().shared_from_this()))
-            if (hud->isShowing()) {
-                texts.push_back(hud->labelText());
-                texts.push_back(hud->detailsLabelText());
-            }
-        return texts;
-    }
-
-    bool showsOverlay(const std::string& text) const
-    {
-        const auto texts = overlayTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
+    std::vector<std::string> overlayTexts() const { return overlayTextsOn(tester->window()); }
+    bool showsOverlay(const std::string& text) const { return showsOverlayOn(tester->window(), text); }
 
     void seconds(double n)
     {

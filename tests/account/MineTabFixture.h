@@ -9,13 +9,12 @@
 #include "platform/foundation/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
+#include "tests/account/OverlayTexts.h"
 #include "tests/support/RequestRoadFixture.h"
 
-#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -110,22 +109,8 @@ protected:
         }
     }
 
-    std::vector<std::string> overlayTexts() const
-    {
-        std::vector<std::string> texts;
-        for (const auto& hud : platform::ui::ProgressHUD::allHUDsForView(tester->window().shared_from_this()))
-            if (hud->isShowing()) {
-                texts.push_back(hud->labelText());
-                texts.push_back(hud->detailsLabelText());
-            }
-        return texts;
-    }
-
-    bool showsOverlay(const std::string& text) const
-    {
-        const auto texts = overlayTexts();
-        return std::find(texts.begin(), texts.end(), text) != texts.end();
-    }
+    std::vector<std::string> overlayTexts() const { return overlayTextsOn(tester->window()); }
+    bool showsOverlay(const std::string& text) const { return showsOverlayOn(tester->window(), text); }
 
     std::shared_ptr<vq::MineViewController> mine;
     std::unique_ptr<platform::testing::ScreenTester> tester;

@@ -1,28 +1,16 @@
 #include "account/MessageVerifyViewController.h"
 #include "account/PicticeVerifyViewController.h"
 #include "account/ResetPasswordViewController.h"
-#include "account/TimerHelper.h"
 #include "core/net/RequestPaths.h"
-#include "tests/account/LoginScreenFixture.h"
+#include "tests/account/CodeFlowFixture.h"
 
 namespace {
 
 constexpr const char* kRecoveryPictureCode = "VQ26K8";
 constexpr const char* kRecoverySmsCode = "246810";
 
-class RecoveryFlow : public vqtest::LoginScreenTest {
+class RecoveryFlow : public vqtest::CodeFlowTest {
 protected:
-    void SetUp() override
-    {
-        LoginScreenTest::SetUp();
-        vq::TimerHelper::reset();
-    }
-    void TearDown() override
-    {
-        vq::TimerHelper::reset();
-        LoginScreenTest::TearDown();
-    }
-
     template <class Screen>
     std::shared_ptr<Screen> waitFor(const std::string& name)
     {

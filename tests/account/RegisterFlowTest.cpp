@@ -3,7 +3,7 @@
 #include "account/RegisterPasswordViewController.h"
 #include "account/TimerHelper.h"
 #include "core/net/RequestPaths.h"
-#include "tests/account/LoginScreenFixture.h"
+#include "tests/account/CodeFlowFixture.h"
 
 namespace {
 
@@ -11,19 +11,8 @@ constexpr const char* kNewPhone = "13900000009";
 constexpr const char* kRegisterPictureCode = "VQ26K8";
 constexpr const char* kRegisterSmsCode = "246810";
 
-class RegisterFlow : public vqtest::LoginScreenTest {
+class RegisterFlow : public vqtest::CodeFlowTest {
 protected:
-    void SetUp() override
-    {
-        LoginScreenTest::SetUp();
-        vq::TimerHelper::reset();
-    }
-    void TearDown() override
-    {
-        vq::TimerHelper::reset();
-        LoginScreenTest::TearDown();
-    }
-
     std::shared_ptr<vq::RegisterMessageViewController> openStep1()
     {
         open();
