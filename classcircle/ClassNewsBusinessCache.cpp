@@ -26,10 +26,10 @@ bool sameMoment(const ClassNewsModel& record, const std::string& momentId)
     return !record.isUnsent() && record.moment_id == momentId;
 }
 
-void writeRow(const ClassNewsModel& record)
+XGRKTBTool::Row cacheRow(const ClassNewsModel& record)
 {
-    XGRKTBTool::sharedRKTBManager().insertDBwithId(record.moment_id, record.resource_type, record.pos,
-        platform::json::keyValues(record), std::string(kTableClassNews));
+    return { record.moment_id, platform::json::keyValues(record), record.resource_type, record.pos, std::nullopt,
+        std::nullopt, std::nullopt, std::nullopt };
 }
 
 }
@@ -70,10 +70,13 @@ ClassNewsList ClassNewsBusiness::updateClassNewsList(const ClassNewsList& list, 
     }
     if (!deleted.empty())
         XGRKTBTool::sharedRKTBManager().deleteObjByIdArray(deleted, kTableClassNews);
+    // One transaction for the write-back: a pull-down must not wait on a commit per row.
+    std::vector<XGRKTBTool::Row> rows;
     for (std::size_t i = 0; i < merged.size() && i < kRowsWritten; ++i) {
         if (!merged[i]->isUnsent())
-            writeRow(*merged[i]);
+            rows.push_back(cacheRow(*merged[i]));
     }
+    XGRKTBTool::sharedRKTBManager().insertRows(rows, 0, std::string(kTableClassNews));
     return merged;
 }
 

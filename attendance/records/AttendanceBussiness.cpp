@@ -79,16 +79,18 @@ void AttendanceBussiness::getAbsenceInfoFromServerWithInterface(const AbsebceInt
         [success](const RequestMethod::Reply& reply) {
             std::vector<AbsenceModel> records;
             if (const auto* data = listPayload(reply)) {
-                auto& store = XGRKTBTool::sharedRKTBManager();
+                std::vector<XGRKTBTool::Row> rows;
                 for (const auto& element : *data) {
                     if (!element.is_object())
                         continue;
                     const platform::Json dict(element);
                     auto record = AbsenceModel::absenceWithDict(dict);
-                    store.insertDBwithId(record._id.value_or(""), std::nullopt, record.created_at.value_or(""), dict,
-                        kAttAttentLeaveMaxRows, std::string(kAttTableAttentLeave));
+                    rows.push_back({ record._id.value_or(""), dict, std::nullopt, record.created_at.value_or(""),
+                        std::nullopt, std::nullopt, std::nullopt, std::nullopt });
                     records.push_back(std::move(record));
                 }
+                XGRKTBTool::sharedRKTBManager().insertRows(rows, kAttAttentLeaveMaxRows,
+                    std::string(kAttTableAttentLeave));
             }
             if (success)
                 success(records);

@@ -136,6 +136,7 @@ void HomeContactBussiness::getTeacherAddressFromServer(const LeaderAddressInterf
             auto& store = XGRKTBTool::sharedRKTBManager();
             store.deleteAllObjfromTable(kTableTeacherAddress);
             Teachers teachers;
+            std::vector<XGRKTBTool::Row> rows;
             const ParsedJson* data = replyMember(reply, "data");
             if (data && data->is_array()) {
                 for (const auto& teacher : *data) {
@@ -144,9 +145,11 @@ void HomeContactBussiness::getTeacherAddressFromServer(const LeaderAddressInterf
                     teachers.push_back(platform::json::mapObject<LeaderAddressBookModel>(teacher));
                     const auto& id = teachers.back().user_id;
                     if (id)
-                        store.insertDBwithId(id, std::nullopt, id, platform::Json(teacher), kTableTeacherAddress);
+                        rows.push_back({ id, platform::Json(teacher), std::nullopt, id, std::nullopt, std::nullopt,
+                            std::nullopt, std::nullopt });
                 }
             }
+            store.insertRows(rows, 0, std::string(kTableTeacherAddress));
             if (success)
                 success(teachers);
         },

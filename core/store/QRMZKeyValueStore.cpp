@@ -125,19 +125,70 @@ void QRMZKeyValueStore::insertwithId(const Text& id, const std::optional<Json>& 
     auto archive = ObjectArchive::archive(*object);
     if (!archive)
         return;
-    if (maxCount != 0 && getDbObjCountIsMoreThanTheDefaultCount(maxCount, table)) {
-        inQueue([&](Database& db) {
-            db.executeUpdate("DELETE  from " + quoted(table) + " where id = (select id from " + quoted(table)
-                + " order by createdTime) ");
-        });
-    }
+    if (maxCount != 0 && getDbObjCountIsMoreThanTheDefaultCount(maxCount, table))
+        inQueue([&](Database& db) { deleteOldestRow(db, table); });
     const std::string time = createdTime ? *createdTime : getEastEightDistrictsTimeString();
+    const QRMZKeyValueRow row { id, std::nullopt, type, position, std::nullopt, text1, text2, text3 };
+    inQueue([&](Database& db) { replaceRow(db, table, row, std::move(*archive), time); });
+}
+
+void QRMZKeyValueStore::insertRows(const std::vector<QRMZKeyValueRow>& rows, const std::string& table, int maxCount)
+{
+    if (!checkTableName(table))
+        return;
+    struct Ready {
+        const QRMZKeyValueRow* row;
+        Blob archive;
+        std::string createdTime;
+    };
+    // Archiving and the clock stay outside the queue, as they do for single writes.
+    std::vector<Ready> ready;
+    ready.reserve(rows.size());
+    for (const auto& row : rows) {
+        if (!row.id || !row.object || !row.position)
+            continue;
+        auto archive = ObjectArchive::archive(*row.object);
+        if (!archive)
+            continue;
+        ready.push_back({ &row, std::move(*archive),
+            row.createdTime ? *row.createdTime : getEastEightDistrictsTimeString() });
+    }
+    if (ready.empty())
+        return;
     inQueue([&](Database& db) {
-        db.executeUpdate("REPLACE INTO " + quoted(table)
-                + " (id, json, dicModel, createdTime,type,position,text1,text2,text3) values (?,?,?,?,?,?,?,?,?)",
-            { *id, std::move(*archive), std::monostate {}, time, bound(type), *position, bound(text1), bound(text2),
-                bound(text3) });
+        db.inTransaction([&] {
+            // A row whose statement fails is lost alone, as a single write would be.
+            for (auto& one : ready) {
+                if (maxCount != 0 && countRows(db, table) >= maxCount)
+                    deleteOldestRow(db, table);
+                replaceRow(db, table, *one.row, std::move(one.archive), one.createdTime);
+            }
+            return true;
+        });
     });
+}
+
+std::int64_t QRMZKeyValueStore::countRows(Database& db, const std::string& table)
+{
+    std::int64_t rows = 0;
+    db.executeQuery("SELECT count(id) as count from " + quoted(table), {},
+        [&](const DatabaseRow& row) { rows = row.intValue(0); });
+    return rows;
+}
+
+void QRMZKeyValueStore::deleteOldestRow(Database& db, const std::string& table)
+{
+    db.executeUpdate(
+        "DELETE  from " + quoted(table) + " where id = (select id from " + quoted(table) + " order by createdTime) ");
+}
+
+bool QRMZKeyValueStore::replaceRow(Database& db, const std::string& table, const QRMZKeyValueRow& row, Blob archive,
+    const std::string& createdTime)
+{
+    return db.executeUpdate("REPLACE INTO " + quoted(table)
+            + " (id, json, dicModel, createdTime,type,position,text1,text2,text3) values (?,?,?,?,?,?,?,?,?)",
+        { *row.id, std::move(archive), std::monostate {}, createdTime, bound(row.type), *row.position,
+            bound(row.text1), bound(row.text2), bound(row.text3) });
 }
 
 void QRMZKeyValueStore::insertwithId(const Text& id, const std::optional<Json>& object, const Text& type,
@@ -195,10 +246,7 @@ bool QRMZKeyValueStore::getDbObjCountIsMoreThanTheDefaultCount(int count, const 
     if (!checkTableName(table))
         return false;
     std::int64_t rows = 0;
-    inQueue([&](Database& db) {
-        db.executeQuery("SELECT count(id) as count from " + quoted(table), {},
-            [&](const DatabaseRow& row) { rows = row.intValue(0); });
-    });
+    inQueue([&](Database& db) { rows = countRows(db, table); });
     return rows >= count;
 }
 

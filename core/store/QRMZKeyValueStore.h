@@ -2,6 +2,7 @@
 
 #include "core/store/DatabaseQueue.h"
 #include "core/store/QRMZKeyValueItem.h"
+#include "core/store/QRMZKeyValueRow.h"
 #include "core/store/StoreCondition.h"
 
 #include <memory>
@@ -40,6 +41,10 @@ public:
         const std::string& table, const Text& createdTime, int maxCount);
     void insertwithId(const Text& id, const std::optional<Json>& object, const Text& type, const Text& position,
         const std::string& table, int maxCount);
+    // Every row as insertwithId would write it, all in one transaction on one trip through the
+    // queue: a reader on the queue sees none of them or all. Rows insertwithId would skip are
+    // skipped and the others written; a maxCount other than 0 trims before each row as it does.
+    void insertRows(const std::vector<QRMZKeyValueRow>& rows, const std::string& table, int maxCount);
 
     void deleteObjectById(const Text& id, const std::string& table);
     void deleteObjectsByIdArray(const std::vector<std::string>& ids, const std::string& table);
@@ -78,6 +83,10 @@ public:
 
 private:
     void inQueue(const std::function<void(Database&)>& block);
+    static std::int64_t countRows(Database& db, const std::string& table);
+    static void deleteOldestRow(Database& db, const std::string& table);
+    static bool replaceRow(Database& db, const std::string& table, const QRMZKeyValueRow& row, Blob archive,
+        const std::string& createdTime);
     static std::string quoted(const std::string& table);
 
     std::string m_path;

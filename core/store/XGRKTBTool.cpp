@@ -3,6 +3,7 @@
 #include "core/store/StoreKeys.h"
 #include "core/store/StorePaths.h"
 
+#include <algorithm>
 #include <filesystem>
 
 namespace vq {
@@ -181,8 +182,19 @@ void XGRKTBTool::insterObjArrayWithId(const std::vector<std::string>& ids, const
 {
     if (ids.empty() || ids.size() != objects.size() || types.size() < ids.size() || positions.size() < ids.size())
         return;
+    std::vector<Row> rows;
+    rows.reserve(ids.size());
     for (std::size_t i = 0; i < ids.size(); ++i)
-        insertDBwithId(ids[i], types[i], positions[i], objects[i], maxCount, table);
+        rows.push_back({ ids[i], objects[i], types[i], positions[i], std::nullopt, std::nullopt, std::nullopt, std::nullopt });
+    insertRows(rows, maxCount, table);
+}
+
+void XGRKTBTool::insertRows(const std::vector<Row>& rows, int maxCount, const Text& table)
+{
+    if (std::none_of(rows.begin(), rows.end(), [](const Row& row) { return row.id.has_value(); }))
+        return;
+    const std::string name = getReturnTableName(table);
+    storeManger()->insertRows(rows, name, maxCount);
 }
 
 void XGRKTBTool::deleteObjById(const Text& id, const std::string& table)

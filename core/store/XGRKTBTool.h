@@ -17,6 +17,7 @@ public:
     using Text = std::optional<std::string>;
     using Item = QRMZKeyValueItem;
     using Items = std::vector<QRMZKeyValueItem>;
+    using Row = QRMZKeyValueRow;
 
     static XGRKTBTool& sharedRKTBManager();
 
@@ -45,6 +46,9 @@ public:
     void insertDBwithId(const Text& id, const Text& type, const Text& position, const Text& createdTime,
         const std::optional<Json>& object, const Text& table, int maxCount, const Text& text1, const Text& text2,
         const Text& text3);
+    // The rows as insertDBwithId would write them one by one, in one transaction; no table means
+    // the default one, created only when some row has an id.
+    void insertRows(const std::vector<Row>& rows, int maxCount, const Text& table);
     void insterObjArrayWithId(const std::vector<std::string>& ids, const std::vector<Json>& objects,
         const std::vector<std::string>& types, const std::vector<std::string>& positions, int maxCount,
         const Text& table);

@@ -112,6 +112,22 @@ TEST_F(ObjectTableFacadeTest, InsertWithoutTableGoesToTheDefaultTableAndWithoutI
     EXPECT_EQ(ids(tool().getAllObjsFromTable(vq::kTableDefault)), std::vector<std::string> { "1" });
 }
 
+// As writing the rows one by one would: a named table is made only once some row has an id.
+TEST_F(ObjectTableFacadeTest, RowsWrittenTogetherMakeTheirTableOnlyWhenARowHasAnId)
+{
+    const XGRKTBTool::Row withoutId { std::nullopt, Json("x"), "t", "p", std::nullopt, std::nullopt, std::nullopt,
+        std::nullopt };
+    tool().insertRows({}, 0, std::string("Batch_Empty"));
+    tool().insertRows({ withoutId }, 0, std::string("Batch_NoId"));
+    XGRKTBTool::Row withId = withoutId;
+    withId.id = "1";
+    tool().insertRows({ withoutId, withId }, 0, std::nullopt);
+    const std::string file = openFile();
+    EXPECT_FALSE(tableExists(file, "Batch_Empty"));
+    EXPECT_FALSE(tableExists(file, "Batch_NoId"));
+    EXPECT_EQ(ids(tool().getAllObjsFromTable(vq::kTableDefault)), std::vector<std::string> { "1" });
+}
+
 TEST_F(ObjectTableFacadeTest, ReadHelpersAnswerNothingRatherThanEmpty)
 {
     const std::string table = "Collection_Table";
