@@ -57,6 +57,10 @@ void FirstViewController::observeNotifications()
         if (auto screen = self())
             screen->refreshSendClassNews(n);
     }, this);
+    center.addObserverForName(kNotificationUpdateUI, [self](const platform::Notification& n) {
+        if (auto screen = self())
+            screen->updateUI(n);
+    }, this);
     center.addObserverForName(kNotificationUserChangeAccount, [self](const platform::Notification&) {
         if (auto screen = self())
             screen->cleanCellList();
@@ -248,12 +252,8 @@ std::shared_ptr<platform::ui::TableViewCell> FirstViewController::cellForRowAtIn
         cell->praiseButton->setImage(imageWithName(std::string(kImageThumbupPlain)));
     cell->retryButton->setHidden(!record->retry);
     cell->retryButton->setEnabled(!record->retrySending);
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    cell->unfoldButton->removeAllTargets();
-    cell->unfoldButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control& sender) {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->unfoldButtonClike(sender.tag());
-    });
+    cell->deleteButton->setEnabled(!(record->isUnsent() && record->retrySending));
+    wireRow(*cell);
     return cell;
 }
 

@@ -4,6 +4,7 @@
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ImageHeightDelegate.h"
 #include "classcircle/MxlPopBox.h"
+#include "core/config/RightControls.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EmptyDataSetDelegate.h"
@@ -20,9 +21,12 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace vq {
+
+class ClassNewsTableViewCell;
 
 // The first tab, "班级圈": the class circle of the current child's class. Cached moments show at
 // once; a pull-down asks for what is new and merges it, the footer pages older moments in, the
@@ -76,6 +80,14 @@ public:
     void bgclike();
     void MxlPopClike(platform::ui::Button& entry) override;
 
+    // Row actions; each finds its entry at the control's tag at the time of the tap.
+    void praiseButtonClike(long section);
+    void confirmBtnClike(long section);
+    void deleteButtonClike(long section);
+    void retryButtonClike(long section);
+    void reletionHomeworkClike(long section);
+    long deleteTag() const { return m_deleteTag; }
+
     // Life cycle
     void loadView() override;
     void viewDidLoad() override;
@@ -128,6 +140,12 @@ private:
     void refreshSendClassNews(const platform::Notification& notification);
     void cleanCellList();
     void unfoldButtonClike(long section);
+    std::shared_ptr<ClassNewsModel> entryAt(long section) const;
+    void wireRow(ClassNewsTableViewCell& cell);
+    void handleFeatureActionControl(const std::optional<FeatureControl>& feature);
+    void deleteConfirmed(const std::shared_ptr<ClassNewsModel>& entry);
+    void removeEntry(const std::shared_ptr<ClassNewsModel>& entry);
+    void updateUI(const platform::Notification& notification);
 
     std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();
     std::shared_ptr<ClassNewsList> m_yuanshiArr = std::make_shared<ClassNewsList>();
@@ -147,6 +165,9 @@ private:
     std::optional<std::string> m_buttonTitleForEmptyDataSet;
     // Interaction messages waiting (the push state fills it).
     std::vector<platform::Json> m_GeTuiArray;
+    // Moments whose thumbs-up request is on its way.
+    std::set<std::string> m_praising;
+    long m_deleteTag = -1;
 };
 
 }
