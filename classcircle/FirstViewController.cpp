@@ -7,6 +7,7 @@
 #include "classcircle/MomentLayout.h"
 #include "classcircle/MomentScreen.h"
 #include "core/Keys.h"
+#include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -61,6 +62,10 @@ void FirstViewController::observeNotifications()
         if (auto screen = self())
             screen->updateUI(n);
     }, this);
+    center.addObserverForName(kNotificationForegroundRefreshUI, [self](const platform::Notification&) {
+        if (auto screen = self())
+            screen->refreshClassNewsTableview();
+    }, this);
     center.addObserverForName(kNotificationUserChangeAccount, [self](const platform::Notification&) {
         if (auto screen = self())
             screen->cleanCellList();
@@ -92,6 +97,8 @@ void FirstViewController::loadView()
 void FirstViewController::viewDidLoad()
 {
     m_yuanshiArr = std::make_shared<ClassNewsList>();
+    buildCheckLabel();
+    m_checkLabel->setHidden(true);
     buildTable();
     buildBackdrop();
     view()->setBackgroundColor(feedHex("#F2F2F2"));
@@ -195,7 +202,14 @@ void FirstViewController::viewWillAppear(bool)
         return;
     if (!m_cellList->empty())
         m_table->reloadData();
-    setTableHeader();
+    OutsideServices::shared().pageAnalytics().beginPage(kPageClassCircle);
+    refreshClassNewsTableview();
+    if (m_GeTuiArray.empty()) {
+        setTableHeader();
+    } else {
+        setBannerHeader();
+        updateVisibleClassNews();
+    }
     if (m_labelType == kAllCategories)
         m_yuanshiArr = m_cellList;
     m_table->reloadData();
@@ -203,6 +217,7 @@ void FirstViewController::viewWillAppear(bool)
 
 void FirstViewController::viewWillDisappear(bool)
 {
+    OutsideServices::shared().pageAnalytics().endPage(kPageClassCircle);
     if (m_empertyView)
         m_empertyView->setHidden(true);
     if (m_footer)

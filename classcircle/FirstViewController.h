@@ -1,6 +1,9 @@
 #pragma once
 
 #include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/ClassNewsGeTuiVIew.h"
+#include "core/push/GeTuiResultModel.h"
+#include "platform/ui/Label.h"
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ImageHeightDelegate.h"
 #include "classcircle/MxlPopBox.h"
@@ -39,7 +42,8 @@ class FirstViewController : public platform::ui::ViewController,
                             public platform::ui::EmptyDataSetSource,
                             public platform::ui::EmptyDataSetDelegate,
                             public ImageHeightDelegate,
-                            public MxlPopClikeDelegate {
+                            public MxlPopClikeDelegate,
+                            public ClassNewsGeTuiVIewDelegate {
 public:
     static constexpr const char* kCellIdentifier = "ClassNewsTableViewCell";
 
@@ -87,6 +91,18 @@ public:
     void retryButtonClike(long section);
     void reletionHomeworkClike(long section);
     long deleteTag() const { return m_deleteTag; }
+
+    // Push state: badge, notice bar and interaction banner from the stored class-circle messages.
+    void refreshClassNewsTableview();
+    void geTuiMsg(const std::vector<platform::Json>& messages);
+    void geTuiReleaseInformationMsg(const std::vector<platform::Json>& messages);
+    void updateVisibleClassNews();
+    void checkLabelTap();
+    void XGStateViewClike(platform::ui::GestureRecognizer& recognizer) override;
+    const std::vector<platform::Json>& GeTuiArray() const { return m_GeTuiArray; }
+    const std::vector<GeTuiResultModel>& InformationArray() const { return m_InformationArray; }
+    const std::shared_ptr<platform::ui::Label>& checkLabel() const { return m_checkLabel; }
+    const std::shared_ptr<platform::ui::View>& activityButton() const { return m_activityButton; }
 
     // Life cycle
     void loadView() override;
@@ -146,6 +162,11 @@ private:
     void deleteConfirmed(const std::shared_ptr<ClassNewsModel>& entry);
     void removeEntry(const std::shared_ptr<ClassNewsModel>& entry);
     void updateUI(const platform::Notification& notification);
+    void buildCheckLabel();
+    void setBannerHeader();
+    void showNoticeBar(std::size_t count);
+    void clearNewMomentsBeforePullDown();
+    void buildActivityButton();
 
     std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();
     std::shared_ptr<ClassNewsList> m_yuanshiArr = std::make_shared<ClassNewsList>();
@@ -168,6 +189,9 @@ private:
     // Moments whose thumbs-up request is on its way.
     std::set<std::string> m_praising;
     long m_deleteTag = -1;
+    std::vector<GeTuiResultModel> m_InformationArray;
+    std::shared_ptr<platform::ui::Label> m_checkLabel;
+    std::shared_ptr<platform::ui::View> m_activityButton;
 };
 
 }

@@ -78,6 +78,13 @@ inline constexpr const char* kTextSendFailed = "发布班级圈失败!";
 inline constexpr const char* kTextUploadFailed = "上传图片失败，请重新发布!";
 inline constexpr const char* kTextVideoNotSent = "暂不支持发布视频!";
 
+// Push state
+inline constexpr const char* kBadgeHidden = "app_bage_hidden";
+inline constexpr const char* kTextNewNoticesFormat = "您有%lu条新的通知公告,详情请点击查看";
+inline constexpr const char* kPageClassCircle = "班级圈页";
+inline constexpr const char* kPageInteractionList = "班级圈点赞列表页";
+inline constexpr const char* kTitleInteractions = "消息";
+
 // Banner
 inline constexpr const char* kTextNewMessagesFormat = "你有%ld条新消息";
 

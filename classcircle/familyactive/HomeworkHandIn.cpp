@@ -3,6 +3,7 @@
 #include "classcircle/familyactive/FamilyActiveBussiness.h"
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
+#include "core/Keys.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "core/util/Helpers.h"
