@@ -85,6 +85,21 @@ inline constexpr const char* kPageClassCircle = "班级圈页";
 inline constexpr const char* kPageInteractionList = "班级圈点赞列表页";
 inline constexpr const char* kTitleInteractions = "消息";
 
+// Publish page
+inline constexpr const char* kTextPublishPlaceholder = "要说点什么";
+inline constexpr const char* kTextPublishSend = "发送";
+inline constexpr const char* kTextLeaveEditing = "是否退出此次编辑?";
+inline constexpr const char* kTextOnlySpaces = "不能只输入空格!";
+inline constexpr const char* kTextTooLong = "输入的内容不能超过600个字!";
+inline constexpr const char* kTextChoosePhotos = "请选择图片!";
+inline constexpr const char* kTextNinePhotosAtMost = "最多只能选择9张照片! ^_^";
+inline constexpr const char* kTextDeletedPhotosTitle = "发布照片中包含已被删除的照片。确认继续发布？";
+inline constexpr const char* kTextDeletedPhotosMessage = "点击'确认'自动去掉不存在的照片，并继续发布。点击'取消'撤消本次操作。";
+inline constexpr const char* kTextDeletedPhotosConfirm = "确认";
+inline constexpr const char* kImageAddPicture = "myClass_activity_addPicture";
+inline constexpr const char* kImageNavBack = "nav_icon_back_default";
+inline constexpr const char* kPagePublish = "班级圈发布页";
+
 // Banner
 inline constexpr const char* kTextNewMessagesFormat = "你有%ld条新消息";
 
