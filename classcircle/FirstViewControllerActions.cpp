@@ -151,9 +151,9 @@ void FirstViewController::deleteButtonClike(long section)
     if (entry->isUnsent() && entry->retrySending)
         return;
     auto alert = platform::ui::AlertController::make(std::string(kTextConfirmDelete), std::string());
-    alert->addAction(platform::ui::AlertAction::make(kTextCancel, platform::ui::AlertAction::Style::Cancel));
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleCancel, platform::ui::AlertAction::Style::Cancel));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    alert->addAction(platform::ui::AlertAction::make(kTextConfirm, platform::ui::AlertAction::Style::Default,
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleConfirm, platform::ui::AlertAction::Style::Default,
         [weak, entry](platform::ui::AlertAction&) {
             if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
                 screen->deleteConfirmed(entry);

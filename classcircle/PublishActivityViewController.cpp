@@ -178,9 +178,9 @@ void PublishActivityViewController::backAction()
     if (!edited)
         return close();
     auto alert = platform::ui::AlertController::make(std::nullopt, std::string(kTextLeaveEditing));
-    alert->addAction(platform::ui::AlertAction::make(kTextCancel, platform::ui::AlertAction::Style::Cancel));
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleCancel, platform::ui::AlertAction::Style::Cancel));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    alert->addAction(platform::ui::AlertAction::make(kTextConfirm, platform::ui::AlertAction::Style::Default, [weak](platform::ui::AlertAction&) {
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleConfirm, platform::ui::AlertAction::Style::Default, [weak](platform::ui::AlertAction&) {
         if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
             page->close();
     }));
@@ -234,7 +234,7 @@ void PublishActivityViewController::askAboutDeletedPhotos()
 {
     auto alert = platform::ui::AlertController::make(std::string(kTextDeletedPhotosTitle), std::string(kTextDeletedPhotosMessage));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    alert->addAction(platform::ui::AlertAction::make(kTextCancel, platform::ui::AlertAction::Style::Cancel, [weak](platform::ui::AlertAction&) {
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleCancel, platform::ui::AlertAction::Style::Cancel, [weak](platform::ui::AlertAction&) {
         auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
         if (!page)
             return;
