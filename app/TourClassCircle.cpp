@@ -2,7 +2,13 @@
 
 #include "app/Tour.h"
 #include "app/TourChapters.h"
+#include "classcircle/ClassNewsDetailListTableViewController.h"
 #include "classcircle/FirstViewController.h"
+#include "classcircle/PublishActivityViewController.h"
+#include "core/Keys.h"
+#include "core/app/MainNavigationViewController.h"
+#include "core/push/DBBusinessUtil.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "classcircle/Keys.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
@@ -52,6 +58,65 @@ bool postOnServer()
         done = true;
     });
     return Tour::waitFor([&] { return done; }) && ok;
+}
+
+bool waitForFeed(const std::shared_ptr<FirstViewController>& feed);
+
+// A parent publishes a post with a photo, gives a thumbs-up, hears of an interaction and opens
+// the list of interactions.
+bool walkClassCircleActions(const std::shared_ptr<AppDelegate>& delegate, Tour& tour, const std::shared_ptr<FirstViewController>& feed)
+{
+    auto tabs = delegate->window()->rootViewController();
+    auto page = PublishActivityViewController::make();
+    page->setClassNewsType(1);
+    page->setCurrentRootViewController(tabs);
+    page->insertMediaImage({{platform::Image::solid(platform::Color::rgb(0.55, 0.75, 0.95), {800, 600}), std::nullopt}});
+    page->setTitle("发布");
+    tabs->present(MainNavigationViewController::make(page), false);
+    Tour::settle();
+    page->textView()->setText("周末带孩子去公园放风筝啦！");
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：发布动态");
+    page->sendAction();
+    Tour::waitFor([&] { return !feed->cellList().empty() && !feed->cellList().front()->isUnsent(); }, 10);
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：发布成功");
+
+    for (std::size_t i = 0; i < feed->cellList().size(); ++i) {
+        const auto& entry = feed->cellList()[i];
+        if (!entry->isUnsent() && entry->creator_role != "2" && entry->already_thumbup != "1") {
+            feed->classNewsTableView()->scrollToRow({static_cast<int>(i), 0}, platform::ui::TableView::ScrollPosition::Top, false);
+            feed->praiseButtonClike(static_cast<long>(i));
+            Tour::waitFor([&] { return entry->already_thumbup == "1"; });
+            break;
+        }
+    }
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：点赞");
+
+    GeTuiResultModel message;
+    message.service_type = "1";
+    message.operate_type = "3";
+    message.item_id = feed->cellList().front()->moment_id;
+    message.operator_id = "p-20002";
+    message.operator_name = "王妈妈";
+    message.operator_avatar = "avatar-p-20002";
+    message.summary_content = "周末带孩子去公园放风筝啦！";
+    DBBusinessUtil::insertGeTuiInfoToDB(message);
+    platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
+    feed->classNewsTableView()->scrollRectToVisible({0, 0, 1, 1}, false);
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：互动提醒");
+
+    auto tap = platform::ui::TapGestureRecognizer::make();
+    feed->XGStateViewClike(*tap);
+    Tour::waitFor([] { return false; }, 0.6);
+    Tour::settle();
+    tour.shoot(delegate->window(), "班级圈：互动消息");
+    if (auto navigation = feed->navigationController())
+        navigation->popToRootViewController(false);
+    Tour::settle();
+    return true;
 }
 
 bool waitForFeed(const std::shared_ptr<FirstViewController>& feed)
@@ -112,7 +177,7 @@ bool walkClassCircle(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     Tour::waitFor([] { return false; }, 1.5);
     Tour::settle();
     tour.shoot(delegate->window(), "班级圈：新动态");
-    return true;
+    return walkClassCircleActions(delegate, tour, feed);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "classcircle/ClassCircleScreens.h"
 
 #include "classcircle/FirstViewController.h"
+#include "classcircle/PublishActivityViewController.h"
 #include "core/app/ShellScreenNames.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -9,6 +10,7 @@ namespace vq {
 void registerClassCircleScreens()
 {
     platform::ui::ScreenRegistry::shared().registerStoryboard(kScreenClassCircle, [] { return FirstViewController::make(); });
+    platform::ui::ScreenRegistry::shared().registerStoryboard(kScreenPublish, [] { return PublishActivityViewController::make(); });
 }
 
 }

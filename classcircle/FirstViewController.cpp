@@ -7,6 +7,7 @@
 #include "classcircle/MomentLayout.h"
 #include "classcircle/MomentScreen.h"
 #include "core/Keys.h"
+#include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
@@ -57,6 +58,14 @@ void FirstViewController::observeNotifications()
         if (auto screen = self())
             screen->refreshSendClassNews(n);
     }, this);
+    center.addObserverForName(kNotificationUpdateUI, [self](const platform::Notification& n) {
+        if (auto screen = self())
+            screen->updateUI(n);
+    }, this);
+    center.addObserverForName(kNotificationForegroundRefreshUI, [self](const platform::Notification&) {
+        if (auto screen = self())
+            screen->refreshClassNewsTableview();
+    }, this);
     center.addObserverForName(kNotificationUserChangeAccount, [self](const platform::Notification&) {
         if (auto screen = self())
             screen->cleanCellList();
@@ -88,6 +97,8 @@ void FirstViewController::loadView()
 void FirstViewController::viewDidLoad()
 {
     m_yuanshiArr = std::make_shared<ClassNewsList>();
+    buildCheckLabel();
+    m_checkLabel->setHidden(true);
     buildTable();
     buildBackdrop();
     view()->setBackgroundColor(feedHex("#F2F2F2"));
@@ -191,7 +202,14 @@ void FirstViewController::viewWillAppear(bool)
         return;
     if (!m_cellList->empty())
         m_table->reloadData();
-    setTableHeader();
+    OutsideServices::shared().pageAnalytics().beginPage(kPageClassCircle);
+    refreshClassNewsTableview();
+    if (m_GeTuiArray.empty()) {
+        setTableHeader();
+    } else {
+        setBannerHeader();
+        updateVisibleClassNews();
+    }
     if (m_labelType == kAllCategories)
         m_yuanshiArr = m_cellList;
     m_table->reloadData();
@@ -199,6 +217,7 @@ void FirstViewController::viewWillAppear(bool)
 
 void FirstViewController::viewWillDisappear(bool)
 {
+    OutsideServices::shared().pageAnalytics().endPage(kPageClassCircle);
     if (m_empertyView)
         m_empertyView->setHidden(true);
     if (m_footer)
@@ -248,12 +267,8 @@ std::shared_ptr<platform::ui::TableViewCell> FirstViewController::cellForRowAtIn
         cell->praiseButton->setImage(imageWithName(std::string(kImageThumbupPlain)));
     cell->retryButton->setHidden(!record->retry);
     cell->retryButton->setEnabled(!record->retrySending);
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    cell->unfoldButton->removeAllTargets();
-    cell->unfoldButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control& sender) {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->unfoldButtonClike(sender.tag());
-    });
+    cell->deleteButton->setEnabled(!(record->isUnsent() && record->retrySending));
+    wireRow(*cell);
     return cell;
 }
 

@@ -1,9 +1,13 @@
 #pragma once
 
 #include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/ClassNewsGeTuiVIew.h"
+#include "core/push/GeTuiResultModel.h"
+#include "platform/ui/Label.h"
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ImageHeightDelegate.h"
 #include "classcircle/MxlPopBox.h"
+#include "core/config/RightControls.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/EmptyDataSetDelegate.h"
@@ -20,9 +24,12 @@
 
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 
 namespace vq {
+
+class ClassNewsTableViewCell;
 
 // The first tab, "班级圈": the class circle of the current child's class. Cached moments show at
 // once; a pull-down asks for what is new and merges it, the footer pages older moments in, the
@@ -35,7 +42,8 @@ class FirstViewController : public platform::ui::ViewController,
                             public platform::ui::EmptyDataSetSource,
                             public platform::ui::EmptyDataSetDelegate,
                             public ImageHeightDelegate,
-                            public MxlPopClikeDelegate {
+                            public MxlPopClikeDelegate,
+                            public ClassNewsGeTuiVIewDelegate {
 public:
     static constexpr const char* kCellIdentifier = "ClassNewsTableViewCell";
 
@@ -75,6 +83,26 @@ public:
     void classButtonClike();
     void bgclike();
     void MxlPopClike(platform::ui::Button& entry) override;
+
+    // Row actions; each finds its entry at the control's tag at the time of the tap.
+    void praiseButtonClike(long section);
+    void confirmBtnClike(long section);
+    void deleteButtonClike(long section);
+    void retryButtonClike(long section);
+    void reletionHomeworkClike(long section);
+    long deleteTag() const { return m_deleteTag; }
+
+    // Push state: badge, notice bar and interaction banner from the stored class-circle messages.
+    void refreshClassNewsTableview();
+    void geTuiMsg(const std::vector<platform::Json>& messages);
+    void geTuiReleaseInformationMsg(const std::vector<platform::Json>& messages);
+    void updateVisibleClassNews();
+    void checkLabelTap();
+    void XGStateViewClike(platform::ui::GestureRecognizer& recognizer) override;
+    const std::vector<platform::Json>& GeTuiArray() const { return m_GeTuiArray; }
+    const std::vector<GeTuiResultModel>& InformationArray() const { return m_InformationArray; }
+    const std::shared_ptr<platform::ui::Label>& checkLabel() const { return m_checkLabel; }
+    const std::shared_ptr<platform::ui::View>& activityButton() const { return m_activityButton; }
 
     // Life cycle
     void loadView() override;
@@ -128,6 +156,17 @@ private:
     void refreshSendClassNews(const platform::Notification& notification);
     void cleanCellList();
     void unfoldButtonClike(long section);
+    std::shared_ptr<ClassNewsModel> entryAt(long section) const;
+    void wireRow(ClassNewsTableViewCell& cell);
+    void handleFeatureActionControl(const std::optional<FeatureControl>& feature);
+    void deleteConfirmed(const std::shared_ptr<ClassNewsModel>& entry);
+    void removeEntry(const std::shared_ptr<ClassNewsModel>& entry);
+    void updateUI(const platform::Notification& notification);
+    void buildCheckLabel();
+    void setBannerHeader();
+    void showNoticeBar(std::size_t count);
+    void clearNewMomentsBeforePullDown();
+    void buildActivityButton();
 
     std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();
     std::shared_ptr<ClassNewsList> m_yuanshiArr = std::make_shared<ClassNewsList>();
@@ -147,6 +186,12 @@ private:
     std::optional<std::string> m_buttonTitleForEmptyDataSet;
     // Interaction messages waiting (the push state fills it).
     std::vector<platform::Json> m_GeTuiArray;
+    // Moments whose thumbs-up request is on its way.
+    std::set<std::string> m_praising;
+    long m_deleteTag = -1;
+    std::vector<GeTuiResultModel> m_InformationArray;
+    std::shared_ptr<platform::ui::Label> m_checkLabel;
+    std::shared_ptr<platform::ui::View> m_activityButton;
 };
 
 }

@@ -49,6 +49,7 @@ void FirstViewController::loadHoistoryData()
 void FirstViewController::headerWithRefreshingInterface()
 {
     m_footer->resetNoMoreData();
+    clearNewMomentsBeforePullDown();
     GetClassNewsListInterface interface;
     interface.init();
     interface.count = kPageSize;

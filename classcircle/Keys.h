@@ -61,6 +61,11 @@ inline constexpr const char* kTextFamilyActivity = "家庭活动";
 inline constexpr const char* kTextConfirmRead = "点击确认";
 inline constexpr const char* kTextConfirmed = "已确认";
 inline constexpr const char* kTextDelete = "删除";
+inline constexpr const char* kTextAlreadyPraised = "您已经点过赞了哦";
+inline constexpr const char* kTextConfirmDelete = "确定要删除？";
+inline constexpr const char* kTextDeleteFailed = "删除失败!";
+inline constexpr const char* kTextCircleCancel = "取消";
+inline constexpr const char* kTextCircleConfirm = "确定";
 inline constexpr const char* kTagSchoolStyle = "园所风采";
 inline constexpr const char* kTagMoments = "精彩瞬间";
 inline constexpr const char* kTagSchoolNotice = "园所通知";
@@ -72,6 +77,28 @@ inline constexpr const char* kTagMenu = "每周食谱";
 inline constexpr const char* kTextSendFailed = "发布班级圈失败!";
 inline constexpr const char* kTextUploadFailed = "上传图片失败，请重新发布!";
 inline constexpr const char* kTextVideoNotSent = "暂不支持发布视频!";
+
+// Push state
+inline constexpr const char* kBadgeHidden = "app_bage_hidden";
+inline constexpr const char* kTextNewNoticesFormat = "您有%lu条新的通知公告,详情请点击查看";
+inline constexpr const char* kPageClassCircle = "班级圈页";
+inline constexpr const char* kPageInteractionList = "班级圈点赞列表页";
+inline constexpr const char* kTitleInteractions = "消息";
+
+// Publish page
+inline constexpr const char* kTextPublishPlaceholder = "要说点什么";
+inline constexpr const char* kTextPublishSend = "发送";
+inline constexpr const char* kTextLeaveEditing = "是否退出此次编辑?";
+inline constexpr const char* kTextOnlySpaces = "不能只输入空格!";
+inline constexpr const char* kTextTooLong = "输入的内容不能超过600个字!";
+inline constexpr const char* kTextChoosePhotos = "请选择图片!";
+inline constexpr const char* kTextNinePhotosAtMost = "最多只能选择9张照片! ^_^";
+inline constexpr const char* kTextDeletedPhotosTitle = "发布照片中包含已被删除的照片。确认继续发布？";
+inline constexpr const char* kTextDeletedPhotosMessage = "点击'确认'自动去掉不存在的照片，并继续发布。点击'取消'撤消本次操作。";
+inline constexpr const char* kTextDeletedPhotosConfirm = "确认";
+inline constexpr const char* kImageAddPicture = "myClass_activity_addPicture";
+inline constexpr const char* kImageNavBack = "nav_icon_back_default";
+inline constexpr const char* kPagePublish = "班级圈发布页";
 
 // Banner
 inline constexpr const char* kTextNewMessagesFormat = "你有%ld条新消息";

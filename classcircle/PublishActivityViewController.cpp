@@ -1,0 +1,286 @@
+#include "classcircle/PublishActivityViewController.h"
+
+#include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/ClassNewsPhotoEntries.h"
+#include "classcircle/FirstViewController.h"
+#include "classcircle/Keys.h"
+#include "core/Keys.h"
+#include "core/app/OutsideServices.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Screen.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
+#include "platform/ui/Window.h"
+#include "ui/BarButtonItemFactory.h"
+#include "ui/ColorHex.h"
+#include "ui/DateExtension.h"
+#include "ui/DismissKeyboard.h"
+#include "ui/Hub.h"
+#include "ui/ImageNamed.h"
+
+namespace vq {
+
+namespace {
+
+constexpr double kGridInset = 15;
+constexpr double kGridSpacing = 10;
+constexpr double kGridTop = 140;
+
+std::string trimBlanks(const std::string& text)
+{
+    const auto first = text.find_first_not_of(" \t");
+    if (first == std::string::npos)
+        return {};
+    const auto last = text.find_last_not_of(" \t");
+    return text.substr(first, last - first + 1);
+}
+
+}
+
+std::shared_ptr<PublishActivityViewController> PublishActivityViewController::make()
+{
+    return std::make_shared<PublishActivityViewController>();
+}
+
+double PublishActivityViewController::gridHeightFor(std::size_t items)
+{
+    if (items <= 4)
+        return 80;
+    if (items <= 8)
+        return 160;
+    return 220;
+}
+
+std::string PublishActivityViewController::cutToLimit(const std::string& text)
+{
+    if (platform::utf16::length(text) <= kMaxCharacters)
+        return text;
+    // The offset of a pair's second half maps to the pair's start: the cut never splits it.
+    return text.substr(0, platform::utf16::byteOffset(text, kMaxCharacters));
+}
+
+void PublishActivityViewController::insertMediaImage(const std::vector<PublishMedia>& media)
+{
+    for (const auto& item : media)
+        if (m_photos.size() < kMaxPhotos)
+            m_photos.push_back(item);
+    m_gridHeight = gridHeightFor(gridItemCount());
+    layoutGrid();
+}
+
+void PublishActivityViewController::loadView()
+{
+    setView(platform::ui::View::make(platform::Screen::main().bounds()));
+}
+
+void PublishActivityViewController::viewDidLoad()
+{
+    view()->setBackgroundColor(platform::Color::white());
+    const double width = platform::Screen::main().bounds().size.width;
+    m_textView = CustomTextView::make(platform::Rect{10, 74, width - 20, kGridTop - 84});
+    m_textView->setPlaceHolder(kTextPublishPlaceholder);
+    m_textView->setPlaceHolderColor(colorWithHexString("b8b8b8"));
+    m_textView->setFont(platform::Font::systemFont(15));
+    m_textView->setDelegate(std::static_pointer_cast<PublishActivityViewController>(shared_from_this()));
+    view()->addSubview(m_textView);
+    m_grid = platform::ui::View::make(platform::Rect{0, kGridTop, width, m_gridHeight});
+    view()->addSubview(m_grid);
+    setupForDismissKeyboard(shared_from_this());
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kImageNavBack), std::string(kImageNavBack), [weak] {
+        if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
+            page->backAction();
+    }));
+    navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kTextPublishSend), [weak] {
+        if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
+            page->sendAction();
+    }));
+    layoutGrid();
+}
+
+void PublishActivityViewController::viewWillAppear(bool)
+{
+    OutsideServices::shared().pageAnalytics().beginPage(kPagePublish);
+    m_gridHeight = gridHeightFor(gridItemCount());
+    layoutGrid();
+}
+
+void PublishActivityViewController::viewWillDisappear(bool)
+{
+    OutsideServices::shared().pageAnalytics().endPage(kPagePublish);
+    if (m_textView)
+        m_textView->resignFirstResponder();
+}
+
+void PublishActivityViewController::layoutGrid()
+{
+    if (!m_grid)
+        return;
+    const double width = m_grid->superview() ? m_grid->superview()->bounds().size.width : platform::Screen::main().bounds().size.width;
+    m_grid->setFrame({0, kGridTop, width, m_gridHeight});
+    for (const auto& old : std::vector<std::shared_ptr<platform::ui::View>>(m_grid->subviews()))
+        old->removeFromSuperview();
+    const double side = (width - 2 * kGridInset - 3 * kGridSpacing) / 4;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    for (std::size_t i = 0; i < gridItemCount(); ++i) {
+        const double x = kGridInset + static_cast<double>(i % 4) * (side + kGridSpacing);
+        const double y = kGridInset + static_cast<double>(i / 4) * (side + kGridSpacing);
+        auto cell = platform::ui::ImageView::make(platform::Rect{x, y, side, side});
+        cell->setClipsToBounds(true);
+        const bool placeholder = i == m_photos.size();
+        cell->setImage(placeholder ? imageWithName(std::string(kImageAddPicture)) : m_photos[i].image);
+        if (placeholder) {
+            cell->setUserInteractionEnabled(true);
+            cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer&) {
+                if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
+                    page->addPhotoTapped();
+            }));
+        }
+        m_grid->addSubview(cell);
+    }
+}
+
+void PublishActivityViewController::addPhotoTapped()
+{
+    if (gridItemCount() >= kMaxPhotos + 1)
+        Hub::showError(kTextNinePhotosAtMost, view());
+}
+
+void PublishActivityViewController::removePhotoAt(std::size_t index)
+{
+    // The browser's index counts the photos loaded; one past them is not a photo.
+    if (index >= m_photos.size())
+        return;
+    m_photos.erase(m_photos.begin() + static_cast<std::ptrdiff_t>(index));
+    layoutGrid();
+}
+
+bool PublishActivityViewController::textViewShouldChangeTextInRange(platform::ui::TextView& textView, platform::Range range,
+                                                                    const std::string& replacement)
+{
+    const std::string& text = textView.text();
+    const std::size_t start = platform::utf16::byteOffset(text, range.location);
+    const std::size_t end = platform::utf16::byteOffset(text, range.end());
+    const std::string result = text.substr(0, start) + replacement + text.substr(std::min(end, text.size()));
+    if (platform::utf16::length(result) < kMaxCharacters)
+        return true;
+    textView.setText(cutToLimit(result));
+    return false;
+}
+
+void PublishActivityViewController::backAction()
+{
+    view()->endEditing(true);
+    const bool edited = !m_photos.empty() || (m_textView && !m_textView->text().empty());
+    if (!edited)
+        return close();
+    auto alert = platform::ui::AlertController::make(std::nullopt, std::string(kTextLeaveEditing));
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleCancel, platform::ui::AlertAction::Style::Cancel));
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleConfirm, platform::ui::AlertAction::Style::Default, [weak](platform::ui::AlertAction&) {
+        if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
+            page->close();
+    }));
+    present(alert, true);
+}
+
+void PublishActivityViewController::close()
+{
+    if (auto stack = navigationController())
+        stack->dismiss(true);
+    else
+        dismiss(true);
+}
+
+std::optional<SendClassNewsInterface> PublishActivityViewController::buildPost()
+{
+    const std::string text = m_textView ? m_textView->text() : std::string();
+    std::string flat = trimBlanks(text);
+    flat.erase(std::remove(flat.begin(), flat.end(), '\n'), flat.end());
+    if (trimBlanks(flat).empty() && !text.empty()) {
+        Hub::showError(kTextOnlySpaces, view());
+        return std::nullopt;
+    }
+    if (platform::utf16::length(text) > kMaxCharacters) {
+        Hub::showError(kTextTooLong, view());
+        return std::nullopt;
+    }
+    if (m_photos.empty()) {
+        Hub::showError(kTextChoosePhotos, view());
+        return std::nullopt;
+    }
+    SendClassNewsInterface post;
+    post.init();
+    post.label_type = std::to_string(m_classNewsType);
+    post.content = text;
+    post.creator_display_name = post.user_display_name;
+    post.creator_avatar = post.user_avatar;
+    post.creator_role = post.client_role;
+    post.creat_at = getNowTimeStamp();
+    post.resource_type = "0";
+    post.images = prepareImageEntries(*post.creat_at, m_photos);
+    if (!post.images) {
+        askAboutDeletedPhotos();
+        return std::nullopt;
+    }
+    ClassNewsBusiness::saveUnsentPost(post);
+    return post;
+}
+
+void PublishActivityViewController::askAboutDeletedPhotos()
+{
+    auto alert = platform::ui::AlertController::make(std::string(kTextDeletedPhotosTitle), std::string(kTextDeletedPhotosMessage));
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleCancel, platform::ui::AlertAction::Style::Cancel, [weak](platform::ui::AlertAction&) {
+        auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
+        if (!page)
+            return;
+        page->m_textView->setText("");
+        page->m_photos.clear();
+        page->backAction();
+    }));
+    alert->addAction(platform::ui::AlertAction::make(kTextDeletedPhotosConfirm, platform::ui::AlertAction::Style::Default, [weak](platform::ui::AlertAction&) {
+        auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
+        if (!page)
+            return;
+        auto& photos = page->m_photos;
+        photos.erase(std::remove_if(photos.begin(), photos.end(), [](const PublishMedia& m) { return !m.image; }), photos.end());
+        page->layoutGrid();
+        page->sendAction();
+    }));
+    present(alert, true);
+}
+
+std::shared_ptr<platform::ui::ViewController> PublishActivityViewController::feedScreen() const
+{
+    auto root = m_root.lock();
+    if (!root)
+        if (auto window = platform::ui::Application::sharedApplication().keyWindow())
+            root = window->rootViewController();
+    auto tabs = std::dynamic_pointer_cast<platform::ui::TabBarController>(root);
+    if (!tabs || tabs->viewControllers().empty())
+        return nullptr;
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->viewControllers().front());
+    if (!stack || stack->viewControllers().empty())
+        return nullptr;
+    return stack->viewControllers().front();
+}
+
+void PublishActivityViewController::sendAction()
+{
+    const auto post = buildPost();
+    if (!post)
+        return;
+    if (auto feed = std::dynamic_pointer_cast<FirstViewController>(feedScreen()))
+        feed->setModel(ClassNewsBusiness::interfaceConvertToModel(*post));
+    auto& center = platform::NotificationCenter::defaultCenter();
+    center.post(kNotificationJumpToOtherVC, 0);
+    center.post(kNotificationUpdateRow0);
+    close();
+    ClassNewsBusiness::sendNewPostInBackground(*post);
+}
+
+}

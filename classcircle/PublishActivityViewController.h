@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/app/PublishMedia.h"
+#include "core/app/PublishPage.h"
+#include "core/net/SendClassNewsInterface.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/TextViewDelegate.h"
+#include "platform/ui/ViewController.h"
+#include "ui/CustomTextView.h"
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vq {
+
+// The page on which a parent writes a class-circle post: up to 600 characters and up to 9
+// photos. "发送" checks the input, puts the post into the outbox and on top of the feed, brings
+// the feed tab to the front, closes the page and starts the send road in the background.
+class PublishActivityViewController : public platform::ui::ViewController,
+                                      public platform::ui::TextViewDelegate,
+                                      public PublishPage {
+public:
+    static constexpr std::size_t kMaxCharacters = 600;
+    static constexpr std::size_t kMaxPhotos = 9;
+
+    static std::shared_ptr<PublishActivityViewController> make();
+    std::string className() const override { return "PublishActivityViewController"; }
+
+    void setClassNewsType(int type) override { m_classNewsType = type; }
+    void setCurrentRootViewController(const std::shared_ptr<platform::ui::ViewController>& root) override { m_root = root; }
+    void insertMediaImage(const std::vector<PublishMedia>& media) override;
+
+    const std::vector<PublishMedia>& photos() const { return m_photos; }
+    // Photo-list items with the add placeholder counted.
+    std::size_t gridItemCount() const { return m_photos.size() + 1; }
+    double imageCollectionHeight() const { return m_gridHeight; }
+    const std::shared_ptr<CustomTextView>& textView() const { return m_textView; }
+    const std::shared_ptr<platform::ui::View>& pictureListCollection() const { return m_grid; }
+
+    // The grid height for that many items, placeholder included.
+    static double gridHeightFor(std::size_t items);
+    // The first 600 characters (UTF-16 units) of the text, never splitting a character.
+    static std::string cutToLimit(const std::string& text);
+
+    void backAction();
+    void sendAction();
+    // The placeholder cell's tap.
+    void addPhotoTapped();
+    // The preview browser took the photo away.
+    void removePhotoAt(std::size_t index);
+
+    void loadView() override;
+    void viewDidLoad() override;
+    void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
+    bool textViewShouldChangeTextInRange(platform::ui::TextView&, platform::Range range, const std::string& replacement) override;
+
+private:
+    std::optional<SendClassNewsInterface> buildPost();
+    void askAboutDeletedPhotos();
+    void layoutGrid();
+    void close();
+    std::shared_ptr<platform::ui::ViewController> feedScreen() const;
+
+    int m_classNewsType = 1;
+    std::weak_ptr<platform::ui::ViewController> m_root;
+    std::vector<PublishMedia> m_photos;
+    double m_gridHeight = 80;
+    std::shared_ptr<CustomTextView> m_textView;
+    std::shared_ptr<platform::ui::View> m_grid;
+};
+
+}

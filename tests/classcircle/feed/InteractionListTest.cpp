@@ -1,0 +1,107 @@
+#include "classcircle/ClassNewsDetailListTableViewController.h"
+#include "classcircle/Keys.h"
+#include "core/app/MainNavigationViewController.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/ScreenRegistry.h"
+#include "tests/classcircle/feed/MomentRoadFixture.h"
+
+namespace {
+
+platform::Json message(const std::string& itemId, std::optional<std::string> operatedAt)
+{
+    platform::Json json{{"item_id", itemId}, {"operate_type", "3"}, {"operator_name", "王妈妈"}};
+    if (operatedAt)
+        json["operated_at"] = *operatedAt;
+    return json;
+}
+
+std::vector<std::string> itemIds(const std::vector<platform::Json>& messages)
+{
+    std::vector<std::string> out;
+    for (const auto& m : messages)
+        out.push_back(m.at("item_id").get<std::string>());
+    return out;
+}
+
+class StubDetail : public platform::ui::ViewController, public vq::MomentDetailTarget {
+public:
+    std::string className() const override { return "ClassNewsDetailTableViewController"; }
+    void setMoment_id(std::optional<std::string> id) override { momentId = std::move(id); }
+    std::optional<std::string> momentId;
+};
+
+class InteractionListTest : public vqtest::MomentRoadTest {
+protected:
+    void TearDown() override
+    {
+        tester.reset();
+        platform::ui::Application::sharedApplication().reset();
+        MomentRoadTest::TearDown();
+    }
+
+    std::shared_ptr<vq::ClassNewsDetailListTableViewController> show(std::vector<platform::Json> messages)
+    {
+        platform::ui::Application::sharedApplication().reset();
+        auto list = vq::ClassNewsDetailListTableViewController::make();
+        list->setGeTuiArray(std::move(messages));
+        tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(list));
+        tester->pump();
+        return list;
+    }
+
+    std::unique_ptr<platform::testing::ScreenTester> tester;
+};
+
+TEST_F(InteractionListTest, MessagesAreListedNewestFirstAndOnesWithoutATimeLast)
+{
+    auto list = show({message("old", "100"), message("none", std::nullopt), message("new", "300"), message("mid", "200")});
+    EXPECT_EQ(itemIds(list->GeTuiArray()), (std::vector<std::string>{"new", "mid", "old", "none"}));
+    EXPECT_EQ(list->title(), "消息");
+    EXPECT_EQ(list->noticeTableView()->numberOfRowsInSection(0), 4);
+}
+
+TEST_F(InteractionListTest, TheExchangeSortIsKeptAsItIs)
+{
+    const auto sorted = vq::ClassNewsDetailListTableViewController::sortArrayByTimeDesc(
+        {message("a", "1"), message("b", "3"), message("c", "3"), message("d", "2")});
+    // The exchange moves "a" behind "c": equal times end in the order the swaps leave them.
+    EXPECT_EQ(itemIds(sorted), (std::vector<std::string>{"b", "c", "d", "a"}));
+    EXPECT_EQ(itemIds(vq::ClassNewsDetailListTableViewController::sortArrayByTimeDesc({message("only", "x")})),
+        (std::vector<std::string>{"only"}));
+}
+
+TEST_F(InteractionListTest, ADeletedMomentTakesOnlyItsFirstMessageAway)
+{
+    auto list = show({message("m-1", "300"), message("m-2", "200"), message("m-1", "100")});
+    platform::NotificationCenter::defaultCenter().post(vq::kNotificationDeleteMoment, std::string("m-1"));
+    EXPECT_EQ(itemIds(list->GeTuiArray()), (std::vector<std::string>{"m-2", "m-1"}));
+}
+
+TEST_F(InteractionListTest, ACoverHidesTheTextAndARowOpensItsMoment)
+{
+    auto withCover = message("m-7", "300");
+    withCover["summary_cover"] = "moment-photo-7";
+    withCover["summary_content"] = "文字";
+    auto list = show({withCover});
+    auto cell = std::dynamic_pointer_cast<vq::ClassNewsDetailListTableViewCell>(
+        list->noticeTableView()->cellForRowAtIndexPath(platform::ui::IndexPath{0, 0}));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->summary_cover->isHidden());
+    EXPECT_TRUE(cell->summary_content->isHidden());
+    EXPECT_FALSE(cell->operator_thumps->isHidden());
+
+    std::shared_ptr<StubDetail> opened;
+    platform::ui::ScreenRegistry::shared().registerStoryboard("ClassNewsDetailTableViewController", [&opened] {
+        opened = std::make_shared<StubDetail>();
+        return opened;
+    });
+    list->didSelectRowAtIndexPath(*list->noticeTableView(), platform::ui::IndexPath{0, 0});
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(opened);
+    EXPECT_EQ(opened->momentId, "m-7");
+    EXPECT_EQ(opened->title(), "消息");
+}
+
+}

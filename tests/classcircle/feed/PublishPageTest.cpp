@@ -1,0 +1,131 @@
+#include "classcircle/PublishActivityViewController.h"
+#include "core/push/DBBusinessUtil.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/graphics/Color.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/ProgressHUD.h"
+#include "platform/ui/TabBarController.h"
+#include "tests/classcircle/feed/FeedScreenFixture.h"
+
+namespace {
+
+vq::PublishMedia photo()
+{
+    return {platform::Image::solid(platform::Color::rgb(0.9, 0.3, 0.2), {400, 300}), std::nullopt};
+}
+
+struct GridRow {
+    std::size_t photos;
+    double height;
+};
+
+class PublishGridTable : public ::testing::TestWithParam<GridRow> {};
+
+TEST_P(PublishGridTable, TheGridGrowsWithItsItems)
+{
+    auto page = vq::PublishActivityViewController::make();
+    page->insertMediaImage(std::vector<vq::PublishMedia>(GetParam().photos, photo()));
+    EXPECT_EQ(page->gridItemCount(), GetParam().photos + 1);
+    EXPECT_EQ(page->imageCollectionHeight(), GetParam().height);
+}
+
+INSTANTIATE_TEST_SUITE_P(Heights, PublishGridTable,
+    ::testing::Values(GridRow{3, 80}, GridRow{4, 160}, GridRow{7, 160}, GridRow{8, 220}, GridRow{9, 220}));
+
+TEST(PublishTextLimit, TheCutKeepsSixHundredCharactersAndNeverSplitsAnEmoji)
+{
+    const std::string long700(700, 'a');
+    EXPECT_EQ(vq::PublishActivityViewController::cutToLimit(long700).size(), 600u);
+    const std::string atEdge = std::string(599, 'a') + "😀" + "b";
+    const auto cut = vq::PublishActivityViewController::cutToLimit(atEdge);
+    EXPECT_EQ(cut, std::string(599, 'a'));
+    EXPECT_TRUE(platform::utf16::isValidUtf8(cut));
+}
+
+class PublishPageTest : public vqtest::FeedScreenTest {
+protected:
+    std::shared_ptr<vq::PublishActivityViewController> page;
+
+    void openPage(std::size_t photos)
+    {
+        open();
+        auto tabs = platform::ui::TabBarController::make();
+        tabs->setViewControllers({feed->navigationController()});
+        page = vq::PublishActivityViewController::make();
+        page->setCurrentRootViewController(tabs);
+        page->insertMediaImage(std::vector<vq::PublishMedia>(photos, photo()));
+        page->loadViewIfNeeded();
+        root = tabs;
+    }
+
+    bool overlay(const std::string& text) const
+    {
+        for (const auto& view : page->view()->subviews())
+            if (auto hud = std::dynamic_pointer_cast<platform::ui::ProgressHUD>(view); hud && hud->labelText() == text)
+                return true;
+        return false;
+    }
+
+    std::shared_ptr<platform::ui::TabBarController> root;
+};
+
+TEST_F(PublishPageTest, SpacesAndLineFeedsOnlyAreRefusedAndNothingIsStored)
+{
+    openPage(2);
+    page->textView()->setText("  \n \t ");
+    page->sendAction();
+    EXPECT_TRUE(overlay(vq::kTextOnlySpaces));
+    EXPECT_TRUE(vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty());
+}
+
+TEST_F(PublishPageTest, NoPhotoAsksForOne)
+{
+    openPage(0);
+    page->textView()->setText("你好");
+    page->sendAction();
+    EXPECT_TRUE(overlay(vq::kTextChoosePhotos));
+}
+
+TEST_F(PublishPageTest, ASendStoresTheOutboxRowAndPutsTheSendingPostOnTopThenTheServersOne)
+{
+    openPage(1);
+    page->textView()->setText("  运动会");
+    page->sendAction();
+    const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued.front().content, "  运动会");
+    ASSERT_TRUE(queued.front().images);
+    EXPECT_EQ(queued.front().images->size(), 1u);
+    auto top = feed->cellList().front();
+    EXPECT_TRUE(top->isUnsent());
+    EXPECT_TRUE(top->retrySending);
+    ASSERT_TRUE(loop().runUntil([&] { return !top->isUnsent() || top->retry; }));
+    EXPECT_FALSE(top->isUnsent());
+    EXPECT_TRUE(vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty());
+}
+
+TEST_F(PublishPageTest, APhotoGoneFromTheAlbumAsksAndConfirmSendsTheRest)
+{
+    openPage(3);
+    page->removePhotoAt(7);
+    EXPECT_EQ(page->photos().size(), 3u);
+    auto gone = photo();
+    gone.image = nullptr;
+    auto withGap = vq::PublishActivityViewController::make();
+    withGap->setCurrentRootViewController(root);
+    withGap->insertMediaImage({photo(), gone, photo()});
+    withGap->loadViewIfNeeded();
+    page = withGap;
+    page->sendAction();
+    EXPECT_TRUE(vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty());
+    auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(page->presentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->alertTitle(), vq::kTextDeletedPhotosTitle);
+    ASSERT_TRUE(alert->tapAction("确认"));
+    const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
+    ASSERT_EQ(queued.size(), 1u);
+    ASSERT_TRUE(queued.front().images);
+    EXPECT_EQ(queued.front().images->size(), 2u);
+}
+
+}
