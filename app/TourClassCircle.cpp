@@ -4,15 +4,16 @@
 #include "app/TourChapters.h"
 #include "classcircle/ClassNewsDetailListTableViewController.h"
 #include "classcircle/FirstViewController.h"
+#include "classcircle/Keys.h"
 #include "classcircle/PublishActivityViewController.h"
 #include "core/Keys.h"
-#include "core/app/MainNavigationViewController.h"
-#include "core/push/DBBusinessUtil.h"
-#include "platform/foundation/NotificationCenter.h"
-#include "classcircle/Keys.h"
 #include "core/app/AppDelegate.h"
+#include "core/app/MainNavigationViewController.h"
 #include "core/app/TabBarViewController.h"
 #include "core/net/RequestEnvironment.h"
+#include "core/push/DBBusinessUtil.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/NotificationCenter.h"
 #include "platform/net/HttpClient.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
@@ -102,6 +103,8 @@ bool walkClassCircleActions(const std::shared_ptr<AppDelegate>& delegate, Tour& 
     message.operator_name = "王妈妈";
     message.operator_avatar = "avatar-p-20002";
     message.summary_content = "周末带孩子去公园放风筝啦！";
+    // As the server sends it: the event's time in milliseconds.
+    message.operated_at = platform::Date::now().millisecondsText();
     DBBusinessUtil::insertGeTuiInfoToDB(message);
     platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
     feed->classNewsTableView()->scrollRectToVisible({0, 0, 1, 1}, false);
