@@ -9,15 +9,13 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "ui/DateExtension.h"
 #include "ui/ImageNamed.h"
+#include "ui/TopBars.h"
 
 #include <charconv>
 
 namespace vq {
 
 namespace {
-
-// The status bar and the navigation bar, in points.
-constexpr double kInteractionListTopInset = 64;
 
 constexpr const char* kInteractionCellId = "cell";
 constexpr const char* kDetailScreenName = "ClassNewsDetailTableViewController";
@@ -122,9 +120,8 @@ void ClassNewsDetailListTableViewController::viewDidLoad()
     setTitle(kTitleInteractions);
     m_noticeTableView = tableView();
     m_noticeTableView->setTableFooterView(platform::ui::View::make());
-    // The platform does not move a table out from under the status and navigation bars.
-    m_noticeTableView->setContentInset({kInteractionListTopInset, 0, 0, 0});
-    m_noticeTableView->setContentOffset({0, -kInteractionListTopInset});
+    m_noticeTableView->setContentInset({kTopBarsHeight, 0, 0, 0});
+    m_noticeTableView->setContentOffset({0, -kTopBarsHeight});
     std::weak_ptr<ViewController> weak = weak_from_this();
     platform::NotificationCenter::defaultCenter().addObserverForName(kNotificationDeleteMoment, [weak](const platform::Notification& n) {
         if (auto list = std::static_pointer_cast<ClassNewsDetailListTableViewController>(weak.lock()))

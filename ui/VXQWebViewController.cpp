@@ -13,6 +13,7 @@
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
+#include "ui/TopBars.h"
 #include "ui/WebPageTexts.h"
 
 namespace vq {
@@ -27,7 +28,6 @@ namespace {
 constexpr const char* kArticlePattern = "^http://[a-zA-Z0-9\\.:/]+/\\d+\\.jhtml$";
 constexpr const char* kPopButtonImage = "jiazhangduan_btn_发现删除按钮";
 constexpr double kPopButtonSide = 35;
-constexpr double kTopBarsHeight = 64;
 
 std::weak_ptr<VXQWebViewController> weakScreen(VXQWebViewController& screen)
 {

@@ -19,6 +19,7 @@
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
+#include "ui/TopBars.h"
 
 #include <algorithm>
 
@@ -26,7 +27,6 @@ namespace vq {
 
 namespace {
 
-constexpr double kBusNavigationBottom = 64;
 constexpr double kStatusBarHeight = 20;
 constexpr double kTitleViewHeight = 40;
 constexpr double kTodayBarHeight = 44;
@@ -472,7 +472,7 @@ void SafetySbusViewController::viewDidLayoutSubviews()
     const double width = root->bounds().width();
     const double height = root->bounds().height();
     const bool week = weekModeEnabled();
-    double top = week ? kBusNavigationBottom : kStatusBarHeight;
+    double top = week ? kTopBarsHeight : kStatusBarHeight;
     if (!week) {
         m_titleView->setFrame({0, top, width, kTitleViewHeight});
         top += kTitleViewHeight;

@@ -7,12 +7,12 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "ui/TopBars.h"
 
 namespace vq {
 
 namespace {
 
-constexpr double kBrandPageTop = 64;
 
 std::string brandAddress()
 {
@@ -30,7 +30,7 @@ std::shared_ptr<EquipmentBrandViewController> EquipmentBrandViewController::make
 void EquipmentBrandViewController::viewDidLoad()
 {
     const auto screen = platform::Screen::main().size();
-    view()->setFrame({0, kBrandPageTop, screen.width, screen.height});
+    view()->setFrame({0, kTopBarsHeight, screen.width, screen.height});
     setUrlString(brandAddress());
     BaseWebViewController::viewDidLoad();
 }

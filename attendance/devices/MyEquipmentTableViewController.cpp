@@ -15,6 +15,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
+#include "ui/TopBars.h"
 
 #include <algorithm>
 
@@ -24,7 +25,6 @@ namespace {
 
 constexpr double kEquipmentRowHeight = 180;
 constexpr double kEquipmentHeaderHeight = 10;
-constexpr double kEquipmentBarsHeight = 64;
 
 std::optional<FeatureControl> wearableFeature()
 {
@@ -55,8 +55,8 @@ void MyEquipmentTableViewController::viewDidLoad()
     table->setSeparatorStyle(platform::ui::TableView::SeparatorStyle::None);
     table->setBackgroundColor(deviceColor("#F2F2F2"));
     // The table runs under the navigation bar, as the system's table screens do; rows start below it.
-    table->setContentInset({kEquipmentBarsHeight, 0, 0, 0});
-    table->setContentOffset({0, -kEquipmentBarsHeight});
+    table->setContentInset({kTopBarsHeight, 0, 0, 0});
+    table->setContentOffset({0, -kTopBarsHeight});
 }
 
 void MyEquipmentTableViewController::viewWillAppear(bool animated)

@@ -8,12 +8,12 @@
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/Font.h"
 #include "ui/ColorHex.h"
+#include "ui/TopBars.h"
 
 namespace vq {
 
 namespace {
 
-constexpr double kHealthNavigationBottom = 64;
 constexpr double kChartTop = 304;
 
 platform::Color healthColor(const char* text)
@@ -156,8 +156,8 @@ void TemperatureController::viewDidLayoutSubviews()
         return;
     const double width = root->bounds().width();
     const double height = root->bounds().height();
-    m_timeLabel->setFrame({16, kHealthNavigationBottom + 12, width - 32, 20});
-    m_temperatureView->setFrame({0, kHealthNavigationBottom + 40, width, 140});
+    m_timeLabel->setFrame({16, kTopBarsHeight + 12, width - 32, 20});
+    m_temperatureView->setFrame({0, kTopBarsHeight + 40, width, 140});
     const double column = width / 3;
     m_highTempLabel->setFrame({0, 252, column, 30});
     m_normalTempLabel->setFrame({column, 252, column, 30});

@@ -14,6 +14,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
+#include "ui/TopBars.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -29,7 +30,6 @@ constexpr double kLeaveMessageDelay = 2;
 constexpr double kPanelDuration = 0.3;
 constexpr double kPanelHideDelay = 0.75;
 constexpr double kGridInset = 5;
-constexpr double kScreenTop = 64;
 constexpr const char* kWeekdayNames[] = {"日", "一", "二", "三", "四", "五", "六"};
 
 double gridLongerSide()
@@ -95,7 +95,7 @@ void AskLeaveViewController::buildViews()
     const auto self = std::static_pointer_cast<AskLeaveViewController>(shared_from_this());
     std::weak_ptr<AskLeaveViewController> weak = self;
 
-    m_bgView = platform::ui::View::make({10, kScreenTop + 10, W - 20, 80});
+    m_bgView = platform::ui::View::make({10, kTopBarsHeight + 10, W - 20, 80});
     m_bgView->setBackgroundColor(platform::Color::white());
     m_bgView->setCornerRadius(7);
     m_bgView->setBorderColor(attendanceColor(kAttColorRule));
@@ -129,7 +129,7 @@ void AskLeaveViewController::buildViews()
     }));
 
     // The grid is (W - 40) / 7 a cell with an inset of 5: W - 30 wide, centred.
-    m_menuView = platform::ui::View::make({15, kScreenTop + 98, W - 30, 26});
+    m_menuView = platform::ui::View::make({15, kTopBarsHeight + 98, W - 30, 26});
     for (int i = 0; i < 7; ++i) {
         auto name = captionLabel(kWeekdayNames[i], 13, "#666666");
         name->setFrame({kGridInset + i * (W - 40) / 7, 0, (W - 40) / 7, 26});
@@ -137,7 +137,7 @@ void AskLeaveViewController::buildViews()
     }
 
     m_calendarHeight = panelHeightForScreen();
-    m_calendarView = platform::ui::View::make({15, kScreenTop + 124, W - 30, m_calendarHeight});
+    m_calendarView = platform::ui::View::make({15, kTopBarsHeight + 124, W - 30, m_calendarHeight});
     m_calendarView->setClipsToBounds(true);
     auto layout = std::make_shared<platform::ui::CollectionViewFlowLayout>();
     layout->setMinimumInteritemSpacing(0);
@@ -150,7 +150,7 @@ void AskLeaveViewController::buildViews()
     m_absentcollectionView->setDelegate(std::static_pointer_cast<platform::ui::CollectionViewDelegate>(self));
     m_calendarView->addSubview(m_absentcollectionView);
 
-    const double typesTop = kScreenTop + 134 + m_calendarHeight;
+    const double typesTop = kTopBarsHeight + 134 + m_calendarHeight;
     m_absentView = platform::ui::View::make({10, typesTop, W - 20, 56});
     m_absentView->setBackgroundColor(platform::Color::white());
     m_absentView->setCornerRadius(7);

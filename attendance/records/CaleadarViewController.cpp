@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/Hub.h"
+#include "ui/TopBars.h"
 
 #include <algorithm>
 
@@ -28,7 +29,6 @@ namespace vq {
 
 namespace {
 
-constexpr double kCalendarTop = 64;
 constexpr double kFoldDuration = 0.3;
 constexpr double kLeaveBarDelay = 0.2;
 constexpr double kMessageDelay = 3;
@@ -130,7 +130,7 @@ void CaleadarViewController::viewDidLoad()
     m_menuView->scrollView()->setScrollEnabled(false);
     navigationItem().setTitleView(m_menuView);
     m_calendarManager->setMenuView(m_menuView);
-    m_calendarContentView = QZHorizontalCalendarView::make({0, kCalendarTop, size.width, QZHorizontalCalendarView::pageHeight()});
+    m_calendarContentView = QZHorizontalCalendarView::make({0, kTopBarsHeight, size.width, QZHorizontalCalendarView::pageHeight()});
     m_calendarContentView->setBackgroundColor(attendanceColor(kAttColorPage));
     view()->addSubview(m_calendarContentView);
     m_calendarManager->setContentView(m_calendarContentView);

@@ -12,13 +12,13 @@
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
+#include "ui/TopBars.h"
 
 namespace vq {
 
 namespace {
 
 constexpr double kCameraRowHeight = 83;
-constexpr double kCameraBarsHeight = 64;
 
 platform::Color cameraListColor(const char* hex)
 {
@@ -50,8 +50,8 @@ void VideoControlListTableViewController::viewDidLoad()
     auto table = tableView();
     table->setTableFooterView(platform::ui::View::make());
     // The table runs under the navigation bar, as the system's table screens do; rows start below it.
-    table->setContentInset({kCameraBarsHeight, 0, 0, 0});
-    table->setContentOffset({0, -kCameraBarsHeight});
+    table->setContentInset({kTopBarsHeight, 0, 0, 0});
+    table->setContentOffset({0, -kTopBarsHeight});
     std::weak_ptr<VideoControlListTableViewController> weak =
         std::static_pointer_cast<VideoControlListTableViewController>(shared_from_this());
     m_header = platform::ui::RefreshHeader::make([weak] {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "ui/TopBars.h"
+
 // Names and texts of the family activities: the table, the screens, reuse identifiers, images
 // and what the screens say.
 
@@ -91,8 +93,6 @@ inline constexpr const char* kTextNoHomework = "还没有提交作业，快去�
 inline constexpr const char* kTextCameraRoll = "相机胶卷";
 inline constexpr const char* kTextPickDone = "完成";
 inline constexpr const char* kTextUnknownEntry = "暂不支持的活动类型";
-// Screens lie under the status and navigation bars, this high.
-inline constexpr double kTopBarsHeight = 64;
 
 // How long a turned waiting overlay stays, in seconds.
 inline constexpr double kOverlayHideDelay = 0.75;
