@@ -3,6 +3,7 @@
 #include "app/Tour.h"
 #include "app/TourChapters.h"
 #include "classcircle/ClassNewsDetailListTableViewController.h"
+#include "classcircle/ClassNewsDetailTableViewController.h"
 #include "classcircle/FirstViewController.h"
 #include "classcircle/Keys.h"
 #include "classcircle/PublishActivityViewController.h"
@@ -63,8 +64,8 @@ bool postOnServer()
 
 bool waitForFeed(const std::shared_ptr<FirstViewController>& feed);
 
-// A parent publishes a post with a photo, gives a thumbs-up, hears of an interaction and opens
-// the list of interactions.
+// A parent publishes a post with a photo, gives a thumbs-up, hears of an interaction, opens the
+// list of interactions and the moment it concerns.
 bool walkClassCircleActions(const std::shared_ptr<AppDelegate>& delegate, Tour& tour, const std::shared_ptr<FirstViewController>& feed)
 {
     auto tabs = delegate->window()->rootViewController();
@@ -116,7 +117,21 @@ bool walkClassCircleActions(const std::shared_ptr<AppDelegate>& delegate, Tour& 
     Tour::waitFor([] { return false; }, 0.6);
     Tour::settle();
     tour.shoot(delegate->window(), "班级圈：互动消息");
-    if (auto navigation = feed->navigationController())
+    auto navigation = feed->navigationController();
+    auto list = navigation ? std::dynamic_pointer_cast<ClassNewsDetailListTableViewController>(navigation->topViewController()) : nullptr;
+    if (list && !list->GeTuiArray().empty()) {
+        list->didSelectRowAtIndexPath(*list->noticeTableView(), {0, 0});
+        Tour::settle();
+        auto detail = std::dynamic_pointer_cast<ClassNewsDetailTableViewController>(navigation->topViewController());
+        if (!detail)
+            return circleFailed("the interaction did not open its moment");
+        Tour::waitFor([&] { return !detail->celllIst().empty() || !detail->stateLabel()->isHidden(); });
+        // Its single photo takes its shape.
+        Tour::waitFor([] { return false; }, 0.5);
+        Tour::settle();
+        tour.shoot(delegate->window(), "班级圈：动态详情");
+    }
+    if (navigation)
         navigation->popToRootViewController(false);
     Tour::settle();
     return true;

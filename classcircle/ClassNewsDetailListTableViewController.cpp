@@ -1,4 +1,5 @@
 #include "classcircle/ClassNewsDetailListTableViewController.h"
+#include "classcircle/ClassNewsDetailTableViewController.h"
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentAddresses.h"
@@ -6,7 +7,6 @@
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "ui/DateExtension.h"
 #include "ui/ImageNamed.h"
 #include "ui/TopBars.h"
@@ -18,7 +18,6 @@ namespace vq {
 namespace {
 
 constexpr const char* kInteractionCellId = "cell";
-constexpr const char* kDetailScreenName = "ClassNewsDetailTableViewController";
 constexpr double kAvatarSide = 70;
 
 long long operatedAt(const platform::Json& message)
@@ -178,12 +177,9 @@ void ClassNewsDetailListTableViewController::didSelectRowAtIndexPath(platform::u
     const auto row = static_cast<std::size_t>(path.row);
     if (row >= m_GeTuiArray.size())
         return;
-    auto detail = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(kDetailScreenName);
-    auto target = std::dynamic_pointer_cast<MomentDetailTarget>(detail);
-    if (!target)
-        return;
+    auto detail = ClassNewsDetailTableViewController::make();
     detail->setTitle(kTitleInteractions);
-    target->setMoment_id(platform::json::memberText(m_GeTuiArray[row], "item_id"));
+    detail->setMoment_id(platform::json::memberText(m_GeTuiArray[row], "item_id"));
     if (auto navigation = navigationController())
         navigation->pushViewController(detail, true);
 }

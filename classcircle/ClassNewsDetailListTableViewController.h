@@ -15,13 +15,6 @@
 
 namespace vq {
 
-// A screen that shows one moment by its id (the moment detail screen).
-class MomentDetailTarget {
-public:
-    virtual ~MomentDetailTarget() = default;
-    virtual void setMoment_id(std::optional<std::string> momentId) = 0;
-};
-
 // One interaction message: who, when, and the moment's cover or text.
 class ClassNewsDetailListTableViewCell : public platform::ui::TableViewCell {
 public:

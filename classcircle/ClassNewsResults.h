@@ -22,6 +22,9 @@ struct GetClassNewsListModel : RequestBaseResult {
 struct SendClassNewsModel : RequestBaseResult {
     std::optional<std::string> moment_id;
     std::optional<std::string> pos;
+    // Not in the reply: the image ids the send road uploaded, in grid order, so the feed's entry
+    // keeps its photos once its local files are gone.
+    std::vector<std::string> uploadedImages;
 
     VQ_JSON_FIELDS_DERIVED(SendClassNewsModel, RequestBaseResult, moment_id, pos)
 };

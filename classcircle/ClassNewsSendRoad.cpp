@@ -39,21 +39,31 @@ void publish(const SendClassNewsInterface& post, const ClassNewsBusiness::Done<S
              const ClassNewsBusiness::Failure& failure)
 {
     ClassNewsBusiness::putClassNewsWithInterface(post,
-        [success, failure](const SendClassNewsModel& reply) {
+        [post, success, failure](const SendClassNewsModel& reply) {
             if (!reply.moment_id || reply.moment_id->empty()) {
                 if (failure)
                     failure(std::string(kTextSendFailed));
                 return;
             }
+            SendClassNewsModel sent = reply;
+            for (const auto& photo : post.images.value_or(std::vector<SendCLassNewsImageModel>{}))
+                if (photo.path && !photo.path->empty())
+                    sent.uploadedImages.push_back(*photo.path);
             if (success)
-                success(reply);
+                success(sent);
         },
         failure);
 }
 
-void postOutcome(const std::optional<std::string>& createTime, const std::string& momentId)
+void postOutcome(const std::optional<std::string>& createTime, const std::string& momentId,
+                 const std::vector<std::string>& images = {})
 {
-    const SendResult result{{kSendResultMomentId, momentId}, {kSendResultCreateTime, createTime.value_or("")}};
+    SendResult result{{kSendResultMomentId, momentId}, {kSendResultCreateTime, createTime.value_or("")}};
+    std::string joined;
+    for (const auto& id : images)
+        joined += (joined.empty() ? "" : ",") + id;
+    if (!joined.empty())
+        result.emplace(kSendResultImages, joined);
     platform::NotificationCenter::defaultCenter().post(kNotificationRefreshSendClassNews, result);
 }
 
@@ -121,7 +131,7 @@ void ClassNewsBusiness::sendNewPostInBackground(const SendClassNewsInterface& po
         sendClassNewsWithInterface(post,
             [createTime](const SendClassNewsModel& reply) {
                 deleteUnsentPost(createTime);
-                postOutcome(createTime, reply.moment_id.value_or(""));
+                postOutcome(createTime, reply.moment_id.value_or(""), reply.uploadedImages);
             },
             [createTime](const std::optional<std::string>&) {
                 postOutcome(createTime, "");

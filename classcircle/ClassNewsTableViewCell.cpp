@@ -2,6 +2,7 @@
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentCellParts.h"
 #include "classcircle/MomentScreen.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/util/LeadingInteger.h"
@@ -21,47 +22,6 @@ using platform::Color;
 using platform::Font;
 using platform::Rect;
 using platform::ui::Button;
-
-namespace {
-
-const Color kLightGray = Color::gray(2.0 / 3.0);
-
-Color hex(const char* text)
-{
-    return colorWithHexString(text).value_or(Color::black());
-}
-
-std::shared_ptr<Button> textButton(double fontSize)
-{
-    auto button = Button::make();
-    button->titleLabel()->setFont(Font::systemFont(fontSize));
-    return button;
-}
-
-double bottom(const platform::ui::View& view)
-{
-    return view.frame().maxY();
-}
-
-struct CategoryLook {
-    const char* schoolTitle;
-    const char* classTitle;
-    const char* color;
-    bool receipt;
-};
-
-std::optional<CategoryLook> categoryLook(long long label)
-{
-    switch (label) {
-    case 1: return CategoryLook{kTagSchoolStyle, kTagMoments, "f0a088", false};
-    case 2: return CategoryLook{kTagSchoolNotice, kTagClassNotice, "89abd5", true};
-    case 3: return CategoryLook{kTagCoursePlan, kTagCoursePlan, "a2c77e", false};
-    case 4: return CategoryLook{kTagMenu, kTagMenu, "ebb659", false};
-    default: return std::nullopt;
-    }
-}
-
-}
 
 std::shared_ptr<ClassNewsTableViewCell> ClassNewsTableViewCell::initWithNibname(const std::string& name)
 {
@@ -86,23 +46,23 @@ void ClassNewsTableViewCell::build()
     creatTime = platform::ui::Label::make();
     creatTime->setFont(Font::systemFont(11));
     creatTime->setTextAlignment(platform::TextAlignment::Left);
-    classNewsType = textButton(14);
+    classNewsType = cellTextButton(14);
     classNewsType->setTitleColor(Color::white());
     textView = ZKTextView::make();
-    unfoldButton = textButton(15);
-    unfoldButton->setTitleColor(kLightGray);
+    unfoldButton = cellTextButton(15);
+    unfoldButton->setTitleColor(cellLightGray());
     nineImageView = platform::ui::View::make();
     bigImageView = platform::ui::ImageView::make(Rect{0, 0, 0, 0});
     bigImageView->setContentMode(platform::ui::ContentMode::ScaleToFill);
-    relationHomeWork = textButton(14);
-    relationHomeWork->setTitleColor(hex("9eaec2"));
+    relationHomeWork = cellTextButton(14);
+    relationHomeWork->setTitleColor(cellColor("9eaec2"));
     toolBarView = platform::ui::View::make();
-    deleteButton = textButton(14);
-    retryButton = textButton(13);
+    deleteButton = cellTextButton(14);
+    retryButton = cellTextButton(13);
     retryButton->setTitle(std::string(kTextRetrySend));
-    retryButton->setTitleColor(hex("#FF0000"));
-    retryButton->setTitleColor(hex("#AAAAAA"), Button::Disabled);
-    confirmBtn = textButton(14);
+    retryButton->setTitleColor(cellColor("#FF0000"));
+    retryButton->setTitleColor(cellColor("#AAAAAA"), Button::Disabled);
+    confirmBtn = cellTextButton(14);
     praiseButton = Button::make();
     praiseView = platform::ui::View::make();
     fengeImageView = platform::ui::ImageView::make(imageWithName(std::string(kImageFengeLine)));
@@ -184,7 +144,7 @@ void ClassNewsTableViewCell::handle()
         } else {
             relationHomeWork->setFrame({72, photoBottom, 0, 0});
         }
-        barTop = bottom(*relationHomeWork) + 20;
+        barTop = cellBottom(*relationHomeWork) + 20;
     }
     layoutBar(width, barTop);
     layoutNames(width);
@@ -201,7 +161,7 @@ void ClassNewsTableViewCell::layoutHeader()
     creatName->setText(record.creator_display_name.value_or(""));
     const std::string time = getUTCFormateDate(record.approval_at ? *record.approval_at : record.created_at.value_or(""));
     creatTime->setText(time);
-    creatTime->setTextColor(kLightGray);
+    creatTime->setTextColor(cellLightGray());
     const double timeWidth = textSizeWithFont(time, creatTime->font(), {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()}).width;
     creatTime->setFrame({72, 40, std::ceil(timeWidth), 15});
     if (record.is_owner == "1") {
@@ -212,8 +172,8 @@ void ClassNewsTableViewCell::layoutHeader()
         deleteButton->setHidden(false);
         deleteButton->setFrame({0, 0, 32, 20});
         deleteButton->setTitle(std::string(kTextDelete));
-        deleteButton->setTitleColor(kLightGray);
-        deleteButton->setTitleColor(hex("#AAAAAA"), Button::Disabled);
+        deleteButton->setTitleColor(cellLightGray());
+        deleteButton->setTitleColor(cellColor("#AAAAAA"), Button::Disabled);
     }
     retryButton->setFrame({creatTime->frame().maxX() + 10, 0, 110, 13});
     retryButton->setCenter({retryButton->center().x, creatTime->center().y});
@@ -230,19 +190,19 @@ void ClassNewsTableViewCell::layoutCategory(double width)
         return;
     const bool school = leadingInteger(m_model->creator_role.value_or("")) == 2;
     classNewsType->setTitle(std::string(school ? look->schoolTitle : look->classTitle));
-    classNewsType->setTitleColor(hex(look->color));
+    classNewsType->setTitleColor(cellColor(look->color));
     if (!look->receipt)
         return;
     confirmBtn->titleLabel()->setContentMode(platform::ui::ContentMode::Left);
     if (m_model->already_read == "0") {
         confirmBtn->setFrame({0, 0, 80, 22});
         confirmBtn->setTitle(std::string(kTextConfirmRead));
-        confirmBtn->setTitleColor(hex("98bbe7"));
+        confirmBtn->setTitleColor(cellColor("98bbe7"));
         confirmBtn->setImage(imageWithName(std::string(kImageReceiptOpen)));
     } else if (m_model->already_read == "1") {
         confirmBtn->setFrame({0, 0, 65, 22});
         confirmBtn->setTitle(std::string(kTextConfirmed));
-        confirmBtn->setTitleColor(kLightGray);
+        confirmBtn->setTitleColor(cellLightGray());
         confirmBtn->setImage(imageWithName(std::string(kImageReceiptDone)));
     } else {
         confirmBtn->setHidden(true);
@@ -262,7 +222,7 @@ double ClassNewsTableViewCell::layoutText(double width)
         textView->setFrame({72, 60, 0, 0});
     else
         textView->setFrame({72, 70, width - 81, height});
-    const double textBottom = bottom(*textView);
+    const double textBottom = cellBottom(*textView);
     if (record.islessLimit) {
         unfoldButton->setHidden(true);
         unfoldButton->setFrame({72, textBottom, 0, 0});
@@ -271,7 +231,7 @@ double ClassNewsTableViewCell::layoutText(double width)
     unfoldButton->setHidden(false);
     unfoldButton->setFrame({72, textBottom + 10, 32, 15});
     unfoldButton->setTitle(std::string(record.foldOrNot ? kTextUnfold : kTextFold));
-    return bottom(*unfoldButton);
+    return cellBottom(*unfoldButton);
 }
 
 double ClassNewsTableViewCell::layoutPhotos(double width, double top)
@@ -293,7 +253,7 @@ double ClassNewsTableViewCell::layoutPhotos(double width, double top)
         nineImageView->setFrame({72, top, width - 81, 0});
     else
         nineImageView->setFrame({72, top + 10, width - 81, area});
-    return bottom(*nineImageView);
+    return cellBottom(*nineImageView);
 }
 
 std::shared_ptr<YMTapGestureRecongnizer> ClassNewsTableViewCell::photoRecognizer(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
@@ -343,29 +303,7 @@ void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector
 
 void ClassNewsTableViewCell::layoutGrid(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
 {
-    const double side = ClassNewsModel::gridSide();
-    const std::size_t count = m_model->photoCount();
-    for (std::size_t i = 0; i < count; ++i) {
-        auto photo = platform::ui::ImageView::make(Rect{static_cast<double>(i % 3) * (side + 6),
-            static_cast<double>(i / 3) * (side + 6), side, side});
-        photo->setClipsToBounds(true);
-        photo->setUserInteractionEnabled(true);
-        photo->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
-        if (m_model->isUnsent() && i < m_model->unsentImages.size()) {
-            const auto loaded = loadTempClassNewsImages(m_model->unsentImages[i].imagePath.value_or(""));
-            if (!loaded.empty()) {
-                photo->setImage(loaded.front());
-                pictures->push_back(loaded.front());
-            }
-        } else if (i < m_model->images.size()) {
-            platform::ui::setImageWithURL(photo, thumbnailAddress(m_model->images[i], 1.5 * side),
-                imageWithName(std::string(kImagePlaceHolderBack)), platform::ui::WebImageManager::RetryFailed);
-            pictures->push_back(fullPhotoAddress(m_model->images[i]));
-        }
-        photo->setTag(static_cast<long>(i));
-        photo->addGestureRecognizer(photoRecognizer(pictures));
-        nineImageView->addSubview(photo);
-    }
+    addPhotoTiles(*m_model, *nineImageView, *pictures, [&] { return photoRecognizer(pictures); });
 }
 
 void ClassNewsTableViewCell::layoutBar(double width, double top)
@@ -376,17 +314,7 @@ void ClassNewsTableViewCell::layoutBar(double width, double top)
         praiseButton->setImage(imageWithName(std::string(kImageThumbupGiven)));
     else if (m_model->already_thumbup && given == 0)
         praiseButton->setImage(imageWithName(std::string(kImageThumbupOpen)));
-    const double longer = MomentScreen::longerSide();
-    if (!MomentScreen::isPhone())
-        return;
-    if (longer == 568)
-        praiseButton->setFrame({width - 115, 0, 28, 22});
-    else if (longer == 667 || longer == 736)
-        praiseButton->setFrame({width - 114, 0, 22, 22});
-    else if (longer < 568)
-        praiseButton->setFrame({width - 110, 0, 22, 22});
-    else
-        praiseButton->setFrame({width - 114, 0, 22, 22});
+    placePraiseButton(*praiseButton, width);
 }
 
 void ClassNewsTableViewCell::layoutNames(double width)
@@ -402,7 +330,7 @@ void ClassNewsTableViewCell::layoutNames(double width)
     praise->setText(names);
     const double h = textSizeWithFont(names, Font::systemFont(15), {width - 81, std::numeric_limits<double>::max()}).height;
     praise->setFrame({0, 15, width - 81, h + 5});
-    praiseView->setFrame({72, bottom(*toolBarView) + 5, width - 81, h + 20});
+    praiseView->setFrame({72, cellBottom(*toolBarView) + 5, width - 81, h + 20});
 }
 
 void ClassNewsTableViewCell::tapImageView(YMTapGestureRecongnizer& recognizer)

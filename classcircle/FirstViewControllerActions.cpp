@@ -224,6 +224,8 @@ void FirstViewController::retryButtonClike(long section)
             entry->retry = false;
             entry->retrySending = false;
             entry->moment_id = result.moment_id;
+            if (entry->images.empty())
+                entry->images = result.uploadedImages;
             reload();
         },
         [entry, reload](const std::optional<std::string>&) {

@@ -15,6 +15,19 @@ namespace {
 constexpr std::size_t kMergeRestartAdditions = 9;
 constexpr std::size_t kIdsSent = 20;
 
+std::vector<std::string> splitImageIds(const std::string& joined)
+{
+    std::vector<std::string> ids;
+    std::size_t start = 0;
+    while (start <= joined.size()) {
+        const std::size_t end = std::min(joined.find(',', start), joined.size());
+        if (end > start)
+            ids.push_back(joined.substr(start, end - start));
+        start = end + 1;
+    }
+    return ids;
+}
+
 bool isAllCategories(const std::optional<std::string>& labelType)
 {
     return leadingInteger(labelType.value_or("")) == 0;
@@ -255,6 +268,9 @@ void FirstViewController::refreshSendClassNews(const platform::Notification& not
         if (record.isUnsent()) {
             record.moment_id.reset();
             record.retry = true;
+        } else if (const auto images = value(kSendResultImages); images && record.images.empty()) {
+            // A server moment shows its photos by id: the post's local files are gone.
+            record.images = splitImageIds(*images);
         }
     }
     if (m_table)

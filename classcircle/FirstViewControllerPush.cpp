@@ -17,6 +17,8 @@
 
 #include <cstdio>
 
+#include <algorithm>
+
 namespace vq {
 
 namespace {
@@ -125,6 +127,11 @@ void FirstViewController::updateVisibleClassNews()
             continue;
         for (const auto& message : messages) {
             if (message.item_id != entry->moment_id)
+                continue;
+            // Each sender once: the same person's messages and later refreshes add nobody new.
+            const bool named = std::any_of(entry->thumbups.begin(), entry->thumbups.end(),
+                [&](const ThumbupsModel& given) { return given.user_id && given.user_id == message.operator_id; });
+            if (named)
                 continue;
             ThumbupsModel thumbup;
             thumbup.user_avatar = message.operator_avatar;

@@ -14,6 +14,8 @@ inline constexpr const char* kNotificationUserChangeAccount = "KEY_USER_CHANGEAC
 inline constexpr const char* kSendResultMomentId = "momentID";
 inline constexpr const char* kSendResultCreateTime = "momentCreateTime";
 inline constexpr const char* kSendResultPosition = "momentPostion";
+// The uploaded image ids, joined by ",".
+inline constexpr const char* kSendResultImages = "momentImages";
 
 // User-defaults key of the feed's empty state and its values
 inline constexpr const char* kUserDefaultClassCircle = "班级圈";
@@ -99,6 +101,13 @@ inline constexpr const char* kTextDeletedPhotosConfirm = "确认";
 inline constexpr const char* kImageAddPicture = "myClass_activity_addPicture";
 inline constexpr const char* kImageNavBack = "nav_icon_back_default";
 inline constexpr const char* kPagePublish = "班级圈发布页";
+
+// Moment detail screen
+inline constexpr const char* kTextDetailUnfold = "展开";
+inline constexpr const char* kTextDetailAlreadyPraised = "您已经点过赞了";
+inline constexpr const char* kTextUpdatingData = "正在更新数据";
+inline constexpr const char* kImageThumbupSending = "banjiquan_default_dianzan";
+inline constexpr const char* kPageMomentDetail = "班级圈详情页";
 
 // Banner
 inline constexpr const char* kTextNewMessagesFormat = "你有%ld条新消息";

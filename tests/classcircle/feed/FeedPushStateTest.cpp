@@ -6,6 +6,8 @@
 #include "platform/ui/TabBarItem.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
+#include <algorithm>
+
 namespace {
 
 class FeedPushStateTest : public vqtest::FeedScreenTest {
@@ -126,6 +128,11 @@ TEST_F(FeedPushStateTest, AnInteractionNamesItsSenderOnAVisibleRowOnlyOnce)
     store("3", *entry->moment_id, "1801");
     store("3", "m-not-shown", "1802");
     feed->refreshClassNewsTableview();
+    store("3", *entry->moment_id, "1803", "1765300000500");
+    feed->refreshClassNewsTableview();
+    const auto named = std::count_if(entry->thumbups.begin(), entry->thumbups.end(),
+        [](const vq::ThumbupsModel& given) { return given.user_id == "p-20002"; });
+    EXPECT_EQ(named, 1);
     ASSERT_FALSE(entry->thumbups.empty());
     EXPECT_EQ(entry->thumbups.back().user_display_name, "王妈妈");
     const auto row = vq::XGRKTBTool::sharedRKTBManager().getDBObjectById(entry->moment_id, vq::kTableClassNews);

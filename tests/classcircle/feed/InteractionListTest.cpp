@@ -1,10 +1,10 @@
 #include "classcircle/ClassNewsDetailListTableViewController.h"
+#include "classcircle/ClassNewsDetailTableViewController.h"
 #include "classcircle/Keys.h"
 #include "core/app/MainNavigationViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
-#include "platform/ui/ScreenRegistry.h"
 #include "tests/classcircle/feed/MomentRoadFixture.h"
 
 namespace {
@@ -24,13 +24,6 @@ std::vector<std::string> itemIds(const std::vector<platform::Json>& messages)
         out.push_back(m.at("item_id").get<std::string>());
     return out;
 }
-
-class StubDetail : public platform::ui::ViewController, public vq::MomentDetailTarget {
-public:
-    std::string className() const override { return "ClassNewsDetailTableViewController"; }
-    void setMoment_id(std::optional<std::string> id) override { momentId = std::move(id); }
-    std::optional<std::string> momentId;
-};
 
 class InteractionListTest : public vqtest::MomentRoadTest {
 protected:
@@ -92,15 +85,11 @@ TEST_F(InteractionListTest, ACoverHidesTheTextAndARowOpensItsMoment)
     EXPECT_TRUE(cell->summary_content->isHidden());
     EXPECT_FALSE(cell->operator_thumps->isHidden());
 
-    std::shared_ptr<StubDetail> opened;
-    platform::ui::ScreenRegistry::shared().registerStoryboard("ClassNewsDetailTableViewController", [&opened] {
-        opened = std::make_shared<StubDetail>();
-        return opened;
-    });
     list->didSelectRowAtIndexPath(*list->noticeTableView(), platform::ui::IndexPath{0, 0});
     tester->pumpUntilIdle();
+    auto opened = std::dynamic_pointer_cast<vq::ClassNewsDetailTableViewController>(list->navigationController()->topViewController());
     ASSERT_TRUE(opened);
-    EXPECT_EQ(opened->momentId, "m-7");
+    EXPECT_EQ(opened->moment_id(), "m-7");
     EXPECT_EQ(opened->title(), "消息");
 }
 

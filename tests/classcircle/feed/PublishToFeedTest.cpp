@@ -42,6 +42,9 @@ TEST_F(PublishToFeedTest, APostWithTwoPhotosAppearsInTheFeedWithItsServerId)
     EXPECT_EQ(onServer->at("content"), "运动会的照片");
     EXPECT_EQ(onServer->at("images").size(), 2u);
     EXPECT_EQ(stub().requestLog().entriesFor("/upload").size(), 2u);
+    // Its local files are gone, so the entry keeps its photos by their uploaded ids.
+    EXPECT_EQ(shown.images, onServer->at("images").get<std::vector<std::string>>());
+    EXPECT_EQ(shown.photoCount(), 2u);
     EXPECT_FALSE(vq::DBBusinessUtil::getSendClassnewsFromDBByCreateTime(post.creat_at));
 
     pullDown();

@@ -1,0 +1,88 @@
+#include "classcircle/MomentCellParts.h"
+
+#include "classcircle/Keys.h"
+#include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentScreen.h"
+#include "core/util/UIHelpers.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/ImageViewWebCache.h"
+#include "ui/ColorHex.h"
+#include "ui/ImageNamed.h"
+
+namespace vq {
+
+platform::Color cellLightGray()
+{
+    return platform::Color::gray(2.0 / 3.0);
+}
+
+platform::Color cellColor(const char* hex)
+{
+    return colorWithHexString(hex).value_or(platform::Color::black());
+}
+
+std::shared_ptr<platform::ui::Button> cellTextButton(double fontSize)
+{
+    auto button = platform::ui::Button::make();
+    button->titleLabel()->setFont(platform::Font::systemFont(fontSize));
+    return button;
+}
+
+double cellBottom(const platform::ui::View& view)
+{
+    return view.frame().maxY();
+}
+
+std::optional<CategoryLook> categoryLook(long long label)
+{
+    switch (label) {
+    case 1: return CategoryLook{kTagSchoolStyle, kTagMoments, "f0a088", false};
+    case 2: return CategoryLook{kTagSchoolNotice, kTagClassNotice, "89abd5", true};
+    case 3: return CategoryLook{kTagCoursePlan, kTagCoursePlan, "a2c77e", false};
+    case 4: return CategoryLook{kTagMenu, kTagMenu, "ebb659", false};
+    default: return std::nullopt;
+    }
+}
+
+void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::vector<MomentPicture>& pictures,
+                   const std::function<std::shared_ptr<YMTapGestureRecongnizer>()>& recognizer)
+{
+    const double side = ClassNewsModel::gridSide();
+    const std::size_t count = record.photoCount();
+    for (std::size_t i = 0; i < count; ++i) {
+        auto photo = platform::ui::ImageView::make(platform::Rect{static_cast<double>(i % 3) * (side + 6),
+            static_cast<double>(i / 3) * (side + 6), side, side});
+        photo->setClipsToBounds(true);
+        photo->setUserInteractionEnabled(true);
+        photo->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
+        if (record.isUnsent() && i < record.unsentImages.size()) {
+            const auto loaded = loadTempClassNewsImages(record.unsentImages[i].imagePath.value_or(""));
+            if (!loaded.empty()) {
+                photo->setImage(loaded.front());
+                pictures.push_back(loaded.front());
+            }
+        } else if (i < record.images.size()) {
+            platform::ui::setImageWithURL(photo, thumbnailAddress(record.images[i], 1.5 * side),
+                imageWithName(std::string(kImagePlaceHolderBack)), platform::ui::WebImageManager::RetryFailed);
+            pictures.push_back(fullPhotoAddress(record.images[i]));
+        }
+        photo->setTag(static_cast<long>(i));
+        photo->addGestureRecognizer(recognizer());
+        area.addSubview(photo);
+    }
+}
+
+void placePraiseButton(platform::ui::Button& button, double width)
+{
+    if (!MomentScreen::isPhone())
+        return;
+    const double longer = MomentScreen::longerSide();
+    if (longer == 568)
+        button.setFrame({width - 115, 0, 28, 22});
+    else if (longer < 568)
+        button.setFrame({width - 110, 0, 22, 22});
+    else
+        button.setFrame({width - 114, 0, 22, 22});
+}
+
+}

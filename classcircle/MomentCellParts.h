@@ -1,0 +1,43 @@
+#pragma once
+
+#include "classcircle/ClassNewsModel.h"
+#include "classcircle/YMTapGestureRecongnizer.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/View.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <vector>
+
+namespace vq {
+
+// What the feed's row and the detail screen's moment row lay out alike.
+
+platform::Color cellLightGray();
+// A colour from its hex text ("f0a088", "#AAAAAA"); black when unreadable.
+platform::Color cellColor(const char* hex);
+// A button of text in the system font of that size.
+std::shared_ptr<platform::ui::Button> cellTextButton(double fontSize);
+double cellBottom(const platform::ui::View& view);
+
+// A category tag's titles (school creator, class creator) and colour; notices take receipts.
+struct CategoryLook {
+    const char* schoolTitle;
+    const char* classTitle;
+    const char* color;
+    bool receipt;
+};
+std::optional<CategoryLook> categoryLook(long long label);
+
+// The tiles of a moment of two or more photos, added to its photo area in grid order; each
+// tile's full-size picture goes to `pictures` (an outbox photo as its image). Every tile gets its
+// own recognizer from `recognizer`.
+void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::vector<MomentPicture>& pictures,
+                   const std::function<std::shared_ptr<YMTapGestureRecongnizer>()>& recognizer);
+
+// The thumbs-up button's place in the bottom bar, by the phone's longer side; other devices keep
+// what they have.
+void placePraiseButton(platform::ui::Button& button, double width);
+
+}
