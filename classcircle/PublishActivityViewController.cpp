@@ -132,30 +132,13 @@ void PublishActivityViewController::layoutGrid()
         cell->setClipsToBounds(true);
         const bool placeholder = i == m_photos.size();
         cell->setImage(placeholder ? imageWithName(std::string(kImageAddPicture)) : m_photos[i].image);
-        if (placeholder) {
-            cell->setUserInteractionEnabled(true);
-            cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer&) {
-                if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
-                    page->addPhotoTapped();
-            }));
-        }
+        cell->setUserInteractionEnabled(true);
+        cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak, i](platform::ui::GestureRecognizer&) {
+            if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
+                page->gridCellTapped(i);
+        }));
         m_grid->addSubview(cell);
     }
-}
-
-void PublishActivityViewController::addPhotoTapped()
-{
-    if (gridItemCount() >= kMaxPhotos + 1)
-        Hub::showError(kTextNinePhotosAtMost, view());
-}
-
-void PublishActivityViewController::removePhotoAt(std::size_t index)
-{
-    // The browser's index counts the photos loaded; one past them is not a photo.
-    if (index >= m_photos.size())
-        return;
-    m_photos.erase(m_photos.begin() + static_cast<std::ptrdiff_t>(index));
-    layoutGrid();
 }
 
 bool PublishActivityViewController::textViewShouldChangeTextInRange(platform::ui::TextView& textView, platform::Range range,
