@@ -21,6 +21,8 @@
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
 
+#include <algorithm>
+
 namespace vq {
 
 namespace {
@@ -123,7 +125,9 @@ void PublishActivityViewController::layoutGrid()
     m_grid->setFrame({0, kGridTop, width, m_gridHeight});
     for (const auto& old : std::vector<std::shared_ptr<platform::ui::View>>(m_grid->subviews()))
         old->removeFromSuperview();
-    const double side = (width - 2 * kGridInset - 3 * kGridSpacing) / 4;
+    // Cells as tall as the one-row grid leaves room for, so every row stays inside the grid's
+    // height and so within reach of a tap.
+    const double side = std::min((width - 2 * kGridInset - 3 * kGridSpacing) / 4, gridHeightFor(1) - 2 * kGridInset);
     std::weak_ptr<ViewController> weak = weak_from_this();
     for (std::size_t i = 0; i < gridItemCount(); ++i) {
         const double x = kGridInset + static_cast<double>(i % 4) * (side + kGridSpacing);
