@@ -18,7 +18,7 @@ std::shared_ptr<const platform::Image> drawnActivityFrame(int index)
     platform::ImageContext context({kActivityFrameSide, kActivityFrameSide}, 2);
     const double phase = std::sin(2 * std::numbers::pi * index / kActivityFrameCount);
     const double centre = kActivityFrameSide / 2;
-    const double halo = 30 + 6 * phase;
+    const double halo = 29 + 4 * phase;
     context.setFillColor(platform::Color::rgb(1.0, 0.54, 0.24).withAlpha(0.35));
     context.beginPath();
     context.addEllipse({centre - halo, centre - halo, 2 * halo, 2 * halo});
