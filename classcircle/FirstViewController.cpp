@@ -105,6 +105,7 @@ void FirstViewController::viewDidLoad()
     buildEmptyStateHost();
     buildRefreshControls();
     loadHoistoryData();
+    showActivityButtonLater();
     m_labelType = kAllCategories;
     m_lastLabelType = kAllCategories;
     m_header->beginRefreshing();
@@ -259,6 +260,7 @@ std::shared_ptr<platform::ui::TableViewCell> FirstViewController::cellForRowAtIn
         return cell;
     const auto& record = (*m_cellList)[index];
     cell->setClassNenwsModel(record);
+    cell->setDelegate(std::static_pointer_cast<FirstViewController>(shared_from_this()));
     cell->topView->setHidden(path.section == 0);
     for (const auto& control : {cell->unfoldButton, cell->praiseButton, cell->deleteButton, cell->retryButton,
              cell->relationHomeWork, cell->confirmBtn})

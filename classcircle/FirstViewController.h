@@ -1,6 +1,7 @@
 #pragma once
 
 #include "classcircle/ClassNewsBusiness.h"
+#include "classcircle/ClassNewsCellDelegate.h"
 #include "classcircle/ClassNewsGeTuiVIew.h"
 #include "core/push/GeTuiResultModel.h"
 #include "platform/ui/Label.h"
@@ -43,7 +44,8 @@ class FirstViewController : public platform::ui::ViewController,
                             public platform::ui::EmptyDataSetDelegate,
                             public ImageHeightDelegate,
                             public MxlPopClikeDelegate,
-                            public ClassNewsGeTuiVIewDelegate {
+                            public ClassNewsGeTuiVIewDelegate,
+                            public cellDelegate {
 public:
     static constexpr const char* kCellIdentifier = "ClassNewsTableViewCell";
 
@@ -103,6 +105,15 @@ public:
     const std::vector<GeTuiResultModel>& InformationArray() const { return m_InformationArray; }
     const std::shared_ptr<platform::ui::Label>& checkLabel() const { return m_checkLabel; }
     const std::shared_ptr<platform::ui::View>& activityButton() const { return m_activityButton; }
+
+    // A moment's photo tap: the photo browser over the key window, at the tapped photo.
+    void showImageViewWithImageViews(const std::vector<MomentPicture>& pictures, long clickWhich, const std::string& type,
+        const std::shared_ptr<platform::ui::View>& view, const std::vector<MomentPhoto>& imageMd5) override;
+    // Where the browser opens among `loaded` pictures for a tap on photo `tapped`: never past the
+    // list, nothing when no picture loaded.
+    static std::optional<std::size_t> photoBrowserIndex(long tapped, std::size_t loaded);
+    // The activity page, pushed only for an http(s) address; false when refused.
+    bool openActivityPage();
 
     // Life cycle
     void loadView() override;
@@ -166,6 +177,7 @@ private:
     void setBannerHeader();
     void showNoticeBar(std::size_t count);
     void clearNewMomentsBeforePullDown();
+    void showActivityButtonLater();
     void buildActivityButton();
 
     std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();

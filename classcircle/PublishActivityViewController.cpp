@@ -21,6 +21,8 @@
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
 
+#include <algorithm>
+
 namespace vq {
 
 namespace {
@@ -123,7 +125,9 @@ void PublishActivityViewController::layoutGrid()
     m_grid->setFrame({0, kGridTop, width, m_gridHeight});
     for (const auto& old : std::vector<std::shared_ptr<platform::ui::View>>(m_grid->subviews()))
         old->removeFromSuperview();
-    const double side = (width - 2 * kGridInset - 3 * kGridSpacing) / 4;
+    // Cells as tall as the one-row grid leaves room for, so every row stays inside the grid's
+    // height and so within reach of a tap.
+    const double side = std::min((width - 2 * kGridInset - 3 * kGridSpacing) / 4, gridHeightFor(1) - 2 * kGridInset);
     std::weak_ptr<ViewController> weak = weak_from_this();
     for (std::size_t i = 0; i < gridItemCount(); ++i) {
         const double x = kGridInset + static_cast<double>(i % 4) * (side + kGridSpacing);
@@ -132,30 +136,13 @@ void PublishActivityViewController::layoutGrid()
         cell->setClipsToBounds(true);
         const bool placeholder = i == m_photos.size();
         cell->setImage(placeholder ? imageWithName(std::string(kImageAddPicture)) : m_photos[i].image);
-        if (placeholder) {
-            cell->setUserInteractionEnabled(true);
-            cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer&) {
-                if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
-                    page->addPhotoTapped();
-            }));
-        }
+        cell->setUserInteractionEnabled(true);
+        cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak, i](platform::ui::GestureRecognizer&) {
+            if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
+                page->gridCellTapped(i);
+        }));
         m_grid->addSubview(cell);
     }
-}
-
-void PublishActivityViewController::addPhotoTapped()
-{
-    if (gridItemCount() >= kMaxPhotos + 1)
-        Hub::showError(kTextNinePhotosAtMost, view());
-}
-
-void PublishActivityViewController::removePhotoAt(std::size_t index)
-{
-    // The browser's index counts the photos loaded; one past them is not a photo.
-    if (index >= m_photos.size())
-        return;
-    m_photos.erase(m_photos.begin() + static_cast<std::ptrdiff_t>(index));
-    layoutGrid();
 }
 
 bool PublishActivityViewController::textViewShouldChangeTextInRange(platform::ui::TextView& textView, platform::Range range,

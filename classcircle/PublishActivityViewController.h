@@ -7,6 +7,7 @@
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/ViewController.h"
 #include "ui/CustomTextView.h"
+#include "ui/DeletePhotoBrowserViewController.h"
 
 #include <memory>
 #include <optional>
@@ -46,10 +47,14 @@ public:
 
     void backAction();
     void sendAction();
-    // The placeholder cell's tap.
+    // A grid cell's tap: a photo opens the preview browser at it, the last cell the album.
+    void gridCellTapped(std::size_t index);
+    // The placeholder cell's tap: the album for the photos still free, or the overlay at nine.
     void addPhotoTapped();
     // The preview browser took the photo away.
     void removePhotoAt(std::size_t index);
+    // The preview browser opened by the last photo tap, while it is on the stack.
+    std::shared_ptr<DeletePhotoBrowserViewController> photoBrowser() const { return m_browser.lock(); }
 
     void loadView() override;
     void viewDidLoad() override;
@@ -63,6 +68,7 @@ private:
     void layoutGrid();
     void close();
     std::shared_ptr<platform::ui::ViewController> feedScreen() const;
+    void openPhotoBrowser(std::size_t index);
 
     int m_classNewsType = 1;
     std::weak_ptr<platform::ui::ViewController> m_root;
@@ -70,6 +76,7 @@ private:
     double m_gridHeight = 80;
     std::shared_ptr<CustomTextView> m_textView;
     std::shared_ptr<platform::ui::View> m_grid;
+    std::weak_ptr<DeletePhotoBrowserViewController> m_browser;
 };
 
 }

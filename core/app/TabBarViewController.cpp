@@ -1,6 +1,7 @@
 #include "core/app/TabBarViewController.h"
 
 #include "core/Keys.h"
+#include "core/app/AlbumPicker.h"
 #include "core/app/MainNavigationViewController.h"
 #include "core/app/PlaceholderViewController.h"
 #include "core/app/PublishPage.h"
@@ -9,12 +10,9 @@
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/ui/BarButtonItem.h"
-#include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
 
@@ -42,12 +40,6 @@ TabBarViewController::CameraFactory& cameraFactory()
     return factory;
 }
 
-TabBarViewController::PhotoLibraryFactory& photoLibraryFactory()
-{
-    static TabBarViewController::PhotoLibraryFactory factory;
-    return factory;
-}
-
 std::shared_ptr<platform::CameraController> makeCamera()
 {
     std::lock_guard lock(devicesMutex());
@@ -56,8 +48,7 @@ std::shared_ptr<platform::CameraController> makeCamera()
 
 std::shared_ptr<platform::PhotoLibrary> makePhotoLibrary()
 {
-    std::lock_guard lock(devicesMutex());
-    return photoLibraryFactory() ? photoLibraryFactory()() : std::make_shared<platform::PhotoLibrary>();
+    return AlbumPicker::library();
 }
 
 std::shared_ptr<ViewController> screenNamed(const std::string& name)
@@ -111,8 +102,7 @@ void TabBarViewController::setCameraFactory(CameraFactory factory)
 
 void TabBarViewController::setPhotoLibraryFactory(PhotoLibraryFactory factory)
 {
-    std::lock_guard lock(devicesMutex());
-    photoLibraryFactory() = std::move(factory);
+    AlbumPicker::setLibraryFactory(std::move(factory));
 }
 
 void TabBarViewController::viewDidLoad()
@@ -308,52 +298,19 @@ void TabBarViewController::imagePickerControllerDidFinishPickingMedia(platform::
 void TabBarViewController::showAlbum()
 {
     m_photoImags.clear();
-    auto library = makePhotoLibrary();
-    if (!library)
-        return;
-    auto picker = std::make_shared<platform::PhotoPickerController>(library, kMaximumAlbumPhotos);
-    auto stack = platform::ui::NavigationController::make(picker);
-    stack->loadViewIfNeeded();
-    stack->navigationBar()->setBarTintColor(colorWithHexString("#FAFAFA"));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
-    auto done = [weak, weakPicker, library] {
-        auto self = std::static_pointer_cast<TabBarViewController>(weak.lock());
-        auto chooser = weakPicker.lock();
-        if (self && chooser)
-            self->photoPickerDidFinishPicking(*chooser, *library);
-    };
-    auto cancel = [weakPicker] {
-        if (auto chooser = weakPicker.lock())
-            chooser->dismiss(true);
-    };
-    picker->onDone = [done](auto) { done(); };
-    picker->onCancel = cancel;
-    picker->navigationItem().setLeftBarButtonItem(
-        platform::ui::BarButtonItem::withTitle("取消", [cancel](platform::ui::BarButtonItem&) { cancel(); }));
-    picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
-        "完成", [weakPicker](platform::ui::BarButtonItem&) {
-            if (auto chooser = weakPicker.lock())
-                chooser->done();
-        }));
-    present(stack, true);
+    AlbumPicker::present(shared_from_this(), kMaximumAlbumPhotos,
+        [weak](platform::PhotoPickerController& picker, const platform::PhotoLibrary& library) {
+            if (auto self = std::static_pointer_cast<TabBarViewController>(weak.lock()))
+                self->photoPickerDidFinishPicking(picker, library);
+        });
 }
 
 void TabBarViewController::photoPickerDidFinishPicking(platform::PhotoPickerController& picker,
                                                        const platform::PhotoLibrary& library)
 {
     // Each pick starts from an empty list, so photos of an earlier attempt never come along.
-    m_photoImags.clear();
-    const auto& assets = picker.assets();
-    for (int item : picker.selectedItems()) {
-        if (item < 0 || std::size_t(item) >= assets.size())
-            continue;
-        // A photo deleted while the picker was open is left out rather than handed on empty.
-        if (auto image = library.fullImage(assets[std::size_t(item)]))
-            m_photoImags.push_back({image, assets[std::size_t(item)]});
-        if (m_photoImags.size() == std::size_t(kMaximumAlbumPhotos))
-            break;
-    }
+    m_photoImags = AlbumPicker::pickedMedia(picker, library, std::size_t(kMaximumAlbumPhotos));
     auto stack = picker.navigationController();
     presentPublishPage(stack ? std::static_pointer_cast<ViewController>(stack)
                              : std::static_pointer_cast<ViewController>(picker.shared_from_this()),
