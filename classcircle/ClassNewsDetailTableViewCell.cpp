@@ -94,26 +94,8 @@ void ClassNewsDetailTableViewCell::layoutHeader(double width)
 
 double ClassNewsDetailTableViewCell::layoutText(double width)
 {
-    const auto& record = *m_model;
     textView->setDelegate(std::dynamic_pointer_cast<ZKCoretextDelegate>(shared_from_this()));
-    textView->setAttributedData(record.attributedDataZK);
-    textView->setIsFold(record.foldOrNot);
-    textView->setIsDraw(true);
-    textView->setOldString(record.content.value_or(""), record.completionShuoshuo);
-    const double height = record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight;
-    if (record.content.value_or("").empty() && record.completionShuoshuo.empty())
-        textView->setFrame({72, 60, 0, 0});
-    else
-        textView->setFrame({72, 70, width - 81, height});
-    if (record.islessLimit) {
-        unfoldButton->setHidden(true);
-        unfoldButton->setFrame({72, cellBottom(*textView), 0, 0});
-    } else {
-        unfoldButton->setHidden(false);
-        unfoldButton->setFrame({72, cellBottom(*textView) + 10, 32, 15});
-        unfoldButton->setTitle(std::string(record.foldOrNot ? kTextDetailUnfold : kTextFold));
-    }
-    return cellBottom(*unfoldButton);
+    return layoutMomentText(*textView, *unfoldButton, *m_model, width, kTextDetailUnfold);
 }
 
 std::shared_ptr<YMTapGestureRecongnizer> ClassNewsDetailTableViewCell::photoRecognizer(

@@ -211,27 +211,8 @@ void ClassNewsTableViewCell::layoutCategory(double width)
 
 double ClassNewsTableViewCell::layoutText(double width)
 {
-    const auto& record = *m_model;
     textView->setDelegate(std::dynamic_pointer_cast<ZKCoretextDelegate>(shared_from_this()));
-    textView->setAttributedData(record.attributedDataZK);
-    textView->setIsFold(record.foldOrNot);
-    textView->setIsDraw(true);
-    textView->setOldString(record.content.value_or(""), record.completionShuoshuo);
-    const double height = static_cast<float>(record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight);
-    if (record.content.value_or("").empty() && record.completionShuoshuo.empty())
-        textView->setFrame({72, 60, 0, 0});
-    else
-        textView->setFrame({72, 70, width - 81, height});
-    const double textBottom = cellBottom(*textView);
-    if (record.islessLimit) {
-        unfoldButton->setHidden(true);
-        unfoldButton->setFrame({72, textBottom, 0, 0});
-        return textBottom;
-    }
-    unfoldButton->setHidden(false);
-    unfoldButton->setFrame({72, textBottom + 10, 32, 15});
-    unfoldButton->setTitle(std::string(record.foldOrNot ? kTextUnfold : kTextFold));
-    return cellBottom(*unfoldButton);
+    return layoutMomentText(*textView, *unfoldButton, *m_model, width, kTextUnfold);
 }
 
 double ClassNewsTableViewCell::layoutPhotos(double width, double top)

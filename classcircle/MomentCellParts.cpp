@@ -72,6 +72,30 @@ void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::
     }
 }
 
+double layoutMomentText(ZKTextView& textView, platform::ui::Button& unfoldButton, const ClassNewsModel& record,
+                        double width, const char* unfoldTitle)
+{
+    textView.setAttributedData(record.attributedDataZK);
+    textView.setIsFold(record.foldOrNot);
+    textView.setIsDraw(true);
+    textView.setOldString(record.content.value_or(""), record.completionShuoshuo);
+    const double height = static_cast<float>(record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight);
+    if (record.content.value_or("").empty() && record.completionShuoshuo.empty())
+        textView.setFrame({72, 60, 0, 0});
+    else
+        textView.setFrame({72, 70, width - 81, height});
+    const double textBottom = cellBottom(textView);
+    if (record.islessLimit) {
+        unfoldButton.setHidden(true);
+        unfoldButton.setFrame({72, textBottom, 0, 0});
+        return textBottom;
+    }
+    unfoldButton.setHidden(false);
+    unfoldButton.setFrame({72, textBottom + 10, 32, 15});
+    unfoldButton.setTitle(std::string(record.foldOrNot ? unfoldTitle : kTextFold));
+    return cellBottom(unfoldButton);
+}
+
 void placePraiseButton(platform::ui::Button& button, double width)
 {
     if (!MomentScreen::isPhone())

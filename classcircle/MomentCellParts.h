@@ -4,6 +4,7 @@
 #include "classcircle/YMTapGestureRecongnizer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/View.h"
+#include "ui/ZKTextView.h"
 
 #include <functional>
 #include <memory>
@@ -35,6 +36,11 @@ std::optional<CategoryLook> categoryLook(long long label);
 // own recognizer from `recognizer`.
 void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::vector<MomentPicture>& pictures,
                    const std::function<std::shared_ptr<YMTapGestureRecongnizer>()>& recognizer);
+
+// The text view and its fold control below the header, the fold control titled `unfoldTitle`
+// while the text is folded; gives the bottom of what was laid out.
+double layoutMomentText(ZKTextView& textView, platform::ui::Button& unfoldButton, const ClassNewsModel& record,
+                        double width, const char* unfoldTitle);
 
 // The thumbs-up button's place in the bottom bar, by the phone's longer side; other devices keep
 // what they have.
