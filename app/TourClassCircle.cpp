@@ -104,6 +104,8 @@ bool walkClassCircleActions(const std::shared_ptr<AppDelegate>& delegate, Tour& 
     message.operator_name = "王妈妈";
     message.operator_avatar = "avatar-p-20002";
     message.summary_content = "周末带孩子去公园放风筝啦！";
+    if (!feed->cellList().front()->images.empty())
+        message.summary_cover = feed->cellList().front()->images.front();
     // As the server sends it: the event's time in milliseconds.
     message.operated_at = platform::Date::now().millisecondsText();
     DBBusinessUtil::insertGeTuiInfoToDB(message);

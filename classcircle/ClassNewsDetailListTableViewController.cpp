@@ -3,6 +3,7 @@
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentScreen.h"
 #include "core/app/OutsideServices.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/ImageViewWebCache.h"
@@ -53,6 +54,8 @@ ClassNewsDetailListTableViewCell::ClassNewsDetailListTableViewCell()
 
 void ClassNewsDetailListTableViewCell::build()
 {
+    // The moment's cover or text keeps to the row's right edge on every screen width.
+    const double summaryX = MomentScreen::width() - 70;
     operator_avatar = platform::ui::ImageView::make(platform::Rect{10, 10, 50, 50});
     operator_name = platform::ui::Label::make(platform::Rect{70, 10, 170, 20});
     operator_name->setFont(platform::Font::systemFont(15));
@@ -61,11 +64,12 @@ void ClassNewsDetailListTableViewCell::build()
     operated_at = platform::ui::Label::make(platform::Rect{70, 56, 170, 16});
     operated_at->setFont(platform::Font::systemFont(12));
     operated_at->setTextColor(platform::Color::gray(0.6));
-    summary_content = platform::ui::Label::make(platform::Rect{250, 10, 60, 60});
+    summary_content = platform::ui::Label::make(platform::Rect{summaryX, 10, 60, 60});
     summary_content->setFont(platform::Font::systemFont(12));
     summary_content->setTextColor(platform::Color::gray(0.4));
     summary_content->setNumberOfLines(3);
-    summary_cover = platform::ui::ImageView::make(platform::Rect{250, 10, 60, 60});
+    summary_cover = platform::ui::ImageView::make(platform::Rect{summaryX, 10, 60, 60});
+    summary_cover->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
     summary_cover->setClipsToBounds(true);
     for (const auto& view : std::initializer_list<std::shared_ptr<platform::ui::View>>{operator_avatar, operator_name,
              operator_thumps, operator_content, operated_at, summary_content, summary_cover})
