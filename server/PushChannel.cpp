@@ -13,6 +13,8 @@ constexpr std::chrono::milliseconds kCheckInterval{20};
 
 bool PushChannel::send(const std::string& alias, std::string payload)
 {
+    if (alias.empty() || alias.size() > kMaxAliasLength || payload.size() > kMaxPayloadBytes)
+        return false;
     {
         std::lock_guard lock(m_mutex);
         auto& queue = m_queues[alias];

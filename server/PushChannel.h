@@ -17,8 +17,12 @@ class PushChannel {
 public:
     // Caps the number of payloads one alias may have waiting, so an absent device costs bounded memory.
     static constexpr std::size_t kMaxQueued = 256;
+    // What the push service accepts: longer aliases and larger payloads are refused.
+    static constexpr std::size_t kMaxAliasLength = 128;
+    static constexpr std::size_t kMaxPayloadBytes = 4096;
 
-    // False when the alias's queue is full (the payload is not kept).
+    // False when the alias is empty or too long, the payload too large or the alias's queue full
+    // (the payload is not kept).
     bool send(const std::string& alias, std::string payload);
     // Returns what is queued for the alias, waiting up to `wait` for something to arrive; stops
     // early (with whatever there is) once `abandon` says so.
