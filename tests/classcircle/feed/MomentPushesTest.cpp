@@ -5,7 +5,7 @@
 #include "platform/devices/PushClient.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/net/HttpClient.h"
-#include "tests/classcircle/feed/MomentRoadFixture.h"
+#include "tests/classcircle/feed/FeedScreenFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -18,11 +18,11 @@ constexpr const char* kClassmateId = "20003";
 
 // The demo parent's device listening on the stand-in's push channel under the child's alias,
 // handing every payload to the application's push intake, as the app does.
-class MomentPushesTest : public vqtest::MomentRoadTest {
+class MomentPushesTest : public vqtest::FeedScreenTest {
 protected:
     void SetUp() override
     {
-        MomentRoadTest::SetUp();
+        FeedScreenTest::SetUp();
         transport = platform::LongPollPushTransport::create(stub().baseUrl(), 5);
         push = std::make_unique<platform::PushClient>(transport);
         push->setPayloadHandler([this](const platform::Json& payload) {
@@ -36,7 +36,7 @@ protected:
     void TearDown() override
     {
         push.reset();
-        MomentRoadTest::TearDown();
+        FeedScreenTest::TearDown();
     }
 
     // Another parent's device: the same requests, with that parent's common parameters.
@@ -125,8 +125,10 @@ TEST_F(MomentPushesTest, AClassmatesNewMomentIsANewPostMessageAtItsPosition)
     EXPECT_FALSE(message.summary_cover);
 }
 
-TEST_F(MomentPushesTest, ATeachersNoticeIsANoticeMessage)
+TEST_F(MomentPushesTest, ATeachersNoticeRaisesTheFeedsNoticeBar)
 {
+    open();
+    ASSERT_TRUE(feed->checkLabel()->isHidden());
     platform::HttpRequest request;
     request.method = "POST";
     request.url = stub().url("/stand-in/moments");
@@ -144,6 +146,9 @@ TEST_F(MomentPushesTest, ATeachersNoticeIsANoticeMessage)
     EXPECT_EQ(notices.front().operator_name, "刘老师");
     EXPECT_EQ(notices.front().summary_content, "明天上午九点开家长会");
     EXPECT_TRUE(stored("1").empty());
+    tester->pump();
+    EXPECT_FALSE(feed->checkLabel()->isHidden());
+    EXPECT_EQ(feed->checkLabel()->text(), "您有1条新的通知公告,详情请点击查看");
 }
 
 }
