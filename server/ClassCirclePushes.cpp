@@ -9,7 +9,7 @@ namespace vq::server {
 namespace {
 
 // Names and ids come from request parameters: each is kept to this many bytes.
-constexpr std::size_t kMaxFieldBytes = 256;
+constexpr std::size_t kCirclePushFieldBytes = 256;
 
 std::string circleText(const Json& object, const char* key)
 {
@@ -25,7 +25,7 @@ std::string circleText(const Json& object, const char* key)
     return {};
 }
 
-bool isContinuationByte(char byte)
+bool isCircleContinuationByte(char byte)
 {
     return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
 }
@@ -37,7 +37,7 @@ std::string circleCut(const std::string& text, std::size_t characters, std::size
     std::size_t counted = 0;
     while (end < text.size() && counted < characters) {
         std::size_t next = end + 1;
-        while (next < text.size() && isContinuationByte(text[next]))
+        while (next < text.size() && isCircleContinuationByte(text[next]))
             ++next;
         if (next > bytes)
             break;
@@ -47,13 +47,13 @@ std::string circleCut(const std::string& text, std::size_t characters, std::size
     return text.substr(0, end);
 }
 
-void putText(Json& payload, const char* key, const std::string& value)
+void putCircleText(Json& payload, const char* key, const std::string& value)
 {
     if (!value.empty())
-        payload[key] = circleCut(value, kMaxFieldBytes, kMaxFieldBytes);
+        payload[key] = circleCut(value, kCirclePushFieldBytes, kCirclePushFieldBytes);
 }
 
-std::string firstPhoto(const Json& moment)
+std::string circleFirstPhoto(const Json& moment)
 {
     if (!moment.is_object() || !moment.contains("images") || !moment.at("images").is_array() || moment.at("images").empty())
         return {};
@@ -67,15 +67,15 @@ Json circlePayload(const char* operate, const Json& moment, const std::string& o
     Json payload = Json::object();
     payload["service_type"] = ClassCirclePushes::kService;
     payload["operate_type"] = operate;
-    putText(payload, "item_id", circleText(moment, "moment_id"));
-    putText(payload, "operated_at", operatedAt);
-    putText(payload, "payload_id", std::string("circle-") + operate + "-" + circleText(moment, "moment_id") + "-" + operatedAt);
-    putText(payload, "summary_content", circleCut(circleText(moment, "content"), ClassCirclePushes::kSummaryCharacters, kMaxFieldBytes));
-    putText(payload, "summary_cover", firstPhoto(moment));
+    putCircleText(payload, "item_id", circleText(moment, "moment_id"));
+    putCircleText(payload, "operated_at", operatedAt);
+    putCircleText(payload, "payload_id", std::string("circle-") + operate + "-" + circleText(moment, "moment_id") + "-" + operatedAt);
+    putCircleText(payload, "summary_content", circleCut(circleText(moment, "content"), ClassCirclePushes::kSummaryCharacters, kCirclePushFieldBytes));
+    putCircleText(payload, "summary_cover", circleFirstPhoto(moment));
     return payload;
 }
 
-bool sendPayload(StandInServer& server, const std::string& alias, const Json& payload)
+bool sendCirclePayload(StandInServer& server, const std::string& alias, const Json& payload)
 {
     return server.pushChannel().send(alias, platform::json::dump(payload));
 }
@@ -87,10 +87,10 @@ Json ClassCirclePushes::momentPayload(const Json& moment)
     const bool notice = circleText(moment, "label_type") == "2";
     Json payload = circlePayload(notice ? kOperateNotice : kOperateMoment, moment, circleText(moment, "created_at"));
     // The feed compares this with the newest moment it holds.
-    putText(payload, "pos", circleText(moment, "pos"));
-    putText(payload, "operator_id", circleText(moment, "creator_id"));
-    putText(payload, "operator_name", circleText(moment, "creator_display_name"));
-    putText(payload, "operator_avatar", circleText(moment, "creator_avatar"));
+    putCircleText(payload, "pos", circleText(moment, "pos"));
+    putCircleText(payload, "operator_id", circleText(moment, "creator_id"));
+    putCircleText(payload, "operator_name", circleText(moment, "creator_display_name"));
+    putCircleText(payload, "operator_avatar", circleText(moment, "creator_avatar"));
     return payload;
 }
 
@@ -98,10 +98,10 @@ Json ClassCirclePushes::thumbupPayload(const Json& moment, const Json& thumbup)
 {
     const std::string at = circleText(thumbup, "created_at");
     Json payload = circlePayload(kOperateInteraction, moment, at);
-    putText(payload, "pos", at);
-    putText(payload, "operator_id", circleText(thumbup, "user_id"));
-    putText(payload, "operator_name", circleText(thumbup, "user_display_name"));
-    putText(payload, "operator_avatar", circleText(thumbup, "user_avatar"));
+    putCircleText(payload, "pos", at);
+    putCircleText(payload, "operator_id", circleText(thumbup, "user_id"));
+    putCircleText(payload, "operator_name", circleText(thumbup, "user_display_name"));
+    putCircleText(payload, "operator_avatar", circleText(thumbup, "user_avatar"));
     return payload;
 }
 
@@ -131,7 +131,7 @@ std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json&
     const std::string poster = circleText(moment, "creator_id");
     std::size_t sent = 0;
     for (const auto& alias : classAliases(server.fixture("accounts"), classId)) {
-        if (alias != poster && sendPayload(server, alias, payload))
+        if (alias != poster && sendCirclePayload(server, alias, payload))
             ++sent;
     }
     return sent;
@@ -142,7 +142,7 @@ bool ClassCirclePushes::announceThumbup(StandInServer& server, const Json& momen
     const std::string creator = circleText(moment, "creator_id");
     if (creator.empty() || creator == circleText(thumbup, "user_id"))
         return false;
-    return sendPayload(server, creator, thumbupPayload(moment, thumbup));
+    return sendCirclePayload(server, creator, thumbupPayload(moment, thumbup));
 }
 
 }

@@ -14,7 +14,7 @@ namespace {
 using vq::DBBusinessUtil;
 using vq::GeTuiResultModel;
 
-constexpr const char* kClassmateId = "20003";
+constexpr const char* kPushClassmateId = "20003";
 
 // The demo parent's device listening on the stand-in's push channel under the child's alias,
 // handing every payload to the application's push intake, as the app does.
@@ -43,7 +43,7 @@ protected:
     template <class Interface>
     static Interface asClassmate(Interface interface)
     {
-        interface.user_id = kClassmateId;
+        interface.user_id = kPushClassmateId;
         interface.user_display_name = "赵小雨";
         interface.user_avatar = "avatar-20003";
         return interface;
@@ -91,7 +91,7 @@ TEST_F(MomentPushesTest, AClassmatesThumbsUpBecomesAnInteractionMessageOfTheCrea
     const auto& message = messages.front();
     EXPECT_EQ(message.service_type, "1");
     EXPECT_EQ(message.item_id, momentId);
-    EXPECT_EQ(message.operator_id, kClassmateId);
+    EXPECT_EQ(message.operator_id, kPushClassmateId);
     EXPECT_EQ(message.operator_name, "赵小雨");
     EXPECT_EQ(message.operator_avatar, "avatar-20003");
     EXPECT_EQ(message.summary_content, "周末去公园放风筝");
