@@ -185,25 +185,26 @@ bool MomentBoard::remove(const std::string& momentId, const std::string& viewer)
     return true;
 }
 
-bool MomentBoard::thumbup(const std::string& momentId, const Json& parameters)
+std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& momentId, const Json& parameters)
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
     Json* moment = findLocked(momentId);
     if (!moment)
-        return false;
+        return std::nullopt;
     const std::string user = momentText(parameters, "user_id");
     if (!moment->contains("thumbups") || !moment->at("thumbups").is_array())
         (*moment)["thumbups"] = Json::array();
     for (const auto& thumbup : moment->at("thumbups")) {
         if (momentText(thumbup, "user_id") == user)
-            return true;
+            return Thumbup{*moment, std::nullopt};
     }
-    (*moment)["thumbups"].push_back(Json{{"thumbup_id", "t-" + std::to_string(m_nextId++)}, {"user_id", user},
+    Json added{{"thumbup_id", "t-" + std::to_string(m_nextId++)}, {"user_id", user},
         {"user_display_name", momentText(parameters, "user_display_name")}, {"user_avatar", momentText(parameters, "user_avatar")},
-        {"created_at", momentNowMilliseconds()}});
+        {"created_at", momentNowMilliseconds()}};
+    (*moment)["thumbups"].push_back(added);
     m_changed[momentId] = true;
-    return true;
+    return Thumbup{*moment, std::move(added)};
 }
 
 bool MomentBoard::markRead(const std::string& momentId)

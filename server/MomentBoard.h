@@ -44,7 +44,13 @@ public:
     Json publish(const Json& parameters);
     // False when there is no such moment or the viewer did not post it.
     bool remove(const std::string& momentId, const std::string& viewer);
-    bool thumbup(const std::string& momentId, const Json& parameters);
+    // A thumbs-up by the parameters' `user_id`: the moment afterwards and the record added (none
+    // when that user had given one already); absent when there is no such moment.
+    struct Thumbup {
+        Json moment;
+        std::optional<Json> added;
+    };
+    std::optional<Thumbup> thumbup(const std::string& momentId, const Json& parameters);
     bool markRead(const std::string& momentId);
 
     // Test hooks. add: a moment with the next pos (id and times filled when missing); update:

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <deque>
 #include <functional>
 #include <map>
@@ -17,19 +18,30 @@ class PushChannel {
 public:
     // Caps the number of payloads one alias may have waiting, so an absent device costs bounded memory.
     static constexpr std::size_t kMaxQueued = 256;
+    // What the push service accepts: longer aliases and larger payloads are refused.
+    static constexpr std::size_t kMaxAliasLength = 128;
+    static constexpr std::size_t kMaxPayloadBytes = 4096;
 
-    // False when the alias's queue is full (the payload is not kept).
+    // False when the alias is empty or too long, the payload too large or the alias's queue full
+    // (the payload is not kept).
     bool send(const std::string& alias, std::string payload);
     // Returns what is queued for the alias, waiting up to `wait` for something to arrive; stops
-    // early (with whatever there is) once `abandon` says so.
+    // early (with whatever there is) once `abandon` says so. A device polls one alias once at a
+    // time: a newer poll of the alias releases an older one still waiting, empty, so a poll the
+    // device gave up on never swallows what comes next.
     std::vector<std::string> take(const std::string& alias, std::chrono::milliseconds wait,
         const std::function<bool()>& abandon);
     std::size_t queued(const std::string& alias) const;
+    // True while a poll of the alias waits.
+    bool isPolled(const std::string& alias) const;
 
 private:
     mutable std::mutex m_mutex;
     std::condition_variable m_arrived;
     std::map<std::string, std::deque<std::string>> m_queues;
+    // alias -> the number of its newest waiting poll.
+    std::map<std::string, std::uint64_t> m_polls;
+    std::uint64_t m_lastPoll = 0;
 };
 
 }

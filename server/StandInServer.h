@@ -3,8 +3,9 @@
 #include "server/AccessTokens.h"
 #include "server/FixtureStore.h"
 #include "server/ForcedReply.h"
-#include "server/MomentBoard.h"
 #include "server/Json.h"
+#include "server/MomentBoard.h"
+#include "server/PushChannel.h"
 #include "server/RequestLog.h"
 #include "server/ServerCipher.h"
 
@@ -63,6 +64,8 @@ public:
     AccessTokens& accessTokens() { return m_tokens; }
     // The class circle's moments (fixture "moments"), for routes and tests.
     MomentBoard& momentBoard() { return m_momentBoard; }
+    // The push service's queues per alias: the device's long poll and the routes that announce events.
+    PushChannel& pushChannel() { return m_pushChannel; }
     const FixtureStore& fixtures() const { return m_fixtures; }
 
 private:
@@ -78,6 +81,7 @@ private:
     AccessTokens m_tokens;
     ServerCipher m_cipher;
     MomentBoard m_momentBoard;
+    PushChannel m_pushChannel;
     httplib::Server m_http;
     std::thread m_thread;
     int m_port = 0;

@@ -1,5 +1,7 @@
 #include "platform/foundation/Clock.h"
+#include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
+#include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -24,6 +26,10 @@ constexpr const char* kNotYourHomeworkCode = "30100003";
 constexpr const char* kNotYourHomework = "只能删除自己家庭提交的作业";
 constexpr const char* kNoPhotosCode = "30100004";
 constexpr const char* kNoPhotos = "请上传作业照片";
+// `sync_to_moment` of a hand-in shared to the class circle ("1": kept to the activity).
+constexpr const char* kShareToCircle = "0";
+// A parent's post, in the category the publish page gives it.
+constexpr const char* kHomeworkMomentLabel = "1";
 
 // The family activities the server holds: the fixture's entries, with homework handed in and
 // deleted while it runs. Loaded on first use.
@@ -115,9 +121,39 @@ void answer(const StandInServer& server, const httplib::Request& request, httpli
     server.cipher().write(request, response, envelope);
 }
 
-void handIn(const StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)
+// The hand-in as a moment of the class circle, linked back to its activity; the class's parents
+// hear of it as of any new moment.
+void shareToCircle(StandInServer& server, const std::optional<Json>& parameters, const std::string& activityId,
+    const Json& images, const std::string& createdAt)
+{
+    Json moment{{"label_type", kHomeworkMomentLabel}, {"content", textParameter(parameters, "content")}, {"images", images},
+        {"creator_id", textParameter(parameters, "user_id")},
+        {"creator_display_name", textParameter(parameters, "user_display_name")},
+        {"creator_avatar", textParameter(parameters, "user_avatar")}, {"creator_role", textParameter(parameters, "client_role")},
+        {"created_at", createdAt}, {"resource_type", textParameter(parameters, "resource_type")},
+        {"thumbups", Json::array()}, {"relation_obj", Json{{"id", activityId}}}};
+    const std::string id = server.momentBoard().add(std::move(moment));
+    if (const auto posted = server.momentBoard().findOne(id, ""))
+        ClassCirclePushes::announceMoment(server, *posted, textParameter(parameters, "class_id"));
+}
+
+// A parameter of the wrong type names itself; empty when every one is as the client sends it.
+std::string misTypedHandIn(const std::optional<Json>& parameters)
+{
+    if (!parameters)
+        return {};
+    auto name = ParameterTypes::firstNonText(*parameters, {"activity_id", "content", "resource_type", "sync_to_moment",
+        "user_id", "user_display_name", "user_avatar", "client_role", "class_id"});
+    if (name.empty() && !ParameterTypes::isPhotoList(*parameters, "images"))
+        name = "images";
+    return name;
+}
+
+void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)
 {
     const auto parameters = server.cipher().parameters(request);
+    if (const auto misTyped = misTypedHandIn(parameters); !misTyped.empty())
+        return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
     std::lock_guard lock(shelf.mutex);
     load(server, shelf);
     Json* activity = findActivity(shelf, textParameter(parameters, "activity_id"));
@@ -142,6 +178,8 @@ void handIn(const StandInServer& server, FamilyShelf& shelf, const httplib::Requ
     (*activity)["homeworks"].insert((*activity)["homeworks"].begin(), homework);
     (*activity)["updated_at"] = now;
     answer(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
+    if (textParameter(parameters, "sync_to_moment") == kShareToCircle)
+        shareToCircle(server, parameters, textParameter(parameters, "activity_id"), images, now);
 }
 
 void removeHomework(const StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)

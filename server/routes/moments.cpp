@@ -1,7 +1,9 @@
 #include "platform/graphics/ImageContext.h"
 #include "server/AccessTokens.h"
+#include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
 #include "server/MomentBoard.h"
+#include "server/ParameterTypes.h"
 #include "server/ServerCipher.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
@@ -45,6 +47,43 @@ bool refuseWithoutFixture(MomentBoard& board, httplib::Response& response)
     response.status = 500;
     response.set_content("fixture moments is missing or not JSON", "text/plain");
     return true;
+}
+
+// The texts a publish may carry; a parameter of another type is refused before anything is posted.
+std::string misTypedPublish(const Json& parameters)
+{
+    auto name = ParameterTypes::firstNonText(parameters, {"user_id", "class_id", "label_type", "content", "resource_type",
+        "creator_display_name", "creator_avatar", "creator_role"});
+    if (name.empty() && !ParameterTypes::isPhotoList(parameters, "images"))
+        name = "images";
+    return name;
+}
+
+// The test hook's lists: moments to add or update, ids to delete; false when any member is of
+// another shape.
+bool isMomentChanges(const Json& body)
+{
+    const auto listOf = [&body](const char* key, bool (Json::*isKind)() const) {
+        if (!body.contains(key))
+            return true;
+        const auto& list = body.at(key);
+        if (!list.is_array())
+            return false;
+        for (const auto& entry : list) {
+            if (!(entry.*isKind)())
+                return false;
+        }
+        return true;
+    };
+    return body.is_object() && listOf("add", &Json::is_object) && listOf("update", &Json::is_object)
+        && listOf("del", &Json::is_string);
+}
+
+// Parents hear of a moment once it is on the board.
+void announcePosted(StandInServer& server, const std::string& momentId, const std::string& classId)
+{
+    if (const auto moment = server.momentBoard().findOne(momentId, ""))
+        ClassCirclePushes::announceMoment(server, *moment, classId);
 }
 
 Json momentReply(std::initializer_list<std::pair<const char*, Json>> members)
@@ -127,8 +166,11 @@ void addMomentRoutes(StandInServer& server)
         const auto parameters = server.cipher().parameters(request);
         if (!parameters || !parameters->is_object())
             return server.cipher().write(request, response, Envelope::failure("40001", kMissingMoment));
+        if (const auto misTyped = misTypedPublish(*parameters); !misTyped.empty())
+            return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
         const Json published = board.publish(*parameters);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
+        announcePosted(server, published.at("moment_id").get<std::string>(), momentParameter(parameters, "class_id"));
     });
     server.route("DELETE", "/vq/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         if (refuseWithoutFixture(board, response))
@@ -151,9 +193,18 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        if (!parameters || !board.thumbup(momentParameter(parameters, "moment_id"), *parameters))
+        if (parameters) {
+            const auto misTyped = ParameterTypes::firstNonText(*parameters, {"moment_id", "user_id", "user_display_name", "user_avatar"});
+            if (!misTyped.empty())
+                return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
+        }
+        const auto given = parameters ? board.thumbup(momentParameter(parameters, "moment_id"), *parameters) : std::nullopt;
+        if (!given)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
+        // A repeated thumbs-up tells nobody again.
+        if (given->added)
+            ClassCirclePushes::announceThumbup(server, given->moment, *given->added);
     });
     server.route("POST", "/vq/moments/receipts", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         if (refuseWithoutFixture(board, response))
@@ -170,11 +221,15 @@ void addMomentRoutes(StandInServer& server)
         response.set_content(printer->jpeg(request.matches[1].str(), request), "image/jpeg");
     }, StandInServer::Access::Open);
 
-    // {"add": [moment...], "update": [moment...], "del": [id...]}; answers the ids added.
-    server.route("POST", "/stand-in/moments", [&board](const httplib::Request& request, httplib::Response& response) {
+    // {"add": [moment...], "update": [moment...], "del": [id...]}; answers the ids added. The class's
+    // parents hear of each moment added (of its "class_id" when it names one).
+    server.route("POST", "/stand-in/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         const auto body = Json::parse(request.body, nullptr, false);
-        if (!body.is_object() || refuseWithoutFixture(board, response)) {
-            response.status = response.status == 500 ? 500 : 400;
+        if (refuseWithoutFixture(board, response))
+            return;
+        if (!isMomentChanges(body)) {
+            response.status = 400;
+            response.set_content("expected {\"add\": [moment...], \"update\": [moment...], \"del\": [id...]}", "text/plain");
             return;
         }
         Json added = Json::array();
@@ -183,8 +238,9 @@ void addMomentRoutes(StandInServer& server)
         for (const auto& moment : body.value("update", Json::array()))
             board.update(moment);
         for (const auto& id : body.value("del", Json::array()))
-            if (id.is_string())
-                board.removeMoment(id.get<std::string>());
+            board.removeMoment(id.get<std::string>());
+        for (std::size_t i = 0; i < added.size(); ++i)
+            announcePosted(server, added[i].get<std::string>(), momentParameter(body.at("add").at(i), "class_id"));
         response.status = 200;
         response.set_content(Json{{"added", added}}.dump(), Envelope::kJsonContentType);
     }, StandInServer::Access::Open);

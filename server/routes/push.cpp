@@ -6,7 +6,6 @@
 
 #include <algorithm>
 #include <charconv>
-#include <memory>
 
 namespace vq::server {
 
@@ -15,13 +14,11 @@ namespace {
 constexpr const char* kChannelPath = "/push/channel";
 // A poll waits at most this long; the device polls again.
 constexpr int kMaxWaitSeconds = 30;
-constexpr std::size_t kMaxAliasLength = 128;
-constexpr std::size_t kMaxPayloadBytes = 4096;
 
 bool readAlias(const httplib::Request& request, httplib::Response& response, std::string& alias)
 {
     alias = request.get_param_value("alias");
-    if (alias.empty() || alias.size() > kMaxAliasLength) {
+    if (alias.empty() || alias.size() > PushChannel::kMaxAliasLength) {
         response.status = 400;
         response.set_content("alias missing or too long", "text/plain");
         return false;
@@ -45,7 +42,7 @@ int waitSeconds(const httplib::Request& request)
 
 void addPushRoutes(StandInServer& server)
 {
-    auto channel = std::make_shared<PushChannel>();
+    auto* channel = &server.pushChannel();
 
     // A device's long poll: 200 with {"payloads": [text, ...]} as soon as something is queued for
     // its alias, 204 when the wait ends empty.
@@ -72,7 +69,7 @@ void addPushRoutes(StandInServer& server)
         std::string alias;
         if (!readAlias(request, response, alias))
             return;
-        if (request.body.size() > kMaxPayloadBytes) {
+        if (request.body.size() > PushChannel::kMaxPayloadBytes) {
             response.status = 413;
             response.set_content("payload too large", "text/plain");
             return;

@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <future>
+#include <thread>
+
 namespace {
 
 using vq::server::PushChannel;
@@ -32,6 +35,35 @@ TEST(PushChannel, FullQueueRefusesMore)
     EXPECT_FALSE(channel.send("a", "one too many"));
     EXPECT_TRUE(channel.send("b", "other aliases unaffected"));
     EXPECT_EQ(channel.take("a", std::chrono::milliseconds(0), {}).size(), PushChannel::kMaxQueued);
+}
+
+}
+
+namespace {
+
+TEST(PushChannel, ANewerPollOfTheAliasReleasesTheOlderOneSoNothingIsLostToIt)
+{
+    PushChannel channel;
+    // A poll the device gave up on, still waiting on the server.
+    auto older = std::async(std::launch::async, [&channel] { return channel.take("a", std::chrono::hours(1), {}); });
+    while (!channel.isPolled("a"))
+        std::this_thread::yield();
+    EXPECT_TRUE(channel.take("a", std::chrono::milliseconds(0), {}).empty());
+    ASSERT_EQ(older.wait_for(std::chrono::seconds(10)), std::future_status::ready);
+    EXPECT_TRUE(older.get().empty());
+    EXPECT_FALSE(channel.isPolled("a"));
+    ASSERT_TRUE(channel.send("a", "after"));
+    EXPECT_EQ(channel.take("a", std::chrono::milliseconds(0), {}), (std::vector<std::string>{"after"}));
+}
+
+TEST(PushChannel, TheChannelsLimitsHoldForEverySender)
+{
+    PushChannel channel;
+    EXPECT_FALSE(channel.send("", "x"));
+    EXPECT_FALSE(channel.send(std::string(PushChannel::kMaxAliasLength + 1, 'a'), "x"));
+    EXPECT_FALSE(channel.send("a", std::string(PushChannel::kMaxPayloadBytes + 1, 'x')));
+    EXPECT_TRUE(channel.send(std::string(PushChannel::kMaxAliasLength, 'a'), std::string(PushChannel::kMaxPayloadBytes, 'x')));
+    EXPECT_EQ(channel.queued("a"), 0u);
 }
 
 }

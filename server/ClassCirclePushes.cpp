@@ -1,0 +1,148 @@
+#include "server/ClassCirclePushes.h"
+
+#include "server/StandInServer.h"
+
+#include <set>
+
+namespace vq::server {
+
+namespace {
+
+// Names and ids come from request parameters: each is kept to this many bytes.
+constexpr std::size_t kCirclePushFieldBytes = 256;
+
+std::string circleText(const Json& object, const char* key)
+{
+    if (!object.is_object())
+        return {};
+    const auto found = object.find(key);
+    if (found == object.end())
+        return {};
+    if (found->is_string())
+        return found->get<std::string>();
+    if (found->is_number_integer())
+        return std::to_string(found->get<long long>());
+    return {};
+}
+
+bool isCircleContinuationByte(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) == 0x80;
+}
+
+// At most `characters` code points and `bytes` bytes, never splitting a character.
+std::string circleCut(const std::string& text, std::size_t characters, std::size_t bytes)
+{
+    std::size_t end = 0;
+    std::size_t counted = 0;
+    while (end < text.size() && counted < characters) {
+        std::size_t next = end + 1;
+        while (next < text.size() && isCircleContinuationByte(text[next]))
+            ++next;
+        if (next > bytes)
+            break;
+        end = next;
+        ++counted;
+    }
+    return text.substr(0, end);
+}
+
+void putCircleText(Json& payload, const char* key, const std::string& value)
+{
+    if (!value.empty())
+        payload[key] = circleCut(value, kCirclePushFieldBytes, kCirclePushFieldBytes);
+}
+
+std::string circleFirstPhoto(const Json& moment)
+{
+    if (!moment.is_object() || !moment.contains("images") || !moment.at("images").is_array() || moment.at("images").empty())
+        return {};
+    const auto& first = moment.at("images").front();
+    return first.is_string() ? first.get<std::string>() : circleText(first, "path");
+}
+
+// The fields every payload of the service carries: what moment it is about, in short.
+Json circlePayload(const char* operate, const Json& moment, const std::string& operatedAt)
+{
+    Json payload = Json::object();
+    payload["service_type"] = ClassCirclePushes::kService;
+    payload["operate_type"] = operate;
+    putCircleText(payload, "item_id", circleText(moment, "moment_id"));
+    putCircleText(payload, "operated_at", operatedAt);
+    putCircleText(payload, "payload_id", std::string("circle-") + operate + "-" + circleText(moment, "moment_id") + "-" + operatedAt);
+    putCircleText(payload, "summary_content", circleCut(circleText(moment, "content"), ClassCirclePushes::kSummaryCharacters, kCirclePushFieldBytes));
+    putCircleText(payload, "summary_cover", circleFirstPhoto(moment));
+    return payload;
+}
+
+bool sendCirclePayload(StandInServer& server, const std::string& alias, const Json& payload)
+{
+    return server.pushChannel().send(alias, platform::json::dump(payload));
+}
+
+}
+
+Json ClassCirclePushes::momentPayload(const Json& moment)
+{
+    const bool notice = circleText(moment, "label_type") == "2";
+    Json payload = circlePayload(notice ? kOperateNotice : kOperateMoment, moment, circleText(moment, "created_at"));
+    // The feed compares this with the newest moment it holds.
+    putCircleText(payload, "pos", circleText(moment, "pos"));
+    putCircleText(payload, "operator_id", circleText(moment, "creator_id"));
+    putCircleText(payload, "operator_name", circleText(moment, "creator_display_name"));
+    putCircleText(payload, "operator_avatar", circleText(moment, "creator_avatar"));
+    return payload;
+}
+
+Json ClassCirclePushes::thumbupPayload(const Json& moment, const Json& thumbup)
+{
+    const std::string at = circleText(thumbup, "created_at");
+    Json payload = circlePayload(kOperateInteraction, moment, at);
+    putCircleText(payload, "pos", at);
+    putCircleText(payload, "operator_id", circleText(thumbup, "user_id"));
+    putCircleText(payload, "operator_name", circleText(thumbup, "user_display_name"));
+    putCircleText(payload, "operator_avatar", circleText(thumbup, "user_avatar"));
+    return payload;
+}
+
+std::vector<std::string> ClassCirclePushes::classAliases(const std::optional<Json>& accounts, const std::string& classId)
+{
+    std::set<std::string> aliases;
+    if (!accounts || !accounts->is_object() || !accounts->contains("accounts") || !accounts->at("accounts").is_array())
+        return {};
+    for (const auto& account : accounts->at("accounts")) {
+        if (!account.is_object() || !account.contains("parent") || !account.at("parent").is_object())
+            continue;
+        const auto& parent = account.at("parent");
+        if (!parent.contains("students") || !parent.at("students").is_array())
+            continue;
+        for (const auto& student : parent.at("students")) {
+            const std::string alias = circleText(student, "user_id");
+            if (!alias.empty() && (classId.empty() || circleText(student, "class_id") == classId))
+                aliases.insert(alias);
+        }
+    }
+    return {aliases.begin(), aliases.end()};
+}
+
+std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json& moment, const std::string& classId)
+{
+    const Json payload = momentPayload(moment);
+    const std::string poster = circleText(moment, "creator_id");
+    std::size_t sent = 0;
+    for (const auto& alias : classAliases(server.fixture("accounts"), classId)) {
+        if (alias != poster && sendCirclePayload(server, alias, payload))
+            ++sent;
+    }
+    return sent;
+}
+
+bool ClassCirclePushes::announceThumbup(StandInServer& server, const Json& moment, const Json& thumbup)
+{
+    const std::string creator = circleText(moment, "creator_id");
+    if (creator.empty() || creator == circleText(thumbup, "user_id"))
+        return false;
+    return sendCirclePayload(server, creator, thumbupPayload(moment, thumbup));
+}
+
+}

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "server/Json.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vq::server {
+
+class StandInServer;
+
+// The class circle's pushes (service "1") as the devices read them: a new moment (operate "1"),
+// a notice (operate "2") for the parents of the class, and a thumbs-up (operate "3") for the
+// moment's creator. Payloads are JSON objects of texts; aliases are the children's `user_id`s.
+class ClassCirclePushes {
+public:
+    static constexpr const char* kService = "1";
+    static constexpr const char* kOperateMoment = "1";
+    static constexpr const char* kOperateNotice = "2";
+    static constexpr const char* kOperateInteraction = "3";
+    // Summaries are cut to this many characters, like a notification's preview.
+    static constexpr std::size_t kSummaryCharacters = 60;
+
+    // The payload telling of a moment just posted.
+    static Json momentPayload(const Json& moment);
+    // The payload telling of a thumbs-up record given on a moment.
+    static Json thumbupPayload(const Json& moment, const Json& thumbup);
+    // The children of the accounts whose class is `classId` (every child when it is empty).
+    static std::vector<std::string> classAliases(const std::optional<Json>& accounts, const std::string& classId);
+
+    // Sends the moment's payload to the class's parents but its poster; answers how many took it.
+    static std::size_t announceMoment(StandInServer&, const Json& moment, const std::string& classId);
+    // Sends the thumbs-up's payload to the moment's creator unless they gave it; true when sent.
+    static bool announceThumbup(StandInServer&, const Json& moment, const Json& thumbup);
+};
+
+}
