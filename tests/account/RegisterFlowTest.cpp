@@ -147,7 +147,8 @@ TEST_F(RegisterFlow, BothStepsRegisterAndSignTheNewParentIn)
     ASSERT_TRUE(step);
     fillStep1(*step, kNewPhone, kRegisterPictureCode);
     step->sendCodeTouched();
-    loop().runUntil([&] { return server->requestLog().entries().size() >= 1; });
+    // The picture code's fetch is logged first: wait for the code request itself.
+    ASSERT_TRUE(loop().runUntil([&] { return !server->requestLog().entriesFor(vq::kPathRegisterSms).empty(); }));
     ASSERT_TRUE(tester->typeInto(step->messageVerifiedTextField(), kRegisterSmsCode));
     ASSERT_TRUE(tester->tap(step->nextButton()));
     ASSERT_TRUE(loop().runUntil([&] { return tester->topScreenName() == "RegisterPasswordViewController"; }));

@@ -5,6 +5,11 @@
 
 #include <gtest/gtest.h>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,14 +110,42 @@ INSTANTIATE_TEST_SUITE_P(Answers, PushBackOffOnBadAnswers,
         return name;
     });
 
+// A loopback port held by a socket that never listens: connections to it are refused, and no
+// other server of a parallel run can take it meanwhile.
+class RefusingPort {
+public:
+    RefusingPort()
+    {
+        m_fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in address{};
+        address.sin_family = AF_INET;
+        address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        socklen_t length = sizeof address;
+        if (m_fd < 0 || ::bind(m_fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0
+            || ::getsockname(m_fd, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+            return;
+        m_port = ntohs(address.sin_port);
+    }
+    ~RefusingPort()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    RefusingPort(const RefusingPort&) = delete;
+    RefusingPort& operator=(const RefusingPort&) = delete;
+
+    int port() const { return m_port; }
+
+private:
+    int m_fd = -1;
+    int m_port = 0;
+};
+
 TEST_F(PushBackOffTest, ARefusedConnectionBacksOffTheSameWay)
 {
-    auto gone = vqtest::startStandInServer();
-    ASSERT_TRUE(gone);
-    const std::string address = gone->baseUrl();
-    gone->stop();
-    gone.reset();
-    open(address);
+    RefusingPort refusing;
+    ASSERT_NE(refusing.port(), 0);
+    open("http://127.0.0.1:" + std::to_string(refusing.port()));
     EXPECT_EQ(pollsOver(600), 15);
     EXPECT_EQ(linesWith("push: channel poll failed"), 1u);
 }
