@@ -98,18 +98,13 @@ double ClassNewsDetailTableViewCell::layoutText(double width)
     return layoutMomentText(*textView, *unfoldButton, *m_model, width, kTextDetailUnfold);
 }
 
-std::shared_ptr<YMTapGestureRecongnizer> ClassNewsDetailTableViewCell::photoRecognizer(
-    const std::shared_ptr<std::vector<MomentPicture>>& pictures)
+std::shared_ptr<YMTapGestureRecongnizer> ClassNewsDetailTableViewCell::photoRecognizer(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
 {
-    std::weak_ptr<platform::ui::View> weak = weak_from_this();
-    auto recognizer = YMTapGestureRecongnizer::make([weak](platform::ui::GestureRecognizer& tap) {
-        auto self = std::static_pointer_cast<ClassNewsDetailTableViewCell>(weak.lock());
-        if (auto* photoTap = dynamic_cast<YMTapGestureRecongnizer*>(&tap); self && photoTap)
-            self->tapImageView(*photoTap);
+    std::weak_ptr<ClassNewsDetailTableViewCell> weak = std::static_pointer_cast<ClassNewsDetailTableViewCell>(shared_from_this());
+    return photoTapRecognizer(pictures, std::string(), nineImageView, [weak](YMTapGestureRecongnizer& tap) {
+        if (auto self = weak.lock())
+            self->tapImageView(tap);
     });
-    recognizer->appendArray = pictures;
-    recognizer->nineImageView = nineImageView;
-    return recognizer;
 }
 
 void ClassNewsDetailTableViewCell::layoutPhotos(double width, double top)

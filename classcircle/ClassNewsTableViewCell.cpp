@@ -239,16 +239,11 @@ double ClassNewsTableViewCell::layoutPhotos(double width, double top)
 
 std::shared_ptr<YMTapGestureRecongnizer> ClassNewsTableViewCell::photoRecognizer(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
 {
-    std::weak_ptr<platform::ui::View> weak = weak_from_this();
-    auto recognizer = YMTapGestureRecongnizer::make([weak](platform::ui::GestureRecognizer& tap) {
-        auto self = std::static_pointer_cast<ClassNewsTableViewCell>(weak.lock());
-        if (auto* photoTap = dynamic_cast<YMTapGestureRecongnizer*>(&tap); self && photoTap)
-            self->tapImageView(*photoTap);
+    std::weak_ptr<ClassNewsTableViewCell> weak = std::static_pointer_cast<ClassNewsTableViewCell>(shared_from_this());
+    return photoTapRecognizer(pictures, m_model->lable.value_or(""), nineImageView, [weak](YMTapGestureRecongnizer& tap) {
+        if (auto self = weak.lock())
+            self->tapImageView(tap);
     });
-    recognizer->appendArray = pictures;
-    recognizer->type = m_model->lable.value_or("");
-    recognizer->nineImageView = nineImageView;
-    return recognizer;
 }
 
 void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector<MomentPicture>>& pictures)

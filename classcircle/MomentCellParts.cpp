@@ -44,6 +44,20 @@ std::optional<CategoryLook> categoryLook(long long label)
     }
 }
 
+std::shared_ptr<YMTapGestureRecongnizer> photoTapRecognizer(const std::shared_ptr<std::vector<MomentPicture>>& pictures,
+    std::string type, const std::shared_ptr<platform::ui::View>& area,
+    std::function<void(YMTapGestureRecongnizer&)> onTap)
+{
+    auto recognizer = YMTapGestureRecongnizer::make([onTap = std::move(onTap)](platform::ui::GestureRecognizer& tap) {
+        if (auto* photoTap = dynamic_cast<YMTapGestureRecongnizer*>(&tap); photoTap && onTap)
+            onTap(*photoTap);
+    });
+    recognizer->appendArray = pictures;
+    recognizer->type = std::move(type);
+    recognizer->nineImageView = area;
+    return recognizer;
+}
+
 void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::vector<MomentPicture>& pictures,
                    const std::function<std::shared_ptr<YMTapGestureRecongnizer>()>& recognizer)
 {

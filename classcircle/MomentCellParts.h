@@ -31,6 +31,11 @@ struct CategoryLook {
 };
 std::optional<CategoryLook> categoryLook(long long label);
 
+// A photo's tap recognizer carrying the configuration's pictures, its kind and its photo area.
+std::shared_ptr<YMTapGestureRecongnizer> photoTapRecognizer(const std::shared_ptr<std::vector<MomentPicture>>& pictures,
+    std::string type, const std::shared_ptr<platform::ui::View>& area,
+    std::function<void(YMTapGestureRecongnizer&)> onTap);
+
 // The tiles of a moment of two or more photos, added to its photo area in grid order; each
 // tile's full-size picture goes to `pictures` (an outbox photo as its image). Every tile gets its
 // own recognizer from `recognizer`.

@@ -1,5 +1,6 @@
 #include "server/ClassCirclePushes.h"
 
+#include "server/MomentText.h"
 #include "server/StandInServer.h"
 
 #include <set>
@@ -10,20 +11,6 @@ namespace {
 
 // Names and ids come from request parameters: each is kept to this many bytes.
 constexpr std::size_t kCirclePushFieldBytes = 256;
-
-std::string circleText(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    if (found == object.end())
-        return {};
-    if (found->is_string())
-        return found->get<std::string>();
-    if (found->is_number_integer())
-        return std::to_string(found->get<long long>());
-    return {};
-}
 
 bool isCircleContinuationByte(char byte)
 {
@@ -58,7 +45,7 @@ std::string circleFirstPhoto(const Json& moment)
     if (!moment.is_object() || !moment.contains("images") || !moment.at("images").is_array() || moment.at("images").empty())
         return {};
     const auto& first = moment.at("images").front();
-    return first.is_string() ? first.get<std::string>() : circleText(first, "path");
+    return first.is_string() ? first.get<std::string>() : momentText(first, "path");
 }
 
 // The fields every payload of the service carries: what moment it is about, in short.
@@ -67,10 +54,10 @@ Json circlePayload(const char* operate, const Json& moment, const std::string& o
     Json payload = Json::object();
     payload["service_type"] = ClassCirclePushes::kService;
     payload["operate_type"] = operate;
-    putCircleText(payload, "item_id", circleText(moment, "moment_id"));
+    putCircleText(payload, "item_id", momentText(moment, "moment_id"));
     putCircleText(payload, "operated_at", operatedAt);
-    putCircleText(payload, "payload_id", std::string("circle-") + operate + "-" + circleText(moment, "moment_id") + "-" + operatedAt);
-    putCircleText(payload, "summary_content", circleCut(circleText(moment, "content"), ClassCirclePushes::kSummaryCharacters, kCirclePushFieldBytes));
+    putCircleText(payload, "payload_id", std::string("circle-") + operate + "-" + momentText(moment, "moment_id") + "-" + operatedAt);
+    putCircleText(payload, "summary_content", circleCut(momentText(moment, "content"), ClassCirclePushes::kSummaryCharacters, kCirclePushFieldBytes));
     putCircleText(payload, "summary_cover", circleFirstPhoto(moment));
     return payload;
 }
@@ -84,24 +71,24 @@ bool sendCirclePayload(StandInServer& server, const std::string& alias, const Js
 
 Json ClassCirclePushes::momentPayload(const Json& moment)
 {
-    const bool notice = circleText(moment, "label_type") == "2";
-    Json payload = circlePayload(notice ? kOperateNotice : kOperateMoment, moment, circleText(moment, "created_at"));
+    const bool notice = momentText(moment, "label_type") == "2";
+    Json payload = circlePayload(notice ? kOperateNotice : kOperateMoment, moment, momentText(moment, "created_at"));
     // The feed compares this with the newest moment it holds.
-    putCircleText(payload, "pos", circleText(moment, "pos"));
-    putCircleText(payload, "operator_id", circleText(moment, "creator_id"));
-    putCircleText(payload, "operator_name", circleText(moment, "creator_display_name"));
-    putCircleText(payload, "operator_avatar", circleText(moment, "creator_avatar"));
+    putCircleText(payload, "pos", momentText(moment, "pos"));
+    putCircleText(payload, "operator_id", momentText(moment, "creator_id"));
+    putCircleText(payload, "operator_name", momentText(moment, "creator_display_name"));
+    putCircleText(payload, "operator_avatar", momentText(moment, "creator_avatar"));
     return payload;
 }
 
 Json ClassCirclePushes::thumbupPayload(const Json& moment, const Json& thumbup)
 {
-    const std::string at = circleText(thumbup, "created_at");
+    const std::string at = momentText(thumbup, "created_at");
     Json payload = circlePayload(kOperateInteraction, moment, at);
     putCircleText(payload, "pos", at);
-    putCircleText(payload, "operator_id", circleText(thumbup, "user_id"));
-    putCircleText(payload, "operator_name", circleText(thumbup, "user_display_name"));
-    putCircleText(payload, "operator_avatar", circleText(thumbup, "user_avatar"));
+    putCircleText(payload, "operator_id", momentText(thumbup, "user_id"));
+    putCircleText(payload, "operator_name", momentText(thumbup, "user_display_name"));
+    putCircleText(payload, "operator_avatar", momentText(thumbup, "user_avatar"));
     return payload;
 }
 
@@ -117,8 +104,8 @@ std::vector<std::string> ClassCirclePushes::classAliases(const std::optional<Jso
         if (!parent.contains("students") || !parent.at("students").is_array())
             continue;
         for (const auto& student : parent.at("students")) {
-            const std::string alias = circleText(student, "user_id");
-            if (!alias.empty() && (classId.empty() || circleText(student, "class_id") == classId))
+            const std::string alias = momentText(student, "user_id");
+            if (!alias.empty() && (classId.empty() || momentText(student, "class_id") == classId))
                 aliases.insert(alias);
         }
     }
@@ -128,7 +115,7 @@ std::vector<std::string> ClassCirclePushes::classAliases(const std::optional<Jso
 std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json& moment, const std::string& classId)
 {
     const Json payload = momentPayload(moment);
-    const std::string poster = circleText(moment, "creator_id");
+    const std::string poster = momentText(moment, "creator_id");
     std::size_t sent = 0;
     for (const auto& alias : classAliases(server.fixture("accounts"), classId)) {
         if (alias != poster && sendCirclePayload(server, alias, payload))
@@ -139,8 +126,8 @@ std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json&
 
 bool ClassCirclePushes::announceThumbup(StandInServer& server, const Json& moment, const Json& thumbup)
 {
-    const std::string creator = circleText(moment, "creator_id");
-    if (creator.empty() || creator == circleText(thumbup, "user_id"))
+    const std::string creator = momentText(moment, "creator_id");
+    if (creator.empty() || creator == momentText(thumbup, "user_id"))
         return false;
     return sendCirclePayload(server, creator, thumbupPayload(moment, thumbup));
 }

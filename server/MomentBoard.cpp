@@ -1,5 +1,7 @@
 #include "server/MomentBoard.h"
 
+#include "server/MomentText.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -10,20 +12,6 @@ namespace {
 
 constexpr std::size_t kDefaultPage = 20;
 constexpr long long kPosStep = 1000;
-
-std::string momentText(const Json& object, const char* key)
-{
-    if (!object.is_object())
-        return {};
-    const auto found = object.find(key);
-    if (found == object.end())
-        return {};
-    if (found->is_string())
-        return found->get<std::string>();
-    if (found->is_number_integer())
-        return std::to_string(found->get<long long>());
-    return {};
-}
 
 std::string momentPosText(long long value)
 {
