@@ -105,6 +105,31 @@ Size boxSize(const WebPageBlock& block, double width)
 }
 }
 
+namespace {
+namespace page_paint {
+
+// Lays the blocks out one under the other from `top`, `width` wide, telling `place` each block's
+// frame; stops once `place` returns false. Returns the bottom of the last block placed.
+template <typename Place>
+double layOut(const std::vector<WebPageBlock>& blocks, double x, double top, double width, Place place)
+{
+    double y = top;
+    double bottom = top;
+    for (const WebPageBlock& block : blocks) {
+        const bool box = block.kind == Kind::Image && block.text.empty();
+        const Size size = box ? boxSize(block, width)
+                              : TextMeasure::size(attributed(block), styleOf(block.kind), width);
+        bottom = y + size.height;
+        if (!place(block, Rect{x, y, box ? size.width : width, size.height}))
+            break;
+        y = bottom + spaceAfter(block.kind);
+    }
+    return bottom;
+}
+
+}
+}
+
 void WebPagePainter::paint(GraphicsContext& context, const std::vector<WebPageBlock>& blocks, const Rect& area,
                            double scrollOffset)
 {
@@ -112,25 +137,27 @@ void WebPagePainter::paint(GraphicsContext& context, const std::vector<WebPageBl
     const double width = area.width() - 2 * kMargin;
     if (width <= 0)
         return;
-    const double x = area.x() + kMargin;
-    double y = area.y() + kMargin - scrollOffset;
-    for (const WebPageBlock& block : blocks) {
-        if (y >= area.maxY())
-            break;
-        if (block.kind == Kind::Image && block.text.empty()) {
-            const Size size = boxSize(block, width);
-            if (y + size.height > area.y())
-                context.fillRect({x, y, size.width, size.height}, kImageBoxColor);
-            y += size.height + spaceAfter(block.kind);
-            continue;
-        }
-        const TextStyle style = styleOf(block.kind);
-        const AttributedText text = attributed(block);
-        const Size size = TextMeasure::size(text, style, width);
-        if (y + size.height > area.y())
-            context.drawText(text, {x, y, width, size.height}, style);
-        y += size.height + spaceAfter(block.kind);
-    }
+    layOut(blocks, area.x() + kMargin, area.y() + kMargin - scrollOffset, width,
+           [&](const WebPageBlock& block, const Rect& frame) {
+               if (frame.minY() >= area.maxY())
+                   return false;
+               if (frame.maxY() <= area.y())
+                   return true;
+               if (block.kind == Kind::Image && block.text.empty())
+                   context.fillRect(frame, kImageBoxColor);
+               else
+                   context.drawText(attributed(block), frame, styleOf(block.kind));
+               return true;
+           });
+}
+
+double WebPagePainter::height(const std::vector<WebPageBlock>& blocks, double width)
+{
+    using namespace page_paint;
+    const double column = width - 2 * kMargin;
+    if (blocks.empty() || column <= 0)
+        return 0;
+    return layOut(blocks, kMargin, kMargin, column, [](const WebPageBlock&, const Rect&) { return true; }) + kMargin;
 }
 
 }

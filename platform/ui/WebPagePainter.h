@@ -16,6 +16,8 @@ public:
     // The blocks from the top of `area`, wrapped to its width less the margins; blocks below the
     // area are not laid out. `scrollOffset` moves the page up.
     static void paint(GraphicsContext&, const std::vector<WebPageBlock>&, const Rect& area, double scrollOffset = 0);
+    // The height the blocks take painted `width` wide, margins included (0 for no blocks).
+    static double height(const std::vector<WebPageBlock>&, double width);
 };
 
 }

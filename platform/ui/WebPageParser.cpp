@@ -1,5 +1,7 @@
 #include "platform/ui/WebPageParser.h"
 
+#include "platform/ui/WebPageText.h"
+
 #include <cctype>
 #include <optional>
 
@@ -65,23 +67,6 @@ std::string collapseSpace(std::string_view text)
     return out;
 }
 
-// Elements whose start or end begins a new line of text.
-bool breaksLine(std::string_view name)
-{
-    static const std::string_view kBlocks[] = {"p", "div", "li", "ul", "ol", "dl", "dt", "dd", "br", "h1", "h2", "h3", "h4",
-        "h5", "h6", "tr", "table", "section", "article", "header", "footer", "form", "hr", "blockquote"};
-    for (const auto block : kBlocks)
-        if (name == block)
-            return true;
-    return false;
-}
-
-// Elements whose content is no page text.
-bool hidesContent(std::string_view name)
-{
-    return name == "head" || name == "script" || name == "style" || name == "title";
-}
-
 }
 
 std::string WebPageParser::title(std::string_view html)
@@ -123,41 +108,19 @@ std::vector<std::string> WebPageParser::links(std::string_view html)
 
 std::vector<std::string> WebPageParser::textLines(std::string_view html)
 {
+    // The painter's reading of the page, so what is painted and what is read never differ.
     std::vector<std::string> lines;
-    std::string line;
-    const auto endLine = [&] {
-        auto text = collapseSpace(decodeEntities(line));
-        if (!text.empty())
-            lines.push_back(std::move(text));
-        line.clear();
-    };
-    for (std::size_t i = 0; i < html.size();) {
-        if (html[i] != '<') {
-            line += html[i++];
-            continue;
+    for (const WebPageBlock& block : WebPageText::blocks(html)) {
+        std::size_t start = 0;
+        while (start <= block.text.size()) {
+            std::size_t end = block.text.find('\n', start);
+            if (end == std::string::npos)
+                end = block.text.size();
+            if (end > start)
+                lines.push_back(block.text.substr(start, end - start));
+            start = end + 1;
         }
-        std::size_t end = html.find('>', i);
-        if (end == std::string_view::npos)
-            end = html.size();
-        const std::string_view tag = html.substr(i + 1, end - i - 1);
-        const bool closing = !tag.empty() && tag[0] == '/';
-        std::size_t nameEnd = closing ? 1 : 0;
-        while (nameEnd < tag.size() && !isSpace(tag[nameEnd]) && tag[nameEnd] != '/')
-            ++nameEnd;
-        std::string name;
-        for (char c : tag.substr(closing ? 1 : 0, nameEnd - (closing ? 1 : 0)))
-            name += lower(c);
-        i = end + 1;
-        if (!closing && hidesContent(name)) {
-            const std::size_t close = findNoCase(html, "</" + name, i);
-            i = close == std::string_view::npos ? html.size() : html.find('>', close);
-            i = i == std::string_view::npos ? html.size() : i + 1;
-            continue;
-        }
-        if (breaksLine(name))
-            endLine();
     }
-    endLine();
     return lines;
 }
 

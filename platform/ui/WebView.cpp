@@ -1,26 +1,70 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/ui/WebEngineHeadless.h"
-#include "platform/ui/WebPagePainter.h"
+#include "platform/ui/WebPageView.h"
+
+#include <algorithm>
 
 namespace platform::ui {
 
 WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
     : View(frame)
     , m_engine(engine ? std::move(engine) : std::make_unique<WebEngineHeadless>())
+    , m_scrollView(ScrollView::make({{}, frame.size}))
+    , m_pageView(WebPageView::make())
 {
+    // A page is read up and down, and dragging past its edges would fight a scroll view around it.
+    m_scrollView->setBounces(false);
+    m_scrollView->setShowsHorizontalScrollIndicator(false);
+    m_scrollView->addSubview(m_pageView);
     connectEngine();
 }
 
 std::shared_ptr<WebView> WebView::make(const Rect& frame, std::unique_ptr<WebEngine> engine)
 {
-    return std::make_shared<WebView>(frame, std::move(engine));
+    auto webView = std::make_shared<WebView>(frame, std::move(engine));
+    webView->attachScrollView();
+    return webView;
 }
 
-void WebView::draw(GraphicsContext& context, const Rect& rect)
+const std::vector<WebPageBlock>& WebView::pageBlocks() const { return m_pageView->blocks(); }
+
+const std::shared_ptr<ScrollView>& WebView::scrollView()
 {
-    View::draw(context, rect);
-    WebPagePainter::paint(context, m_blocks, bounds());
+    attachScrollView();
+    return m_scrollView;
+}
+
+void WebView::attachScrollView()
+{
+    if (m_scrollView->superview().get() != this)
+        insertSubview(m_scrollView, 0);
+}
+
+void WebView::didMoveToSuperview()
+{
+    View::didMoveToSuperview();
+    attachScrollView();
+}
+
+void WebView::layoutSubviews()
+{
+    View::layoutSubviews();
+    attachScrollView();
+    layOutPage();
+}
+
+void WebView::layOutPage()
+{
+    const Size size = bounds().size;
+    m_scrollView->setFrame({{}, size});
+    const double height = m_pageView->heightForWidth(size.width);
+    m_pageView->setFrame({0, 0, size.width, height});
+    m_scrollView->setContentSize({size.width, height});
+    const Point offset = m_scrollView->contentOffset();
+    const Point low = m_scrollView->minimumContentOffset();
+    const Point high = m_scrollView->maximumContentOffset();
+    m_scrollView->setContentOffset({std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)});
 }
 
 void WebView::connectEngine()
@@ -44,7 +88,10 @@ void WebView::connectEngine()
             m_progressHandler(progress);
     };
     events.didFinishLoad = [this](const HttpRequest& request) {
-        m_blocks = WebPageText::blocks(m_engine->html());
+        m_pageView->setBlocks(WebPageText::blocks(m_engine->html()));
+        attachScrollView();
+        layOutPage();
+        m_scrollView->setContentOffset(m_scrollView->minimumContentOffset());
         setNeedsDisplay();
         switch (m_loadingMove) {
         case Move::New:

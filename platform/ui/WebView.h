@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebEngine.h"
 #include "platform/ui/WebPageText.h"
@@ -12,8 +13,12 @@
 
 namespace platform::ui {
 
+class WebPageView;
+
 // A view showing web pages: loads requests through its engine, keeps the back / forward history,
-// reports loads to its delegate and carries the script bridge.
+// reports loads to its delegate and carries the script bridge. The page lies in its scroll view,
+// which fills the view: the page's painted height is the content size, a finished load shows the
+// page from its top, and the place read so far stays across relayouts.
 class WebView : public View {
 public:
     // Without an engine it makes the headless one.
@@ -41,16 +46,24 @@ public:
 
     WebViewBridge& bridge() { return m_bridge; }
 
-    // The page's text from the top as a text browser shows it (the view does not scroll): the
-    // engine lays out no page of its own.
-    const std::vector<WebPageBlock>& pageBlocks() const { return m_blocks; }
-    void draw(GraphicsContext&, const Rect& rect) override;
+    // The page's text as a text browser shows it: the engine lays out no page of its own.
+    const std::vector<WebPageBlock>& pageBlocks() const;
+    // Scrolls the page; its content is the painted page, clamped to its edges.
+    const std::shared_ptr<ScrollView>& scrollView();
     WebEngine& engine() { return *m_engine; }
+
+protected:
+    void layoutSubviews() override;
+    void didMoveToSuperview() override;
 
 private:
     enum class Move { New, Back, Forward, Reload };
     void go(long index, Move);
     void connectEngine();
+    // The scroll view is a subview, which needs this view's shared owner: added on first use.
+    void attachScrollView();
+    // Fits the scroll view to the bounds and the page to its width, keeping the offset in range.
+    void layOutPage();
 
     std::unique_ptr<WebEngine> m_engine;
     WebViewDelegate* m_delegate = nullptr;
@@ -63,8 +76,9 @@ private:
     long m_nextIndex = -1;
     Move m_loadingMove = Move::New;
     long m_loadingIndex = -1;
+    std::shared_ptr<ScrollView> m_scrollView;
     // The page on screen, read when its load finishes.
-    std::vector<WebPageBlock> m_blocks;
+    std::shared_ptr<WebPageView> m_pageView;
 };
 
 }
