@@ -17,6 +17,33 @@ double clampTo(double v, double lo, double hi)
     return std::max(lo, std::min(v, hi));
 }
 
+// Whether `inner` can move the way a drag of `translation` pulls it without passing its edge.
+bool movesAlong(const ScrollView& inner, Point translation)
+{
+    if (!inner.isScrollEnabled())
+        return false;
+    const Point offset = inner.contentOffset();
+    const Point low = inner.minimumContentOffset();
+    const Point high = inner.maximumContentOffset();
+    if (std::abs(translation.y) >= std::abs(translation.x))
+        return translation.y > 0 ? offset.y > low.y : translation.y < 0 && offset.y < high.y;
+    return translation.x > 0 ? offset.x > low.x : offset.x < high.x;
+}
+
+bool innerScrollViewTakesDrag(ScrollView& outer, const PanGestureRecognizer& pan)
+{
+    // A scroll view inside `outer` (a page in a pull-to-refresh view) keeps the drag while it can
+    // move along it; `outer` moves only once the inner one is at its edge.
+    const Point translation = pan.translationIn(&outer);
+    const Point now = pan.locationIn(&outer);
+    const auto hit = outer.hitTest({now.x - translation.x, now.y - translation.y});
+    for (auto v = hit; v && v.get() != &outer; v = v->superview()) {
+        if (const auto* inner = dynamic_cast<const ScrollView*>(v.get()))
+            return movesAlong(*inner, translation);
+    }
+    return false;
+}
+
 }
 
 ScrollView::ScrollView(const Rect& frame)
@@ -194,6 +221,8 @@ void ScrollView::handlePan()
 {
     switch (m_pan->state()) {
     case GestureRecognizer::State::Began:
+        if (innerScrollViewTakesDrag(*this, *m_pan))
+            break;
         beginDragging();
         dragTo(m_pan->translationIn(nullptr));
         break;

@@ -4,8 +4,10 @@
 #include "platform/ui/WebView.h"
 #include "tests/support/StandInServer.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
+#include <vector>
 
 using namespace platform;
 using namespace platform::ui;
@@ -135,6 +137,40 @@ TEST_F(WebViewScrollTest, AProgrammaticOffsetSurvivesRelayoutAndANewPageStartsAt
     webView->reload();
     loop().runUntil([&] { return !webView->isLoading(); });
     EXPECT_EQ(offsetY(), 0);
+}
+
+TEST_F(WebViewScrollTest, InsideAScrollViewThePageScrollsAndAPullAtItsTopReachesTheOuterView)
+{
+    // A page screen's arrangement: the web view in a scroll view that may be pulled to refresh.
+    auto host = View::make({0, 0, 320, 480});
+    auto outer = ScrollView::make({0, 0, 320, 480});
+    outer->setContentSize({320, 480});
+    outer->setAlwaysBounceVertical(true);
+    host->addSubview(outer);
+    outer->addSubview(webView);
+    TouchDriver driver(host);
+    struct Pulls : ScrollViewDelegate {
+        void scrollViewDidScroll(ScrollView& scrollView) override { offsets.push_back(scrollView.contentOffset().y); }
+        std::vector<double> offsets;
+    };
+    auto pulls = std::make_shared<Pulls>();
+    outer->setDelegate(pulls);
+    show("/web/long.html", longPage());
+
+    driver.drag({160, 100}, {160, 300});
+    EXPECT_EQ(offsetY(), 0) << "the page does not move past its top";
+    ASSERT_FALSE(pulls->offsets.empty());
+    EXPECT_EQ(*std::min_element(pulls->offsets.begin(), pulls->offsets.end()), -200) << "the outer view is pulled";
+    EXPECT_EQ(outer->contentOffset().y, 0);
+
+    // Up the page, then back down it: the page moves alone, the outer view never.
+    pulls->offsets.clear();
+    driver.drag({160, 400}, {160, 100});
+    EXPECT_EQ(offsetY(), 300);
+    driver.drag({160, 100}, {160, 250});
+    EXPECT_EQ(offsetY(), 150);
+    EXPECT_TRUE(pulls->offsets.empty());
+    EXPECT_EQ(outer->contentOffset().y, 0);
 }
 
 TEST_F(WebViewScrollTest, PagesWithNothingToLayOut)
