@@ -12,7 +12,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     using platform::ui::WebPageParser;
     const std::string_view page(reinterpret_cast<const char*>(data), size);
     WebPageParser::title(page);
-    WebPageParser::textLines(page);
+    // Lines are the painted blocks' text: never empty, one line each.
+    for (const std::string& line : WebPageParser::textLines(page))
+        if (line.empty() || line.find('\n') != std::string::npos)
+            __builtin_trap();
     // Links lie inside their block's text.
     for (const auto& block : platform::ui::WebPageText::blocks(page))
         for (const auto& link : block.links)
