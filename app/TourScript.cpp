@@ -137,6 +137,8 @@ int runTour(const std::string& screensFolder)
         return failed("a wrong password was not refused on the login screen");
     if (!signIn(delegate))
         return failed("the demo parent could not sign in");
+    // The feed's activity button comes half a second after the feed: every run shows it.
+    Tour::waitFor([] { return false; }, 0.6);
     Tour::settle();
     tour.shoot(delegate->window(), "登录成功：首页");
 
@@ -148,6 +150,7 @@ int runTour(const std::string& screensFolder)
     dismissShownAlert(delegate);
     if (rootName(delegate) != "TabBarViewController")
         return failed("a recent login did not open the tab shell");
+    Tour::waitFor([] { return false; }, 0.6);
     const char* tabs[] = {"首页：班级圈", "首页：通讯录", "首页：发现", "首页：我的"};
     for (std::size_t i = 0; i < 4; ++i) {
         selectTab(delegate, i);
