@@ -93,12 +93,8 @@ void ClassNewsBusiness::putClassNewsWithInterface(const SendClassNewsInterface& 
 
 void ClassNewsBusiness::postSaveImageWithInterface(const SaveImageInterface& interface, Success success, Failure failure)
 {
-    RequestMethod::request(kPathMomentsImage, kPost, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<RequestBaseResult>(reply));
-        },
-        failureOf(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathMomentsImage, kPost, keyValuesOf(interface),
+        std::move(success), failureOf(failure));
 }
 
 void ClassNewsBusiness::connectPhotoBrowserSaveReport()

@@ -16,14 +16,6 @@ namespace vq {
 
 namespace {
 
-RequestMethod::Success familyReplyStatus(FamilyActiveBussiness::Success<RequestBaseResult> success)
-{
-    return [success = std::move(success)](const RequestMethod::Reply& reply) {
-        if (success)
-            success(platform::json::mapObject<RequestBaseResult>(reply));
-    };
-}
-
 RequestMethod::Failure familyPassOn(FamilyActiveBussiness::Failure failure)
 {
     return [failure = std::move(failure)](const std::optional<std::string>& text) {
@@ -83,8 +75,8 @@ void FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(const Fam
 void FamilyActiveBussiness::putFamilyActiveToServerWithInterface(const FamilyActivePublishInterface& interface,
     Success<RequestBaseResult> success, Failure failure)
 {
-    RequestMethod::request(kPathFamilyActivityHomework, kPut, keyValuesOf(interface), familyReplyStatus(std::move(success)),
-        familyPassOn(std::move(failure)));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathFamilyActivityHomework, kPut, keyValuesOf(interface),
+        std::move(success), familyPassOn(std::move(failure)));
 }
 
 void FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(FamilyActivePublishInterface interface,
@@ -130,8 +122,8 @@ void FamilyActiveBussiness::sendFamilyActiveNewsWithMedia(const std::vector<std:
 void FamilyActiveBussiness::deleteFamilyActiveHomeworkToServerWithInterface(const FamilyActiveDeleteInterface& interface,
     Success<RequestBaseResult> success, Failure failure)
 {
-    RequestMethod::request(kPathFamilyActivityHomework, kDelete, keyValuesOf(interface),
-        familyReplyStatus(std::move(success)), familyPassOn(std::move(failure)));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathFamilyActivityHomework, kDelete, keyValuesOf(interface),
+        std::move(success), familyPassOn(std::move(failure)));
 }
 
 FamilyActiveBussiness::Entries FamilyActiveBussiness::getFamilyActiveListFromDBWith(
