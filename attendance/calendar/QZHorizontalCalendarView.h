@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attendance/calendar/CalendarPageTrio.h"
 #include "attendance/calendar/QZCalendarProtocols.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ScrollView.h"
@@ -27,9 +28,9 @@ public:
     void loadNextPageWithAnimation() override;
 
     int pageMode() const { return m_pageMode; }
-    const std::shared_ptr<platform::ui::View>& leftView() const { return m_left; }
-    const std::shared_ptr<platform::ui::View>& centerView() const { return m_center; }
-    const std::shared_ptr<platform::ui::View>& rightView() const { return m_right; }
+    const std::shared_ptr<platform::ui::View>& leftView() const { return m_pages.previous(); }
+    const std::shared_ptr<platform::ui::View>& centerView() const { return m_pages.current(); }
+    const std::shared_ptr<platform::ui::View>& rightView() const { return m_pages.next(); }
 
     void layoutSubviews() override;
 
@@ -39,17 +40,15 @@ protected:
 private:
     void updatePageMode();
     void repositionViews();
+    // After a turn: the pages back at 0, 1 and 2 widths, the offset moved by `offsetShift` widths.
+    void placeTurnedPages(double offsetShift);
     void resizeCheck();
     void scrollCheck();
-    void sendMenuDates();
-    void scheduleNotice(bool next);
     std::shared_ptr<QZCalendarManager> manager() const { return m_manager.lock(); }
 
     std::weak_ptr<QZCalendarManager> m_manager;
     platform::Date m_date;
-    std::shared_ptr<platform::ui::View> m_left;
-    std::shared_ptr<platform::ui::View> m_center;
-    std::shared_ptr<platform::ui::View> m_right;
+    CalendarPageTrio m_pages;
     int m_pageMode = kPageModeFull;
     platform::Size m_lastSize;
     bool m_checking = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "attendance/calendar/CalendarPageTrio.h"
 #include "attendance/calendar/QZCalendarProtocols.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/ScrollView.h"
@@ -27,7 +28,7 @@ public:
     void loadNextPageWithAnimation() override;
 
     int pageMode() const { return m_pageMode; }
-    const std::shared_ptr<platform::ui::View>& centerView() const { return m_center; }
+    const std::shared_ptr<platform::ui::View>& centerView() const { return m_pages.current(); }
 
     void layoutSubviews() override;
 
@@ -38,15 +39,11 @@ private:
     void updatePageMode();
     void repositionViews();
     void scrollCheck();
-    void sendMenuDates();
-    void scheduleNotice(bool next);
     std::shared_ptr<QZCalendarManager> manager() const { return m_manager.lock(); }
 
     std::weak_ptr<QZCalendarManager> m_manager;
     platform::Date m_date;
-    std::shared_ptr<platform::ui::View> m_top;
-    std::shared_ptr<platform::ui::View> m_center;
-    std::shared_ptr<platform::ui::View> m_bottom;
+    CalendarPageTrio m_pages;
     int m_pageMode = kPageModeFull;
     platform::Size m_lastSize;
     bool m_checking = false;
