@@ -1,7 +1,6 @@
 #include "attendance/calendar/QZHorizontalCalendarView.h"
 
 #include "attendance/calendar/CalendarPagerGeometry.h"
-#include "attendance/calendar/QZCalendarManager.h"
 #include "platform/foundation/Screen.h"
 
 namespace vq {
@@ -9,46 +8,13 @@ namespace vq {
 std::shared_ptr<QZHorizontalCalendarView> QZHorizontalCalendarView::make(const platform::Rect& frame)
 {
     auto pager = std::make_shared<QZHorizontalCalendarView>();
-    pager->setFrame(frame);
-    pager->setShowsHorizontalScrollIndicator(false);
-    pager->setShowsVerticalScrollIndicator(false);
-    pager->setPagingEnabled(true);
-    pager->setClipsToBounds(true);
+    setUpPaging(*pager, frame);
     return pager;
 }
 
 double QZHorizontalCalendarView::pageHeight()
 {
     return platform::Screen::main().bounds().size.width - 45 + 30;
-}
-
-void QZHorizontalCalendarView::setManager(std::weak_ptr<QZCalendarManager> manager)
-{
-    m_manager = std::move(manager);
-    auto held = m_manager.lock();
-    if (held && m_pages.isBuilt())
-        m_pages.setManager(held);
-}
-
-void QZHorizontalCalendarView::setDate(platform::Date date)
-{
-    auto held = manager();
-    if (!held)
-        return;
-    m_date = date;
-    if (!m_pages.isBuilt())
-        m_pages.buildUnder(*this, held);
-    m_pages.showAround(*held, date);
-    m_pages.sendMenuDates(*held);
-    updatePageMode();
-    repositionViews();
-}
-
-void QZHorizontalCalendarView::updatePageMode()
-{
-    auto held = manager();
-    if (held && m_pages.isBuilt())
-        m_pageMode = m_pages.updatePageMode(*held);
 }
 
 void QZHorizontalCalendarView::repositionViews()
@@ -83,12 +49,8 @@ void QZHorizontalCalendarView::placeTurnedPages(double offsetShift)
 
 void QZHorizontalCalendarView::loadNextPage()
 {
-    auto held = manager();
-    if (!held || !m_pages.isBuilt())
+    if (!turnPages(true))
         return;
-    m_date = CalendarPageTrio::dateOf(m_pages.next());
-    m_pages.turnForward(*held);
-    m_pages.sendMenuDates(*held);
     placeTurnedPages(-1);
     CalendarPageTrio::reload(m_pages.previous());
     CalendarPageTrio::reload(m_pages.current());
@@ -97,12 +59,8 @@ void QZHorizontalCalendarView::loadNextPage()
 
 void QZHorizontalCalendarView::loadPreviousPage()
 {
-    auto held = manager();
-    if (!held || !m_pages.isBuilt())
+    if (!turnPages(false))
         return;
-    m_date = CalendarPageTrio::dateOf(m_pages.previous());
-    m_pages.turnBack(*held);
-    m_pages.sendMenuDates(*held);
     placeTurnedPages(1);
     CalendarPageTrio::announceTurn(m_manager, false, 0);
     CalendarPageTrio::reload(m_pages.next());
@@ -128,11 +86,6 @@ void QZHorizontalCalendarView::layoutSubviews()
     scrollCheck();
 }
 
-void QZHorizontalCalendarView::contentOffsetDidChange()
-{
-    scrollCheck();
-}
-
 void QZHorizontalCalendarView::resizeCheck()
 {
     const auto size = bounds().size;
@@ -146,21 +99,6 @@ void QZHorizontalCalendarView::resizeCheck()
                 view->setFrame({view->frame().origin.x, 0, size.width, pageHeight()});
         setContentSize({contentSize().width, size.height});
     }
-}
-
-void QZHorizontalCalendarView::scrollCheck()
-{
-    if (m_checking || contentSize().width <= 0)
-        return;
-    m_checking = true;
-    const int turn = calendarpager::turnAt(contentOffset().x, bounds().size.width, m_pageMode);
-    if (turn < 0)
-        loadPreviousPage();
-    else if (turn > 0)
-        loadNextPage();
-    m_checking = false;
-    if (auto held = manager())
-        held->scrollManager().updateMenuContentOffset(contentOffset().x / contentSize().width, m_pageMode);
 }
 
 }

@@ -1,48 +1,14 @@
 #include "attendance/calendar/QZVerticalCalendarView.h"
 
 #include "attendance/calendar/CalendarPagerGeometry.h"
-#include "attendance/calendar/QZCalendarManager.h"
 
 namespace vq {
 
 std::shared_ptr<QZVerticalCalendarView> QZVerticalCalendarView::make(const platform::Rect& frame)
 {
     auto pager = std::make_shared<QZVerticalCalendarView>();
-    pager->setFrame(frame);
-    pager->setShowsHorizontalScrollIndicator(false);
-    pager->setShowsVerticalScrollIndicator(false);
-    pager->setPagingEnabled(true);
-    pager->setClipsToBounds(true);
+    setUpPaging(*pager, frame);
     return pager;
-}
-
-void QZVerticalCalendarView::setManager(std::weak_ptr<QZCalendarManager> manager)
-{
-    m_manager = std::move(manager);
-    auto held = m_manager.lock();
-    if (held && m_pages.isBuilt())
-        m_pages.setManager(held);
-}
-
-void QZVerticalCalendarView::setDate(platform::Date date)
-{
-    auto held = manager();
-    if (!held)
-        return;
-    m_date = date;
-    if (!m_pages.isBuilt())
-        m_pages.buildUnder(*this, held);
-    m_pages.showAround(*held, date);
-    m_pages.sendMenuDates(*held);
-    updatePageMode();
-    repositionViews();
-}
-
-void QZVerticalCalendarView::updatePageMode()
-{
-    auto held = manager();
-    if (held && m_pages.isBuilt())
-        m_pageMode = m_pages.updatePageMode(*held);
 }
 
 void QZVerticalCalendarView::repositionViews()
@@ -65,12 +31,8 @@ void QZVerticalCalendarView::repositionViews()
 
 void QZVerticalCalendarView::loadNextPage()
 {
-    auto held = manager();
-    if (!held || !m_pages.isBuilt())
+    if (!turnPages(true))
         return;
-    m_date = CalendarPageTrio::dateOf(m_pages.next());
-    m_pages.turnForward(*held);
-    m_pages.sendMenuDates(*held);
     updatePageMode();
     repositionViews();
     CalendarPageTrio::reload(m_pages.previous());
@@ -80,12 +42,8 @@ void QZVerticalCalendarView::loadNextPage()
 
 void QZVerticalCalendarView::loadPreviousPage()
 {
-    auto held = manager();
-    if (!held || !m_pages.isBuilt())
+    if (!turnPages(false))
         return;
-    m_date = CalendarPageTrio::dateOf(m_pages.previous());
-    m_pages.turnBack(*held);
-    m_pages.sendMenuDates(*held);
     updatePageMode();
     repositionViews();
     CalendarPageTrio::announceTurn(m_manager, false, kPreviousNoticeDelay);
@@ -118,26 +76,6 @@ void QZVerticalCalendarView::layoutSubviews()
                 view->setFrame({0, view->frame().origin.y, size.width, size.height});
     }
     scrollCheck();
-}
-
-void QZVerticalCalendarView::contentOffsetDidChange()
-{
-    scrollCheck();
-}
-
-void QZVerticalCalendarView::scrollCheck()
-{
-    if (m_checking || contentSize().height <= 0)
-        return;
-    m_checking = true;
-    const int turn = calendarpager::turnAt(contentOffset().y, bounds().size.height, m_pageMode);
-    if (turn < 0)
-        loadPreviousPage();
-    else if (turn > 0)
-        loadNextPage();
-    m_checking = false;
-    if (auto held = manager())
-        held->scrollManager().updateMenuContentOffset(contentOffset().y / contentSize().height, m_pageMode);
 }
 
 }
