@@ -11,16 +11,6 @@ namespace {
 
 constexpr const char* kEnciphered = "1";
 
-// The whole reply mapped to the result.
-template <class Result>
-RequestMethod::Success whole(LoginBusiness::Success<Result> success)
-{
-    return [success = std::move(success)](const RequestMethod::Reply& reply) {
-        if (success)
-            success(platform::json::mapObject<Result>(reply));
-    };
-}
-
 // One member of the reply mapped to the result; none when it is missing or does not map.
 template <class Result>
 RequestMethod::Success member(LoginBusiness::Success<std::optional<Result>> success, const char* name)
@@ -43,7 +33,8 @@ void send(const char* path, int method, const Interface& interface, RequestMetho
 void LoginBusiness::login(LoginInterface interface, Success<LoginIdentityModel> success, Failure failure)
 {
     interface.encrypted = kEnciphered;
-    send(kPathLogin, kGet, interface, whole(std::move(success)), std::move(failure));
+    RequestMethod::requestDecClass<LoginIdentityModel>(kPathLogin, kGet, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void LoginBusiness::getParentInfo(const LoginTeacherInfoInterface& interface, Success<std::optional<ParentInfoModel>> success, Failure failure)
@@ -58,7 +49,8 @@ void LoginBusiness::getTeacherInfo(const LoginTeacherInfoInterface& interface, S
 
 void LoginBusiness::registerMessageFromServe(const RegisterMessageInterface& interface, Success<RequestBaseResult> success, Failure failure)
 {
-    send(kPathRegisterSms, kGet, interface, whole(std::move(success)), std::move(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathRegisterSms, kGet, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void LoginBusiness::registerFinishFromServe(const RegisterFinishInterface& interface, Success<Token> success, Failure failure)
@@ -69,7 +61,8 @@ void LoginBusiness::registerFinishFromServe(const RegisterFinishInterface& inter
 void LoginBusiness::registerPasswordFromServe(RegisterPasswordInterface interface, Success<RequestBaseResult> success, Failure failure)
 {
     interface.encrypted = kEnciphered;
-    send(kPathRegisterPassword, kPost, interface, whole(std::move(success)), std::move(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathRegisterPassword, kPost, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void LoginBusiness::verifyPicticeVerifiedFromServe(const FindPasswordInterface& interface, Success<Token> success, Failure failure)
@@ -79,12 +72,14 @@ void LoginBusiness::verifyPicticeVerifiedFromServe(const FindPasswordInterface& 
 
 void LoginBusiness::verifyPhoneFromServe(const VerifyPhoneInterface& interface, Success<RequestBaseResult> success, Failure failure)
 {
-    send(kPathPhone, kGet, interface, whole(std::move(success)), std::move(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathPhone, kGet, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void LoginBusiness::getPhoneMessageFromServe(const MessageVerifiedInterface& interface, Success<RequestBaseResult> success, Failure failure)
 {
-    send(kPathSms, kGet, interface, whole(std::move(success)), std::move(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathSms, kGet, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void LoginBusiness::verifyMessageFromServe(const VerifyMessageInterface& interface, Success<Token> success, Failure failure)
@@ -95,7 +90,8 @@ void LoginBusiness::verifyMessageFromServe(const VerifyMessageInterface& interfa
 void LoginBusiness::resetPassWordFromServe(ResetPassWordInterface interface, Success<RequestBaseResult> success, Failure failure)
 {
     interface.encrypted = kEnciphered;
-    send(kPathPassword, kPost, interface, whole(std::move(success)), std::move(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathPassword, kPost, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 }

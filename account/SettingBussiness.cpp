@@ -3,7 +3,6 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
-#include "platform/json/JsonMapper.h"
 
 namespace vq {
 
@@ -11,15 +10,8 @@ void SettingBussiness::postRevisepassWordfromSeviceWithInterface(SettingInterfac
                                                                  Failure failure)
 {
     interface.encrypted = "1";
-    RequestMethod::request(kPathCommonPassword, kPost, keyValuesOf(interface),
-        [success](const RequestMethod::Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<RequestBaseResult>(reply));
-        },
-        [failure](const std::optional<std::string>& text) {
-            if (failure)
-                failure(text);
-        });
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathCommonPassword, kPost, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 }

@@ -4,7 +4,6 @@
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
 #include "core/session/ParentInfoCenter.h"
-#include "platform/json/JsonMapper.h"
 
 namespace vq {
 
@@ -37,15 +36,8 @@ void UpdateIconBussiness::updateIocnViewToSeviceWithInterface(UpdateIconInterfac
 void UpdateIconBussiness::updateIocnImageViewToSeviceWithInterface(const UpdateIconInterface& interface,
                                                                    Success success, Failure failure)
 {
-    RequestMethod::request(kPathStudentAvatar, kPost, keyValuesOf(interface),
-        [success](const RequestMethod::Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<RequestBaseResult>(reply));
-        },
-        [failure](const std::optional<std::string>& text) {
-            if (failure)
-                failure(text);
-        });
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathStudentAvatar, kPost, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 }

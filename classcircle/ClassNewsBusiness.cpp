@@ -21,14 +21,6 @@ void passOn(const ClassNewsBusiness::Done<T>& success, const T& value)
         success(value);
 }
 
-ClassNewsBusiness::Failure failureOf(ClassNewsBusiness::Failure failure)
-{
-    return [failure = std::move(failure)](const std::optional<std::string>& text) {
-        if (failure)
-            failure(text);
-    };
-}
-
 bool isMomentObject(const platform::ParsedJson& reply)
 {
     return reply.is_object() && reply.contains("moments") && reply.at("moments").is_object();
@@ -41,12 +33,13 @@ void ClassNewsBusiness::getClassNewsListFromServer(const GetClassNewsListInterfa
     RequestMethod::request(kPathMoments, kGet, keyValuesOf(interface),
         [success = std::move(success), failure](const RequestMethod::Reply& reply) {
             if (!isMomentObject(reply)) {
-                failureOf(failure)(std::string(kBusyText));
+                if (failure)
+                    failure(std::string(kBusyText));
                 return;
             }
             passOn(success, platform::json::mapObject<GetClassNewsListModel>(reply.at("moments")));
         },
-        failureOf(failure));
+        failure);
 }
 
 void ClassNewsBusiness::getOneClassNewsFromServerWithInterface(const GetClassNewsListInterface& interface, Done<ClassNewsList> success, Failure failure)
@@ -54,7 +47,8 @@ void ClassNewsBusiness::getOneClassNewsFromServerWithInterface(const GetClassNew
     RequestMethod::request(kPathMomentsFindOne, kGet, keyValuesOf(interface),
         [success = std::move(success), failure](const RequestMethod::Reply& reply) {
             if (!isMomentObject(reply)) {
-                failureOf(failure)(std::string(kBusyText));
+                if (failure)
+                    failure(std::string(kBusyText));
                 return;
             }
             const platform::Json moment = platform::Json::parse(reply.at("moments").dump());
@@ -64,41 +58,37 @@ void ClassNewsBusiness::getOneClassNewsFromServerWithInterface(const GetClassNew
                     std::string(kTableClassNews));
             passOn(success, ClassNewsList{record});
         },
-        failureOf(failure));
+        failure);
 }
 
 void ClassNewsBusiness::deleteClassNewsWithInterface(const DeleteClassNewsInterface& interface, Done<DeleteClassNewsModel> success, Failure failure)
 {
     RequestMethod::requestDecClass<DeleteClassNewsModel>(kPathMoments, kDelete, keyValuesOf(interface),
-        [success = std::move(success)](const DeleteClassNewsModel& reply) { passOn(success, reply); }, failureOf(failure));
+        std::move(success), std::move(failure));
 }
 
 void ClassNewsBusiness::postNoticeReadWithInterface(const PostNoticeReadInterface& interface, Done<platform::ParsedJson> success, Failure failure)
 {
     RequestMethod::request(kPathMomentsReceipts, kPost, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) { passOn(success, reply); }, failureOf(failure));
+        std::move(success), std::move(failure));
 }
 
 void ClassNewsBusiness::putClassNewsPraiseWithInterface(const GetClassNewsListInterface& interface, Done<platform::ParsedJson> success, Failure failure)
 {
     RequestMethod::request(kPathMomentsThumbups, kPut, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) { passOn(success, reply); }, failureOf(failure));
+        std::move(success), std::move(failure));
 }
 
 void ClassNewsBusiness::putClassNewsWithInterface(const SendClassNewsInterface& interface, Done<SendClassNewsModel> success, Failure failure)
 {
     RequestMethod::requestDecClass<SendClassNewsModel>(kPathMoments, kPut, keyValuesOf(interface),
-        [success = std::move(success)](const SendClassNewsModel& reply) { passOn(success, reply); }, failureOf(failure));
+        std::move(success), std::move(failure));
 }
 
 void ClassNewsBusiness::postSaveImageWithInterface(const SaveImageInterface& interface, Success success, Failure failure)
 {
-    RequestMethod::request(kPathMomentsImage, kPost, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<RequestBaseResult>(reply));
-        },
-        failureOf(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathMomentsImage, kPost, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void ClassNewsBusiness::connectPhotoBrowserSaveReport()

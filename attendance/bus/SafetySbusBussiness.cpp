@@ -50,12 +50,7 @@ void SafetySbusBussiness::getSafetyBusFromServer(const SafetySbusInterface& inte
 void SafetySbusBussiness::postSafetyBusConfirmHomeFromServer(const SafetySbusInterface& interface,
     std::function<void(const RequestMethod::Reply&)> success, Failure failure)
 {
-    RequestMethod::request(kPathSafeCarUpdateInfo, kPost, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            if (success)
-                success(reply);
-        },
-        std::move(failure));
+    RequestMethod::request(kPathSafeCarUpdateInfo, kPost, keyValuesOf(interface), std::move(success), std::move(failure));
 }
 
 }

@@ -1,8 +1,6 @@
 #pragma once
 
-#include "attendance/calendar/QZCalendarProtocols.h"
-#include "platform/graphics/Geometry.h"
-#include "platform/ui/ScrollView.h"
+#include "attendance/calendar/CalendarPager.h"
 
 #include <memory>
 
@@ -10,7 +8,7 @@ namespace vq {
 
 // The horizontal pager's twin on the vertical axis: pages as large as the pager, the menu follows
 // it but does not move it, and the page notices come later (1.0 s back, 0.5 s forward).
-class QZVerticalCalendarView : public platform::ui::ScrollView, public QZContent {
+class QZVerticalCalendarView : public CalendarPager {
 public:
     static constexpr double kPreviousNoticeDelay = 1.0;
     static constexpr double kNextNoticeDelay = 0.5;
@@ -18,38 +16,20 @@ public:
     static std::shared_ptr<QZVerticalCalendarView> make(const platform::Rect& frame = {});
     std::string className() const override { return "QZVerticalCalendarView"; }
 
-    void setManager(std::weak_ptr<QZCalendarManager>) override;
-    platform::Date date() const override { return m_date; }
-    void setDate(platform::Date) override;
     void loadPreviousPage() override;
     void loadNextPage() override;
     void loadPreviousPageWithAnimation() override;
     void loadNextPageWithAnimation() override;
 
-    int pageMode() const { return m_pageMode; }
-    const std::shared_ptr<platform::ui::View>& centerView() const { return m_center; }
+    const std::shared_ptr<platform::ui::View>& centerView() const { return m_pages.current(); }
 
     void layoutSubviews() override;
 
-protected:
-    void contentOffsetDidChange() override;
-
 private:
-    void updatePageMode();
-    void repositionViews();
-    void scrollCheck();
-    void sendMenuDates();
-    void scheduleNotice(bool next);
-    std::shared_ptr<QZCalendarManager> manager() const { return m_manager.lock(); }
-
-    std::weak_ptr<QZCalendarManager> m_manager;
-    platform::Date m_date;
-    std::shared_ptr<platform::ui::View> m_top;
-    std::shared_ptr<platform::ui::View> m_center;
-    std::shared_ptr<platform::ui::View> m_bottom;
-    int m_pageMode = kPageModeFull;
-    platform::Size m_lastSize;
-    bool m_checking = false;
+    void repositionViews() override;
+    double offsetAlong() const override { return contentOffset().y; }
+    double pageLength() const override { return bounds().size.height; }
+    double contentLength() const override { return contentSize().height; }
 };
 
 }

@@ -39,12 +39,8 @@ void MyEquipmentBusiness::bindingDevice(const MySmartBingDeviceInterface& interf
 void MyEquipmentBusiness::removeMyEquipmentFromServerWithInterface(const MyEquipmentUnbindingInterface& interface,
     Success<RequestBaseResult> success, Failure failure)
 {
-    RequestMethod::request(kPathDevice, kDelete, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<RequestBaseResult>(reply));
-        },
-        std::move(failure));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathDevice, kDelete, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void MyEquipmentBusiness::getVideoMonitorFromServerWithInterface(const VideoMonitorInterface& interface,

@@ -64,12 +64,7 @@ void AttendanceBussiness::getStudentsInfoFromServerWithInterface(const Attendanc
 void AttendanceBussiness::putAttendanceToServerWithInterface(const PutAttendanceInterface& interface,
     Success<PutAttendaceModel> success, Failure failure)
 {
-    RequestMethod::request(kPathAttendances, kPut, keyValuesOf(interface),
-        [success](const RequestMethod::Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<PutAttendaceModel>(reply));
-        },
-        failure);
+    RequestMethod::requestDecClass<PutAttendaceModel>(kPathAttendances, kPut, keyValuesOf(interface), success, failure);
 }
 
 void AttendanceBussiness::getAbsenceInfoFromServerWithInterface(const AbsebceInterface& interface,

@@ -110,12 +110,7 @@ void AttendanceParentsBussiness::getOneMonthAttendanceInfoFromServerWithInterfac
 void AttendanceParentsBussiness::PutAskLeaveFromServerWithInterface(const AttendanceParentsInterface& interface,
     Success<RequestMethod::Reply> success, Failure failure)
 {
-    RequestMethod::request(kPathLeaveAttendance, kPut, keyValuesOf(interface),
-        [success](const RequestMethod::Reply& reply) {
-            if (success)
-                success(reply);
-        },
-        failure);
+    RequestMethod::request(kPathLeaveAttendance, kPut, keyValuesOf(interface), success, failure);
 }
 
 }

@@ -16,22 +16,6 @@ namespace vq {
 
 namespace {
 
-RequestMethod::Success familyReplyStatus(FamilyActiveBussiness::Success<RequestBaseResult> success)
-{
-    return [success = std::move(success)](const RequestMethod::Reply& reply) {
-        if (success)
-            success(platform::json::mapObject<RequestBaseResult>(reply));
-    };
-}
-
-RequestMethod::Failure familyPassOn(FamilyActiveBussiness::Failure failure)
-{
-    return [failure = std::move(failure)](const std::optional<std::string>& text) {
-        if (failure)
-            failure(text);
-    };
-}
-
 // One list element to its record, and its row of the table (the element as it arrived).
 FamilyActiveModel keepFamilyEntry(const RequestMethod::Reply& element)
 {
@@ -66,7 +50,7 @@ void FamilyActiveBussiness::getFamilyActivitiesFromServerWithInterface(const Fam
             if (success)
                 success(page);
         },
-        familyPassOn(failure));
+        failure);
 }
 
 void FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(const FamilyActiveDetailInterface& interface,
@@ -77,14 +61,14 @@ void FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(const Fam
             if (success)
                 success(platform::json::mapMember<FamilyActiveModel>(reply, "data"));
         },
-        familyPassOn(std::move(failure)));
+        std::move(failure));
 }
 
 void FamilyActiveBussiness::putFamilyActiveToServerWithInterface(const FamilyActivePublishInterface& interface,
     Success<RequestBaseResult> success, Failure failure)
 {
-    RequestMethod::request(kPathFamilyActivityHomework, kPut, keyValuesOf(interface), familyReplyStatus(std::move(success)),
-        familyPassOn(std::move(failure)));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathFamilyActivityHomework, kPut, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 void FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(FamilyActivePublishInterface interface,
@@ -113,7 +97,7 @@ void FamilyActiveBussiness::uploadImage(FamilyActivePublishInterface interface, 
         [interface, success, failure](const std::vector<std::string>& imageIds) {
             sendFamilyActiveNewsWithMedia(imageIds, interface, success, failure);
         },
-        familyPassOn(failure));
+        failure);
 }
 
 void FamilyActiveBussiness::sendFamilyActiveNewsWithMedia(const std::vector<std::string>& imageIds,
@@ -130,8 +114,8 @@ void FamilyActiveBussiness::sendFamilyActiveNewsWithMedia(const std::vector<std:
 void FamilyActiveBussiness::deleteFamilyActiveHomeworkToServerWithInterface(const FamilyActiveDeleteInterface& interface,
     Success<RequestBaseResult> success, Failure failure)
 {
-    RequestMethod::request(kPathFamilyActivityHomework, kDelete, keyValuesOf(interface),
-        familyReplyStatus(std::move(success)), familyPassOn(std::move(failure)));
+    RequestMethod::requestDecClass<RequestBaseResult>(kPathFamilyActivityHomework, kDelete, keyValuesOf(interface),
+        std::move(success), std::move(failure));
 }
 
 FamilyActiveBussiness::Entries FamilyActiveBussiness::getFamilyActiveListFromDBWith(

@@ -46,25 +46,12 @@ void FamilyActiveTableViewCell::setupContent()
     m_middleView = platform::ui::View::make();
     m_middleView->setBackgroundColor(familyColor("#FFFFFF"));
     m_backGroundView->addSubview(m_middleView);
-    m_activeLabel = familyLabel(17, kColorTitle, kTextThisActivity);
-    m_contentLabel = familyLabel(14, kColorContent);
-    m_contentLabel->setNumberOfLines(0);
-    m_courseLabel = familyLabel(17, kColorTitle, kTextThisCourse);
-    m_courseBtn = platform::ui::Button::make();
-    m_courseBtn->setImage(imageWithName(std::string(kImageLink)));
-    m_courseBtn->setTitleColor(familyColor(kColorLink));
-    m_courseBtn->titleLabel()->setFont(platform::Font::systemFont(17));
-    m_courseBtn->titleLabel()->setNumberOfLines(0);
-    m_courseBtn->setTitleEdgeInsets({0, 6, 0, 0});
-    m_courseBtn->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Left);
     std::weak_ptr<FamilyActiveTableViewCell> weak = std::static_pointer_cast<FamilyActiveTableViewCell>(shared_from_this());
-    m_courseBtn->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
+    m_text = FamilyActivityText::make([weak] {
         if (auto self = weak.lock())
             self->courseBtnClick();
     });
-    for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{m_activeLabel, m_contentLabel,
-             m_courseLabel, m_courseBtn})
-        m_middleView->addSubview(part);
+    m_text.addTo(*m_middleView);
 }
 
 void FamilyActiveTableViewCell::setupFooter()
@@ -80,17 +67,7 @@ void FamilyActiveTableViewCell::setFamilyActiveFrame(const FamilyActiveFrame& fr
     m_headerView->setFrame(m_frame.headerViewF);
     m_headerView->fill(entry);
     m_typeImageView->setFrame(m_frame.imageViewF);
-    m_activeLabel->setFrame(m_frame.activeLabelF);
-    m_contentLabel->setText(entry.content.value_or(""));
-    m_contentLabel->setFrame(m_frame.contentLabelF);
-    const bool hasCourse = entry.hasCourse();
-    m_courseLabel->setHidden(!hasCourse);
-    m_courseBtn->setHidden(!hasCourse);
-    if (hasCourse) {
-        m_courseLabel->setFrame(m_frame.courseLabelF);
-        m_courseBtn->setTitle((*entry.courses)[0].title.value_or(""));
-        m_courseBtn->setFrame(m_frame.courseBtnF);
-    }
+    m_text.fill(entry, m_frame);
     m_middleView->setFrame(m_frame.middleViewF);
     setFinishButtonTitle(*m_footerView->finishBtn(), entry.hasHomework());
     m_footerView->setFrame(m_frame.toolbarF);

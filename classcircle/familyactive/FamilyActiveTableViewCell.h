@@ -3,6 +3,7 @@
 #include "classcircle/familyactive/FamilyActiveFooterView.h"
 #include "classcircle/familyactive/FamilyActiveFrame.h"
 #include "classcircle/familyactive/FamilyActiveHeaderView.h"
+#include "classcircle/familyactive/FamilyActivityText.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -32,9 +33,9 @@ public:
 
     const std::shared_ptr<FamilyActiveHeaderView>& headerView() const { return m_headerView; }
     const std::shared_ptr<FamilyActiveFooterView>& footerView() const { return m_footerView; }
-    const std::shared_ptr<platform::ui::Label>& contentLabel() const { return m_contentLabel; }
-    const std::shared_ptr<platform::ui::Label>& courseLabel() const { return m_courseLabel; }
-    const std::shared_ptr<platform::ui::Button>& courseBtn() const { return m_courseBtn; }
+    const std::shared_ptr<platform::ui::Label>& contentLabel() const { return m_text.contentLabel; }
+    const std::shared_ptr<platform::ui::Label>& courseLabel() const { return m_text.courseLabel; }
+    const std::shared_ptr<platform::ui::Button>& courseBtn() const { return m_text.courseBtn; }
     const std::shared_ptr<platform::ui::View>& backGroundView() const { return m_backGroundView; }
     const std::shared_ptr<platform::ui::View>& middleView() const { return m_middleView; }
 
@@ -47,10 +48,7 @@ private:
     LinkBlock m_linkBlock;
     std::shared_ptr<platform::ui::ImageView> m_typeImageView;
     std::shared_ptr<FamilyActiveHeaderView> m_headerView;
-    std::shared_ptr<platform::ui::Label> m_activeLabel;
-    std::shared_ptr<platform::ui::Label> m_contentLabel;
-    std::shared_ptr<platform::ui::Label> m_courseLabel;
-    std::shared_ptr<platform::ui::Button> m_courseBtn;
+    FamilyActivityText m_text;
     std::shared_ptr<platform::ui::View> m_backGroundView;
     std::shared_ptr<platform::ui::View> m_middleView;
     std::shared_ptr<FamilyActiveFooterView> m_footerView;

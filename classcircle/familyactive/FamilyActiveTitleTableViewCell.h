@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classcircle/familyactive/FamilyActivityText.h"
 #include "classcircle/familyactive/FamilyDetailFrame.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
@@ -26,9 +27,9 @@ public:
     void setActiveLinkBlock(LinkBlock block) { m_linkBlock = std::move(block); }
     void courseBtnClick();
 
-    const std::shared_ptr<platform::ui::Label>& contentLabel() const { return m_contentLabel; }
-    const std::shared_ptr<platform::ui::Label>& courseLabel() const { return m_courseLabel; }
-    const std::shared_ptr<platform::ui::Button>& courseBtn() const { return m_courseBtn; }
+    const std::shared_ptr<platform::ui::Label>& contentLabel() const { return m_text.contentLabel; }
+    const std::shared_ptr<platform::ui::Label>& courseLabel() const { return m_text.courseLabel; }
+    const std::shared_ptr<platform::ui::Button>& courseBtn() const { return m_text.courseBtn; }
     const std::shared_ptr<platform::ui::View>& bgView() const { return m_bgView; }
 
 private:
@@ -36,10 +37,7 @@ private:
 
     FamilyDetailFrame m_frame;
     LinkBlock m_linkBlock;
-    std::shared_ptr<platform::ui::Label> m_activeLabel;
-    std::shared_ptr<platform::ui::Label> m_contentLabel;
-    std::shared_ptr<platform::ui::Label> m_courseLabel;
-    std::shared_ptr<platform::ui::Button> m_courseBtn;
+    FamilyActivityText m_text;
     std::shared_ptr<platform::ui::View> m_bgView;
 };
 

@@ -143,12 +143,7 @@ void HomeContactBussiness::putContactTagToServer(const PutContactTagInterface& i
 void HomeContactBussiness::deleteStudentScoreFromServer(const HomeContactInterface& interface,
     Success<platform::ParsedJson> success, Failure failure)
 {
-    RequestMethod::request(kPathHomeContacts, kDelete, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            if (success)
-                success(reply);
-        },
-        std::move(failure));
+    RequestMethod::request(kPathHomeContacts, kDelete, keyValuesOf(interface), std::move(success), std::move(failure));
 }
 
 std::vector<StudentScore> HomeContactBussiness::sortStudentList(const std::vector<StudentScore>& list)

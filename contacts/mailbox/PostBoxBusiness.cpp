@@ -7,18 +7,6 @@
 
 namespace vq {
 
-namespace {
-
-RequestMethod::Failure postBoxFailure(PostBoxBusiness::Failure failure)
-{
-    return [failure = std::move(failure)](const std::optional<std::string>& text) {
-        if (failure)
-            failure(text);
-    };
-}
-
-}
-
 void PostBoxBusiness::getPostListFromServer(const PostBoxInterface& interface,
     Success<std::vector<PostBoxItemModel>> success, Failure failure)
 {
@@ -29,18 +17,13 @@ void PostBoxBusiness::getPostListFromServer(const PostBoxInterface& interface,
             const auto data = platform::json::mapMember<platform::ParsedJson>(reply, "data");
             success(data ? platform::json::mapList<PostBoxItemModel>(*data) : std::vector<PostBoxItemModel>{});
         },
-        postBoxFailure(std::move(failure)));
+        std::move(failure));
 }
 
 void PostBoxBusiness::putPostBoxToServer(const PublishPostBoxinterface& interface, Success<platform::ParsedJson> success,
     Failure failure)
 {
-    RequestMethod::request(kPathSchoolMail, kPost, keyValuesOf(interface),
-        [success = std::move(success)](const RequestMethod::Reply& reply) {
-            if (success)
-                success(reply);
-        },
-        postBoxFailure(std::move(failure)));
+    RequestMethod::request(kPathSchoolMail, kPost, keyValuesOf(interface), std::move(success), std::move(failure));
 }
 
 }

@@ -1,5 +1,6 @@
 #include "platform/graphics/Image.h"
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -24,14 +25,6 @@ struct LeaveBook {
     std::mutex mutex;
     std::map<std::string, std::map<std::string, std::string>> leaves;  // child -> day -> leave_type
 };
-
-std::string textParameter(const std::optional<Json>& parameters, const char* name)
-{
-    if (!parameters || !parameters->is_object())
-        return {};
-    const auto found = parameters->find(name);
-    return found != parameters->end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 std::optional<std::chrono::year_month> monthOf(const std::string& text)
 {

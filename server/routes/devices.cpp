@@ -1,5 +1,6 @@
 #include "platform/foundation/FileUtil.h"
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -15,14 +16,6 @@ namespace {
 constexpr const char* kUnknownDevice = "设备编号无效，请确认后重试";
 constexpr const char* kWrongDeviceType = "设备类型不符，请确认后重试";
 constexpr const char* kDevicePagePath = "/pages/device_page";
-
-std::string textOf(const std::optional<Json>& parameters, const char* key)
-{
-    if (!parameters || !parameters->is_object())
-        return {};
-    const auto found = parameters->find(key);
-    return found != parameters->end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 std::string htmlEscaped(const std::string& text)
 {
@@ -67,8 +60,8 @@ public:
 
     Json bind(const std::optional<Json>& parameters)
     {
-        const auto deviceId = textOf(parameters, "device_id");
-        const auto type = textOf(parameters, "type");
+        const auto deviceId = textParameter(parameters, "device_id");
+        const auto type = textParameter(parameters, "type");
         const auto entry = entryOf(deviceId);
         if (!entry)
             return Envelope::failure("40401", kUnknownDevice);
@@ -79,13 +72,13 @@ public:
             m_bound[deviceId] = type;
         }
         return Envelope::success(Json::array({Json{{"_id", "bind-" + deviceId}, {"device_id", deviceId},
-            {"student_id", textOf(parameters, "student_id")}, {"url", m_server.url(kDevicePagePath)},
+            {"student_id", textParameter(parameters, "student_id")}, {"url", m_server.url(kDevicePagePath)},
             {"device_type", type}}}));
     }
 
     Json unbind(const std::optional<Json>& parameters)
     {
-        const auto type = textOf(parameters, "type");
+        const auto type = textParameter(parameters, "type");
         std::lock_guard lock(m_mutex);
         std::erase_if(m_bound, [&](const auto& bound) { return bound.second == type; });
         return Envelope::success();

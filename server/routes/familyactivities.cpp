@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 #include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
@@ -58,13 +59,6 @@ std::optional<std::int64_t> cursorParameter(const std::optional<Json>& parameter
     if (text.empty())
         return std::nullopt;
     return cursorValue((*parameters)[name]);
-}
-
-std::string textParameter(const std::optional<Json>& parameters, const char* name)
-{
-    if (!parameters || !parameters->is_object() || !parameters->contains(name) || !(*parameters)[name].is_string())
-        return {};
-    return (*parameters)[name].get<std::string>();
 }
 
 std::string nowMilliseconds()

@@ -1,5 +1,6 @@
 #include "platform/foundation/Utf16.h"
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -17,16 +18,6 @@ constexpr std::size_t kMailboxPageSize = 10;
 constexpr std::size_t kMailboxLimit = 300;
 constexpr const char* kMailboxEmpty = "内容不能为空";
 constexpr const char* kMailboxTooLong = "内容不能超过300字";
-
-std::optional<std::string> textMember(const std::optional<Json>& object, const char* name)
-{
-    if (!object || !object->is_object())
-        return std::nullopt;
-    const auto found = object->find(name);
-    if (found == object->end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
-}
 
 std::optional<std::int64_t> numberText(const std::optional<std::string>& text)
 {
@@ -56,9 +47,9 @@ public:
     {
         std::lock_guard lock(m_mutex);
         seed();
-        const auto below = numberText(textMember(parameters, "min_pos"));
-        const auto above = numberText(textMember(parameters, "max_pos"));
-        const auto count = numberText(textMember(parameters, "count")).value_or(kMailboxPageSize);
+        const auto below = numberText(stringParameter(parameters, "min_pos"));
+        const auto above = numberText(stringParameter(parameters, "max_pos"));
+        const auto count = numberText(stringParameter(parameters, "count")).value_or(kMailboxPageSize);
         Json list = Json::array();
         for (const auto& post : m_posts) {
             const auto at = createdAt(post);
@@ -73,7 +64,7 @@ public:
 
     Json send(const std::optional<Json>& parameters)
     {
-        const auto content = textMember(parameters, "content").value_or("");
+        const auto content = stringParameter(parameters, "content").value_or("");
         if (content.empty())
             return Envelope::failure("40001", kMailboxEmpty);
         if (platform::utf16::length(content) > kMailboxLimit)
@@ -85,11 +76,11 @@ public:
         const std::int64_t newest = m_posts.empty() ? 0 : createdAt(m_posts.front());
         const std::int64_t at = std::max(now, newest + 1);
         Json post = {{"_id", "mail-" + std::to_string(at)}, {"created_at", std::to_string(at)},
-            {"creator_id", textMember(parameters, "current_user_id").value_or("")},
-            {"creator_display_name", textMember(parameters, "user_display_name").value_or("") + "家长"},
-            {"creator_avatar", textMember(parameters, "user_avatar").value_or("")},
-            {"class_id", textMember(parameters, "class_id").value_or("")}, {"class_name", "小一班"},
-            {"content", content}, {"is_anonymous", textMember(parameters, "is_anonymous").value_or("0")}};
+            {"creator_id", stringParameter(parameters, "current_user_id").value_or("")},
+            {"creator_display_name", stringParameter(parameters, "user_display_name").value_or("") + "家长"},
+            {"creator_avatar", stringParameter(parameters, "user_avatar").value_or("")},
+            {"class_id", stringParameter(parameters, "class_id").value_or("")}, {"class_name", "小一班"},
+            {"content", content}, {"is_anonymous", stringParameter(parameters, "is_anonymous").value_or("0")}};
         m_posts.insert(m_posts.begin(), post);
         return Envelope::success(post);
     }

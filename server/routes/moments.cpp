@@ -2,6 +2,7 @@
 #include "server/AccessTokens.h"
 #include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/MomentBoard.h"
 #include "server/ParameterTypes.h"
 #include "server/ServerCipher.h"
@@ -23,14 +24,6 @@ constexpr const char* kMomentsFixture = "moments";
 constexpr const char* kNoSuchMoment = "该内容已被删除";
 constexpr const char* kNotYours = "只能删除自己发布的内容";
 constexpr const char* kMissingMoment = "参数错误";
-
-std::string momentParameter(const std::optional<Json>& parameters, const char* key)
-{
-    if (!parameters || !parameters->is_object())
-        return {};
-    const auto found = parameters->find(key);
-    return found != parameters->end() && found->is_string() ? found->get<std::string>() : std::string();
-}
 
 std::optional<std::string> momentOptionalParameter(const std::optional<Json>& parameters, const char* key)
 {
@@ -102,7 +95,7 @@ void listMoments(StandInServer& server, const httplib::Request& request, httplib
     query.minPos = momentOptionalParameter(parameters, "min_pos");
     query.count = momentOptionalParameter(parameters, "count");
     query.labelType = momentOptionalParameter(parameters, "label_type");
-    query.viewer = momentParameter(parameters, "user_id");
+    query.viewer = textParameter(parameters, "user_id");
     const std::size_t held = request.get_param_value_count("ids[]");
     for (std::size_t i = 0; i < held; ++i)
         query.ids.push_back(request.get_param_value("ids[]", i));
@@ -170,13 +163,13 @@ void addMomentRoutes(StandInServer& server)
             return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
         const Json published = board.publish(*parameters);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
-        announcePosted(server, published.at("moment_id").get<std::string>(), momentParameter(parameters, "class_id"));
+        announcePosted(server, published.at("moment_id").get<std::string>(), textParameter(parameters, "class_id"));
     });
     server.route("DELETE", "/vq/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        if (!board.remove(momentParameter(parameters, "moment_id"), momentParameter(parameters, "user_id")))
+        if (!board.remove(textParameter(parameters, "moment_id"), textParameter(parameters, "user_id")))
             return server.cipher().write(request, response, Envelope::failure("40003", kNotYours));
         server.cipher().write(request, response, Envelope::success());
     });
@@ -184,7 +177,7 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        const auto moment = board.findOne(momentParameter(parameters, "moment_id"), momentParameter(parameters, "user_id"));
+        const auto moment = board.findOne(textParameter(parameters, "moment_id"), textParameter(parameters, "user_id"));
         if (!moment)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, momentReply({{"moments", *moment}}));
@@ -198,7 +191,7 @@ void addMomentRoutes(StandInServer& server)
             if (!misTyped.empty())
                 return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
         }
-        const auto given = parameters ? board.thumbup(momentParameter(parameters, "moment_id"), *parameters) : std::nullopt;
+        const auto given = parameters ? board.thumbup(textParameter(parameters, "moment_id"), *parameters) : std::nullopt;
         if (!given)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
@@ -210,7 +203,7 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        if (!board.markRead(momentParameter(parameters, "moment_id")))
+        if (!board.markRead(textParameter(parameters, "moment_id")))
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
     });
@@ -240,7 +233,7 @@ void addMomentRoutes(StandInServer& server)
         for (const auto& id : body.value("del", Json::array()))
             board.removeMoment(id.get<std::string>());
         for (std::size_t i = 0; i < added.size(); ++i)
-            announcePosted(server, added[i].get<std::string>(), momentParameter(body.at("add").at(i), "class_id"));
+            announcePosted(server, added[i].get<std::string>(), textParameter(body.at("add").at(i), "class_id"));
         response.status = 200;
         response.set_content(Json{{"added", added}}.dump(), Envelope::kJsonContentType);
     }, StandInServer::Access::Open);

@@ -1,4 +1,5 @@
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -48,11 +49,7 @@ Json withConfirmation(Json day, const std::string& name, ConfirmedDays& confirme
 
 std::string askedDay(const StandInServer& server, const httplib::Request& request)
 {
-    const auto parameters = server.cipher().parameters(request);
-    if (!parameters || !parameters->is_object())
-        return {};
-    const auto day = parameters->find("datetime");
-    return day != parameters->end() && day->is_string() ? day->get<std::string>() : std::string();
+    return textParameter(server.cipher().parameters(request), "datetime");
 }
 
 }
