@@ -17,6 +17,7 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/DateExtension.h"
 #include "ui/Hub.h"
+#include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
 
 #include <cstdio>
@@ -28,11 +29,18 @@ namespace {
 
 constexpr double kHandInPhotoBox = 640;
 constexpr double kHandInJpegQuality = 1.0;
+constexpr const char* kHandInCameraIcon = "btn_camera";
 
 platform::Guarded<std::shared_ptr<platform::PhotoLibrary>>& handInLibrary()
 {
     static platform::Guarded<std::shared_ptr<platform::PhotoLibrary>> library;
     return library;
+}
+
+platform::Guarded<HomeworkHandIn::CameraFactory>& handInCamera()
+{
+    static platform::Guarded<HomeworkHandIn::CameraFactory> factory;
+    return factory;
 }
 
 std::string handInFormatted(const char* format, double value)
@@ -70,16 +78,20 @@ void showHandInDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewControl
     screen->present(alert, true);
 }
 
-// What the picker hands back: each picked album photo with its picture, none for one that was
-// deleted since it was listed.
+// What the picker hands back, in pick order: a taken photo as its picture alone; an album photo
+// with its asset and its picture, none for one that was deleted since it was listed.
 std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
 {
     std::vector<PublishMedia> items;
     const auto& assets = picker.assets();
-    for (int item : picker.selectedItems()) {
-        if (item < 0 || std::size_t(item) >= assets.size())
+    for (const auto& pick : picker.picks()) {
+        if (pick.taken) {
+            items.push_back({pick.taken, std::nullopt});
             continue;
-        const auto& asset = assets[std::size_t(item)];
+        }
+        if (pick.item < 0 || std::size_t(pick.item) >= assets.size())
+            continue;
+        const auto& asset = assets[std::size_t(pick.item)];
         items.push_back({library.fullImage(asset), asset});
     }
     return items;
@@ -101,6 +113,11 @@ void HomeworkHandIn::setPhotoLibrary(std::shared_ptr<platform::PhotoLibrary> lib
     handInLibrary().set(std::move(library));
 }
 
+void HomeworkHandIn::setCameraFactory(CameraFactory factory)
+{
+    handInCamera().set(std::move(factory));
+}
+
 std::shared_ptr<platform::PhotoLibrary> HomeworkHandIn::photoLibrary()
 {
     if (auto library = handInLibrary().get())
@@ -114,6 +131,8 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
         return;
     auto library = photoLibrary();
     auto picker = std::make_shared<platform::PhotoPickerController>(library, kMaximumPhotos);
+    picker->setShowsCameraItem(true, handInCamera().get());
+    picker->setCameraItemImage(imageWithName(std::string(kHandInCameraIcon)));
     auto stack = platform::ui::NavigationController::make(picker);
     stack->loadViewIfNeeded();
     stack->navigationBar()->setBarTintColor(familyColor("#FAFAFA"));

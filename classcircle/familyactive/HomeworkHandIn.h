@@ -3,6 +3,7 @@
 #include "classcircle/familyactive/FamilyActiveModel.h"
 #include "classcircle/familyactive/FamilyActivePublishInterface.h"
 #include "core/app/PublishMedia.h"
+#include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/ui/ViewController.h"
 
@@ -21,9 +22,11 @@ public:
     static constexpr int kMaximumPhotos = 9;
     using Picked = std::function<void(std::vector<PublishMedia> items)>;
     using Sent = std::function<void()>;
+    using CameraFactory = std::function<std::shared_ptr<platform::CameraController>()>;
 
     // The feature's strategy, if it has one, shows its alert; otherwise the picker opens over the
-    // screen. With a selection: `picked` when the network is up, else the no-network alert.
+    // screen, its camera item first. With a selection: `picked` when the network is up, else the
+    // no-network alert.
     static void pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen, Picked picked);
 
     // One image record per item, in order, each reduced to fit 640 x 640. An item without a
@@ -40,6 +43,8 @@ public:
 
     // Album photos come from this library (tests give their own); none: the sandbox's album.
     static void setPhotoLibrary(std::shared_ptr<platform::PhotoLibrary> library);
+    // The picker's camera comes from this factory (tests give their own); empty: the machine's.
+    static void setCameraFactory(CameraFactory factory);
 
 private:
     static std::shared_ptr<platform::PhotoLibrary> photoLibrary();

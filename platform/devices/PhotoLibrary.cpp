@@ -182,7 +182,10 @@ std::optional<std::string> PhotoLibrary::save(const Image& image, std::optional<
     fs::path file;
     std::error_code error;
     do {
-        id = "IMG_" + created.millisecondsText() + "_" + std::to_string(counter++);
+        // Fixed width: photos of the same instant list by id, which must follow the saving order.
+        char sequence[16];
+        std::snprintf(sequence, sizeof sequence, "%010u", counter++);
+        id = "IMG_" + created.millisecondsText() + "_" + sequence;
         file = m_album / (id + ".jpg");
     } while (fs::exists(file, error));
 

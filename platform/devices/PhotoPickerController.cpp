@@ -1,5 +1,6 @@
 #include "platform/devices/PhotoPickerController.h"
 
+#include "platform/graphics/ImageContext.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
 
@@ -7,23 +8,56 @@
 
 namespace platform {
 
+namespace {
+
+constexpr double kPickerCell = 75;
+
+// A taken photo drawn to fill the size, centred, as the album's thumbnails are.
+std::shared_ptr<const Image> filled(const std::shared_ptr<const Image>& image, Size size)
+{
+    if (!image || size.width <= 0 || size.height <= 0 || image->size().width <= 0 || image->size().height <= 0)
+        return nullptr;
+    const double factor = std::max(size.width / image->size().width, size.height / image->size().height);
+    const Size drawn{image->size().width * factor, image->size().height * factor};
+    ImageContext context(size, image->scale(), true);
+    context.drawImage(*image, Rect((size.width - drawn.width) / 2, (size.height - drawn.height) / 2, drawn.width, drawn.height));
+    return context.image();
+}
+
+}
+
 class PhotoPickerController::Source : public ui::CollectionViewDataSource, public ui::CollectionViewDelegate {
 public:
     explicit Source(PhotoPickerController& owner) : m_owner(owner) {}
-    int numberOfItemsInSection(ui::CollectionView&, int) override { return int(m_owner.m_assets.size()); }
+    int numberOfItemsInSection(ui::CollectionView&, int) override { return int(m_owner.m_assets.size()) + offset(); }
     std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view, ui::IndexPath path) override
     {
-        auto cell = view.dequeueReusableCell("photo", path);
+        const bool camera = path.item() < offset();
+        auto cell = view.dequeueReusableCell(camera ? "camera" : "photo", path);
         for (auto& subview : std::vector(cell->contentView()->subviews()))
             subview->removeFromSuperview();
-        auto image = ui::ImageView::make(Rect(0, 0, 75, 75));
-        image->setImage(m_owner.m_library->thumbnail(m_owner.m_assets[size_t(path.item())], {75, 75}));
+        auto image = ui::ImageView::make(Rect(0, 0, kPickerCell, kPickerCell));
+        if (camera) {
+            cell->contentView()->setBackgroundColor(Color::gray(0.9));
+            image->setImage(m_owner.m_cameraImage);
+        } else {
+            const auto& asset = m_owner.m_assets[size_t(path.item() - offset())];
+            image->setImage(m_owner.m_library->thumbnail(asset, {kPickerCell, kPickerCell}));
+        }
         cell->contentView()->addSubview(image);
         return cell;
     }
-    void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath path) override { m_owner.toggleItem(path.item()); }
+    void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath path) override
+    {
+        if (path.item() < offset())
+            m_owner.openCamera();
+        else
+            m_owner.toggleItem(path.item() - offset());
+    }
 
 private:
+    int offset() const { return m_owner.m_showsCamera ? 1 : 0; }
+
     PhotoPickerController& m_owner;
 };
 
@@ -37,10 +71,11 @@ void PhotoPickerController::loadView()
     ViewController::loadView();
     m_assets = m_library->assets();
     auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
-    layout->setItemSize({75, 75});
+    layout->setItemSize({kPickerCell, kPickerCell});
     m_collection = ui::CollectionView::make(view()->bounds(), layout);
     m_source = std::make_shared<Source>(*this);
-    m_collection->registerCell("photo", [] { return ui::CollectionViewCell::make(Rect(0, 0, 75, 75)); });
+    m_collection->registerCell("photo", [] { return ui::CollectionViewCell::make(Rect(0, 0, kPickerCell, kPickerCell)); });
+    m_collection->registerCell("camera", [] { return ui::CollectionViewCell::make(Rect(0, 0, kPickerCell, kPickerCell)); });
     m_collection->setDataSource(m_source);
     m_collection->setDelegate(m_source);
     view()->addSubview(m_collection);
@@ -53,22 +88,71 @@ bool PhotoPickerController::toggleItem(int item)
     auto found = std::find(m_selected.begin(), m_selected.end(), item);
     if (found != m_selected.end()) {
         m_selected.erase(found);
+        std::erase_if(m_picks, [item](const Pick& pick) { return !pick.taken && pick.item == item; });
         return true;
     }
-    if (int(m_selected.size()) >= m_maximum) {
-        if (onMaximumReached)
-            onMaximumReached(m_maximum);
+    if (refuseAtMaximum())
         return false;
-    }
     m_selected.push_back(item);
+    m_picks.push_back({item, nullptr});
     return true;
+}
+
+bool PhotoPickerController::refuseAtMaximum() const
+{
+    // Taken photos count toward the maximum as album photos do.
+    if (int(m_picks.size()) < m_maximum)
+        return false;
+    if (onMaximumReached)
+        onMaximumReached(m_maximum);
+    return true;
+}
+
+void PhotoPickerController::setShowsCameraItem(bool shows, CameraFactory factory)
+{
+    m_showsCamera = shows;
+    m_cameraFactory = std::move(factory);
+    if (m_collection)
+        m_collection->reloadData();
+}
+
+bool PhotoPickerController::openCamera()
+{
+    if (!m_showsCamera || refuseAtMaximum())
+        return false;
+    auto camera = m_cameraFactory ? m_cameraFactory() : CameraController::make();
+    if (!camera || !camera->isAvailable())
+        return false;
+    std::weak_ptr<PhotoPickerController> weak = std::static_pointer_cast<PhotoPickerController>(shared_from_this());
+    std::weak_ptr<CameraController> weakCamera = camera;
+    camera->onPicture = [weak, weakCamera](std::shared_ptr<const Image> picture) {
+        if (auto self = weak.lock())
+            self->addTaken(std::move(picture));
+        if (auto shown = weakCamera.lock())
+            shown->dismiss(true);
+    };
+    camera->onCancel = [weakCamera] {
+        if (auto shown = weakCamera.lock())
+            shown->dismiss(true);
+    };
+    present(camera, true);
+    return true;
+}
+
+void PhotoPickerController::addTaken(std::shared_ptr<const Image> image)
+{
+    // The camera was opened with room left; the check again covers a picture that arrives late.
+    if (!image || int(m_picks.size()) >= m_maximum)
+        return;
+    m_picks.push_back({-1, std::move(image)});
 }
 
 std::vector<std::shared_ptr<const Image>> PhotoPickerController::preview(Size size) const
 {
     std::vector<std::shared_ptr<const Image>> images;
-    for (int item : m_selected) {
-        if (auto image = m_library->thumbnail(m_assets[size_t(item)], size))
+    for (const auto& pick : m_picks) {
+        auto image = pick.taken ? filled(pick.taken, size) : m_library->thumbnail(m_assets[size_t(pick.item)], size);
+        if (image)
             images.push_back(image);
     }
     return images;
@@ -78,8 +162,8 @@ void PhotoPickerController::done()
 {
     std::vector<std::shared_ptr<const Image>> images;
     // A photo deleted while the picker was open is left out rather than handed back empty.
-    for (int item : m_selected) {
-        if (auto image = m_library->fullImage(m_assets[size_t(item)]))
+    for (const auto& pick : m_picks) {
+        if (auto image = pick.taken ? pick.taken : m_library->fullImage(m_assets[size_t(pick.item)]))
             images.push_back(image);
     }
     if (onDone)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/ViewController.h"
@@ -12,8 +13,18 @@
 namespace platform {
 
 // Picks up to a maximum number of photos from the library, shown as a grid; tapping toggles.
+// On request a camera item comes first: a photo taken with it joins the choice as its image
+// alone (it is not an album photo).
 class PhotoPickerController : public ui::ViewController {
 public:
+    using CameraFactory = std::function<std::shared_ptr<CameraController>()>;
+
+    // One chosen photo: an album photo (its index in assets()) or a taken one (item -1, its image).
+    struct Pick {
+        int item = -1;
+        std::shared_ptr<const Image> taken;
+    };
+
     PhotoPickerController(std::shared_ptr<PhotoLibrary> library, int maximumCount);
     std::string className() const override { return "PhotoPickerController"; }
 
@@ -23,9 +34,21 @@ public:
 
     void loadView() override;
     const std::vector<PhotoAsset>& assets() const { return m_assets; }
+    // The chosen album photos, as indices in assets(), in the order they were picked.
     const std::vector<int>& selectedItems() const { return m_selected; }
-    // Toggles an item; false when refused (past the maximum or out of range).
+    // Every chosen photo, taken ones included, in the order they were picked.
+    const std::vector<Pick>& picks() const { return m_picks; }
+    // Toggles an album photo (an index in assets()); false when refused (past the maximum or out
+    // of range).
     bool toggleItem(int item);
+
+    // The camera item, off by default. The factory gives the camera (none: the machine's).
+    void setShowsCameraItem(bool shows, CameraFactory factory = {});
+    bool showsCameraItem() const { return m_showsCamera; }
+    void setCameraItemImage(std::shared_ptr<const Image> image) { m_cameraImage = std::move(image); }
+    // What the camera item does: with a camera and room left, the camera opens and its picture
+    // joins the choice; false when nothing opened.
+    bool openCamera();
     // The chosen photos at thumbnail size, in the order they were picked.
     std::vector<std::shared_ptr<const Image>> preview(Size size) const;
     void done();
@@ -35,10 +58,17 @@ public:
 private:
     class Source;
 
+    bool refuseAtMaximum() const;
+    void addTaken(std::shared_ptr<const Image> image);
+
     std::shared_ptr<PhotoLibrary> m_library;
     int m_maximum;
     std::vector<PhotoAsset> m_assets;
     std::vector<int> m_selected;
+    std::vector<Pick> m_picks;
+    bool m_showsCamera = false;
+    CameraFactory m_cameraFactory;
+    std::shared_ptr<const Image> m_cameraImage;
     std::shared_ptr<ui::CollectionView> m_collection;
     std::shared_ptr<Source> m_source;
 };

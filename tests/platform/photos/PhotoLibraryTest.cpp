@@ -45,6 +45,22 @@ TEST_F(PhotoLibraryTest, SavedPhotoListsNewestFirstAndSurvivesAReload)
     ASSERT_TRUE(reloaded.asset(*first));
 }
 
+TEST_F(PhotoLibraryTest, PhotosOfTheSameInstantListNewestFirstPastTenSaves)
+{
+    // The clock stands still here: every photo has the same date, so the ids decide the order.
+    PhotoLibrary library;
+    std::vector<std::string> saved;
+    for (int i = 0; i < 12; ++i) {
+        auto id = library.save(*Image::solid(Color(0, 1, 0, 1), {4.0 + i, 4}));
+        ASSERT_TRUE(id);
+        saved.push_back(*id);
+    }
+    const auto assets = library.assets();
+    ASSERT_EQ(assets.size(), saved.size());
+    for (std::size_t i = 0; i < saved.size(); ++i)
+        EXPECT_EQ(assets[i].id, saved[saved.size() - 1 - i]) << i;
+}
+
 TEST_F(PhotoLibraryTest, AssetWhoseFileVanishedIsReportedDeleted)
 {
     PhotoLibrary library;

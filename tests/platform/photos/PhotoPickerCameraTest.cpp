@@ -1,0 +1,129 @@
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/testing/ScreenTester.h"
+#include "tests/support/SandboxFixture.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using platform::ui::IndexPath;
+
+class PhotoPickerCameraTest : public vqtest::SandboxTest {
+protected:
+    void SetUp() override
+    {
+        vqtest::SandboxTest::SetUp();
+        library = std::make_shared<platform::PhotoLibrary>();
+        for (int i = 0; i < 2; ++i)
+            ASSERT_TRUE(library->save(*platform::Image::solid(platform::Color(0, 0, 1, 1), {10.0 + i, 10})));
+    }
+
+    // A picker shown on screen, with the camera item when `camera` is given.
+    std::shared_ptr<platform::PhotoPickerController> show(int maximum, std::shared_ptr<platform::CameraController> camera)
+    {
+        auto picker = std::make_shared<platform::PhotoPickerController>(library, maximum);
+        if (camera)
+            picker->setShowsCameraItem(true, [camera] { return camera; });
+        tester = std::make_unique<platform::testing::ScreenTester>(picker);
+        tester->pumpUntilIdle();
+        return picker;
+    }
+
+    void tapItem(platform::PhotoPickerController& picker, int item)
+    {
+        picker.collectionView()->collectionDelegate()->didSelectItemAtIndexPath(*picker.collectionView(),
+                                                                               IndexPath::forItem(item, 0));
+        tester->pumpUntilIdle();
+    }
+
+    int gridCount(platform::PhotoPickerController& picker)
+    {
+        return picker.collectionView()->dataSource()->numberOfItemsInSection(*picker.collectionView(), 0);
+    }
+
+    std::shared_ptr<platform::PhotoLibrary> library;
+    std::unique_ptr<platform::testing::ScreenTester> tester;
+};
+
+TEST_F(PhotoPickerCameraTest, WithoutTheOptionTheGridHoldsTheAlbumOnly)
+{
+    auto picker = show(9, nullptr);
+    EXPECT_FALSE(picker->showsCameraItem());
+    EXPECT_EQ(gridCount(*picker), 2);
+    tapItem(*picker, 0);
+    EXPECT_EQ(picker->selectedItems(), (std::vector<int>{0}));
+    EXPECT_FALSE(picker->openCamera());
+    EXPECT_FALSE(picker->presentedViewController());
+}
+
+TEST_F(PhotoPickerCameraTest, TheCameraItemComesFirstAndItsPictureJoinsTheChoiceInOrder)
+{
+    auto camera = platform::CameraController::make();
+    auto shot = platform::Image::solid(platform::Color(1, 0, 0, 1), {30, 20});
+    camera->setFixtureImage(shot);
+    auto picker = show(9, camera);
+    ASSERT_EQ(gridCount(*picker), 3) << "the camera and two photos";
+
+    tapItem(*picker, 1);  // the album's first photo
+    EXPECT_EQ(picker->selectedItems(), (std::vector<int>{0}));
+    tapItem(*picker, 0);  // the camera
+    EXPECT_EQ(tester->topController(), camera);
+    ASSERT_TRUE(camera->takePicture());
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), picker);
+
+    ASSERT_EQ(picker->picks().size(), 2u);
+    EXPECT_EQ(picker->picks()[0].item, 0);
+    EXPECT_FALSE(picker->picks()[0].taken);
+    EXPECT_EQ(picker->picks()[1].taken, shot);
+    EXPECT_EQ(picker->selectedItems(), (std::vector<int>{0})) << "a taken photo is no album photo";
+    EXPECT_EQ(picker->preview({5, 5}).size(), 2u);
+
+    std::vector<std::shared_ptr<const platform::Image>> chosen;
+    picker->onDone = [&](auto images) { chosen = std::move(images); };
+    picker->done();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0]->pixelWidth(), 11);  // newest first
+    EXPECT_EQ(chosen[1], shot);
+}
+
+TEST_F(PhotoPickerCameraTest, WithoutACameraTheCameraItemDoesNothing)
+{
+    auto picker = show(9, platform::CameraController::make());
+    tapItem(*picker, 0);
+    EXPECT_EQ(tester->topController(), picker);
+    EXPECT_FALSE(picker->presentedViewController());
+    EXPECT_TRUE(picker->picks().empty());
+}
+
+TEST_F(PhotoPickerCameraTest, ATakenPhotoCountsTowardTheMaximum)
+{
+    auto camera = platform::CameraController::make();
+    camera->setFixtureImage(platform::Image::solid(platform::Color(1, 0, 0, 1), {4, 4}));
+    auto picker = show(2, camera);
+    int refused = 0;
+    picker->onMaximumReached = [&](int maximum) { refused = maximum; };
+
+    tapItem(*picker, 0);
+    ASSERT_TRUE(camera->takePicture());
+    tester->pumpUntilIdle();
+    tapItem(*picker, 1);
+    EXPECT_EQ(picker->picks().size(), 2u);
+    tapItem(*picker, 2);
+    EXPECT_EQ(refused, 2) << "two chosen, one of them taken: the album photo is refused";
+    refused = 0;
+    tapItem(*picker, 0);
+    EXPECT_EQ(refused, 2) << "full: the camera does not open";
+    EXPECT_FALSE(picker->presentedViewController());
+    EXPECT_EQ(picker->picks().size(), 2u);
+
+    tapItem(*picker, 1);  // unpicking the album photo makes room again
+    tapItem(*picker, 0);
+    ASSERT_TRUE(camera->takePicture());
+    tester->pumpUntilIdle();
+    ASSERT_EQ(picker->picks().size(), 2u);
+    EXPECT_TRUE(picker->picks()[0].taken);
+    EXPECT_TRUE(picker->picks()[1].taken);
+}
+
+}
