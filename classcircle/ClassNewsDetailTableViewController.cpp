@@ -4,6 +4,7 @@
 #include "classcircle/ClassNewsDetail2TableViewCell.h"
 #include "classcircle/Keys.h"
 #include "classcircle/MomentLayout.h"
+#include "classcircle/MomentPhotoBrowser.h"
 #include "classcircle/MomentScreen.h"
 #include "core/Keys.h"
 #include "core/app/OutsideServices.h"
@@ -14,7 +15,6 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
-#include "ui/QXPhotoBrowser.h"
 #include "ui/TopBars.h"
 
 #include <algorithm>
@@ -276,28 +276,8 @@ void ClassNewsDetailTableViewController::deleteConfirmed(const std::shared_ptr<C
 void ClassNewsDetailTableViewController::showImageViewWithImageViews(const std::vector<MomentPicture>& pictures, long clickWhich,
     const std::string&, const std::shared_ptr<platform::ui::View>& area, const std::vector<MomentPhoto>& imageMd5)
 {
-    if (pictures.empty() || !area)
-        return;
-    const auto subviews = area->subviews();
-    std::vector<std::shared_ptr<QXPhoto>> photos;
-    for (std::size_t i = 0; i < pictures.size(); ++i) {
-        auto photo = QXPhoto::make();
-        if (const auto* address = std::get_if<std::string>(&pictures[i]))
-            photo->setUrl(*address);
-        if (i < imageMd5.size())
-            if (const auto* id = std::get_if<std::string>(&imageMd5[i]))
-                photo->setImageMd5(*id);
-        const std::size_t source = pictures.size() == 1 ? 0 : i + 1;
-        if (source < subviews.size())
-            photo->setSrcImageView(std::dynamic_pointer_cast<platform::ui::ImageView>(subviews[source]));
-        photos.push_back(photo);
-    }
-    // The tapped index counts the pictures this row loaded; it never points past them.
-    const auto index = static_cast<std::uint64_t>(std::clamp<long>(clickWhich, 0, static_cast<long>(photos.size()) - 1));
-    auto browser = QXPhotoBrowser::make();
-    browser->setCurrentPhotoIndex(index);
-    browser->setPhotos(std::move(photos));
-    browser->show();
+    // No kind: saving a photo from here is not a class-circle right.
+    showMomentPhotoBrowser(pictures, clickWhich, std::nullopt, area, imageMd5);
 }
 
 }

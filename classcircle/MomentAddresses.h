@@ -14,7 +14,7 @@ namespace vq {
 std::string fullPhotoAddress(const std::string& imageId);
 // "<zimg>/<id>?w=<side>&h=<side>&p=1" with six decimals: a grid thumbnail.
 std::string thumbnailAddress(const std::string& imageId, double side);
-// "<zimg>/<id>": an avatar.
+// "<zimg>/<id>": an avatar, or a photo as stored (the detail screen's single photo).
 std::string avatarAddress(const std::string& imageId);
 
 // The avatar of that image id over the placeholder; without an id only the placeholder shows.
