@@ -54,9 +54,7 @@ std::shared_ptr<MineCollectionViewCell> MineCollectionViewCell::make()
 void MineCollectionViewCell::setMineModel(const MineModel& model)
 {
     m_mineModel = model;
-    // Without the design's icon the title's own tile reads better than one of the icon's name.
-    const auto icon = bundleImageNamed(model.iconName);
-    m_iconView->setImage(icon ? icon : imageWithName(model.name));
+    m_iconView->setImage(imageWithName(model.iconName));
     m_mineLabel->setText(model.name);
     m_redNode->setHidden(!model.isShowNode);
 }

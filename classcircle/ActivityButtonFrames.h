@@ -10,8 +10,7 @@ namespace vq {
 inline constexpr int kActivityFrameCount = 40;
 inline constexpr double kActivityFrameSeconds = 0.1;
 
-// The frames of the feed's activity button, "ac_click_0" to "ac_click_39" from the bundle; a frame
-// the bundle lacks is drawn instead (a pulsing orange badge), so the button always animates.
+// The frames of the feed's activity button, "ac_click_0" to "ac_click_39" from the bundle, in order.
 std::vector<std::shared_ptr<const platform::Image>> activityButtonFrames();
 
 }

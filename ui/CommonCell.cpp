@@ -17,14 +17,9 @@ using platform::ui::TableViewCell;
 
 namespace {
 
-std::string bundleImagePath(const char* name)
-{
-    return std::string(CommonCell::kImageBundle) + "/" + name;
-}
-
 std::shared_ptr<platform::ui::ImageView> centredImage(const char* name)
 {
-    auto view = platform::ui::ImageView::make(imageWithName(bundleImagePath(name)));
+    auto view = platform::ui::ImageView::make(imageWithName(std::string(CommonCell::kResourceBundle) + "/" + name));
     view->setContentMode(platform::ui::ContentMode::Center);
     view->sizeToFit();
     return view;

@@ -18,7 +18,7 @@ namespace vq {
 class CommonCell : public platform::ui::TableViewCell {
 public:
     static constexpr const char* kIdentifier = "commonCell";
-    static constexpr const char* kImageBundle = "LLCustomViewWithImage.bundle";
+    static constexpr const char* kResourceBundle = "LLCustomViewWithImage.bundle";
 
     CommonCell();
     // A reused cell of the table, else a new one.

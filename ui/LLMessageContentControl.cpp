@@ -14,7 +14,7 @@ namespace {
 
 std::shared_ptr<const platform::Image> bundleImage(const char* name)
 {
-    return imageWithName(std::string(LLMessageContentControl::kImageBundle) + "/" + name);
+    return imageWithName(std::string(LLMessageContentControl::kResourceBundle) + "/" + name);
 }
 
 }

@@ -15,7 +15,7 @@ namespace vq {
 class LLMessageContentControl : public platform::ui::Button {
 public:
     static constexpr const char* kCopyAction = "copy:";
-    static constexpr const char* kImageBundle = "LLCustomViewWithImage.bundle";
+    static constexpr const char* kResourceBundle = "LLCustomViewWithImage.bundle";
 
     using Button::Button;
     static std::shared_ptr<LLMessageContentControl> make(const platform::Rect& frame = {});

@@ -53,19 +53,45 @@ void writeMissingDiscoverFixture(httplib::Response& response, const std::string&
     response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
 }
 
-// The home page: the article links, the followed page's link and the 16 values it was addressed
-// with, each as the server read it (the token only as given or not).
+// The articles of every section, in page order.
+std::vector<Json> discoverArticles(const Json& site)
+{
+    std::vector<Json> articles;
+    for (const auto& section : site.value("sections", Json::array())) {
+        if (!section.is_object())
+            continue;
+        for (const auto& article : section.value("articles", Json::array())) {
+            if (article.is_object())
+                articles.push_back(article);
+        }
+    }
+    return articles;
+}
+
+// The home page as a parent reads it: the sections with their article links, the followed page's
+// link, and at the bottom, folded, the 16 values it was addressed with, each as the server read it
+// (the token only as given or not).
 void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
 {
-    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n";
-    for (const auto& article : site.value("articles", Json::array()))
-        body += "<h3><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">" + discoverEscapeHtml(discoverTextOf(article, "title"))
-            + "</a></h3>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n";
+    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(site, "intro"))
+        + "</p>\n";
+    for (const auto& section : site.value("sections", Json::array())) {
+        if (!section.is_object())
+            continue;
+        body += "<h2>" + discoverEscapeHtml(discoverTextOf(section, "title")) + "</h2>\n";
+        for (const auto& article : section.value("articles", Json::array())) {
+            if (!article.is_object())
+                continue;
+            body += "<h3><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">"
+                + discoverEscapeHtml(discoverTextOf(article, "title")) + "</a></h3>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary"))
+                + "</p>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "source")) + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads"))
+                + "</p>\n";
+        }
+    }
     const auto attention = site.value("attention", Json::object());
-    body += "<h3><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(attention, "title")) + "</a></h3>\n<p>"
+    body += "<h2><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(attention, "title")) + "</a></h2>\n<p>"
         + discoverEscapeHtml(discoverTextOf(attention, "summary")) + "</p>\n";
-    // Below the articles, where a parent does not read them: what the page was addressed with.
-    body += "<h3>页面参数</h3>\n";
+    body += "<details><summary>页面参数</summary>\n";
     for (const char* key : kDiscoverHomeKeys) {
         std::string value = request.has_param(key) ? request.get_param_value(key) : std::string("(absent)");
         // The page is painted into screenshots: the token is only said to be there.
@@ -73,16 +99,22 @@ void answerDiscoverHome(const Json& site, const httplib::Request& request, httpl
             value = "(given)";
         body += "<p id=\"" + std::string(key) + "\">" + key + " = " + discoverEscapeHtml(value) + "</p>\n";
     }
+    body += "</details>\n";
     writeDiscoverPage(response, 200, discoverTextOf(site, "title"), body);
 }
 
 void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Response& response)
 {
-    for (const auto& article : site.value("articles", Json::array())) {
+    for (const auto& article : discoverArticles(site)) {
         if (discoverTextOf(article, "id") != id)
             continue;
-        writeDiscoverPage(response, 200, discoverTextOf(article, "title"),
-                  "<h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n");
+        std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "source"))
+            + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n";
+        for (const auto& paragraph : article.value("body", Json::array())) {
+            if (paragraph.is_string())
+                body += "<p>" + discoverEscapeHtml(paragraph.get<std::string>()) + "</p>\n";
+        }
+        writeDiscoverPage(response, 200, discoverTextOf(article, "title"), body);
         return;
     }
     writeDiscoverPage(response, 404, "404", "<p>not found</p>\n");

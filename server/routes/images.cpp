@@ -1,9 +1,11 @@
 #include "platform/crypto/Md5.h"
 #include "server/Envelope.h"
+#include "server/FixturePictures.h"
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -12,12 +14,15 @@ namespace vq::server {
 
 namespace {
 
-// Pictures the image server holds, named by the MD5 of their bytes.
+// Pictures the image server holds, named by the MD5 of their bytes, and those its fixtures name.
 struct PictureShelf {
+    explicit PictureShelf(FixturePictures::FixtureReader read) : fixtures(std::move(read)) {}
+
     // Uploads are signed with it; read once, as the client reads its settings once.
     std::string uploadToken = SharedSettings::imageUploadToken().value_or("");
     std::mutex mutex;
     std::map<std::string, std::string> pictures;
+    FixturePictures fixtures;
 };
 
 bool isDigits(const std::string& text)
@@ -73,30 +78,42 @@ void download(PictureShelf& shelf, const httplib::Request& request, httplib::Res
         response.set_content("bad size query", "text/plain");
         return;
     }
-    std::lock_guard lock(shelf.mutex);
-    const auto found = shelf.pictures.find(request.matches[1].str());
-    if (found == shelf.pictures.end()) {
+    const std::string id = request.matches[1].str();
+    {
+        std::lock_guard lock(shelf.mutex);
+        if (const auto found = shelf.pictures.find(id); found != shelf.pictures.end()) {
+            response.status = 200;
+            response.set_content(found->second, "image/jpeg");
+            return;
+        }
+    }
+    std::optional<platform::Size> size;
+    if (hasWidth)
+        size = platform::Size{std::atof(request.get_param_value("w").c_str()), std::atof(request.get_param_value("h").c_str())};
+    const auto drawn = shelf.fixtures.jpeg(id, size);
+    if (!drawn) {
         response.status = 404;
         response.set_content("no such picture", "text/plain");
         return;
     }
     response.status = 200;
-    response.set_content(found->second, "image/jpeg");
+    response.set_content(*drawn, "image/jpeg");
 }
 
 }
 
 // The image server: raw JPEG uploads signed with "time" and "key", downloads by id with the
-// size queries "p", "w" and "h".
+// size queries "p", "w" and "h"; the fixtures' own pictures are drawn at the size asked.
 void addImageRoutes(StandInServer& server)
 {
-    auto shelf = std::make_shared<PictureShelf>();
+    auto shelf = std::make_shared<PictureShelf>([&server] { return server.fixture("pictures"); });
     server.route("POST", "/upload", [shelf](const httplib::Request& request, httplib::Response& response) {
         upload(*shelf, request, response);
     }, StandInServer::Access::Open);
-    server.route("GET", R"(/zimg/([0-9a-fA-F]{32}))", [shelf](const httplib::Request& request, httplib::Response& response) {
-        download(*shelf, request, response);
-    }, StandInServer::Access::Open);
+    const auto serve = [shelf](const httplib::Request& request, httplib::Response& response) { download(*shelf, request, response); };
+    server.route("GET", R"(/zimg/([0-9a-fA-F]{32}))", serve, StandInServer::Access::Open);
+    // The fixtures' avatars and covers have ids of their own kind.
+    server.route("GET", R"(/zimg/((?:avatar|cover)-[A-Za-z0-9-]{1,48}))", serve, StandInServer::Access::Open);
 }
 
 }

@@ -3,6 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "ui/ImageNamed.h"
 #include "ui/VXQWebViewController.h"
 
 namespace {
@@ -62,7 +63,13 @@ TEST_F(ActivityButtonTest, WithTheSwitchOnTheButtonComesHalfASecondAfterLoadingA
     const auto at = [&](const std::shared_ptr<platform::ui::View>& view) { return std::find(siblings.begin(), siblings.end(), view) - siblings.begin(); };
     EXPECT_GT(at(shown), at(feed->classNewsTableView()));
     EXPECT_TRUE(shown->isUserInteractionEnabled());
-    EXPECT_EQ(shown->animationImages().size(), static_cast<std::size_t>(vq::kActivityFrameCount));
+    ASSERT_EQ(shown->animationImages().size(), static_cast<std::size_t>(vq::kActivityFrameCount));
+    // The design's frames, in order: "ac_click_0" first, "ac_click_39" last.
+    for (int i : {0, 20, vq::kActivityFrameCount - 1}) {
+        const auto design = vq::bundleImageNamed("ac_click_" + std::to_string(i));
+        ASSERT_TRUE(design) << i;
+        EXPECT_EQ(shown->animationImages()[static_cast<std::size_t>(i)]->pngData(), design->pngData()) << i;
+    }
     EXPECT_DOUBLE_EQ(shown->animationDuration(), 4.0);
     EXPECT_TRUE(shown->isAnimating());
 }
