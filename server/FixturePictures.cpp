@@ -71,6 +71,10 @@ void drawPortrait(ImageContext& context, const std::string& kind, const Json& lo
     const Color skin = Color::hex("#ffd9b8");
     const Color hair = Color::hex(pictureText(look, "hair", "#4a3426"));
     context.fillRect({0, 0, 100, 100}, Color::hex(pictureText(look, "background", "#dfeedd")));
+    // Close up: the face fills the frame the way a cropped avatar photo does.
+    context.translate(50, 54);
+    context.scale(1.25, 1.25);
+    context.translate(-50, -54);
     const bool longHair = kind == "girl" || kind == "woman";
     const bool child = kind == "child" || kind == "girl";
     if (longHair)
@@ -101,7 +105,7 @@ void drawPortrait(ImageContext& context, const std::string& kind, const Json& lo
     context.setLineWidth(2);
     context.setLineCap(platform::LineCap::Round);
     context.beginPath();
-    context.addArc({50, 56}, 7, std::numbers::pi * 0.2, std::numbers::pi * 0.8, false);
+    context.addArc({50, 56}, 7, std::numbers::pi * 0.2, std::numbers::pi * 0.8);
     context.strokePath();
 }
 
