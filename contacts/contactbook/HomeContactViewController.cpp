@@ -325,4 +325,12 @@ std::shared_ptr<platform::ui::View> HomeContactViewController::viewForHeaderInSe
     return header;
 }
 
+void HomeContactViewController::scrollViewDidScroll(platform::ui::ScrollView&)
+{
+    // A record with a long comment list has cells only for the comments in sight.
+    for (const auto& cell : m_homeContactTableview->visibleCells())
+        if (auto record = std::dynamic_pointer_cast<HomeContactTagTableViewCell>(cell))
+            record->richTextView()->showCommentsInSight();
+}
+
 }

@@ -55,6 +55,7 @@ public:
     double heightForHeaderInSection(platform::ui::TableView&, int section) override;
     double heightForFooterInSection(platform::ui::TableView&, int section) override;
     std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&, int section) override;
+    void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
     // A comment written in the bar goes nowhere: the parent's contact book takes none.
     void ZQCommentInputViewDidComment(ZQCommentInputView&, const std::string&) override {}
