@@ -163,6 +163,43 @@ void HomeContactViewController::loadHomeContactServerData()
         });
 }
 
+void HomeContactViewController::syncData()
+{
+    const auto interface = currentChildInterface();
+    const auto waiting = Hub::showMessage(kTextSyncLoading, view());
+    auto self = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
+    // Both reads go out at once; the list is redrawn when the second has answered. Only the
+    // waiting overlay goes then: a failure's text stays its usual time.
+    auto pending = std::make_shared<int>(2);
+    const auto answered = [self, pending, waiting] {
+        if (--*pending > 0)
+            return;
+        if (waiting)
+            waiting->hide(false);
+        self->m_homeContactTableview->reloadData();
+        if (self->m_header)
+            self->m_header->endRefreshing();
+    };
+    const auto failed = [self, answered](const std::optional<std::string>&) {
+        Hub::showError(kTextSyncFailed, self->view());
+        if (self->m_header)
+            self->m_header->endRefreshing();
+        answered();
+    };
+    HomeContactBussiness::getOneStudentScoreFromServer(interface,
+        [self, answered](const HomeContactScoreModel& score) {
+            self->m_contactScore = score;
+            answered();
+        },
+        failed);
+    HomeContactBussiness::getOneStudentHomContactFromServer(interface,
+        [self, answered](const HomeContactBussiness::Sections& sections) {
+            self->m_cellList = sections;
+            answered();
+        },
+        failed);
+}
+
 void HomeContactViewController::loadHomeContactDBData()
 {
     const auto interface = currentChildInterface();

@@ -38,6 +38,9 @@ public:
 
     void loadHomeContactServerData();
     void loadHomeContactDBData();
+    // Both reads at once under "加载中..."; the list is redrawn once both have answered. No
+    // screen calls it: the contact book loads the summary first.
+    void syncData();
     void popClick();
     void showInputView();
 

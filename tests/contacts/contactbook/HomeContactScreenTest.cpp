@@ -103,6 +103,34 @@ void collectCommentCells(const std::shared_ptr<platform::ui::View>& view,
 
 }
 
+TEST_F(HomeContactScreenTest, TheJointLoadAsksForBothAtOnceUnderItsOverlay)
+{
+    auto book = openBook();
+    stub().requestLog().clear();
+    forceData(vq::kPathHomeContacts, R"([{"2026-12-01":[{"_id":"j1","behaviour_type":"2","content":"一起读完了绘本"}]}])");
+    book->syncData();
+    auto t = tester();
+    EXPECT_TRUE(t.shows("加载中..."));
+    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().size() == 1; }));
+    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathStudentHomeContact).size(), 1u);
+    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathHomeContacts).size(), 1u);
+    settle();
+    EXPECT_FALSE(t.shows("加载中..."));
+    EXPECT_TRUE(t.shows("一起读完了绘本"));
+}
+
+TEST_F(HomeContactScreenTest, AFailedJointLoadSaysSoAndKeepsWhatItHas)
+{
+    auto book = openBook();
+    forceFailure(vq::kPathHomeContacts, "服务器维护中");
+    book->syncData();
+    auto t = tester();
+    ASSERT_TRUE(loop().runUntil([&] { return t.shows("亲,请求失败请稍候重试"); }));
+    EXPECT_EQ(book->cellList().size(), 3u);
+    EXPECT_FALSE(t.shows("服务器维护中"));
+    ASSERT_TRUE(loop().runUntil([&] { return !t.shows("加载中..."); }));
+}
+
 TEST_F(HomeContactScreenTest, ARecordWithManyCommentsHasCellsOnlyForTheCommentsInSight)
 {
     constexpr int kComments = 600;
