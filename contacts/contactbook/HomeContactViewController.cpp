@@ -1,7 +1,7 @@
 #include "contacts/contactbook/HomeContactViewController.h"
 
-#include "contacts/contactbook/BarInsets.h"
-#include "contacts/contactbook/FailureText.h"
+#include "contacts/BarInsets.h"
+#include "contacts/FailureText.h"
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
 #include "contacts/contactbook/HomeContactTagTableViewCell.h"
