@@ -90,9 +90,12 @@ void QZCalendarDayView::layoutSubviews()
     const auto size = bounds().size;
     const double side = cellSide();
     m_textLabel->setFrame({0, 0, size.width, side});
-    m_circleView->setFrame({(size.width - side) / 2, (size.height - side) / 2, side, side});
+    // The circle and the dot go round the number, which sits at the top: a week strip's row is
+    // as tall as a month page and only its top shows.
+    const double middle = side / 2;
+    m_circleView->setFrame({(size.width - side) / 2, middle - side / 2, side, side});
     const double dot = std::round(static_cast<float>(m_dotRatio * std::min(size.width, size.height)));
-    m_dotView->setFrame({size.width / 2 - dot / 2, size.height / 2 + kDotOffsetRatio * dot - dot / 2, dot, dot});
+    m_dotView->setFrame({size.width / 2 - dot / 2, middle + kDotOffsetRatio * dot - dot / 2, dot, dot});
     m_dotView->setCornerRadius(dot / 2);
 }
 

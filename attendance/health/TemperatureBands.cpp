@@ -76,6 +76,27 @@ double TemperatureBands::oneDecimal(double t)
     return leadingNumber(decimalText(t));
 }
 
+std::optional<double> TemperatureBands::plainReading(const std::string& text)
+{
+    constexpr std::size_t kMostWholeDigits = 3;
+    constexpr std::size_t kMostDecimals = 3;
+    constexpr double kHighestPlausible = 100;
+    const auto point = text.find('.');
+    const std::string whole = text.substr(0, point);
+    const std::string decimals = point == std::string::npos ? std::string() : text.substr(point + 1);
+    const auto allDigits = [](const std::string& part) {
+        return std::all_of(part.begin(), part.end(), [](char c) { return c >= '0' && c <= '9'; });
+    };
+    if (whole.empty() || whole.size() > kMostWholeDigits || !allDigits(whole))
+        return std::nullopt;
+    if (point != std::string::npos && (decimals.empty() || decimals.size() > kMostDecimals || !allDigits(decimals)))
+        return std::nullopt;
+    const double value = std::strtod(text.c_str(), nullptr);
+    if (value > kHighestPlausible)
+        return std::nullopt;
+    return value;
+}
+
 double TemperatureBands::leadingNumber(const std::string& text)
 {
     return std::strtod(text.c_str(), nullptr);

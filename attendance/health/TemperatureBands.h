@@ -26,6 +26,10 @@ public:
     static double boxOffset(double g, double W, double l);
     // The reading taken to one decimal ("%.1f" and read back): 35.96 is 36.0.
     static double oneDecimal(double t);
+    // A reading as the thermometer sends it: digits with at most one decimal point and digits
+    // after it ("36", "36.5"), between 0 and 100. Anything else ("36e5", "36,5", "inf", " 36")
+    // is no reading at all, for the gauge and the chart alike.
+    static std::optional<double> plainReading(const std::string& text);
     // The number a text begins with, as the phone reads a float out of text; 0 without one.
     static double leadingNumber(const std::string& text);
     // "%.1f" of the value.

@@ -127,9 +127,9 @@ std::vector<HXTempModel> TemperatureController::chartPoints(const std::vector<Te
 {
     std::vector<HXTempModel> points;
     for (const auto& reading : readings) {
-        const auto value = static_cast<float>(TemperatureBands::leadingNumber(reading.temperature.value_or("")));
-        // Written so that a text that is no number (NaN) is not drawn either.
-        const bool inRange = value >= kTemperatureStart && value <= kTemperatureEnd;
+        const auto plain = TemperatureBands::plainReading(reading.temperature.value_or(""));
+        const auto value = static_cast<float>(plain.value_or(0));
+        const bool inRange = plain && value >= kTemperatureStart && value <= kTemperatureEnd;
         points.emplace_back(reading.date, inRange ? value : HXTempModel::kNotDrawn, reading.time);
     }
     return points;

@@ -2,7 +2,6 @@
 
 #include "attendance/health/Keys.h"
 #include "attendance/health/TemperatureBands.h"
-#include "core/util/LeadingInteger.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/Font.h"
 #include "ui/ColorHex.h"
@@ -91,12 +90,15 @@ void TemperatureView::showReadingViews(bool shown)
 void TemperatureView::setTemperature(std::string temperature)
 {
     m_temperature = std::move(temperature);
-    const auto whole = leadingInteger(m_temperature);
+    const auto reading = TemperatureBands::plainReading(m_temperature);
+    if (!reading)
+        return;
+    const auto whole = static_cast<long>(*reading);
     if (whole < kTemperatureStart || whole > kTemperatureEnd)
         return;
     showReadingViews(true);
     jisuanTemepare(m_temperature);
-    m_temperatureLabel->setText(TemperatureBands::decimalText(TemperatureBands::leadingNumber(m_temperature)));
+    m_temperatureLabel->setText(TemperatureBands::decimalText(*reading));
 }
 
 void TemperatureView::setTimeStr(std::string timeStr)

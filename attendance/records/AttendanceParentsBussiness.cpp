@@ -4,6 +4,7 @@
 #include "attendance/records/Keys.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
+#include "platform/foundation/Log.h"
 #include "platform/json/JsonMapper.h"
 
 #include <algorithm>
@@ -27,6 +28,15 @@ const RequestMethod::Reply* payloadOf(const RequestMethod::Reply& reply)
     return found == reply.end() ? nullptr : &*found;
 }
 
+// A key counts only when it is a real day of the month asked for ("yyyy-MM").
+bool isDayOfMonth(const std::string& key, const std::string& month)
+{
+    if (key.size() != month.size() + 3 || key.compare(0, month.size(), month) != 0 || key[month.size()] != '-')
+        return false;
+    const auto date = chinatime::dayKey().date(key);
+    return date && chinatime::dayKey().string(*date) == key;
+}
+
 void fail(const AttendanceParentsBussiness::Failure& failure)
 {
     if (failure)
@@ -43,15 +53,23 @@ std::optional<HolidayModel> AttendanceParentsBussiness::holidayFromReply(const R
     return platform::json::mapObject<HolidayModel>(data->front());
 }
 
-DayModel AttendanceParentsBussiness::dayModelFromReply(const RequestMethod::Reply& reply)
+DayModel AttendanceParentsBussiness::dayModelFromReply(const RequestMethod::Reply& reply, const std::string& monthKey)
 {
     DayModel month;
     const auto* data = payloadOf(reply);
     if (!data || !data->is_object())
         return month;
     std::vector<std::string> days;
-    for (auto entry = data->begin(); entry != data->end(); ++entry)
-        days.push_back(entry.key());
+    std::size_t foreign = 0;
+    for (auto entry = data->begin(); entry != data->end(); ++entry) {
+        if (isDayOfMonth(entry.key(), monthKey))
+            days.push_back(entry.key());
+        else
+            ++foreign;
+    }
+    // Keys of other months or of no day at all would count toward the month's figures.
+    if (foreign > 0)
+        platform::Log::write("考勤 " + monthKey + " 的回复中有 " + std::to_string(foreign) + " 个日期不是该月的日子，已忽略");
     std::sort(days.begin(), days.end(), std::greater<>());
     for (const auto& day : days) {
         const auto& records = data->at(day);
@@ -97,7 +115,7 @@ void AttendanceParentsBussiness::getOneMonthAttendanceInfoFromServerWithInterfac
             const auto* data = payloadOf(reply);
             if (data && !isEmptyPayload(*data) && !data->is_object())
                 return fail(failure);
-            auto records = dayModelFromReply(reply);
+            auto records = dayModelFromReply(reply, month);
             auto months = DayModel::unarchive().value_or(std::map<std::string, DayModel>{});
             months[month] = records;
             DayModel::archive(months);

@@ -31,7 +31,8 @@ public:
 
     // The reply readers, on their own for tests and for the cache.
     static std::optional<HolidayModel> holidayFromReply(const RequestMethod::Reply& reply);
-    static DayModel dayModelFromReply(const RequestMethod::Reply& reply);
+    // Only the keys that are days of `month` ("yyyy-MM") are read; the others are logged.
+    static DayModel dayModelFromReply(const RequestMethod::Reply& reply, const std::string& month);
 };
 
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/net/RequestBaseResult.h"
+#include "core/session/StudentInfoModel.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonModel.h"
 
@@ -9,19 +10,6 @@
 #include <vector>
 
 namespace vq {
-
-// One student of the class, read from the student table's dictionaries.
-struct StudentInfoModel {
-    std::optional<std::string> studentid;
-    std::optional<std::string> studentname;
-    std::optional<std::string> birthday;
-    std::optional<std::string> headimg;
-    std::optional<std::string> phoneNumber;
-    bool selected = false;
-
-    VQ_JSON_FIELDS(StudentInfoModel, (studentid, "user_id"), (studentname, "user_display_name"), birthday,
-        (headimg, "user_avatar"), (phoneNumber, "phone"), selected)
-};
 
 // One student's attendance of a day. The texts and colour follow the codes, never a stored value.
 struct AttendancesModel {

@@ -32,7 +32,7 @@ std::string studentNameKey(const StudentScore& student)
 {
     if (!student.studentInfo)
         return {};
-    return platform::pinyinOf(platform::json::memberText(*student.studentInfo, "studentname").value_or(""));
+    return platform::pinyinOf(student.studentInfo->studentname.value_or(""));
 }
 
 // The `data` array of a reply, or an empty array.

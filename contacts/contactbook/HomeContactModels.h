@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/session/StudentInfoModel.h"
 #include "platform/json/JsonModel.h"
 
 #include <optional>
@@ -65,10 +66,11 @@ struct Tagmodel {
     std::string tagCountText() const;
 };
 
-// The child's behaviour summary.
+// The child's behaviour summary. `studentInfoModel` is never filled by the parent's reads.
 struct HomeContactScoreModel {
     std::optional<std::string> student_id;
     std::vector<Tagmodel> tags;
+    std::optional<StudentInfoModel> studentInfoModel;
 };
 
 // One teacher of the child's class.

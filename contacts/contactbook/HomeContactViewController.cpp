@@ -1,7 +1,7 @@
 #include "contacts/contactbook/HomeContactViewController.h"
 
-#include "contacts/contactbook/BarInsets.h"
-#include "contacts/contactbook/FailureText.h"
+#include "contacts/BarInsets.h"
+#include "contacts/FailureText.h"
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
 #include "contacts/contactbook/HomeContactTagTableViewCell.h"
@@ -161,6 +161,43 @@ void HomeContactViewController::loadHomeContactServerData()
             self->loadHomeContactDBData();
             Hub::showError(failureTextOf(text), self->view());
         });
+}
+
+void HomeContactViewController::syncData()
+{
+    const auto interface = currentChildInterface();
+    const auto waiting = Hub::showMessage(kTextSyncLoading, view());
+    auto self = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
+    // Both reads go out at once; the list is redrawn when the second has answered. Only the
+    // waiting overlay goes then: a failure's text stays its usual time.
+    auto pending = std::make_shared<int>(2);
+    const auto answered = [self, pending, waiting] {
+        if (--*pending > 0)
+            return;
+        if (waiting)
+            waiting->hide(false);
+        self->m_homeContactTableview->reloadData();
+        if (self->m_header)
+            self->m_header->endRefreshing();
+    };
+    const auto failed = [self, answered](const std::optional<std::string>&) {
+        Hub::showError(kTextSyncFailed, self->view());
+        if (self->m_header)
+            self->m_header->endRefreshing();
+        answered();
+    };
+    HomeContactBussiness::getOneStudentScoreFromServer(interface,
+        [self, answered](const HomeContactScoreModel& score) {
+            self->m_contactScore = score;
+            answered();
+        },
+        failed);
+    HomeContactBussiness::getOneStudentHomContactFromServer(interface,
+        [self, answered](const HomeContactBussiness::Sections& sections) {
+            self->m_cellList = sections;
+            answered();
+        },
+        failed);
 }
 
 void HomeContactViewController::loadHomeContactDBData()
@@ -323,6 +360,14 @@ std::shared_ptr<platform::ui::View> HomeContactViewController::viewForHeaderInSe
     auto header = HeadDateView::makeHeadDateView();
     header->dateLabel()->setText(getContactFormatTime(day).value_or(day));
     return header;
+}
+
+void HomeContactViewController::scrollViewDidScroll(platform::ui::ScrollView&)
+{
+    // A record with a long comment list has cells only for the comments in sight.
+    for (const auto& cell : m_homeContactTableview->visibleCells())
+        if (auto record = std::dynamic_pointer_cast<HomeContactTagTableViewCell>(cell))
+            record->richTextView()->showCommentsInSight();
 }
 
 }

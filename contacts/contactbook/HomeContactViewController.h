@@ -38,6 +38,9 @@ public:
 
     void loadHomeContactServerData();
     void loadHomeContactDBData();
+    // Both reads at once under "加载中..."; the list is redrawn once both have answered. No
+    // screen calls it: the contact book loads the summary first.
+    void syncData();
     void popClick();
     void showInputView();
 
@@ -55,6 +58,7 @@ public:
     double heightForHeaderInSection(platform::ui::TableView&, int section) override;
     double heightForFooterInSection(platform::ui::TableView&, int section) override;
     std::shared_ptr<platform::ui::View> viewForHeaderInSection(platform::ui::TableView&, int section) override;
+    void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
     // A comment written in the bar goes nowhere: the parent's contact book takes none.
     void ZQCommentInputViewDidComment(ZQCommentInputView&, const std::string&) override {}

@@ -38,6 +38,8 @@ inline constexpr const char* kMeasureSample = "高度";
 inline constexpr const char* kLineSample = "文字";
 inline constexpr const char* kSheetCancel = "取消";
 inline constexpr const char* kSheetDelete = "删除";
+inline constexpr const char* kTextSyncLoading = "加载中...";
+inline constexpr const char* kTextSyncFailed = "亲,请求失败请稍候重试";
 
 // Images
 inline constexpr const char* kImageSending = "loading";

@@ -2,6 +2,7 @@
 
 #include "core/net/RequestBaseInterface.h"
 #include "core/net/RequestBaseResult.h"
+#include "core/session/StudentInfoModel.h"
 #include "platform/json/Json.h"
 
 #include <optional>
@@ -27,12 +28,12 @@ struct PutContactTagInterface : RequestBaseInterface {
         parent_tag_id, parent_tag_name, tag_id, tag_name, score)
 };
 
-// One student's score. `studentInfo` is the student's record as the server sends it (its
-// `studentname` orders the list by name).
+// One student's score. `studentInfo` is the student's record (its `studentname` orders the list
+// by name).
 struct StudentScore {
     std::optional<std::string> student_id;
     std::optional<std::string> student_score;
-    std::optional<platform::Json> studentInfo;
+    std::optional<StudentInfoModel> studentInfo;
     bool isChangedScore = false;
 
     VQ_JSON_FIELDS(StudentScore, student_id, (student_score, "score"), studentInfo)

@@ -2,6 +2,8 @@
 
 #include "contacts/contactbook/Keys.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Keyboard.h"
 #include "ui/ColorHex.h"
 #include "ui/TextMeasuring.h"
@@ -12,6 +14,8 @@ namespace {
 
 constexpr double kCommentBarTextInset = 5;
 constexpr double kGrowAnimation = 0.1;
+// Room left under the caret when the view scrolls to it.
+constexpr double kCaretBottomGap = 8;
 
 platform::Font commentBarFont()
 {
@@ -63,6 +67,7 @@ void ZQCommentInputView::build()
     textView->setCornerRadius(6);
     textView->setShowsHorizontalScrollIndicator(false);
     textView->setTextAlignment(platform::TextAlignment::Left);
+    textView->setReturnKeyType(platform::ui::ReturnKeyType::Done);
     textView->setDelegate(std::weak_ptr<platform::ui::TextViewDelegate>(
         std::static_pointer_cast<ZQCommentInputView>(shared_from_this())));
     addSubview(textView);
@@ -163,10 +168,24 @@ void ZQCommentInputView::layoutSubviews()
     const auto size = bounds().size;
     m_inputTextField->setFrame({kCommentBarTextInset, kCommentBarTextInset, std::max(0.0, size.width - 2 * kCommentBarTextInset),
         std::max(0.0, size.height - 2 * kCommentBarTextInset)});
-    // Keeps the end of the text, where the caret is, in sight once the text outgrows the view.
-    const double overflow = m_inputTextField->contentSize().height - m_inputTextField->bounds().height();
-    if (overflow > 0)
-        m_inputTextField->setContentOffset({0, overflow});
+    keepCaretInSight();
+}
+
+void ZQCommentInputView::keepCaretInSight()
+{
+    const auto& textView = m_inputTextField;
+    const auto inset = textView->textContainerInset();
+    const double width = std::max(0.0, textView->bounds().width() - inset.left - inset.right);
+    const std::string text = textView->text();
+    const std::size_t caret = std::min(textView->selectedRange().end(), platform::utf16::length(text));
+    // The caret's line ends where the text before it ends ("x" stands for the caret itself).
+    const std::string before = platform::utf16::substring(text, {0, caret}) + "x";
+    platform::TextStyle style;
+    style.font = textView->font();
+    const double caretBottom = inset.top + platform::TextMeasure::size(before, style, width).height;
+    const double visibleBottom = textView->contentOffset().y + textView->bounds().height();
+    if (caretBottom > visibleBottom)
+        textView->setContentOffset({0, caretBottom - textView->bounds().height() + kCaretBottomGap});
 }
 
 }

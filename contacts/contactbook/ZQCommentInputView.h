@@ -59,6 +59,9 @@ public:
     void layoutSubviews() override;
 
 private:
+    // Scrolls the text down when the caret lies below what shows: its bottom then stands 8
+    // points above the view's bottom.
+    void keepCaretInSight();
     void build();
 
     std::shared_ptr<platform::ui::TextView> m_inputTextField;

@@ -4,7 +4,10 @@
 #include "contacts/contactbook/ZQCommentTableViewCell.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
+
+#include <algorithm>
 
 namespace vq {
 
@@ -37,9 +40,14 @@ void ZQCommentRichTextView::setDataSource(const HomeContact& record)
 {
     m_homeContact = record;
     m_commentArray = record.comments.value_or(std::vector<HomeContactTagCommentModel>{});
+    m_rowHeights.clear();
+    m_rowHeights.reserve(m_commentArray.size());
+    for (const auto& comment : m_commentArray)
+        m_rowHeights.push_back(ZQCommentTableViewCell::calculateCommentHeight(comment));
     m_commentTableView->setHidden(m_commentArray.empty());
     if (!m_commentArray.empty())
         m_commentTableView->reloadData();
+    setNeedsLayout();
 }
 
 double ZQCommentRichTextView::calculateRichTextHeight(const HomeContact& record)
@@ -68,7 +76,7 @@ std::shared_ptr<platform::ui::TableViewCell> ZQCommentRichTextView::cellForRowAt
 
 double ZQCommentRichTextView::heightForRowAtIndexPath(TableView&, IndexPath path)
 {
-    return ZQCommentTableViewCell::calculateCommentHeight(m_commentArray[std::size_t(path.row)]);
+    return m_rowHeights[std::size_t(path.row)];
 }
 
 double ZQCommentRichTextView::heightForHeaderInSection(TableView&, int)
@@ -104,8 +112,30 @@ void ZQCommentRichTextView::didSelectRowAtIndexPath(TableView& table, IndexPath 
 
 void ZQCommentRichTextView::layoutSubviews()
 {
-    const auto size = bounds().size;
-    m_commentTableView->setFrame({0, kVerticalMargin, size.width, std::max(0.0, size.height - 2 * kVerticalMargin)});
+    showCommentsInSight();
+}
+
+void ZQCommentRichTextView::showCommentsInSight()
+{
+    const auto [top, bottom] = rowsInSight();
+    m_commentTableView->setFrame({0, top, bounds().width(), bottom - top});
+    m_commentTableView->setContentOffset({0, top - kVerticalMargin});
+    m_commentTableView->layoutIfNeeded();
+}
+
+std::pair<double, double> ZQCommentRichTextView::rowsInSight()
+{
+    const double listTop = kVerticalMargin;
+    const double listBottom = std::max(listTop, bounds().height() - kVerticalMargin);
+    for (auto view = superview(); view; view = view->superview()) {
+        const auto scroller = std::dynamic_pointer_cast<platform::ui::ScrollView>(view);
+        if (!scroller)
+            continue;
+        const auto sight = convertRectFrom(scroller->bounds(), scroller.get());
+        const double top = std::clamp(sight.y(), listTop, listBottom);
+        return {top, std::clamp(sight.y() + sight.height(), top, listBottom)};
+    }
+    return {listTop, listBottom};
 }
 
 }

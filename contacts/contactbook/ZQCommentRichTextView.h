@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace vq {
@@ -22,6 +23,8 @@ public:
 };
 
 // The comments of one record as a small table that does not scroll: the record row grows with it.
+// However long the list, the inner table only spans the part the enclosing list shows, so only
+// the comments in sight have cells, and each comment's height is measured once.
 class ZQCommentRichTextView : public platform::ui::View,
                               public platform::ui::TableViewDataSource,
                               public platform::ui::TableViewDelegate {
@@ -48,12 +51,18 @@ public:
     void didSelectRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
 
     void layoutSubviews() override;
+    // Follows the enclosing list after it scrolled: brings in the comments that came into sight.
+    void showCommentsInSight();
 
 private:
     void initView();
+    // The part of the comment rows the nearest scrolling ancestor shows, in this view's
+    // coordinates; all of them outside one.
+    std::pair<double, double> rowsInSight();
 
     std::optional<HomeContact> m_homeContact;
     std::vector<HomeContactTagCommentModel> m_commentArray;
+    std::vector<double> m_rowHeights;
     std::weak_ptr<ZQCommentRichTextViewDelegate> m_richTextViewDelegate;
     std::shared_ptr<platform::ui::TableView> m_commentTableView;
 };

@@ -11,6 +11,7 @@
 #include "ui/TextMeasuring.h"
 
 #include <numbers>
+#include <unordered_map>
 
 namespace vq {
 
@@ -128,9 +129,24 @@ void ZQCommentTableViewCell::rotateImageView()
 
 double ZQCommentTableViewCell::calculateCommentHeight(const HomeContactTagCommentModel& comment)
 {
+    // A record's list is measured by the record row and by the list itself, on every reload:
+    // each text is laid out once.
+    static std::unordered_map<std::string, double> measured;
+    constexpr std::size_t kMostRemembered = 16384;
     const double width = platform::Screen::main().size().width;
+    const auto keyPart = [](const std::optional<std::string>& text) {
+        return text ? std::to_string(text->size()) + ":" + *text : std::string("-");
+    };
+    const std::string key = std::to_string(width) + "|" + keyPart(comment.content) + "|" + keyPart(comment.creator_display_name);
+    if (const auto found = measured.find(key); found != measured.end())
+        return found->second;
     const double content = findHeightForText(comment.content, width - 150, commentContentFont());
-    return std::max(kMinimumHeight, content) + findHeightForText(comment.creator_display_name, width, commentSmallFont()) + 26;
+    const double height
+        = std::max(kMinimumHeight, content) + findHeightForText(comment.creator_display_name, width, commentSmallFont()) + 26;
+    if (measured.size() >= kMostRemembered)
+        measured.clear();
+    measured.emplace(key, height);
+    return height;
 }
 
 void ZQCommentTableViewCell::layoutSubviews()

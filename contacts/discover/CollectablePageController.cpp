@@ -45,6 +45,25 @@ std::function<void()> onCollectablePage(CollectablePageController& page, Action 
     };
 }
 
+// A reply without an id selects the bar but leaves no row.
+void writeCollectedRow(const DiscoverInterface& interface, const std::string& collectionId)
+{
+    if (collectionId.empty())
+        return;
+    CollectionModel model;
+    model._id = collectionId;
+    model.address = interface.address;
+    model.content = "";
+    model.cover = "";
+    model.created_at = getNowTimeStamp();
+    model.from_user_avatar = interface.user_avatar;
+    model.from_user_id = interface.user_id;
+    model.from_user_name = interface.user_display_name;
+    model.type = interface.type;
+    model.title = interface.title;
+    CollectionTable::writeCollected(model);
+}
+
 }
 
 CollectablePageController::~CollectablePageController()
@@ -206,8 +225,10 @@ void CollectablePageController::collection()
         [weak = weakCollectablePage(*this), waiting, interface](const CollectionModel& reply) {
             if (waiting)
                 waiting->hide(false);
+            // The collection is the parent's whether or not the page is still open.
+            writeCollectedRow(interface, reply._id.value_or(""));
             if (auto self = weak.lock())
-                self->collected(interface, reply._id.value_or(""));
+                self->collected();
         },
         [weak = weakCollectablePage(*this), waiting](const std::optional<std::string>&) {
             if (waiting)
@@ -217,25 +238,10 @@ void CollectablePageController::collection()
         });
 }
 
-void CollectablePageController::collected(const DiscoverInterface& interface, const std::string& collectionId)
+void CollectablePageController::collected()
 {
     disCoverBtn()->setSelected(true);
     Hub::showSuccess(kTextCollected, view());
-    // A reply without an id selects the bar but leaves no row.
-    if (collectionId.empty())
-        return;
-    CollectionModel model;
-    model._id = collectionId;
-    model.address = interface.address;
-    model.content = "";
-    model.cover = "";
-    model.created_at = getNowTimeStamp();
-    model.from_user_avatar = interface.user_avatar;
-    model.from_user_id = interface.user_id;
-    model.from_user_name = interface.user_display_name;
-    model.type = interface.type;
-    model.title = interface.title;
-    CollectionTable::writeCollected(model);
 }
 
 void CollectablePageController::showErrorView()

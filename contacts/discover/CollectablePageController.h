@@ -71,7 +71,7 @@ protected:
 private:
     void load(const std::string& address);
     void showCollectBar(bool article);
-    void collected(const DiscoverInterface& interface, const std::string& collectionId);
+    void collected();
 
     std::string m_urlString;
     std::shared_ptr<platform::ui::WebView> m_webView;

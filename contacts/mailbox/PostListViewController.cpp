@@ -1,7 +1,7 @@
 #include "contacts/mailbox/PostListViewController.h"
 
-#include "contacts/contactbook/BarInsets.h"
-#include "contacts/contactbook/FailureText.h"
+#include "contacts/BarInsets.h"
+#include "contacts/FailureText.h"
 #include "contacts/mailbox/Keys.h"
 #include "contacts/mailbox/PostBoxBusiness.h"
 #include "contacts/mailbox/PostListTableViewCell.h"

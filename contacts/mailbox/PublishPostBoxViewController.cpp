@@ -1,6 +1,6 @@
 #include "contacts/mailbox/PublishPostBoxViewController.h"
 
-#include "contacts/contactbook/BarInsets.h"
+#include "contacts/BarInsets.h"
 #include "contacts/mailbox/Keys.h"
 #include "contacts/mailbox/PostBoxBusiness.h"
 #include "core/config/RightManagement.h"

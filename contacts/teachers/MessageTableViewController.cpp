@@ -1,6 +1,6 @@
 #include "contacts/teachers/MessageTableViewController.h"
 
-#include "contacts/contactbook/BarInsets.h"
+#include "contacts/BarInsets.h"
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/Keys.h"
 #include "contacts/teachers/AddressTableViewCell.h"

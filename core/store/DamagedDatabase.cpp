@@ -107,4 +107,13 @@ void logDamagedFile(const std::string& path, const std::optional<std::string>& m
     storeLog(line);
 }
 
+bool setDamagedCacheFileAside(const std::string& path)
+{
+    const auto movedTo = setDamagedFileAside(path);
+    std::string line = "缓存文件 " + fileNameOf(path) + " 已损坏";
+    line += movedTo ? "，已移到 " + *movedTo + "，改用新文件" : "，无法移开";
+    storeLog(line);
+    return movedTo.has_value();
+}
+
 }

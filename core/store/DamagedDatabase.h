@@ -34,4 +34,9 @@ std::optional<std::string> setDamagedFileAside(const std::string& path);
 void logDamagedFile(const std::string& path, const std::optional<std::string>& movedTo, bool countsKept,
     const std::optional<std::int64_t>& kept);
 
+// A cache file of ours that cannot be read back (garbled, or a folder or device in its place) is
+// moved aside the same way and logged, so the next write starts a fresh file instead of failing
+// for good. Answers whether the path is free now.
+bool setDamagedCacheFileAside(const std::string& path);
+
 }

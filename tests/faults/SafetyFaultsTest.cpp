@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+
 namespace {
 
 using vqtest::answer;
@@ -182,5 +184,41 @@ INSTANTIATE_TEST_SUITE_P(Replies, TemperatureFault, ::testing::Values(
     HealthFault{"HistoryLineIsText", vq::kPathHealthyStatistics,
         answer(200, R"({"return_code":"0","data":{"line":"none","statistics":"none"}})")}),
     [](const auto& testInfo) { return testInfo.param.name; });
+
+
+// A reading that is no plain decimal: the gauge shows no reading and the chart leaves it out,
+// never the number a lenient float reader would make of it.
+class TemperatureReadingFault : public SafetyFaultTest, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(TemperatureReadingFault, ShowsAsNoReadingOnTheGaugeAndTheChart)
+{
+    const std::string reading = GetParam();
+    stub().forceReply(vq::kPathHealthyToday,
+        answer(200, R"({"return_code":"0","data":[{"temperature":")" + reading + R"(","time":"202512130815"}]})"));
+    stub().forceReply(vq::kPathHealthyStatistics, answer(200, R"({"return_code":"0","data":{"line":[)"
+        R"({"date":"12-12","temperature":"36.5","time":"t1"},{"date":"12-13","temperature":")" + reading
+        + R"(","time":"t2"}],"statistics":{"normal":"1","fever":"0","low_temperature":"0"}}})"));
+    auto health = open<vq::TemperatureController>("TemperatureController");
+    ASSERT_TRUE(loop().runUntil([&] { return health->tempChart()->lineView() != nullptr; }));
+    loop().runUntilIdle();
+    const auto gauge = health->temperatureView();
+    EXPECT_TRUE(gauge->dushuView()->isHidden());
+    EXPECT_TRUE(gauge->noticeLabel()->isHidden());
+    EXPECT_EQ(gauge->temperatureLabel()->text(), "");
+    const auto& points = health->tempChart()->lineView()->dataArray();
+    ASSERT_EQ(points.size(), 2u);
+    EXPECT_EQ(points[0].value, 36.5f);
+    EXPECT_EQ(points[1].value, vq::HXTempModel::kNotDrawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(Readings, TemperatureReadingFault,
+    ::testing::Values("36e5", "36e400", "36,5", "40e-1", "3.6e1", "inf", "nan", "0x24", " 36.5", "36.5 ", "+36.5",
+        "-36.5", "36.", ".5", "36.5.1", "3650", "1e2"),
+    [](const auto& testInfo) {
+        std::string name = "Reading";
+        for (char c : std::string(testInfo.param))
+            name += std::isalnum(static_cast<unsigned char>(c)) ? std::string(1, c) : "_" + std::to_string(int(c));
+        return name;
+    });
 
 }

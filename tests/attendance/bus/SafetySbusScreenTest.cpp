@@ -1,6 +1,7 @@
 #include "attendance/bus/AttendanceBusTableViewCell.h"
 #include "attendance/bus/PretermitTableViewCell.h"
 #include "core/util/Helpers.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/attendance/bus/SafetySbusScreenFixture.h"
 
@@ -56,6 +57,31 @@ TEST_F(SafetySbusScreenTest, TouchingAnEarlierSchoolDayLoadsItUnderItsLabel)
     EXPECT_EQ(chosen->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
 }
 
+TEST_F(SafetySbusScreenTest, TheChosenDayIsMarkedByItsCircleInsideTheWeekStrip)
+{
+    auto bus = openFromMineTab();
+    touchDay(*bus, "2025-12-09");
+    ASSERT_TRUE(waitForDay(*bus, "2025-12-09"));
+    const auto strip = bus->calendarContentView()->convertRect(bus->calendarContentView()->bounds(), nullptr);
+    const auto circleView = bus->dayView("2025-12-09")->circleView();
+    const auto circle = circleView->convertRect(circleView->bounds(), nullptr);
+    EXPECT_GE(circle.y(), strip.y());
+    EXPECT_LE(circle.y() + circle.height(), strip.y() + strip.height());
+    // What the parent sees: the strip's pixels inside the circle, beside its number, are green.
+    const auto shot = platform::ViewRenderer::render(*window);
+    ASSERT_TRUE(shot);
+    const double scale = shot->pixelWidth() / window->bounds().width();
+    const auto seen = shot->pixel(int((circle.x() + 5) * scale), int((circle.y() + circle.height() / 2) * scale));
+    const auto green = *vq::colorWithHexString(vq::kBusColorGreen);
+    EXPECT_NEAR(seen.red, green.red, 0.02);
+    EXPECT_NEAR(seen.green, green.green, 0.02);
+    EXPECT_NEAR(seen.blue, green.blue, 0.02);
+    const auto other = bus->dayView("2025-12-10")->circleView();
+    const auto plain = other->convertRect(other->bounds(), nullptr);
+    const auto unmarked = shot->pixel(int((plain.x() + 5) * scale), int((plain.y() + plain.height() / 2) * scale));
+    EXPECT_GT(unmarked.red, 0.9) << "the other days stay white";
+}
+
 TEST_F(SafetySbusScreenTest, AnEmptyDayShowsTheNoRecordRow)
 {
     auto bus = openFromMineTab();
@@ -78,6 +104,28 @@ TEST_F(SafetySbusScreenTest, ARefusedTapChangesNothing)
     EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
     EXPECT_EQ(bus->selectedStr(), "");
     EXPECT_EQ(bus->timetext(), "");
+    auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->timeLabel()->text(), "12月13日");
+}
+
+TEST_F(SafetySbusScreenTest, AFutureSchoolDayRefusesTheTap)
+{
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    const auto before = requestsFor(vq::kPathSafeCarStudent);
+    swipeCalendar(*bus, true);
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    // Monday the 15th: a school day of the plan, but still to come.
+    auto monday = bus->dayView("2025-12-15");
+    ASSERT_TRUE(monday);
+    EXPECT_EQ(monday->status, "0");
+    touchDay(*bus, "2025-12-15");
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before);
+    EXPECT_EQ(bus->shownDay(), kToday);
+    EXPECT_EQ(bus->selectedStr(), "");
+    EXPECT_NE(monday->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
     auto cell = std::dynamic_pointer_cast<AttendanceBusTableViewCell>(row(*bus));
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->timeLabel()->text(), "12月13日");

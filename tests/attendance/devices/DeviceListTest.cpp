@@ -193,6 +193,24 @@ TEST_F(DeviceListTest, AFailureWithNoRowsOffersAReloadAndOneWithRowsKeepsThem)
     EXPECT_FALSE(list->emptyView()->isVisible());
 }
 
+TEST_F(DeviceListTest, AFailedPullDownKeepsTheRowsShown)
+{
+    auto list = openList();
+    ASSERT_TRUE(list);
+    ASSERT_EQ(titles(*list), (std::vector<std::string>{"小米手表", "智能手环"}));
+    stub().forceReply(vq::kPathDevice, forced(R"({"return_code":"1","error_msg":"服务器维护中"})"));
+    const auto before = stub().requestLog().entriesFor(vq::kPathDevice).size();
+    list->refreshHeader()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return stub().requestLog().entriesFor(vq::kPathDevice).size() > before; }));
+    ASSERT_TRUE(settleUntil([&] { return !list->refreshHeader()->isRefreshing(); }));
+    EXPECT_EQ(titles(*list), (std::vector<std::string>{"小米手表", "智能手环"}));
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 2);
+    EXPECT_TRUE(tester->shows("小米手表"));
+    EXPECT_TRUE(tester->shows("智能手环"));
+    EXPECT_FALSE(list->emptyView() && list->emptyView()->isVisible());
+    EXPECT_FALSE(tester->shows("重新加载"));
+}
+
 TEST_F(DeviceListTest, TheHomeSwitchRebuildsOnlyOnAChange)
 {
     auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));

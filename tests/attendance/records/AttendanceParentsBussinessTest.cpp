@@ -82,10 +82,12 @@ TEST_F(AttendanceParentsBussinessTest, ALastDayOfDecemberStaysInItsYearWhateverT
     vqtest::DeviceZone zone("America/Los_Angeles");
     const auto reply = Json::parse(envelope(
         R"({"2025-12-31":[{"_id":"a","attendance_day":"2025-12-31","attendance_type":"1"}],"2026-01-01":[{"_id":"b","attendance_day":"2026-01-01","attendance_type":"3"}]})"));
-    const auto month = AttendanceParentsBussiness::dayModelFromReply(vq::RequestMethod::Reply(reply));
-    ASSERT_EQ(month.dayArr.size(), 2u);
-    EXPECT_EQ(month.dayArr[0].attendance_day, "2026年1月1日");
-    EXPECT_EQ(month.dayArr[1].attendance_day, "2025年12月31日");
+    const auto december = AttendanceParentsBussiness::dayModelFromReply(vq::RequestMethod::Reply(reply), "2025-12");
+    ASSERT_EQ(december.dayArr.size(), 1u);
+    EXPECT_EQ(december.dayArr[0].attendance_day, "2025年12月31日");
+    const auto january = AttendanceParentsBussiness::dayModelFromReply(vq::RequestMethod::Reply(reply), "2026-01");
+    ASSERT_EQ(january.dayArr.size(), 1u);
+    EXPECT_EQ(january.dayArr[0].attendance_day, "2026年1月1日");
 }
 
 TEST_F(AttendanceParentsBussinessTest, AFailedMonthHandsOnTheTextAndArchivesNothing)

@@ -218,6 +218,55 @@ TEST_F(CaleadarScreenTest, WithoutTheServerTheArchivedMonthShowsWithItsCounts)
     EXPECT_EQ(dotColor(4), hex("#EF7474"));
 }
 
+// The record rows of a leave ("3") and of a day not signed in ("0"), each also drawn in a row
+// that showed another record before: the text, its colour and the dot follow the record alone.
+TEST_F(CaleadarScreenTest, LeaveAndNotSignedInRowsSayWhatTheDayWas)
+{
+    struct Row {
+        const char* before;
+        const char* type;
+        const char* text;
+        platform::Color textColour;
+        platform::Color dot;
+    };
+    const platform::Color red = platform::Color::rgb(1, 0, 0);
+    const Row rows[] = {
+        {nullptr, "3", "请假", hex("#333333"), hex(vq::kAttColorLeave)},
+        {"0", "3", "请假", hex("#333333"), hex(vq::kAttColorLeave)},
+        {nullptr, "0", "未签到", red, red},
+        {"3", "0", "未签到", red, red},
+        {"0", "1", "出勤", hex("#333333"), hex(vq::kAttColorChosen)},
+    };
+    openCalendar();
+    ASSERT_TRUE(waitForMonth("2025-12"));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(std::string(row.before ? row.before : "-") + " then " + row.type);
+        auto cell = std::dynamic_pointer_cast<vq::AttendanceTableViewCell>(
+            calendar->cellForRowAtIndexPath(*calendar->attendanceListView(), platform::ui::IndexPath::forRow(0, 0)));
+        ASSERT_TRUE(cell);
+        vq::AttendanceModel record;
+        record.attendance_day = "2025年12月9日";
+        if (row.before) {
+            record.attendance_type = row.before;
+            cell->setModel(record);
+        }
+        record.attendance_type = row.type;
+        cell->setModel(record);
+        EXPECT_EQ(cell->attendancelabel()->text(), row.text);
+        EXPECT_EQ(cell->attendancelabel()->textColor(), row.textColour);
+        EXPECT_EQ(cell->cicleView()->backgroundColor(), row.dot);
+        EXPECT_EQ(cell->timeLAbel()->text(), "12月9日");
+    }
+    // The fixture month's own leave and absent days reach the list as such rows.
+    int leaves = 0;
+    int absent = 0;
+    for (const auto& record : calendar->stateArr()) {
+        leaves += record.attendance_type == "3";
+        absent += record.attendance_type == "0";
+    }
+    EXPECT_EQ(leaves + absent, 3);
+}
+
 TEST_F(CaleadarScreenTest, ARecordWithPhotosOpensTheViewerOnTheFirstPhoto)
 {
     openCalendar();

@@ -1,5 +1,7 @@
 #include "contacts/contactbook/ZQCommentInputView.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/Utf16.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
@@ -76,6 +78,39 @@ TEST_F(CommentInputBarTest, FiveLinesAndMoreNoLongerGrowTheBar)
     bar->textViewDidChange(*bar->getInputTextField());
     EXPECT_DOUBLE_EQ(bar->frame().height(), tallest);
     EXPECT_EQ(recorder->changes.size(), reported);
+}
+
+TEST_F(CommentInputBarTest, TheReturnKeyIsTheDoneKey)
+{
+    EXPECT_EQ(bar->getInputTextField()->returnKeyType(), platform::ui::ReturnKeyType::Done);
+}
+
+// With the caret on a line below what shows, the text scrolls until the caret's bottom stands 8
+// points above the view's bottom, wherever the caret is in the text.
+TEST_F(CommentInputBarTest, TheCaretBelowTheViewIsScrolledIntoSightWithEightPointsToSpare)
+{
+    std::string text;
+    for (int i = 1; i <= 9; ++i)
+        text += "第" + std::to_string(i) + "行\n";
+    auto field = bar->getInputTextField();
+    field->setText(text + "末行");
+    bar->textViewDidChange(*field);
+    settle();
+    // The caret at the end of the seventh line, the text scrolled back to its top.
+    std::string sevenLines;
+    for (int i = 1; i <= 7; ++i)
+        sevenLines += "第" + std::to_string(i) + "行" + (i < 7 ? "\n" : "");
+    field->setSelectedRange({platform::utf16::length(sevenLines), 0});
+    field->setContentOffset({0, 0});
+    bar->setNeedsLayout();
+    bar->layoutIfNeeded();
+    platform::TextStyle style;
+    style.font = field->font();
+    const double width = field->bounds().width() - field->textContainerInset().left - field->textContainerInset().right;
+    const double caretBottom = field->textContainerInset().top + platform::TextMeasure::size(sevenLines, style, width).height;
+    ASSERT_GT(caretBottom, field->bounds().height());
+    EXPECT_NEAR(field->contentOffset().y + field->bounds().height() - caretBottom, 8, 0.5);
+    EXPECT_LT(field->contentOffset().y + field->bounds().height(), field->contentSize().height) << "not the text's end";
 }
 
 TEST_F(CommentInputBarTest, ReturnSendsTheTextAndPutsTheBarBackToOneLine)

@@ -1,5 +1,6 @@
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
 #include "contacts/contactbook/HomeContactViewController.h"
+#include "contacts/contactbook/ZQCommentTableViewCell.h"
 #include "core/net/RequestPaths.h"
 #include "core/push/DBBusinessUtil.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
@@ -86,4 +87,83 @@ TEST_F(HomeContactScreenTest, AFailedRecordsReadKeepsTheDaysShown)
     book->loadHomeContactServerData();
     ASSERT_TRUE(loop().runUntil([&] { return tester().shows("记录暂时无法读取"); }));
     EXPECT_EQ(book->cellList().size(), 3u);
+}
+
+namespace {
+
+// Every comment cell in the window's view tree, shown or not.
+void collectCommentCells(const std::shared_ptr<platform::ui::View>& view,
+    std::vector<std::shared_ptr<vq::ZQCommentTableViewCell>>& found)
+{
+    if (auto cell = std::dynamic_pointer_cast<vq::ZQCommentTableViewCell>(view))
+        found.push_back(cell);
+    for (const auto& child : view->subviews())
+        collectCommentCells(child, found);
+}
+
+}
+
+TEST_F(HomeContactScreenTest, TheJointLoadAsksForBothAtOnceUnderItsOverlay)
+{
+    auto book = openBook();
+    stub().requestLog().clear();
+    forceData(vq::kPathHomeContacts, R"([{"2026-12-01":[{"_id":"j1","behaviour_type":"2","content":"一起读完了绘本"}]}])");
+    book->syncData();
+    auto t = tester();
+    EXPECT_TRUE(t.shows("加载中..."));
+    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().size() == 1; }));
+    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathStudentHomeContact).size(), 1u);
+    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathHomeContacts).size(), 1u);
+    settle();
+    EXPECT_FALSE(t.shows("加载中..."));
+    EXPECT_TRUE(t.shows("一起读完了绘本"));
+}
+
+TEST_F(HomeContactScreenTest, AFailedJointLoadSaysSoAndKeepsWhatItHas)
+{
+    auto book = openBook();
+    forceFailure(vq::kPathHomeContacts, "服务器维护中");
+    book->syncData();
+    auto t = tester();
+    ASSERT_TRUE(loop().runUntil([&] { return t.shows("亲,请求失败请稍候重试"); }));
+    EXPECT_EQ(book->cellList().size(), 3u);
+    EXPECT_FALSE(t.shows("服务器维护中"));
+    ASSERT_TRUE(loop().runUntil([&] { return !t.shows("加载中..."); }));
+}
+
+TEST_F(HomeContactScreenTest, ARecordWithManyCommentsHasCellsOnlyForTheCommentsInSight)
+{
+    constexpr int kComments = 600;
+    std::string comments;
+    for (int n = 1; n <= kComments; ++n)
+        comments += std::string(n > 1 ? "," : "") + R"({"comment_id":"c)" + std::to_string(n) + R"(","content":"第)"
+            + std::to_string(n) + R"(条评论","creator_display_name":"王老师","created_at":"1765000000000"})";
+    forceData(vq::kPathHomeContacts, R"([{"2026-12-11":[{"_id":"r1","behaviour_type":"1","user_display_name":"王老师",)"
+        R"("created_date":"2026-12-11","created_time":"16:20:00","content":"今天很棒","comments":[)" + comments + "]}]}]");
+    auto book = openBook();
+    const auto cellsNow = [&] {
+        std::vector<std::shared_ptr<vq::ZQCommentTableViewCell>> found;
+        collectCommentCells(window, found);
+        return found;
+    };
+    EXPECT_LT(cellsNow().size(), 20u);
+    auto t = tester();
+    EXPECT_TRUE(t.shows("第1条评论"));
+
+    // Halfway down the record the comments there show, and still only a screenful of cells.
+    auto table = book->homeContactTableview();
+    const auto record = table->rectForRow({1, 0});
+    const double perComment = vq::ZQCommentTableViewCell::calculateCommentHeight(vq::HomeContactTagCommentModel{});
+    ASSERT_GT(record.height(), perComment * kComments);
+    table->setContentOffset({0, record.y() + record.height() / 2});
+    settle();
+    const auto shown = cellsNow();
+    EXPECT_LT(shown.size(), 20u);
+    bool middleShown = false;
+    for (const auto& cell : shown) {
+        const auto index = std::stoi(cell->commentModel()->comment_id->substr(1));
+        middleShown = middleShown || (index > kComments / 3 && index < 2 * kComments / 3 && t.shows(*cell->commentModel()->content));
+    }
+    EXPECT_TRUE(middleShown);
+    EXPECT_FALSE(t.shows("第1条评论"));
 }

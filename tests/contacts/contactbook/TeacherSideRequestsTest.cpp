@@ -16,7 +16,8 @@ StudentScore teacherSideStudent(const std::string& name, const std::string& scor
     StudentScore student;
     student.student_id = name;
     student.student_score = score;
-    student.studentInfo = platform::Json{{"studentname", name}};
+    student.studentInfo.emplace();
+    student.studentInfo->studentname = name;
     return student;
 }
 
@@ -70,6 +71,8 @@ TEST_F(TeacherSideRequestsTest, SchoolTeachersAndTheClassScoresComeAsModels)
     ASSERT_EQ(scores.reply->size(), 3u);
     EXPECT_EQ((*scores.reply)[0].student_score, "5");
     EXPECT_FALSE((*scores.reply)[0].isChangedScore);
+    ASSERT_TRUE((*scores.reply)[0].studentInfo);
+    EXPECT_EQ((*scores.reply)[0].studentInfo->studentname, "王小明");
     EXPECT_EQ(HomeContactBussiness::countWholeClassScore(*scores.reply), 7);
     EXPECT_EQ(HomeContactBussiness::countWholeClassScore({}), 0);
 }

@@ -101,6 +101,41 @@ TEST_F(ArticlePageTest, CollectingSendsThePageAndWritesItsRowInMilliseconds)
     EXPECT_EQ(model.created_at, createdTimeText("5101"));
 }
 
+TEST_F(ArticlePageTest, AReplyAfterTheParentLeftStillWritesTheRow)
+{
+    auto screen = open<DiscoverDetailViewController>(article("3101"));
+    ASSERT_TRUE(tester->tap(screen->disCoverBtn()));
+    navigation->popViewController(false);
+    std::weak_ptr<DiscoverDetailViewController> gone = screen;
+    screen.reset();
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(gone.expired());
+    ASSERT_TRUE(loop().runUntil([&] { return row("5101").has_value(); }));
+    const auto model = platform::json::mapObject<vq::CollectionModel>(*row("5101")->itemResult);
+    EXPECT_EQ(model.address, article("3101"));
+    EXPECT_EQ(model.title, "春季幼儿护理小贴士");
+    EXPECT_EQ(model.type, "4");
+}
+
+TEST_F(ArticlePageTest, TheErrorViewSaysOfflineAndReloadBringsThePageBack)
+{
+    auto screen = open<DiscoverDetailViewController>(article("3101"));
+    setReachable(false);
+    screen->webViewDidFailLoad(*screen->webView(), failure(platform::ui::WebError::kTimedOut));
+    tester->pumpUntilIdle();
+    EXPECT_FALSE(screen->errorView()->isHidden());
+    EXPECT_EQ(screen->errorView()->titleLabel()->text(), "网络不给力哦!");
+    EXPECT_TRUE(tester->shows("网络不给力哦!"));
+    setReachable(true);
+    const auto loadsBefore = stub().requestLog().entriesFor("/pages/articles/3101.jhtml").size();
+    ASSERT_TRUE(tester->tap("重新加载"));
+    settle(*screen->webView());
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    EXPECT_FALSE(screen->webView()->isHidden());
+    EXPECT_EQ(screen->title(), "春季幼儿护理小贴士");
+    EXPECT_EQ(stub().requestLog().entriesFor("/pages/articles/3101.jhtml").size(), loadsBefore + 1);
+}
+
 TEST_F(ArticlePageTest, AnAlreadyCollectedPageShowsSelectedAndATapSendsNothing)
 {
     CollectionTable::writeCollected(collection("77", "1765000000000", article("3102")));

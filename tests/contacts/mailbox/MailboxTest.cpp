@@ -193,6 +193,33 @@ TEST_F(MailboxTest, AnAnonymousLetterGoesOutAsSuchAndTheListReloads)
     EXPECT_EQ(cell->classNameLabel()->text(), "小一班");
 }
 
+// The limit's edge on the wire: 300 Chinese characters go out whole; one more closes the gate.
+TEST_F(MailboxTest, ALetterOfExactlyThreeHundredCharactersGoesOutWhole)
+{
+    auto list = openList();
+    auto page = openCompose(*list);
+    ASSERT_TRUE(page);
+    std::string letter;
+    for (int i = 0; i < 300; ++i)
+        letter += "园";
+    write(*page, letter + "长");
+    EXPECT_EQ(counter(*page), "-1/300  ");
+    EXPECT_FALSE(sendEnabled(*page));
+    write(*page, letter);
+    EXPECT_EQ(counter(*page), "0/300  ");
+    ASSERT_TRUE(sendEnabled(*page));
+    page->publishPostBox();
+    ASSERT_TRUE(loop().runUntil([&] { return navigation->topViewController() == list; }));
+    bool posted = false;
+    for (const auto& request : stub().requestLog().entriesFor(vq::kPathSchoolMail))
+        if (request.method == "POST") {
+            posted = true;
+            const auto body = platform::ParsedJson::parse(request.body);
+            EXPECT_EQ(body.value("content", ""), letter);
+        }
+    EXPECT_TRUE(posted);
+}
+
 TEST_F(MailboxTest, ASignedLetterGoesOutWithZero)
 {
     auto list = openList();

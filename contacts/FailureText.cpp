@@ -1,4 +1,4 @@
-#include "contacts/contactbook/FailureText.h"
+#include "contacts/FailureText.h"
 
 namespace vq {
 
