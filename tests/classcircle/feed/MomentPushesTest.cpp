@@ -133,6 +133,7 @@ TEST_F(MomentPushesTest, ATeachersNoticeRaisesTheFeedsNoticeBar)
     request.method = "POST";
     request.url = stub().url("/stand-in/moments");
     request.setHeader("Content-Type", "application/json");
+    request.setHeader(vq::server::StandInServer::kHookKeyHeader, stub().hookKey());
     request.body = R"({"add":[{"label_type":"2","content":"明天上午九点开家长会","creator_id":"t-302","creator_display_name":"刘老师"}]})";
     long status = 0;
     platform::HttpClient::shared().start(request, [&status](const platform::HttpResponse& response, const auto&) {
