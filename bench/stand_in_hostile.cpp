@@ -1,6 +1,7 @@
 // The stand-in server under the loads a stranger can put on it: 1,100 push polls held open while
 // a parent asks for the configuration (beside the same request on an idle server), and twenty
-// uploads of 10 MB followed by twenty of 7.5 MB (the resident memory they leave is reported).
+// uploads of 10 MB followed by twenty of 7.5 MB to the server program (its resident memory before
+// and after is reported).
 // Prints the ratio of the busy configuration request to the idle one (floor 3x).
 #include "platform/crypto/Md5.h"
 #include "platform/graphics/Image.h"
@@ -13,12 +14,22 @@
 #include <httplib.h>
 
 #include <atomic>
+#include <chrono>
+#include <csignal>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
 #include <thread>
 #include <vector>
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
@@ -59,11 +70,16 @@ void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
         devices.emplace_back([i, &done] {
             httplib::Client device("127.0.0.1", server().port());
             device.set_read_timeout(60);
-            // A refused poll (503 past the ceiling) tries again, as a device backs off and returns.
-            while (!done)
-                device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30");
+            // A refused poll (503 past the ceiling) tries again after the client's first pause.
+            while (!done) {
+                const auto answer = device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30");
+                if (!answer || answer->status == 503)
+                    std::this_thread::sleep_for(std::chrono::seconds(1));
+            }
         });
     }
+    // Every device has polled once: the ceiling's worth wait, the rest are turned away.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
     for (auto _ : state)
         askConfiguration(state);
     done = true;
@@ -73,15 +89,55 @@ void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
     g_server.reset();
 }
 
-long residentKilobytes()
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind("VmRSS:", 0) == 0)
-            return std::stol(line.substr(6));
-    return 0;
-}
+// The server as `make run` starts it, in a process of its own, so its memory is its own.
+class ServerProcess {
+public:
+    ServerProcess()
+    {
+        const auto program = std::filesystem::read_symlink("/proc/self/exe").parent_path() / "vaxiqo-server";
+        int pipeEnds[2];
+        if (::pipe(pipeEnds) != 0)
+            return;
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], 1);
+        const std::string fixtures = std::string(VQ_SOURCE_DIR) + "/server/fixtures";
+        std::vector<char*> argv{const_cast<char*>(program.c_str()), const_cast<char*>("--port"), const_cast<char*>("0"),
+            const_cast<char*>("--fixtures"), const_cast<char*>(fixtures.c_str()), nullptr};
+        if (posix_spawn(&m_pid, program.c_str(), &actions, nullptr, argv.data(), environ) != 0)
+            m_pid = 0;
+        posix_spawn_file_actions_destroy(&actions);
+        ::close(pipeEnds[1]);
+        std::string line;
+        char c = 0;
+        while (::read(pipeEnds[0], &c, 1) == 1 && c != '\n')
+            line += c;
+        ::close(pipeEnds[0]);
+        const auto colon = line.rfind(':');
+        m_port = colon == std::string::npos ? 0 : std::atoi(line.c_str() + colon + 1);
+    }
+    ~ServerProcess()
+    {
+        if (m_pid > 0) {
+            ::kill(m_pid, SIGTERM);
+            ::waitpid(m_pid, nullptr, 0);
+        }
+    }
+    int port() const { return m_port; }
+    double residentMegabytes() const
+    {
+        std::ifstream status("/proc/" + std::to_string(m_pid) + "/status");
+        std::string line;
+        while (std::getline(status, line))
+            if (line.rfind("VmRSS:", 0) == 0)
+                return std::stod(line.substr(6)) / 1024;
+        return 0;
+    }
+
+private:
+    pid_t m_pid = 0;
+    int m_port = 0;
+};
 
 std::string jpegOfSize(std::size_t bytes, int n)
 {
@@ -106,14 +162,18 @@ void BM_TwentyUploadsOf10MbThenOf7Mb(benchmark::State& state)
         large.push_back(jpegOfSize(10 * 1024 * 1024, n));
         kept.push_back(jpegOfSize(7 * 1024 * 1024 + 512 * 1024, n + kUploads));
     }
-    const long before = residentKilobytes();
+    ServerProcess process;
+    if (process.port() == 0)
+        return state.SkipWithError("vaxiqo-server did not start");
+    const double before = process.residentMegabytes();
     for (auto _ : state) {
-        httplib::Client client("127.0.0.1", server().port());
+        httplib::Client client("127.0.0.1", process.port());
         for (const auto* set : {&large, &kept})
             for (const auto& picture : *set)
                 client.Post("/upload", headers, picture, "image/jpeg");
     }
-    state.counters["resident_growth_MB"] = double(residentKilobytes() - before) / 1024;
+    state.counters["server_resident_MB_before"] = before;
+    state.counters["server_resident_MB_after"] = process.residentMegabytes();
 }
 
 BENCHMARK(BM_ConfigurationOnAnIdleServer)->Unit(benchmark::kMillisecond);
