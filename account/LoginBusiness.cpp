@@ -3,6 +3,7 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
+#include "core/session/EndedSession.h"
 #include "platform/json/JsonMapper.h"
 
 namespace vq {
@@ -33,6 +34,10 @@ void send(const char* path, int method, const Interface& interface, RequestMetho
 void LoginBusiness::login(LoginInterface interface, Success<LoginIdentityModel> success, Failure failure)
 {
     interface.encrypted = kEnciphered;
+    // After a re-login the session holds no token: the sign-in sends the ended session's, once.
+    const auto ended = takeEndedSessionToken();
+    if (!interface.access_token || interface.access_token->empty())
+        interface.access_token = ended;
     RequestMethod::requestDecClass<LoginIdentityModel>(kPathLogin, kGet, keyValuesOf(interface),
         std::move(success), std::move(failure));
 }

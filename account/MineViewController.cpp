@@ -11,7 +11,7 @@
 #include "core/app/ShellScreenNames.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
-#include "core/net/RequestEnvironment.h"
+#include "core/net/ImageServerAddress.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
@@ -216,7 +216,7 @@ void MineViewController::setupChildInfo()
     const auto placeholder = imageWithName(child.user_display_name.value_or(""));
     if (!m_iconView)
         return;
-    const std::string address = RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + child.user_avatar.value_or("");
+    const std::string address = imageDownloadAddress(child.user_avatar.value_or(""));
     platform::ui::setImageWithURL(m_iconView, address, placeholder);
     m_name->setText(child.user_display_name.value_or(""));
     m_className->setText(classTitle(child));

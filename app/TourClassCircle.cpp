@@ -21,10 +21,15 @@
 #include "platform/ui/Window.h"
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace vq {
 
 namespace {
+
+// Where the stand-in server's hook key comes from, and the header that carries it.
+constexpr const char* kHookKeyVariable = "VQ_STAND_IN_KEY";
+constexpr const char* kHookKeyHeader = "X-Stand-In-Key";
 
 std::shared_ptr<FirstViewController> classCircleFeed(const std::shared_ptr<AppDelegate>& delegate)
 {
@@ -48,6 +53,9 @@ bool postOnServer()
     request.method = "POST";
     request.url = RequestEnvironment::apiEndpoint().value_or("") + "/stand-in/moments";
     request.setHeader("Content-Type", "application/json");
+    // The hooks answer only the key the server made at start; scripts/run hands it over.
+    if (const char* key = std::getenv(kHookKeyVariable))
+        request.setHeader(kHookKeyHeader, key);
     request.body = R"({"add":[
         {"label_type":"1","content":"今天的手工课，大家做了漂亮的风车！","creator_id":"t-301","creator_display_name":"张老师",
          "creator_avatar":"avatar-t-301","creator_role":"3","images":["moment-photo-201","moment-photo-202","moment-photo-203"],"thumbups":[]},

@@ -37,10 +37,16 @@ void setUp()
     g_server->start(0);
     vq::RequestEnvironment::updateConfig({{"env_configs", {{"zimg_upload_endpoint", g_server->url("/upload")}}}});
     std::mt19937 random(7);
+    // The image server takes JPEG pictures only: a frame header and a scan around random bytes.
+    const std::string head("\xFF\xD8\xFF\xC0\x00\x0B\x08\x00\x01\x00\x01\x01\x01\x11\x00"
+                           "\xFF\xDA\x00\x08\x01\x01\x00\x00\x3F\x00", 25);
     for (int i = 0; i < kPhotos; ++i) {
         std::string bytes(kPhotoBytes, '\0');
         for (auto& byte : bytes)
             byte = static_cast<char>(random());
+        bytes.replace(0, head.size(), head);
+        bytes[bytes.size() - 2] = '\xFF';
+        bytes[bytes.size() - 1] = '\xD9';
         g_photos.push_back(std::move(bytes));
     }
 }

@@ -8,7 +8,8 @@
 
 namespace vq {
 
-// Image-server addresses of class-circle pictures, from the configured download endpoint.
+// Image-server addresses of class-circle pictures, from the configured download endpoint; "" for
+// an id that names no picture there (see imageDownloadAddress).
 
 // "<zimg>/<id>?p=0": the full-size photo.
 std::string fullPhotoAddress(const std::string& imageId);

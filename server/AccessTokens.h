@@ -5,8 +5,8 @@
 #include <map>
 #include <mutex>
 #include <optional>
-#include <set>
 #include <string>
+#include <vector>
 
 namespace vq::server {
 
@@ -17,7 +17,17 @@ public:
     static constexpr const char* kRejectedCode = "10100001";
     static constexpr const char* kRejectedMessage = "登录已失效，请重新登录";
 
-    void add(const std::string& token);
+    // Someone a token may act as: the parent who signed in, or one of their children.
+    struct Person {
+        std::string id;
+        std::string displayName;
+        std::string avatar;
+        // "1" parent, "2" school, "3" teacher: what their posts show.
+        std::string role = "1";
+    };
+
+    // A token that acts as the people given, and as nobody else.
+    void add(const std::string& token, std::vector<Person> people = {});
     void remove(const std::string& token);
     bool contains(const std::string& token) const;
     // Later requests with the token get the session-ending code ("10100001", "10100002" or
@@ -28,12 +38,16 @@ public:
     // otherwise writes the session-ended envelope and answers false.
     bool check(const httplib::Request&, httplib::Response&) const;
 
+    // The person of the request's token with the given id; none when the token is unknown or may
+    // not act as that user. The acting user of a request is always the token's.
+    std::optional<Person> actingAs(const httplib::Request&, const std::string& userId) const;
+
     // A parameter as the client sends it: in the query for GET and DELETE, in the JSON body otherwise.
     static std::optional<std::string> parameter(const httplib::Request&, const std::string& name);
 
 private:
     mutable std::mutex m_mutex;
-    std::set<std::string> m_tokens;
+    std::map<std::string, std::vector<Person>> m_tokens;
     std::map<std::string, std::string> m_endedSessions;
 };
 

@@ -2,6 +2,7 @@
 
 #include "server/Envelope.h"
 
+#include <algorithm>
 #include <cctype>
 #include <random>
 
@@ -46,6 +47,29 @@ Json textOf(const Json& object, const char* name)
 {
     const auto found = object.find(name);
     return found != object.end() ? *found : Json();
+}
+
+// Whom a signed-in parent may act as: themself and each of their children.
+std::vector<AccessTokens::Person> peopleOf(const Json& account)
+{
+    std::vector<AccessTokens::Person> people;
+    const auto add = [&people](const Json& record, const char* idKey, const char* nameKey) {
+        const auto id = text(record, idKey);
+        if (present(id))
+            people.push_back({*id, text(record, nameKey).value_or(""), text(record, "user_avatar").value_or("")});
+    };
+    const Json parent = textOf(account, "parent");
+    if (parent.is_object()) {
+        add(parent, "parent_id", "parent_display_name");
+        const Json students = textOf(parent, "students");
+        if (students.is_array())
+            for (const auto& student : students)
+                add(student, "user_id", "user_display_name");
+    }
+    const auto current = text(account, "current_user_id");
+    if (present(current) && std::none_of(people.begin(), people.end(), [&](const auto& person) { return person.id == *current; }))
+        people.push_back({*current, "", ""});
+    return people;
 }
 
 }
@@ -147,7 +171,7 @@ Json AccountBook::login(const Json& parameters, AccessTokens& tokens)
 
     const std::string token = randomToken();
     m_sessions[token] = *phone;
-    tokens.add(token);
+    tokens.add(token, peopleOf(*account));
     if (account->value("token_state", "") == "expired")
         tokens.endSession(token, kExpiredSessionCode);
     Json reply = Envelope::success();

@@ -33,10 +33,7 @@ std::optional<Json> FixtureStore::load(const std::string& name, const std::strin
     static const std::string placeholder = "{{base_url}}";
     for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + baseUrl.size()))
         text.replace(at, placeholder.size(), baseUrl);
-    auto parsed = Json::parse(text, nullptr, false);
-    if (parsed.is_discarded())
-        return std::nullopt;
-    return parsed;
+    return platform::json::parseOrdered(text);
 }
 
 }

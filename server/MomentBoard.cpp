@@ -1,6 +1,7 @@
 #include "server/MomentBoard.h"
 
 #include "server/MomentText.h"
+#include "server/ParameterText.h"
 
 #include <algorithm>
 #include <chrono>
@@ -20,21 +21,12 @@ std::string momentPosText(long long value)
     return text;
 }
 
+// A page never holds more; a larger count (any number of digits) asks for this many.
+constexpr std::size_t kMostPerPage = 100000;
+
 long long momentNumber(const std::string& text)
 {
-    long long value = 0;
-    for (char c : text) {
-        if (c < '0' || c > '9')
-            return 0;
-        value = value * 10 + (c - '0');
-    }
-    return value;
-}
-
-std::size_t momentPageSize(const std::optional<std::string>& count)
-{
-    const long long asked = count ? momentNumber(*count) : 0;
-    return asked > 0 ? static_cast<std::size_t>(asked) : kDefaultPage;
+    return wholeNumber(text).value_or(0);
 }
 
 std::string momentNowMilliseconds()
@@ -113,7 +105,7 @@ Json MomentBoard::list(const ListQuery& query)
     Json add = Json::array();
     Json update = Json::array();
     Json del = Json::array();
-    const std::size_t limit = momentPageSize(query.count);
+    const std::size_t limit = pageSize(query.count, kDefaultPage, kMostPerPage);
     for (auto it = m_moments.rbegin(); it != m_moments.rend() && add.size() < limit; ++it) {
         if (!momentInCategory(it->second, query.labelType))
             continue;
@@ -143,12 +135,16 @@ std::optional<Json> MomentBoard::findOne(const std::string& momentId, const std:
     return forViewer(*moment, viewer);
 }
 
-Json MomentBoard::publish(const Json& parameters)
+Json MomentBoard::publish(const Json& parameters, const AccessTokens::Person& poster)
 {
     Json moment = Json::object();
-    for (const char* key : {"label_type", "content", "resource_type", "creator_display_name", "creator_avatar", "creator_role"})
+    for (const char* key : {"label_type", "content", "resource_type"})
         moment[key] = momentText(parameters, key);
-    moment["creator_id"] = momentText(parameters, "user_id");
+    // Who posted is the poster's own record, whatever the parameters claim.
+    moment["creator_display_name"] = poster.displayName;
+    moment["creator_avatar"] = poster.avatar;
+    moment["creator_role"] = poster.role;
+    moment["creator_id"] = poster.id;
     Json images = Json::array();
     if (parameters.contains("images") && parameters.at("images").is_array()) {
         for (const auto& entry : parameters.at("images"))
@@ -173,14 +169,14 @@ bool MomentBoard::remove(const std::string& momentId, const std::string& viewer)
     return true;
 }
 
-std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& momentId, const Json& parameters)
+std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& momentId, const AccessTokens::Person& giver)
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
     Json* moment = findLocked(momentId);
     if (!moment)
         return std::nullopt;
-    const std::string user = momentText(parameters, "user_id");
+    const std::string& user = giver.id;
     if (!moment->contains("thumbups") || !moment->at("thumbups").is_array())
         (*moment)["thumbups"] = Json::array();
     for (const auto& thumbup : moment->at("thumbups")) {
@@ -188,7 +184,7 @@ std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& mome
             return Thumbup{*moment, std::nullopt};
     }
     Json added{{"thumbup_id", "t-" + std::to_string(m_nextId++)}, {"user_id", user},
-        {"user_display_name", momentText(parameters, "user_display_name")}, {"user_avatar", momentText(parameters, "user_avatar")},
+        {"user_display_name", giver.displayName}, {"user_avatar", giver.avatar},
         {"created_at", momentNowMilliseconds()}};
     (*moment)["thumbups"].push_back(added);
     m_changed[momentId] = true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "server/AccessTokens.h"
 #include "server/Json.h"
 
 #include <functional>
@@ -40,17 +41,17 @@ public:
     Json list(const ListQuery& query);
     std::optional<Json> findOne(const std::string& momentId, const std::string& viewer);
 
-    // A new moment from publish parameters; gives its id and pos.
-    Json publish(const Json& parameters);
+    // A new moment from publish parameters by the poster; gives its id and pos.
+    Json publish(const Json& parameters, const AccessTokens::Person& poster);
     // False when there is no such moment or the viewer did not post it.
     bool remove(const std::string& momentId, const std::string& viewer);
-    // A thumbs-up by the parameters' `user_id`: the moment afterwards and the record added (none
-    // when that user had given one already); absent when there is no such moment.
+    // A thumbs-up by the giver: the moment afterwards and the record added (none when that user had
+    // given one already); absent when there is no such moment.
     struct Thumbup {
         Json moment;
         std::optional<Json> added;
     };
-    std::optional<Thumbup> thumbup(const std::string& momentId, const Json& parameters);
+    std::optional<Thumbup> thumbup(const std::string& momentId, const AccessTokens::Person& giver);
     bool markRead(const std::string& momentId);
 
     // Test hooks. add: a moment with the next pos (id and times filled when missing); update:

@@ -1,5 +1,7 @@
 #include "server/ParameterText.h"
 
+#include <algorithm>
+
 namespace vq::server {
 
 std::optional<std::string> stringParameter(const std::optional<Json>& parameters, const char* name)
@@ -15,6 +17,26 @@ std::optional<std::string> stringParameter(const std::optional<Json>& parameters
 std::string textParameter(const std::optional<Json>& parameters, const char* name)
 {
     return stringParameter(parameters, name).value_or(std::string());
+}
+
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t most)
+{
+    if (text.empty())
+        return std::nullopt;
+    std::int64_t value = 0;
+    for (char c : text) {
+        if (c < '0' || c > '9')
+            return std::nullopt;
+        const int digit = c - '0';
+        value = value > (most - digit) / 10 ? most : value * 10 + digit;
+    }
+    return value;
+}
+
+std::size_t pageSize(const std::optional<std::string>& text, std::size_t fallback, std::size_t most)
+{
+    const auto asked = text ? wholeNumber(*text, static_cast<std::int64_t>(most)) : std::nullopt;
+    return asked && *asked > 0 ? static_cast<std::size_t>(*asked) : std::min(fallback, most);
 }
 
 }

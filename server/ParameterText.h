@@ -2,6 +2,7 @@
 
 #include "server/Json.h"
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -13,5 +14,12 @@ std::optional<std::string> stringParameter(const std::optional<Json>& parameters
 
 // The same, empty when there is none.
 std::string textParameter(const std::optional<Json>& parameters, const char* name);
+
+// A whole number written in decimal digits only; none for any other text. Numbers past `most`
+// give `most`, so no text of digits can overflow what reads it.
+std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t most = INT64_MAX);
+
+// A page size: `fallback` for an absent, empty, zero or non-numeric text, at most `most`.
+std::size_t pageSize(const std::optional<std::string>& text, std::size_t fallback, std::size_t most);
 
 }

@@ -26,11 +26,25 @@ bool PushChannel::send(const std::string& alias, std::string payload)
     return true;
 }
 
+void PushChannel::setMaxWaitingPolls(std::size_t most)
+{
+    std::lock_guard lock(m_mutex);
+    m_maxWaitingPolls = most;
+}
+
 std::vector<std::string> PushChannel::take(const std::string& alias, std::chrono::milliseconds wait,
+    const std::function<bool()>& abandon)
+{
+    return this->wait(alias, wait, abandon).value_or(std::vector<std::string>());
+}
+
+std::optional<std::vector<std::string>> PushChannel::wait(const std::string& alias, std::chrono::milliseconds wait,
     const std::function<bool()>& abandon)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::unique_lock lock(m_mutex);
+    if (m_polls.size() >= m_maxWaitingPolls && !m_polls.count(alias))
+        return std::nullopt;
     const auto poll = ++m_lastPoll;
     m_polls[alias] = poll;
     m_arrived.notify_all();
@@ -42,7 +56,7 @@ std::vector<std::string> PushChannel::take(const std::string& alias, std::chrono
     for (;;) {
         // Superseded: a newer poll took over (and may be gone already).
         if (const auto newest = m_polls.find(alias); newest == m_polls.end() || newest->second != poll)
-            return {};
+            return std::vector<std::string>();
         auto found = m_queues.find(alias);
         if (found != m_queues.end() && !found->second.empty()) {
             std::vector<std::string> taken(std::make_move_iterator(found->second.begin()),
@@ -52,7 +66,7 @@ std::vector<std::string> PushChannel::take(const std::string& alias, std::chrono
         }
         const auto now = std::chrono::steady_clock::now();
         if (now >= deadline || (abandon && abandon()))
-            return done({});
+            return done(std::vector<std::string>());
         m_arrived.wait_for(lock, std::min<std::chrono::steady_clock::duration>(deadline - now, kCheckInterval));
     }
 }

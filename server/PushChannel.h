@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,13 @@ public:
     // What the push service accepts: longer aliases and larger payloads are refused.
     static constexpr std::size_t kMaxAliasLength = 128;
     static constexpr std::size_t kMaxPayloadBytes = 4096;
+    // Polls waiting at once, all aliases together: each holds a worker of the server, which must
+    // keep workers for every other route (see WorkerPool). An alias has one waiting poll at most:
+    // a newer one releases the older.
+    static constexpr std::size_t kMaxWaitingPolls = 256;
+
+    // Tests lower the ceiling to reach it with a few polls.
+    void setMaxWaitingPolls(std::size_t most);
 
     // False when the alias is empty or too long, the payload too large or the alias's queue full
     // (the payload is not kept).
@@ -28,7 +36,11 @@ public:
     // Returns what is queued for the alias, waiting up to `wait` for something to arrive; stops
     // early (with whatever there is) once `abandon` says so. A device polls one alias once at a
     // time: a newer poll of the alias releases an older one still waiting, empty, so a poll the
-    // device gave up on never swallows what comes next.
+    // device gave up on never swallows what comes next. Absent, at once, when the ceiling of
+    // waiting polls is reached (a poll of an alias already waiting takes its place).
+    std::optional<std::vector<std::string>> wait(const std::string& alias, std::chrono::milliseconds wait,
+        const std::function<bool()>& abandon);
+    // The same for callers that treat a poll refused as an empty answer.
     std::vector<std::string> take(const std::string& alias, std::chrono::milliseconds wait,
         const std::function<bool()>& abandon);
     std::size_t queued(const std::string& alias) const;
@@ -42,6 +54,7 @@ private:
     // alias -> the number of its newest waiting poll.
     std::map<std::string, std::uint64_t> m_polls;
     std::uint64_t m_lastPoll = 0;
+    std::size_t m_maxWaitingPolls = kMaxWaitingPolls;
 };
 
 }

@@ -42,8 +42,8 @@ std::optional<Json> parseQueryText(const std::string& text)
 // Bodies are parsed keyed for look-up: a body of many members costs no more than its size.
 std::optional<platform::ParsedJson> jsonObject(const std::string& text)
 {
-    auto object = platform::ParsedJson::parse(text, nullptr, false);
-    return object.is_object() ? std::optional<platform::ParsedJson>(std::move(object)) : std::nullopt;
+    auto object = platform::json::parse(text);
+    return object && object->is_object() ? std::move(object) : std::nullopt;
 }
 
 // The body object of a POST or PUT; GET and DELETE carry theirs in the query.
@@ -116,8 +116,8 @@ std::optional<Json> ServerCipher::parametersFrom(const std::string& method, cons
         if (parametersGoInQuery(method))
             return parseQueryText(*text);
         // The client's own parameter dictionary: its order is kept.
-        auto object = Json::parse(*text, nullptr, false);
-        return object.is_object() ? std::optional<Json>(std::move(object)) : std::nullopt;
+        auto object = platform::json::parseOrdered(*text);
+        return object && object->is_object() ? std::move(object) : std::nullopt;
     }
     if (parametersGoInQuery(method)) {
         Json object = Json::object();

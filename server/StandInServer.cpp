@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <random>
 
 #include <sys/socket.h>
 
@@ -13,6 +14,9 @@ namespace vq::server {
 namespace {
 
 constexpr const char* kAnyPath = ".*";
+static_assert(PushChannel::kMaxWaitingPolls * 2 <= WorkerPool::kMaxWorkers,
+    "waiting polls must leave workers for every other route");
+
 // No route takes more; a larger body is refused before it is read.
 constexpr std::size_t kMaxRequestBodyBytes = 64 * 1024 * 1024;
 
@@ -21,10 +25,32 @@ bool isApplicationPath(const std::string& path)
     return path.rfind("/vq/", 0) == 0;
 }
 
+std::string newHookKey()
+{
+    std::random_device source;
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string key;
+    for (int i = 0; i < 32; ++i)
+        key += kHex[source() % 16];
+    return key;
+}
+
+// Compared in full whatever the first difference, so the answer's timing tells nothing.
+bool sameKey(const std::string& given, const std::string& expected)
+{
+    if (given.size() != expected.size())
+        return false;
+    unsigned char difference = 0;
+    for (std::size_t i = 0; i < given.size(); ++i)
+        difference |= static_cast<unsigned char>(given[i] ^ expected[i]);
+    return difference == 0;
+}
+
 }
 
 StandInServer::StandInServer(std::string fixturesDirectory)
-    : m_fixtures(std::move(fixturesDirectory))
+    : m_hookKey(newHookKey())
+    , m_fixtures(std::move(fixturesDirectory))
     , m_cipher(ServerCipher::sharedKeyText().value_or(""))
     , m_momentBoard([this] { return fixture("moments"); })
 {
@@ -161,6 +187,11 @@ void StandInServer::handle(const httplib::Request& request, httplib::Response& r
         return;
     if (access == Access::Token && isApplicationPath(request.path) && !m_tokens.check(request, response))
         return;
+    if (access == Access::Hook && !sameKey(request.get_header_value(kHookKeyHeader), m_hookKey)) {
+        response.status = 403;
+        response.set_content("this hook answers only the server's hook key", "text/plain");
+        return;
+    }
     handler(request, response);
 }
 

@@ -27,8 +27,12 @@ namespace vq::server {
 class StandInServer {
 public:
     using Handler = std::function<void(const httplib::Request&, httplib::Response&)>;
-    // Token: a "/vq/" path answers only a known access token. Open: the sign-in road.
-    enum class Access { Token, Open };
+    // Token: a "/vq/" path answers only a known access token. Open: the sign-in road. Hook: the
+    // hooks by which tests and the tour change the server's data answer only the hook key.
+    enum class Access { Token, Open, Hook };
+
+    // The header that carries the hook key.
+    static constexpr const char* kHookKeyHeader = "X-Stand-In-Key";
 
     explicit StandInServer(std::string fixturesDirectory);
     ~StandInServer();
@@ -56,6 +60,10 @@ public:
     void clearForcedReply(const std::string& path);
     void clearForcedReplies();
 
+    // Made afresh by every server at construction: whoever drives the hooks (the tests, the tour
+    // through scripts/run) is handed it; parents' clients never see it.
+    const std::string& hookKey() const { return m_hookKey; }
+
     // The request cipher under the key shared with the client (settable for tests).
     const ServerCipher& cipher() const { return m_cipher; }
     void setCipherKey(std::string keyText) { m_cipher = ServerCipher(std::move(keyText)); }
@@ -76,6 +84,7 @@ private:
     void logRequest(const httplib::Request&);
     void answerUnknownPath(const httplib::Request&, httplib::Response&);
 
+    const std::string m_hookKey;
     FixtureStore m_fixtures;
     RequestLog m_log;
     AccessTokens m_tokens;

@@ -9,11 +9,16 @@
 #include <iostream>
 #include <string>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 namespace {
 
 int usage()
 {
-    std::cerr << "usage: vaxiqo-server --port P --fixtures DIR   (port 0 picks a free port)\n";
+    std::cerr << "usage: vaxiqo-server --port P --fixtures DIR [--hook-key-file FILE]\n"
+                 "  port 0 picks a free port; FILE receives the key the test hooks answer (readable by you only)\n";
     return 2;
 }
 
@@ -25,12 +30,22 @@ bool parsePort(const std::string& text, int& port)
     return port <= 65535;
 }
 
+bool writeHookKey(const std::string& path, const std::string& key)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    if (fd < 0)
+        return false;
+    const bool written = ::fchmod(fd, 0600) == 0 && ::write(fd, key.data(), key.size()) == static_cast<ssize_t>(key.size());
+    return ::close(fd) == 0 && written;
+}
+
 }
 
 int main(int argc, char** argv)
 {
     int port = 0;
     std::string fixtures;
+    std::string hookKeyFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--port" && i + 1 < argc) {
@@ -38,6 +53,8 @@ int main(int argc, char** argv)
                 return usage();
         } else if (argument == "--fixtures" && i + 1 < argc) {
             fixtures = argv[++i];
+        } else if (argument == "--hook-key-file" && i + 1 < argc) {
+            hookKeyFile = argv[++i];
         } else {
             return usage();
         }
@@ -59,6 +76,10 @@ int main(int argc, char** argv)
                      "VQ_REQUEST_CIPHER_KEY); enciphered traffic will not match the client\n";
 
     vq::server::StandInServer server(fixtures);
+    if (!hookKeyFile.empty() && !writeHookKey(hookKeyFile, server.hookKey())) {
+        std::cerr << "vaxiqo-server: cannot write the hook key to " << hookKeyFile << "\n";
+        return 1;
+    }
     if (!server.start(port)) {
         std::cerr << "vaxiqo-server: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;

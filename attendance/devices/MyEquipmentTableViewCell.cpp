@@ -2,7 +2,7 @@
 
 #include "attendance/devices/DeviceStyle.h"
 #include "attendance/devices/Keys.h"
-#include "core/net/RequestEnvironment.h"
+#include "core/net/ImageServerAddress.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "core/util/UIHelpers.h"
@@ -19,7 +19,7 @@ constexpr double kCardRadius = 5;
 
 std::string equipmentCoverAddress(const std::optional<std::string>& cover)
 {
-    return RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + cover.value_or("") + kCoverQuery;
+    return imageDownloadAddress(cover.value_or(""), kCoverQuery);
 }
 
 }

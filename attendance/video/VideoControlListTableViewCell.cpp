@@ -1,7 +1,7 @@
 #include "attendance/video/VideoControlListTableViewCell.h"
 
 #include "attendance/video/Keys.h"
-#include "core/net/RequestEnvironment.h"
+#include "core/net/ImageServerAddress.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -49,8 +49,7 @@ std::shared_ptr<VideoControlListTableViewCell> VideoControlListTableViewCell::in
 void VideoControlListTableViewCell::setModel(const VideoMonitorModel& model)
 {
     m_model = model;
-    const auto address = RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + model.cover.value_or("")
-        + kCameraCoverQuery;
+    const auto address = imageDownloadAddress(model.cover.value_or(""), kCameraCoverQuery);
     platform::ui::setImageWithURL(m_coverImageView, address, imageWithName(std::string(kImageCameraPlaceholder)));
     m_descriptionLabel->setText(model.label.value_or(""));
     switch (leadingInteger(model.status.value_or(""))) {

@@ -2,7 +2,7 @@
 
 #include "classcircle/familyactive/FamilyActivePhotoGrid.h"
 #include "classcircle/familyactive/Keys.h"
-#include "core/net/RequestEnvironment.h"
+#include "core/net/ImageServerAddress.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "ui/ImageNamed.h"
 
@@ -33,7 +33,7 @@ std::string FamilyActivePhotosView::thumbnailUrl(const std::string& imageId)
 
 std::string FamilyActivePhotosView::fullSizeUrl(const std::string& imageId)
 {
-    return RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + imageId;
+    return imageDownloadAddress(imageId);
 }
 
 void FamilyActivePhotosView::setPhotos(std::vector<Photo> photos)

@@ -2,7 +2,7 @@
 
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
-#include "core/net/RequestEnvironment.h"
+#include "core/net/ImageServerAddress.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "ui/ImageNamed.h"
@@ -54,7 +54,7 @@ void FamilyHomeWorksTableViewCell::setHomeWorkFrame(const FamilyHomeWorkFrame& f
     // Every homework shows the current child's avatar; the name's tile stands in until it loads.
     const auto child = ParentInfoCenter::sharedParentInfoCenter().currentChildInfo();
     const auto avatar = child ? child->user_avatar.value_or("") : std::string();
-    platform::ui::setImageWithURL(m_iconView, RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + avatar,
+    platform::ui::setImageWithURL(m_iconView, imageDownloadAddress(avatar),
         imageWithName(homework.user_display_name.value_or("")));
     m_iconView->setFrame(m_frame.iconViewFrame);
     m_nameLabel->setText(homework.user_display_name.value_or(""));

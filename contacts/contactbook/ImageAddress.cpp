@@ -1,12 +1,12 @@
 #include "contacts/contactbook/ImageAddress.h"
 
-#include "core/net/RequestEnvironment.h"
+#include "core/net/ImageServerAddress.h"
 
 namespace vq {
 
 std::string imageServerAddress(const std::optional<std::string>& imageId)
 {
-    return RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + imageId.value_or("");
+    return imageDownloadAddress(imageId.value_or(""));
 }
 
 }

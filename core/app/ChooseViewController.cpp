@@ -7,6 +7,7 @@
 #include "core/app/TabBarViewController.h"
 #include "core/app/TransferViewController.h"
 #include "core/push/DBBusinessUtil.h"
+#include "core/session/EndedSession.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StorePaths.h"
 #include "core/store/XGRKTBTool.h"
@@ -207,7 +208,9 @@ void ChooseViewController::relogin(long reason)
     if (auto push = OutsideServices::shared().pushClient(); push && childId)
         push->unbindAlias(*childId);
 
-    // The session ends here: the next login stores a new token, and none lingers until then.
+    // The session ends here: the next login stores a new token, and none lingers until then. The
+    // sign-in still names the session it replaces, so its token is kept aside for that request.
+    keepEndedSessionToken(session.access_token());
     saveUserDefault(platform::Value(), kUserDefaultAccessToken);
     session.update();
 

@@ -4,6 +4,7 @@
 #include "core/net/PSResult.h"
 #include "core/net/PicServiceManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
+#include "core/net/ImageServerAddress.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
@@ -157,7 +158,7 @@ std::vector<RequestMethod::UploadElement> RequestMethod::surplusImageArray(const
 
 void RequestMethod::imageDownload(const std::string& imageId, std::function<void(Image)> success, ImageFailure failure)
 {
-    const std::string url = RequestEnvironment::zimgDownloadEndpoint().value_or("") + "/" + imageId;
+    const std::string url = imageDownloadAddress(imageId);
     picServiceManager()->downloadImageWithUrl(url, Json::object(), std::move(success), std::move(failure));
 }
 

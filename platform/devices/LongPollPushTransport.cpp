@@ -73,6 +73,7 @@ void LongPollPushTransport::poll()
     // The server answers within the wait; the margin covers a slow machine.
     request.timeoutSeconds = m_waitSeconds + 15.0;
     m_pollStarted = Clock::shared().now();
+    ++m_pollsStarted;
     std::weak_ptr<LongPollPushTransport> weak = weak_from_this();
     const std::uint64_t generation = m_generation;
     m_task = HttpClient::shared().start(std::move(request),

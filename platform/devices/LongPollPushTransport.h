@@ -32,6 +32,8 @@ public:
     void close() override;
 
     bool isPolling() const { return m_task != nullptr; }
+    // Polls started since the transport was made, the one in flight included.
+    std::uint64_t pollsStarted() const { return m_pollsStarted; }
     // The pause the next failure waits before its retry: the first pause after a good answer,
     // doubled by each failure in a row.
     double retryDelay() const { return m_retryDelay; }
@@ -54,6 +56,7 @@ private:
     // Changes on every open/close, so answers of an earlier poll are ignored.
     std::uint64_t m_generation = 0;
     double m_pollStarted = 0;
+    std::uint64_t m_pollsStarted = 0;
     double m_retryDelay = kFirstRetryDelaySeconds;
     std::string m_failure;  // the reason of the current run of failures, empty when there is none
     long m_failuresInRun = 0;

@@ -1,4 +1,5 @@
 #include "server/Envelope.h"
+#include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
@@ -16,6 +17,7 @@ constexpr const char* kDiscoverHomeKeys[] = {"parentId", "current_user_id", "par
     "studentName", "schoolId", "classId", "className", "parentBirthday", "parentGender", "parentPhone", "parentAddress",
     "studentAvatar", "studentBirthday", "studentGender"};
 constexpr const char* kCollectionsDefaultCount = "20";
+constexpr std::size_t kCollectionsMostPerPage = 1000;
 constexpr const char* kDiscoverHtmlType = "text/html; charset=utf-8";
 
 std::string discoverEscapeHtml(const std::string& text)
@@ -131,7 +133,7 @@ public:
         if (!loadLocked())
             return std::nullopt;
         const auto& rows = m_rows[userOf(parameters)];
-        const auto count = static_cast<std::size_t>(std::max(0, std::atoi(textOr(parameters, "count", kCollectionsDefaultCount).c_str())));
+        const auto count = pageSize(textOr(parameters, "count", kCollectionsDefaultCount), 0, kCollectionsMostPerPage);
         Json data = Json::array();
         for (std::size_t i = 0; i < rows.size() && i < count; ++i)
             data.push_back(rows[i]);

@@ -1,11 +1,13 @@
 #include "platform/crypto/Md5.h"
 #include "server/Envelope.h"
 #include "server/FixturePictures.h"
+#include "server/JpegCheck.h"
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -14,8 +16,14 @@ namespace vq::server {
 
 namespace {
 
+// The client sends photos re-encoded at phone sizes, a few megabytes at most.
+constexpr std::size_t kMaxPictureBytes = 8 * 1024 * 1024;
+
 // Pictures the image server holds, named by the MD5 of their bytes, and those its fixtures name.
+// Past `kMaxShelfBytes` in all the oldest uploads are let go, so a stream of uploads costs bounded memory.
 struct PictureShelf {
+    static constexpr std::size_t kMaxShelfBytes = 64 * 1024 * 1024;
+
     explicit PictureShelf(FixturePictures::FixtureReader read) : fixtures(std::move(read)) {}
 
     // Uploads are signed with it; read once, as the client reads its settings once.
@@ -23,6 +31,24 @@ struct PictureShelf {
     std::mutex mutex;
     std::map<std::string, std::string> pictures;
     FixturePictures fixtures;
+    std::deque<std::string> uploadOrder;
+    std::size_t heldBytes = 0;
+
+    void keep(const std::string& id, const std::string& bytes)
+    {
+        std::lock_guard lock(mutex);
+        if (pictures.count(id))
+            return;
+        pictures[id] = bytes;
+        uploadOrder.push_back(id);
+        heldBytes += bytes.size();
+        while (heldBytes > kMaxShelfBytes && uploadOrder.size() > 1) {
+            const auto oldest = pictures.find(uploadOrder.front());
+            heldBytes -= oldest->second.size();
+            pictures.erase(oldest);
+            uploadOrder.pop_front();
+        }
+    }
 };
 
 bool isDigits(const std::string& text)
@@ -57,11 +83,12 @@ void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Respo
         return refuse(response, 403, "bad signature");
     if (request.body.empty())
         return refuse(response, 400, "empty picture");
+    if (request.body.size() > kMaxPictureBytes)
+        return refuse(response, 413, "picture too large");
+    if (!isJpegPicture(request.body))
+        return refuse(response, 415, "not a JPEG picture");
     const std::string id = platform::crypto::md5Hex(request.body);
-    {
-        std::lock_guard lock(shelf.mutex);
-        shelf.pictures[id] = request.body;
-    }
+    shelf.keep(id, request.body);
     response.status = 200;
     response.set_content(Json{{"ret", true}, {"info", {{"md5", id}, {"size", request.body.size()}}}, {"code", 0}, {"message", ""}}.dump(),
                          Envelope::kJsonContentType);

@@ -21,13 +21,7 @@ constexpr const char* kMailboxTooLong = "内容不能超过300字";
 
 std::optional<std::int64_t> numberText(const std::optional<std::string>& text)
 {
-    if (!text || text->empty() || !std::all_of(text->begin(), text->end(), [](char c) { return c >= '0' && c <= '9'; }))
-        return std::nullopt;
-    try {
-        return std::stoll(*text);
-    } catch (...) {
-        return std::nullopt;
-    }
+    return text ? wholeNumber(*text) : std::nullopt;
 }
 
 std::int64_t createdAt(const Json& post)
@@ -36,6 +30,18 @@ std::int64_t createdAt(const Json& post)
     if (found == post.end() || !found->is_string())
         return 0;
     return numberText(found->get<std::string>()).value_or(0);
+}
+
+// A post as parents see it: an anonymous one names nobody.
+Json shownPost(const Json& post)
+{
+    const auto anonymous = post.find("is_anonymous");
+    if (anonymous == post.end() || !anonymous->is_string() || anonymous->get<std::string>() != "1")
+        return post;
+    Json shown = post;
+    for (const char* key : {"creator_id", "creator_display_name", "creator_avatar"})
+        shown.erase(key);
+    return shown;
 }
 
 // The posts of the principal's mailbox, newest first: the fixture's, then what was sent.
@@ -57,7 +63,7 @@ public:
                 continue;
             if (list.size() >= std::size_t(count))
                 break;
-            list.push_back(post);
+            list.push_back(shownPost(post));
         }
         return Envelope::success(list);
     }
@@ -82,7 +88,7 @@ public:
             {"class_id", stringParameter(parameters, "class_id").value_or("")}, {"class_name", "小一班"},
             {"content", content}, {"is_anonymous", stringParameter(parameters, "is_anonymous").value_or("0")}};
         m_posts.insert(m_posts.begin(), post);
-        return Envelope::success(post);
+        return Envelope::success(shownPost(post));
     }
 
 private:

@@ -24,6 +24,7 @@ constexpr const char* kMomentsFixture = "moments";
 constexpr const char* kNoSuchMoment = "该内容已被删除";
 constexpr const char* kNotYours = "只能删除自己发布的内容";
 constexpr const char* kMissingMoment = "参数错误";
+constexpr const char* kNotYourself = "只能以自己的身份操作";
 
 std::optional<std::string> momentOptionalParameter(const std::optional<Json>& parameters, const char* key)
 {
@@ -72,6 +73,33 @@ bool isMomentChanges(const Json& body)
         && listOf("del", &Json::is_string);
 }
 
+// The person the request's token acts as, named by the parameter `user_id`; the names the token's
+// record lacks come from the parameters.
+std::optional<AccessTokens::Person> actingPerson(StandInServer& server, const httplib::Request& request,
+    const std::optional<Json>& parameters, const char* nameKey, const char* avatarKey)
+{
+    auto person = server.accessTokens().actingAs(request, textParameter(parameters, "user_id"));
+    if (!person)
+        return std::nullopt;
+    if (person->displayName.empty())
+        person->displayName = textParameter(parameters, nameKey);
+    if (person->avatar.empty())
+        person->avatar = textParameter(parameters, avatarKey);
+    return person;
+}
+
+// Whose flags a list shows: the `user_id` asked for when the token may act as it, else nobody's.
+std::string viewerOf(StandInServer& server, const httplib::Request& request, const std::optional<Json>& parameters)
+{
+    const auto person = server.accessTokens().actingAs(request, textParameter(parameters, "user_id"));
+    return person ? person->id : std::string();
+}
+
+void refuseOtherPerson(StandInServer& server, const httplib::Request& request, httplib::Response& response)
+{
+    server.cipher().write(request, response, Envelope::failure("40003", kNotYourself));
+}
+
 // Parents hear of a moment once it is on the board.
 void announcePosted(StandInServer& server, const std::string& momentId, const std::string& classId)
 {
@@ -95,7 +123,7 @@ void listMoments(StandInServer& server, const httplib::Request& request, httplib
     query.minPos = momentOptionalParameter(parameters, "min_pos");
     query.count = momentOptionalParameter(parameters, "count");
     query.labelType = momentOptionalParameter(parameters, "label_type");
-    query.viewer = textParameter(parameters, "user_id");
+    query.viewer = viewerOf(server, request, parameters);
     const std::size_t held = request.get_param_value_count("ids[]");
     for (std::size_t i = 0; i < held; ++i)
         query.ids.push_back(request.get_param_value("ids[]", i));
@@ -161,7 +189,10 @@ void addMomentRoutes(StandInServer& server)
             return server.cipher().write(request, response, Envelope::failure("40001", kMissingMoment));
         if (const auto misTyped = misTypedPublish(*parameters); !misTyped.empty())
             return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
-        const Json published = board.publish(*parameters);
+        const auto poster = actingPerson(server, request, parameters, "creator_display_name", "creator_avatar");
+        if (!poster)
+            return refuseOtherPerson(server, request, response);
+        const Json published = board.publish(*parameters, *poster);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
         announcePosted(server, published.at("moment_id").get<std::string>(), textParameter(parameters, "class_id"));
     });
@@ -169,7 +200,10 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        if (!board.remove(textParameter(parameters, "moment_id"), textParameter(parameters, "user_id")))
+        const auto remover = server.accessTokens().actingAs(request, textParameter(parameters, "user_id"));
+        if (!remover)
+            return refuseOtherPerson(server, request, response);
+        if (!board.remove(textParameter(parameters, "moment_id"), remover->id))
             return server.cipher().write(request, response, Envelope::failure("40003", kNotYours));
         server.cipher().write(request, response, Envelope::success());
     });
@@ -177,7 +211,7 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        const auto moment = board.findOne(textParameter(parameters, "moment_id"), textParameter(parameters, "user_id"));
+        const auto moment = board.findOne(textParameter(parameters, "moment_id"), viewerOf(server, request, parameters));
         if (!moment)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, momentReply({{"moments", *moment}}));
@@ -191,7 +225,10 @@ void addMomentRoutes(StandInServer& server)
             if (!misTyped.empty())
                 return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
         }
-        const auto given = parameters ? board.thumbup(textParameter(parameters, "moment_id"), *parameters) : std::nullopt;
+        const auto giver = actingPerson(server, request, parameters, "user_display_name", "user_avatar");
+        if (!giver)
+            return refuseOtherPerson(server, request, response);
+        const auto given = board.thumbup(textParameter(parameters, "moment_id"), *giver);
         if (!given)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
@@ -217,9 +254,10 @@ void addMomentRoutes(StandInServer& server)
     // {"add": [moment...], "update": [moment...], "del": [id...]}; answers the ids added. The class's
     // parents hear of each moment added (of its "class_id" when it names one).
     server.route("POST", "/stand-in/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
-        const auto body = Json::parse(request.body, nullptr, false);
+        const auto parsed = platform::json::parseOrdered(request.body);
         if (refuseWithoutFixture(board, response))
             return;
+        const Json body = parsed.value_or(Json());
         if (!isMomentChanges(body)) {
             response.status = 400;
             response.set_content("expected {\"add\": [moment...], \"update\": [moment...], \"del\": [id...]}", "text/plain");
@@ -236,7 +274,7 @@ void addMomentRoutes(StandInServer& server)
             announcePosted(server, added[i].get<std::string>(), textParameter(body.at("add").at(i), "class_id"));
         response.status = 200;
         response.set_content(Json{{"added", added}}.dump(), Envelope::kJsonContentType);
-    }, StandInServer::Access::Open);
+    }, StandInServer::Access::Hook);
 }
 
 }

@@ -45,13 +45,20 @@ void addPushRoutes(StandInServer& server)
     auto* channel = &server.pushChannel();
 
     // A device's long poll: 200 with {"payloads": [text, ...]} as soon as something is queued for
-    // its alias, 204 when the wait ends empty.
+    // its alias, 204 when the wait ends empty, 503 at once when too many polls wait.
     server.route("GET", kChannelPath, [&server, channel](const httplib::Request& request, httplib::Response& response) {
         std::string alias;
         if (!readAlias(request, response, alias))
             return;
-        auto payloads = channel->take(alias, std::chrono::seconds(waitSeconds(request)),
+        auto waited = channel->wait(alias, std::chrono::seconds(waitSeconds(request)),
             [&server] { return server.isStopping(); });
+        if (!waited) {
+            // Too many devices wait already: this one retries later, as after any failed poll.
+            response.status = 503;
+            response.set_content("too many waiting polls", "text/plain");
+            return;
+        }
+        auto& payloads = *waited;
         if (payloads.empty()) {
             response.status = 204;
             return;
@@ -64,7 +71,7 @@ void addPushRoutes(StandInServer& server)
         response.set_content(platform::json::dump(body), Envelope::kJsonContentType);
     }, StandInServer::Access::Open);
 
-    // Sends the request body, as is, to an alias (tests and a developer with curl).
+    // Sends the request body, as is, to an alias (tests and a developer with curl, with the hook key).
     server.route("POST", kChannelPath, [channel](const httplib::Request& request, httplib::Response& response) {
         std::string alias;
         if (!readAlias(request, response, alias))
@@ -80,7 +87,7 @@ void addPushRoutes(StandInServer& server)
             return;
         }
         response.status = 202;
-    }, StandInServer::Access::Open);
+    }, StandInServer::Access::Hook);
 }
 
 }

@@ -33,8 +33,8 @@ void addVersionRoutes(StandInServer& server)
         writeJson(response, latest ? 200 : 500, latest.value_or(Json::object()));
     }, StandInServer::Access::Open);
     server.route("POST", R"(/apps/([^/]+)/install)", [&server](const httplib::Request& request, httplib::Response& response) {
-        const auto body = Json::parse(request.body, nullptr, false);
-        if (request.matches[1].str() != firRecordText(server, "appID") || !body.is_object() || !body.value("download_token", "").size())
+        const auto body = platform::json::parse(request.body);
+        if (request.matches[1].str() != firRecordText(server, "appID") || !body || !body->is_object() || !body->value("download_token", "").size())
             return writeJson(response, 403, Json{{"code", 100020}, {"errors", {{"exception", {"bad download token"}}}}});
         const auto install = server.fixture("fir_install");
         writeJson(response, install ? 200 : 500, install.value_or(Json::object()));

@@ -1,3 +1,4 @@
+#include "core/app/ChooseViewController.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
 #include "server/ServerCipher.h"
@@ -71,6 +72,28 @@ TEST_F(LoginBusinessTest, TheDemoParentSignsInWithThePasswordOnlyInsideTheEnvelo
     EXPECT_EQ(meant->value("encrypted", ""), "1");
     EXPECT_FALSE(meant->contains("access_token")) << "a first sign-in has no session to send";
     EXPECT_FALSE(meant->contains("current_user_id"));
+}
+
+TEST_F(LoginBusinessTest, TheSignInAfterAReloginNamesTheEndedSessionOnce)
+{
+    const std::string ended = signInDemo();
+    vq::ChooseViewController::relogin(2);
+    ASSERT_FALSE(vq::ParentInfoCenter::sharedParentInfoCenter().access_token().value_or("").size())
+        << "the session ends with the re-login";
+
+    const auto meantBy = [this] {
+        const auto sent = stub().requestLog().last(vq::kPathLogin);
+        return sent ? stub().cipher().parameters(sent->method, sent->query, sent->body).value_or(Json()) : Json();
+    };
+    ASSERT_FALSE(login(kDemoPhone, kDemoPassword).failed);
+    const Json first = meantBy();
+    EXPECT_EQ(first.value("access_token", ""), ended) << first.dump();
+    EXPECT_EQ(first.value("current_user_id", ""), "10001");
+    EXPECT_FALSE(vq::ParentInfoCenter::sharedParentInfoCenter().access_token().value_or("").size())
+        << "the ended token signs nothing else";
+
+    ASSERT_FALSE(login(kDemoPhone, kDemoPassword).failed);
+    EXPECT_FALSE(meantBy().contains("access_token")) << "kept aside for one sign-in only";
 }
 
 TEST_F(LoginBusinessTest, RefusedSignInsCarryTheServersText)

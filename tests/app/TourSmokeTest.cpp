@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -64,7 +65,11 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
     plist = std::regex_replace(plist, std::regex("http://127\\.0\\.0\\.1:8480"), stub().baseUrl());
     std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
 
-    ASSERT_EQ(run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}), 0);
+    // The tour changes the server's moments through its hooks, with the key this server made.
+    ::setenv("VQ_STAND_IN_KEY", stub().hookKey().c_str(), 1);
+    const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"});
+    ::unsetenv("VQ_STAND_IN_KEY");
+    ASSERT_EQ(status, 0);
 
     const auto index = readFile(screens / "index.html");
     const std::regex image("<img src=\"([0-9]+\\.png)\"");

@@ -92,7 +92,8 @@ protected:
     // Every stored file written as a signed-in parent's client leaves it.
     void signedInParentWithUnsentPost()
     {
-        stub().accessTokens().add(kToken);
+        stub().accessTokens().add(kToken,
+            vqtest::peopleOf(kUserId, platform::Json::array({platform::Json{{"user_id", "20001"}, {"user_display_name", "李小明"}}})));
         auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
         session.saveUserIdentifie(platform::Json{{"access_token", kToken}, {"current_user_id", kUserId}});
         auto& store = vq::XGRKTBTool::sharedRKTBManager();

@@ -143,7 +143,8 @@ protected:
     // A parent the server knows, signed in yesterday, with one cached class-circle row.
     void signInYesterday()
     {
-        stub().accessTokens().add("token-1");
+        stub().accessTokens().add("token-1",
+            vqtest::peopleOf("10001", platform::Json::array({platform::Json{{"user_id", "20001"}, {"user_display_name", "李小明"}}})));
         auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
         session.saveUserIdentifie(platform::Json{{"access_token", "token-1"}, {"current_user_id", "10001"}});
         vq::saveUserDefault(platform::Value("10001"), vq::kUserDefaultCurrentUserId);

@@ -16,6 +16,8 @@ using vq::server::PushChannel;
 namespace circleevents {
 
 constexpr const char* kToken = "token-events";
+constexpr const char* kClassmateToken = "token-classmate";
+constexpr const char* kTeacherToken = "token-teacher";
 // Children of the accounts fixture: two of class 30001, one of class 30002.
 constexpr const char* kDemoChild = "20001";
 constexpr const char* kClassmate = "20003";
@@ -29,8 +31,23 @@ protected:
     {
         server = vqtest::startStandInServer();
         ASSERT_TRUE(server);
-        server->accessTokens().add(kToken);
+        // Each parent acts as their own children only; a teacher posts under their own id.
+        server->accessTokens().add(kToken, {{"10001", "王芳", ""}, {kDemoChild, "李小明", "avatar-20001"}, {kOtherClass, "李小红", ""}});
+        server->accessTokens().add(kClassmateToken, {{"10002", "赵磊", ""}, {kClassmate, "赵小雨", "avatar-20003"}});
+        server->accessTokens().add(kTeacherToken, {{"t-301", "张老师", "avatar-t-301", "3"}});
         client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    }
+
+    static const char* tokenFor(const Json& parameters)
+    {
+        const std::string user = parameters.is_object() && parameters.contains("user_id") && parameters["user_id"].is_string()
+            ? parameters["user_id"].get<std::string>() : "";
+        return user == kClassmate ? kClassmateToken : user == "t-301" ? kTeacherToken : kToken;
+    }
+
+    httplib::Result postToHook(const std::string& body)
+    {
+        return client->Post("/stand-in/moments", {{vq::server::StandInServer::kHookKeyHeader, server->hookKey()}}, body, "application/json");
     }
 
     struct Reply {
@@ -40,7 +57,8 @@ protected:
 
     Reply send(const std::string& method, const std::string& path, Json parameters)
     {
-        parameters["access_token"] = kToken;
+        if (!parameters.contains("access_token"))
+            parameters["access_token"] = tokenFor(parameters);
         const std::string text = parameters.dump();
         auto result = method == "PUT" ? client->Put(path, text, "application/json") : client->Post(path, text, "application/json");
         if (!result)
@@ -50,7 +68,8 @@ protected:
 
     Reply listMoments(const std::string& viewer)
     {
-        auto result = client->Get(("/vq/moments?count=5&access_token=" + std::string(kToken) + "&user_id=" + viewer).c_str());
+        auto result = client->Get(("/vq/moments?count=5&access_token=" + std::string(tokenFor(Json{{"user_id", viewer}}))
+            + "&user_id=" + viewer).c_str());
         return result ? Reply{result->status, Json::parse(result->body, nullptr, false)} : Reply{};
     }
 
@@ -136,10 +155,9 @@ TEST_F(ClassCircleEventsTest, ANoticeIsOperateTwoAndAMomentWithoutPhotosHasNoCov
 
 TEST_F(ClassCircleEventsTest, TheTestHookAnnouncesWhatItAddsToEveryClassUnlessOneIsNamed)
 {
-    auto result = client->Post("/stand-in/moments",
+    auto result = postToHook(
         R"({"add":[{"label_type":"2","content":"明天开家长会","creator_id":"t-302","images":[]},
-                   {"label_type":"1","content":"小一班的手工","creator_id":"t-301","class_id":"30001","images":["moment-photo-9"]}]})",
-        "application/json");
+                   {"label_type":"1","content":"小一班的手工","creator_id":"t-301","class_id":"30001","images":["moment-photo-9"]}]})");
     ASSERT_TRUE(result);
     ASSERT_EQ(result->status, 200);
     const auto demo = taken(kDemoChild);
@@ -198,8 +216,7 @@ TEST_F(ClassCircleEventsTest, PayloadsKeepTheChannelsLimitsWhateverTheTextsAre)
 
     // A creator whose id is too long for an alias is not addressed.
     const std::string longAlias(PushChannel::kMaxAliasLength + 1, 'p');
-    const auto added = client->Post("/stand-in/moments",
-        Json{{"add", Json::array({Json{{"creator_id", longAlias}, {"content", "x"}}})}}.dump(), "application/json");
+    const auto added = postToHook(Json{{"add", Json::array({Json{{"creator_id", longAlias}, {"content", "x"}}})}}.dump());
     ASSERT_EQ(added->status, 200);
     taken(kDemoChild);
     const std::string id = Json::parse(added->body)["added"][0].get<std::string>();
@@ -292,7 +309,7 @@ TEST_F(ClassCircleEventsTest, TheTestHookRefusesMisshapenListsWholesale)
     const auto moments = server->momentBoard().size();
     for (const char* body : {R"({"add":{"content":"x"}})", R"({"add":[{"content":"x"}],"del":[5]})",
              R"({"add":["x"]})", R"({"update":"m-001"})", R"([1])", "not json"}) {
-        const auto result = client->Post("/stand-in/moments", body, "application/json");
+        const auto result = postToHook(body);
         ASSERT_TRUE(result) << body;
         EXPECT_EQ(result->status, 400) << body;
         EXPECT_NE(result->body.find("add"), std::string::npos) << "the refusal says what is expected: " << body;

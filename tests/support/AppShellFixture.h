@@ -7,6 +7,7 @@
 #include "core/config/RightManagement.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
+#include "core/session/EndedSession.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/devices/UserNotificationCenter.h"
@@ -31,6 +32,8 @@ struct ShellState {
     {
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::ParentInfoCenter::init();
+        // A token an earlier test's re-login kept aside signs no sign-in of this one.
+        vq::takeEndedSessionToken();
         // An earlier test's server configuration must not leak into this one's services.
         vq::EnvironmentConfigModel::init();
         vq::RightManagement::sharedRightManagement().reset();

@@ -6,6 +6,7 @@
 #include "core/net/EncryptionUtil.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestMethod.h"
+#include "core/session/EndedSession.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
@@ -42,6 +43,8 @@ protected:
         StandInServerTest::SetUp();
         vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
         vq::ParentInfoCenter::init();
+        // A token an earlier test's re-login kept aside signs no sign-in of this one.
+        vq::takeEndedSessionToken();
         vq::RightManagement::sharedRightManagement().reset();
         vq::RequestEnvironment::reset();
         vq::RequestEnvironment::updateConfig(stub().fixture("config_info")->at("data"));
@@ -67,7 +70,7 @@ protected:
     // parent's children.
     void signIn(const std::string& token, const std::string& userId, const platform::Json& students)
     {
-        stub().accessTokens().add(token);
+        stub().accessTokens().add(token, vqtest::peopleOf(userId, students));
         auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
         session.saveUserIdentifie(platform::Json{{"access_token", token}, {"current_user_id", userId}});
         session.updateUserInfo(platform::Json{{"parent_id", "parent"}, {"parent_display_name", "王芳"}, {"students", students}});

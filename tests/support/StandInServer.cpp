@@ -19,6 +19,21 @@ std::string serverFixturesDirectory()
     return sourceDirectory() + "/server/fixtures";
 }
 
+std::vector<vq::server::AccessTokens::Person> peopleOf(const std::string& parentId, const platform::Json& students)
+{
+    std::vector<vq::server::AccessTokens::Person> people{{parentId, "", ""}};
+    if (!students.is_array())
+        return people;
+    const auto text = [](const platform::Json& record, const char* key) {
+        const auto found = record.find(key);
+        return found != record.end() && found->is_string() ? found->get<std::string>() : std::string();
+    };
+    for (const auto& student : students)
+        if (student.is_object() && !text(student, "user_id").empty())
+            people.push_back({text(student, "user_id"), text(student, "user_display_name"), text(student, "user_avatar")});
+    return people;
+}
+
 std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory)
 {
     auto server = std::make_unique<vq::server::StandInServer>(fixturesDirectory);

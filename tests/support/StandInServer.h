@@ -5,11 +5,16 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vqtest {
 
 // The repository's server/fixtures folder.
 std::string serverFixturesDirectory();
+
+// Whom a signed-in parent may act as on the server: the parent's own id and each child of
+// `students` (records with "user_id" and, when known, "user_display_name" and "user_avatar").
+std::vector<vq::server::AccessTokens::Person> peopleOf(const std::string& parentId, const platform::Json& students);
 
 // A stand-in server started in-process on a free loopback port (nullptr when it cannot start).
 std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory = serverFixturesDirectory());

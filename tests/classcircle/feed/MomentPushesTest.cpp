@@ -15,6 +15,7 @@ using vq::DBBusinessUtil;
 using vq::GeTuiResultModel;
 
 constexpr const char* kPushClassmateId = "20003";
+constexpr const char* kClassmateToken = "token-classmate";
 
 // The demo parent's device listening on the stand-in's push channel under the child's alias,
 // handing every payload to the application's push intake, as the app does.
@@ -31,6 +32,7 @@ protected:
         });
         ASSERT_TRUE(push->start("app-id", "app-key", "app-secret"));
         ASSERT_TRUE(push->bindAlias(kChildId));
+        stub().accessTokens().add(kClassmateToken, {{kPushClassmateId, "赵小雨", "avatar-20003"}});
     }
 
     void TearDown() override
@@ -39,14 +41,24 @@ protected:
         FeedScreenTest::TearDown();
     }
 
-    // Another parent's device: the same requests, with that parent's common parameters.
-    template <class Interface>
-    static Interface asClassmate(Interface interface)
+    // Another parent's device: a request signed with that parent's own token, acting as their child.
+    platform::Json putAsClassmate(const std::string& path, platform::Json parameters)
     {
-        interface.user_id = kPushClassmateId;
-        interface.user_display_name = "赵小雨";
-        interface.user_avatar = "avatar-20003";
-        return interface;
+        parameters["access_token"] = kClassmateToken;
+        parameters["user_id"] = kPushClassmateId;
+        parameters["user_display_name"] = "赵小雨";
+        parameters["user_avatar"] = "avatar-20003";
+        platform::HttpRequest request;
+        request.method = "PUT";
+        request.url = stub().url(path);
+        request.setHeader("Content-Type", "application/json");
+        request.body = parameters.dump();
+        std::optional<platform::Json> reply;
+        platform::HttpClient::shared().start(request, [&reply](const platform::HttpResponse& response, const auto&) {
+            reply = platform::json::parseOrdered(response.body).value_or(platform::Json::object());
+        });
+        EXPECT_TRUE(loop().runUntil([&] { return reply.has_value(); }));
+        return reply.value_or(platform::Json::object());
     }
 
     std::string postOwnMoment()
@@ -79,11 +91,7 @@ protected:
 TEST_F(MomentPushesTest, AClassmatesThumbsUpBecomesAnInteractionMessageOfTheCreator)
 {
     const std::string momentId = postOwnMoment();
-    auto praise = asClassmate(listInterface());
-    praise.moment_id = momentId;
-    ASSERT_TRUE(run<platform::ParsedJson>([&](auto success, auto failure) {
-        vq::ClassNewsBusiness::putClassNewsPraiseWithInterface(praise, success, failure);
-    }).reply);
+    ASSERT_EQ(putAsClassmate("/vq/moments/thumbups", platform::Json{{"moment_id", momentId}})["return_code"], "0");
     ASSERT_TRUE(waitForPayloads(1));
 
     const auto messages = stored("3");
@@ -103,22 +111,16 @@ TEST_F(MomentPushesTest, AClassmatesThumbsUpBecomesAnInteractionMessageOfTheCrea
 
 TEST_F(MomentPushesTest, AClassmatesNewMomentIsANewPostMessageAtItsPosition)
 {
-    vq::SendClassNewsInterface post;
-    post.init();
-    post = asClassmate(post);
-    post.label_type = "1";
-    post.content = "孩子们在种花";
-    post.creator_display_name = "赵小雨";
-    auto outcome = run<vq::SendClassNewsModel>([&](auto success, auto failure) {
-        vq::ClassNewsBusiness::putClassNewsWithInterface(post, success, failure);
-    });
-    ASSERT_TRUE(outcome.reply) << outcome.failureText.value_or("");
+    const auto posted = putAsClassmate("/vq/moments", platform::Json{{"class_id", "30001"}, {"label_type", "1"},
+        {"content", "孩子们在种花"}, {"resource_type", "0"}, {"creator_display_name", "赵小雨"}, {"creator_role", "1"},
+        {"images", platform::Json::array()}});
+    ASSERT_EQ(posted["return_code"], "0") << posted.dump();
     ASSERT_TRUE(waitForPayloads(1));
 
     const auto rows = DBBusinessUtil::getGeTuiInfoByServiceType("1", std::string("1"));
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows.front().itemId, outcome.reply->moment_id.value_or("?"));
-    EXPECT_EQ(rows.front().position, outcome.reply->pos) << "the feed compares it with the newest moment it holds";
+    EXPECT_EQ(rows.front().itemId, posted.value("moment_id", "?"));
+    EXPECT_EQ(rows.front().position, posted.value("pos", "")) << "the feed compares it with the newest moment it holds";
     const auto message = platform::json::mapObject<GeTuiResultModel>(*rows.front().itemResult);
     EXPECT_EQ(message.operator_name, "赵小雨");
     EXPECT_EQ(message.summary_content, "孩子们在种花");
@@ -133,6 +135,7 @@ TEST_F(MomentPushesTest, ATeachersNoticeRaisesTheFeedsNoticeBar)
     request.method = "POST";
     request.url = stub().url("/stand-in/moments");
     request.setHeader("Content-Type", "application/json");
+    request.setHeader(vq::server::StandInServer::kHookKeyHeader, stub().hookKey());
     request.body = R"({"add":[{"label_type":"2","content":"明天上午九点开家长会","creator_id":"t-302","creator_display_name":"刘老师"}]})";
     long status = 0;
     platform::HttpClient::shared().start(request, [&status](const platform::HttpResponse& response, const auto&) {

@@ -60,7 +60,7 @@ protected:
     // A parent the server knows, with one child, whose last login was yesterday.
     void signIn()
     {
-        stub().accessTokens().add("token-1");
+        stub().accessTokens().add("token-1", vqtest::peopleOf("10001", Json::array({Json{{"user_id", "20001"}, {"user_display_name", "李小明"}}})));
         auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
         session.saveUserIdentifie(Json{{"access_token", "token-1"}, {"current_user_id", "10001"}});
         vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);

@@ -1,4 +1,5 @@
 #include "core/config/ClientSettings.h"
+#include "server/SharedSettings.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -37,7 +38,11 @@ TEST_F(ClientSettingsTest, TheShippedFileHoldsTheCipherKeyAndTheUploadToken)
     ASSERT_TRUE(key);
     EXPECT_EQ(key->size(), 8u);
     EXPECT_EQ(key->find_first_not_of("0123456789"), std::string::npos);
-    EXPECT_TRUE(ClientSettings::shared().imageUploadToken().value_or("").size() > 0);
+    // The image server takes a token of 32 lower-case hexadecimal characters, the stand-in's too.
+    const auto token = ClientSettings::shared().imageUploadToken().value_or("");
+    EXPECT_EQ(token.size(), 32u) << token;
+    EXPECT_EQ(token.find_first_not_of("0123456789abcdef"), std::string::npos) << token;
+    EXPECT_EQ(vq::server::SharedSettings::imageUploadToken(), token);
 }
 
 TEST_F(ClientSettingsTest, ReadsTextEntriesAndSkipsOthers)

@@ -51,17 +51,17 @@ protected:
     }
 
     // Walks the virtual clock a second at a time; returns how many polls started on the way
-    // (the one that open() started counts when it is still to be answered).
+    // (the one that open() started counts when it is still to be answered). Polls are counted as
+    // they start: a refused connection may fail before the loop is looked at again.
     int pollsOver(int seconds)
     {
-        int polls = transport->isPolling() ? 1 : 0;
+        const auto before = transport->pollsStarted() - (transport->isPolling() ? 1 : 0);
         for (int second = 0; second < seconds; ++second) {
             if (!settle())
                 return -1;
             clock->advance(1);
-            polls += transport->isPolling() ? 1 : 0;
         }
-        return settle() ? polls : -1;
+        return settle() ? static_cast<int>(transport->pollsStarted() - before) : -1;
     }
 
     bool settle()

@@ -146,6 +146,7 @@ protected:
         platform::HttpRequest request;
         request.method = "POST";
         request.url = stub().url("/push/channel?alias=" + alias);
+        request.setHeader(vq::server::StandInServer::kHookKeyHeader, stub().hookKey());
         request.body = payload;
         long status = 0;
         platform::HttpClient::shared().start(request, [&status](const platform::HttpResponse& response, const auto&) {
@@ -197,6 +198,7 @@ TEST_F(PushChannelTest, ChannelRejectsMissingAlias)
     platform::HttpRequest request;
     request.method = "POST";
     request.url = stub().url("/push/channel");
+    request.setHeader(vq::server::StandInServer::kHookKeyHeader, stub().hookKey());
     request.body = "{}";
     long status = 0;
     platform::HttpClient::shared().start(request, [&status](const platform::HttpResponse& response, const auto&) {
