@@ -8,7 +8,6 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
@@ -148,8 +147,6 @@ void PublishPostBoxViewController::setSendEnabled(bool enabled)
     if (!item)
         return;
     item->setEnabled(enabled);
-    if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(item->customView()))
-        control->setEnabled(enabled);
 }
 
 void PublishPostBoxViewController::publishPostBox()
