@@ -42,3 +42,20 @@ TEST(WeakAction, RunsTheMethodWhileTheObjectLivesAndNothingAfter)
     select(4);
     refreshOnNote("");
 }
+
+namespace {
+
+// Offers an action with the sender and one with the sender and the event, as controls do.
+struct TwoWaySender {
+    int add(std::function<void(TwoWaySender&, unsigned)>) { return 2; }
+    int add(std::function<void(TwoWaySender&)>) { return 1; }
+};
+
+}
+
+TEST(WeakAction, AMethodWithoutArgumentsTakesTheSenderOnlyAction)
+{
+    auto list = std::make_shared<WeakActionList>();
+    TwoWaySender sender;
+    EXPECT_EQ(sender.add(platform::weakAction(list, &WeakActionList::refresh)), 1);
+}
