@@ -5,6 +5,7 @@
 #include "classcircle/MomentAddresses.h"
 #include "classcircle/MomentScreen.h"
 #include "core/app/OutsideServices.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/NavigationController.h"
@@ -126,10 +127,7 @@ void ClassNewsDetailListTableViewController::viewDidLoad()
     m_noticeTableView->setContentInset({kTopBarsHeight, 0, 0, 0});
     m_noticeTableView->setContentOffset({0, -kTopBarsHeight});
     std::weak_ptr<ViewController> weak = weak_from_this();
-    platform::NotificationCenter::defaultCenter().addObserverForName(kNotificationDeleteMoment, [weak](const platform::Notification& n) {
-        if (auto list = std::static_pointer_cast<ClassNewsDetailListTableViewController>(weak.lock()))
-            list->deleteMoment(n);
-    }, this);
+    platform::NotificationCenter::defaultCenter().addObserverForName(kNotificationDeleteMoment, platform::weakAction(weak, &ClassNewsDetailListTableViewController::deleteMoment), this);
     m_GeTuiArray = sortArrayByTimeDesc(m_GeTuiArray);
 }
 

@@ -1,6 +1,7 @@
 #include "classcircle/ClassNewsGeTuiVIew.h"
 
 #include "classcircle/MomentScreen.h"
+#include "platform/foundation/WeakAction.h"
 
 namespace vq {
 
@@ -28,10 +29,7 @@ void ClassNewsGeTuiVIew::layoutSubviews()
     // One recognizer however often the banner lays out: one report per tap.
     if (!m_tap) {
         std::weak_ptr<platform::ui::View> weak = weak_from_this();
-        m_tap = platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer& tap) {
-            if (auto self = std::static_pointer_cast<ClassNewsGeTuiVIew>(weak.lock()))
-                self->SingleTap(tap);
-        });
+        m_tap = platform::ui::TapGestureRecognizer::make(platform::weakAction(weak, &ClassNewsGeTuiVIew::SingleTap));
         m_tap->setNumberOfTapsRequired(1);
         stateView->addGestureRecognizer(m_tap);
     }

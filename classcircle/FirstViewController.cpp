@@ -9,6 +9,7 @@
 #include "core/Keys.h"
 #include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "ui/ColorHex.h"
@@ -82,10 +83,7 @@ void FirstViewController::buildTitleButton()
     m_classHeadButton->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Left);
     m_classHeadButton->setSelected(false);
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_classHeadButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->classButtonClike();
-    });
+    m_classHeadButton->addTarget(platform::ui::Control::TouchUpInside, platform::weakAction(weak, &FirstViewController::classButtonClike));
     navigationItem().setTitleView(m_classHeadButton);
 }
 
@@ -141,10 +139,7 @@ void FirstViewController::buildBackdrop()
     m_bgButton = platform::ui::Button::make(platform::Screen::main().bounds());
     m_bgButton->setBackgroundColor(platform::Color::clear());
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_bgButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->bgclike();
-    });
+    m_bgButton->addTarget(platform::ui::Control::TouchUpInside, platform::weakAction(weak, &FirstViewController::bgclike));
     m_bgButton->setHidden(true);
     if (auto window = platform::ui::Application::sharedApplication().keyWindow())
         window->addSubview(m_bgButton);
@@ -177,15 +172,9 @@ void FirstViewController::buildEmptyStateHost()
 void FirstViewController::buildRefreshControls()
 {
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->headerWithRefreshingInterface();
-    });
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &FirstViewController::headerWithRefreshingInterface));
     m_header->attachTo(m_table);
-    m_footer = platform::ui::RefreshFooter::make([weak] {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->footerWithRefreshingInterface();
-    });
+    m_footer = platform::ui::RefreshFooter::make(platform::weakAction(weak, &FirstViewController::footerWithRefreshingInterface));
     m_footer->attachTo(m_table);
 }
 

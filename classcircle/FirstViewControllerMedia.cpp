@@ -6,6 +6,7 @@
 #include "core/config/StrategyRule.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -38,10 +39,7 @@ void FirstViewController::showActivityButtonLater()
     if (!switches || !switches->parent_activity_switcher)
         return;
     std::weak_ptr<ViewController> weak = weak_from_this();
-    platform::dispatch::after(kActivityButtonDelay, [weak] {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->buildActivityButton();
-    });
+    platform::dispatch::after(kActivityButtonDelay, platform::weakAction(weak, &FirstViewController::buildActivityButton));
 }
 
 void FirstViewController::buildActivityButton()
@@ -57,10 +55,7 @@ void FirstViewController::buildActivityButton()
     button->setAnimationRepeatCount(0);
     button->setUserInteractionEnabled(true);
     std::weak_ptr<ViewController> weak = weak_from_this();
-    button->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer&) {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->openActivityPage();
-    }));
+    button->addGestureRecognizer(platform::ui::TapGestureRecognizer::make(platform::weakAction(weak, &FirstViewController::openActivityPage)));
     view()->addSubview(button);
     button->startAnimating();
     m_activityButton = button;

@@ -10,6 +10,7 @@
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/LeadingInteger.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ColorHex.h"
@@ -53,10 +54,7 @@ void FirstViewController::buildCheckLabel()
     m_checkLabel->setTextAlignment(platform::TextAlignment::Center);
     m_checkLabel->setUserInteractionEnabled(true);
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_checkLabel->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak](platform::ui::GestureRecognizer&) {
-        if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()))
-            screen->checkLabelTap();
-    }));
+    m_checkLabel->addGestureRecognizer(platform::ui::TapGestureRecognizer::make(platform::weakAction(weak, &FirstViewController::checkLabelTap)));
     view()->addSubview(m_checkLabel);
 }
 

@@ -9,6 +9,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -92,14 +93,8 @@ void PublishActivityViewController::viewDidLoad()
     view()->addSubview(m_grid);
     setupForDismissKeyboard(shared_from_this());
     std::weak_ptr<ViewController> weak = weak_from_this();
-    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kImageNavBack), std::string(kImageNavBack), [weak] {
-        if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
-            page->backAction();
-    }));
-    navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kTextPublishSend), [weak] {
-        if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
-            page->sendAction();
-    }));
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kImageNavBack), std::string(kImageNavBack), platform::weakAction(weak, &PublishActivityViewController::backAction)));
+    navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kTextPublishSend), platform::weakAction(weak, &PublishActivityViewController::sendAction)));
     layoutGrid();
 }
 
@@ -167,10 +162,7 @@ void PublishActivityViewController::backAction()
     auto alert = platform::ui::AlertController::make(std::nullopt, std::string(kTextLeaveEditing));
     alert->addAction(platform::ui::AlertAction::make(kTextCircleCancel, platform::ui::AlertAction::Style::Cancel));
     std::weak_ptr<ViewController> weak = weak_from_this();
-    alert->addAction(platform::ui::AlertAction::make(kTextCircleConfirm, platform::ui::AlertAction::Style::Default, [weak](platform::ui::AlertAction&) {
-        if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
-            page->close();
-    }));
+    alert->addAction(platform::ui::AlertAction::make(kTextCircleConfirm, platform::ui::AlertAction::Style::Default, platform::weakAction(weak, &PublishActivityViewController::close)));
     present(alert, true);
 }
 

@@ -5,6 +5,7 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Value.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -121,14 +122,8 @@ void BaseTableViewController::didSelectRowAtIndexPath(TableView&, IndexPath path
 void BaseTableViewController::setupRefresh()
 {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto self = std::static_pointer_cast<BaseTableViewController>(weak.lock()))
-            self->refreshMessage();
-    });
-    m_footer = platform::ui::RefreshFooter::make([weak] {
-        if (auto self = std::static_pointer_cast<BaseTableViewController>(weak.lock()))
-            self->loadMoreMessage();
-    });
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &BaseTableViewController::refreshMessage));
+    m_footer = platform::ui::RefreshFooter::make(platform::weakAction(weak, &BaseTableViewController::loadMoreMessage));
     m_header->attachTo(tableView());
     m_footer->attachTo(tableView());
 }

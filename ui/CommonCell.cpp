@@ -1,5 +1,6 @@
 #include "ui/CommonCell.h"
 
+#include "platform/foundation/WeakAction.h"
 #include "ui/ColorHex.h"
 #include "ui/CommonArrowItem.h"
 #include "ui/CommonCheckItem.h"
@@ -115,10 +116,7 @@ std::shared_ptr<platform::ui::Switch> CommonCell::rightSwitch()
         m_rightSwitch = platform::ui::Switch::make();
         m_rightSwitch->sizeToFit();
         std::weak_ptr<platform::ui::View> weak = weak_from_this();
-        m_rightSwitch->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
-            if (auto self = std::static_pointer_cast<CommonCell>(weak.lock()))
-                self->rightSwitchClick();
-        });
+        m_rightSwitch->addTarget(platform::ui::Control::TouchUpInside, platform::weakAction(weak, &CommonCell::rightSwitchClick));
     }
     return m_rightSwitch;
 }

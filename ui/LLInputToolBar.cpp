@@ -1,6 +1,7 @@
 #include "ui/LLInputToolBar.h"
 
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 
 namespace vq {
 
@@ -22,10 +23,7 @@ std::shared_ptr<LLInputToolBar> LLInputToolBar::inputToolBar()
         if (auto self = std::static_pointer_cast<LLInputToolBar>(weak.lock()))
             self->sendClick(&sender);
     });
-    bar->m_textView->addTarget(Control::EditingChanged, [weak](Control&) {
-        if (auto self = std::static_pointer_cast<LLInputToolBar>(weak.lock()))
-            self->textViewDidChange();
-    });
+    bar->m_textView->addTarget(Control::EditingChanged, platform::weakAction(weak, &LLInputToolBar::textViewDidChange));
     bar->awakeFromNib();
     return bar;
 }

@@ -7,6 +7,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/LineBreaking.h"
 #include "platform/graphics/PangoUnits.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/AlertAction.h"
@@ -269,7 +270,7 @@ PangoLayout* MxlLabel::layout(double width) const
                                                                                            : PANGO_ALIGN_LEFT);
     if (std::isfinite(width) && width > 0) {
         pango_layout_set_width(layout, static_cast<int>(std::ceil(width * PANGO_SCALE)));
-        pango_layout_set_wrap(layout, lineBreakMode() == platform::LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
     }
 
     PangoAttrList* attributes = pango_attr_list_new();
@@ -292,6 +293,8 @@ PangoLayout* MxlLabel::layout(double width) const
     }
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
+    if (std::isfinite(width) && width > 0 && lineBreakMode() == platform::LineBreakMode::CharWrap)
+        platform::wrapByCharacters(layout);
     return layout;
 }
 

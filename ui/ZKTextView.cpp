@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/LineBreaking.h"
 #include "platform/graphics/PangoUnits.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -97,7 +98,6 @@ void ZKTextView::cookEmotionString()
         m_typesetter = pango_layout_new(platform::TextLayout::context());
         pango_layout_set_font_description(m_typesetter, postFont());
         pango_layout_set_text(m_typesetter, m_newString.data(), static_cast<int>(m_newString.size()));
-        pango_layout_set_wrap(m_typesetter, PANGO_WRAP_CHAR);
 
         PangoAttrList* attributes = pango_attr_list_new();
         const std::size_t length = platform::utf16::length(m_newString);
@@ -120,6 +120,7 @@ void ZKTextView::cookEmotionString()
         }
         pango_layout_set_attributes(m_typesetter, attributes);
         pango_attr_list_unref(attributes);
+        platform::wrapByCharacters(m_typesetter);
     }
     if (m_isDraw)
         setNeedsDisplay();

@@ -11,6 +11,7 @@
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
@@ -66,10 +67,7 @@ void HomeContactViewController::configView()
     std::snprintf(title.data(), title.size(), kHomeContactTitleFormat, name.c_str());
     setTitle(title.data());
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kImageBack), std::string(kImageBack), [weak] {
-        if (auto self = std::static_pointer_cast<HomeContactViewController>(weak.lock()))
-            self->popClick();
-    }));
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kImageBack), std::string(kImageBack), platform::weakAction(weak, &HomeContactViewController::popClick)));
     auto self = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
     m_homeContactTableview->setDataSource(std::weak_ptr<platform::ui::TableViewDataSource>(self));
     m_homeContactTableview->setDelegate(std::weak_ptr<platform::ui::TableViewDelegate>(self));
@@ -79,10 +77,7 @@ void HomeContactViewController::configView()
     m_homeContactTableview->setContentInset({kContactsListTopInset, 0, 0, 0});
     m_homeContactTableview->setContentOffset({0, -kContactsListTopInset});
     view()->setBackgroundColor(platform::Color::white());
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto screen = std::static_pointer_cast<HomeContactViewController>(weak.lock()))
-            screen->loadHomeContactServerData();
-    });
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &HomeContactViewController::loadHomeContactServerData));
     m_header->attachTo(m_homeContactTableview);
     initCommentInputView();
 }
@@ -94,14 +89,8 @@ void HomeContactViewController::viewWillAppear(bool animated)
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     auto& center = platform::NotificationCenter::defaultCenter();
     center.removeObserversOfOwner(this);
-    center.addObserverForName(platform::ui::Keyboard::kWillShowNotification, [weak](const platform::Notification& note) {
-        if (auto self = std::static_pointer_cast<HomeContactViewController>(weak.lock()))
-            self->handleKeyboardWillShow(note);
-    }, this);
-    center.addObserverForName(platform::ui::Keyboard::kWillHideNotification, [weak](const platform::Notification&) {
-        if (auto self = std::static_pointer_cast<HomeContactViewController>(weak.lock()))
-            self->handleKeyboardWillHidden();
-    }, this);
+    center.addObserverForName(platform::ui::Keyboard::kWillShowNotification, platform::weakAction(weak, &HomeContactViewController::handleKeyboardWillShow), this);
+    center.addObserverForName(platform::ui::Keyboard::kWillHideNotification, platform::weakAction(weak, &HomeContactViewController::handleKeyboardWillHidden), this);
 }
 
 void HomeContactViewController::viewWillDisappear(bool animated)

@@ -3,6 +3,7 @@
 #include "contacts/contactbook/Keys.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Keyboard.h"
 #include "ui/ColorHex.h"
@@ -74,10 +75,7 @@ void ZQCommentInputView::build()
     m_oldFrameHeight = frame().height();
     std::weak_ptr<platform::ui::View> weak = weak_from_this();
     m_keyboardObserver = platform::NotificationCenter::defaultCenter().addObserverForName(
-        platform::ui::Keyboard::kDidShowNotification, [weak](const platform::Notification&) {
-            if (auto self = std::static_pointer_cast<ZQCommentInputView>(weak.lock()))
-                self->keyboardDidShow();
-        });
+        platform::ui::Keyboard::kDidShowNotification, platform::weakAction(weak, &ZQCommentInputView::keyboardDidShow));
 }
 
 const std::shared_ptr<platform::ui::TextView>& ZQCommentInputView::getInputTextField()

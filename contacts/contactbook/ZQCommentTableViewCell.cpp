@@ -4,6 +4,7 @@
 #include "contacts/contactbook/Keys.h"
 #include "core/session/UserInfoCenter.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "ui/ColorHex.h"
 #include "ui/DateExtension.h"
 #include "ui/ImageNamed.h"
@@ -121,10 +122,7 @@ void ZQCommentTableViewCell::rotateImageView()
     auto spinner = m_sendingStatus;
     platform::ui::View::animate(kCommentQuarterTurn, [spinner] {
         spinner->setTransform(spinner->transform().rotatedBy(std::numbers::pi / 2));
-    }, [weak](bool) {
-        if (auto self = std::static_pointer_cast<ZQCommentTableViewCell>(weak.lock()))
-            self->rotateImageView();
-    });
+    }, platform::weakAction(weak, &ZQCommentTableViewCell::rotateImageView));
 }
 
 double ZQCommentTableViewCell::calculateCommentHeight(const HomeContactTagCommentModel& comment)

@@ -6,6 +6,7 @@
 #include "contacts/mailbox/PostBoxBusiness.h"
 #include "contacts/mailbox/PostListTableViewCell.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "ui/BarButtonItemFactory.h"
@@ -38,18 +39,9 @@ void PostListViewController::viewDidLoad()
     view()->addSubview(m_postListTable);
     setTitle(kMailboxTitle);
     std::weak_ptr<platform::ui::ViewController> weak = self;
-    navigationItem().setRightBarButtonItem(itemWithTitle(std::nullopt, std::string(kImagePublishPostBox), std::nullopt, [weak] {
-        if (auto screen = std::static_pointer_cast<PostListViewController>(weak.lock()))
-            screen->publishPostMessage();
-    }));
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto screen = std::static_pointer_cast<PostListViewController>(weak.lock()))
-            screen->headerWithRefreshingInterface();
-    });
-    m_footer = platform::ui::RefreshFooter::make([weak] {
-        if (auto screen = std::static_pointer_cast<PostListViewController>(weak.lock()))
-            screen->footerWithRefreshingInterface();
-    });
+    navigationItem().setRightBarButtonItem(itemWithTitle(std::nullopt, std::string(kImagePublishPostBox), std::nullopt, platform::weakAction(weak, &PostListViewController::publishPostMessage)));
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &PostListViewController::headerWithRefreshingInterface));
+    m_footer = platform::ui::RefreshFooter::make(platform::weakAction(weak, &PostListViewController::footerWithRefreshingInterface));
     m_header->attachTo(m_postListTable);
     m_footer->attachTo(m_postListTable);
     m_emptyView = platform::ui::EmptyDataSetView::make();

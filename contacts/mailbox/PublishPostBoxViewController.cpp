@@ -6,9 +6,9 @@
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"
-#include "platform/ui/Control.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
@@ -91,14 +91,8 @@ void PublishPostBoxViewController::setSubView()
 {
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kImageMailboxBack),
-        std::string(kImageMailboxBack), [weak] {
-            if (auto self = std::static_pointer_cast<PublishPostBoxViewController>(weak.lock()))
-                self->pop();
-        }));
-    navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kComposeSend), std::nullopt, std::nullopt, [weak] {
-        if (auto self = std::static_pointer_cast<PublishPostBoxViewController>(weak.lock()))
-            self->publishPostBox();
-    }));
+        std::string(kImageMailboxBack), platform::weakAction(weak, &PublishPostBoxViewController::pop)));
+    navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kComposeSend), std::nullopt, std::nullopt, platform::weakAction(weak, &PublishPostBoxViewController::publishPostBox)));
     m_contentTextView->setPlaceHolder(kComposePlaceholder);
     m_contentTextView->setPlaceHolderColor(colorWithHexString(kComposePlaceholderColor));
     m_contentTextView->setDelegate(std::weak_ptr<platform::ui::TextViewDelegate>(
@@ -148,8 +142,6 @@ void PublishPostBoxViewController::setSendEnabled(bool enabled)
     if (!item)
         return;
     item->setEnabled(enabled);
-    if (auto control = std::dynamic_pointer_cast<platform::ui::Control>(item->customView()))
-        control->setEnabled(enabled);
 }
 
 void PublishPostBoxViewController::publishPostBox()

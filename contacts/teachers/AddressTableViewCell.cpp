@@ -2,6 +2,7 @@
 
 #include "contacts/contactbook/ImageAddress.h"
 #include "contacts/teachers/Keys.h"
+#include "platform/foundation/WeakAction.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 #include "ui/QXWebCache.h"
@@ -38,10 +39,7 @@ void AddressTableViewCell::awakeFromNib()
     m_phoneBtn = platform::ui::Button::make();
     m_phoneBtn->setImage(imageWithName(std::string(kImagePhoneButton)));
     std::weak_ptr<platform::ui::View> weak = weak_from_this();
-    m_phoneBtn->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
-        if (auto self = std::static_pointer_cast<AddressTableViewCell>(weak.lock()))
-            self->phoneClick();
-    });
+    m_phoneBtn->addTarget(platform::ui::Control::TouchUpInside, platform::weakAction(weak, &AddressTableViewCell::phoneClick));
     const auto lineColor = colorWithHexString("#dcdcdc").value_or(platform::Color::gray(0.86));
     m_topSeparatorStyle = platform::ui::View::make();
     m_botomSeparatorStyle = platform::ui::View::make();

@@ -9,6 +9,7 @@
 #include "core/app/OutsideServices.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
@@ -66,10 +67,7 @@ void MessageTableViewController::viewDidLoad()
     table->setSeparatorInset({0, 0, 0, 0});
     table->setContentInset({kContactsTopInset, 0, kContactsTabBarInset, 0});
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto self = std::static_pointer_cast<MessageTableViewController>(weak.lock()))
-            self->headerWithRefreshingInterface();
-    });
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &MessageTableViewController::headerWithRefreshingInterface));
     m_header->attachTo(table);
     getHistory();
     m_header->beginRefreshing();

@@ -1,6 +1,7 @@
 #include "core/app/MainNavigationViewController.h"
 
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/Button.h"
@@ -113,10 +114,7 @@ void MainNavigationViewController::pushViewController(const std::shared_ptr<View
             back->setFrame({0, 0, 30, 44});  // still a target a finger can find
         back->setAccessibilityIdentifier(kBackImage);
         std::weak_ptr<ViewController> weak = shared_from_this();
-        back->addTarget(Control::TouchUpInside, [weak](Control&) {
-            if (auto self = std::static_pointer_cast<MainNavigationViewController>(weak.lock()))
-                self->popViewClick();
-        });
+        back->addTarget(Control::TouchUpInside, platform::weakAction(weak, &MainNavigationViewController::popViewClick));
         controller->navigationItem().setLeftBarButtonItem(BarButtonItem::withCustomView(back));
     }
     NavigationController::pushViewController(controller, animated);

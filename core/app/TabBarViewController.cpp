@@ -10,6 +10,7 @@
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PopMenu.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -110,14 +111,8 @@ void TabBarViewController::viewDidLoad()
     TabBarController::viewDidLoad();
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<ViewController> weak = weak_from_this();
-    center.addObserverForName(kNotificationJumpToOtherVC, [weak](const platform::Notification& n) {
-        if (auto self = std::static_pointer_cast<TabBarViewController>(weak.lock()))
-            self->jumpTOVC(n);
-    }, this);
-    center.addObserverForName(kNotificationTabBarRemoveSys, [weak](const platform::Notification&) {
-        if (auto self = std::static_pointer_cast<TabBarViewController>(weak.lock()))
-            self->removeSysTabarButton();
-    }, this);
+    center.addObserverForName(kNotificationJumpToOtherVC, platform::weakAction(weak, &TabBarViewController::jumpTOVC), this);
+    center.addObserverForName(kNotificationTabBarRemoveSys, platform::weakAction(weak, &TabBarViewController::removeSysTabarButton), this);
 
     const auto bounds = view()->bounds();
     auto systemBar = tabBar();
@@ -300,10 +295,7 @@ void TabBarViewController::showAlbum()
     m_photoImags.clear();
     std::weak_ptr<ViewController> weak = weak_from_this();
     AlbumPicker::present(shared_from_this(), kMaximumAlbumPhotos,
-        [weak](platform::PhotoPickerController& picker, const platform::PhotoLibrary& library) {
-            if (auto self = std::static_pointer_cast<TabBarViewController>(weak.lock()))
-                self->photoPickerDidFinishPicking(picker, library);
-        });
+        platform::weakAction(weak, &TabBarViewController::photoPickerDidFinishPicking));
 }
 
 void TabBarViewController::photoPickerDidFinishPicking(platform::PhotoPickerController& picker,

@@ -1,16 +1,47 @@
 #include "platform/devices/PhotoPickerController.h"
 
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
 
 #include <algorithm>
+#include <string>
 
 namespace platform {
 
 namespace {
 
 constexpr double kPickerCell = 75;
+constexpr double kMarkSide = 22;
+constexpr double kMarkInset = 4;
+constexpr double kBarHeight = 60;
+constexpr double kBarThumbnail = 44;
+constexpr double kBarGap = 8;
+constexpr double kCountWidth = 76;
+
+Color pickedTint() { return Color::hex("#1AAD19"); }
+
+// The round mark in a photo's corner: its place in the pick order on green when chosen, an empty
+// ring when it may be chosen.
+std::shared_ptr<ui::Label> pickMark(int number)
+{
+    auto mark = ui::Label::make(Rect(kPickerCell - kMarkSide - kMarkInset, kMarkInset, kMarkSide, kMarkSide));
+    mark->setCornerRadius(kMarkSide / 2);
+    mark->setClipsToBounds(true);
+    mark->setBorderWidth(1.5);
+    mark->setBorderColor(Color::white());
+    mark->setTextAlignment(TextAlignment::Center);
+    mark->setFont(Font::boldSystemFont(13));
+    mark->setTextColor(Color::white());
+    if (number > 0) {
+        mark->setBackgroundColor(pickedTint());
+        mark->setText(std::to_string(number));
+    } else {
+        mark->setBackgroundColor(Color::black().withAlpha(0.2));
+    }
+    return mark;
+}
 
 // A taken photo drawn to fill the size, centred, as the album's thumbnails are.
 std::shared_ptr<const Image> filled(const std::shared_ptr<const Image>& image, Size size)
@@ -45,6 +76,17 @@ public:
             image->setImage(m_owner.m_library->thumbnail(asset, {kPickerCell, kPickerCell}));
         }
         cell->contentView()->addSubview(image);
+        if (!camera) {
+            const int number = m_owner.pickNumber(path.item() - offset());
+            if (number > 0) {
+                auto veil = ui::View::make(Rect(0, 0, kPickerCell, kPickerCell));
+                veil->setBackgroundColor(Color::white().withAlpha(0.3));
+                veil->setBorderWidth(2);
+                veil->setBorderColor(pickedTint());
+                cell->contentView()->addSubview(veil);
+            }
+            cell->contentView()->addSubview(pickMark(number));
+        }
         return cell;
     }
     void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath path) override
@@ -79,6 +121,85 @@ void PhotoPickerController::loadView()
     m_collection->setDataSource(m_source);
     m_collection->setDelegate(m_source);
     view()->addSubview(m_collection);
+
+    m_bar = ui::View::make();
+    m_bar->setBackgroundColor(Color::white());
+    auto hairline = ui::View::make(Rect(0, 0, view()->bounds().width(), 0.5));
+    hairline->setBackgroundColor(Color::gray(0.85));
+    m_bar->addSubview(hairline);
+    m_strip = ui::ScrollView::make();
+    m_strip->setShowsHorizontalScrollIndicator(false);
+    m_bar->addSubview(m_strip);
+    m_countLabel = ui::Label::make();
+    m_countLabel->setFont(Font::systemFont(15));
+    m_countLabel->setTextAlignment(TextAlignment::Center);
+    m_bar->addSubview(m_countLabel);
+    view()->addSubview(m_bar);
+    layoutSelectionBar();
+    selectionDidChange();
+}
+
+void PhotoPickerController::viewDidLayoutSubviews()
+{
+    layoutSelectionBar();
+}
+
+void PhotoPickerController::layoutSelectionBar()
+{
+    if (!m_bar)
+        return;
+    const Rect bounds = view()->bounds();
+    m_collection->setFrame({bounds.minX(), bounds.minY(), bounds.width(), std::max(0.0, bounds.height() - kBarHeight)});
+    m_bar->setFrame({bounds.minX(), bounds.maxY() - kBarHeight, bounds.width(), kBarHeight});
+    m_countLabel->setFrame({bounds.width() - kCountWidth, 0, kCountWidth, kBarHeight});
+    m_strip->setFrame({0, 0, std::max(0.0, bounds.width() - kCountWidth), kBarHeight});
+}
+
+int PhotoPickerController::pickNumber(int item) const
+{
+    for (std::size_t i = 0; i < m_picks.size(); ++i)
+        if (!m_picks[i].taken && m_picks[i].item == item)
+            return int(i) + 1;
+    return 0;
+}
+
+void PhotoPickerController::unpick(std::size_t pick)
+{
+    if (pick >= m_picks.size())
+        return;
+    if (!m_picks[pick].taken)
+        std::erase(m_selected, m_picks[pick].item);
+    m_picks.erase(m_picks.begin() + std::ptrdiff_t(pick));
+    selectionDidChange();
+}
+
+void PhotoPickerController::selectionDidChange()
+{
+    if (!m_bar)
+        return;
+    m_collection->reloadData();
+    for (auto& thumbnail : std::vector(m_strip->subviews()))
+        thumbnail->removeFromSuperview();
+    const Size side{kBarThumbnail, kBarThumbnail};
+    const double top = (kBarHeight - kBarThumbnail) / 2;
+    std::weak_ptr<PhotoPickerController> weak = std::static_pointer_cast<PhotoPickerController>(shared_from_this());
+    for (std::size_t i = 0; i < m_picks.size(); ++i) {
+        const auto& pick = m_picks[i];
+        auto thumbnail = ui::Button::make();
+        thumbnail->setFrame({kBarGap + double(i) * (kBarThumbnail + kBarGap), top, kBarThumbnail, kBarThumbnail});
+        thumbnail->setBackgroundColor(Color::gray(0.9));
+        thumbnail->setImage(pick.taken ? filled(pick.taken, side) : m_library->thumbnail(m_assets[size_t(pick.item)], side));
+        thumbnail->setClipsToBounds(true);
+        thumbnail->setCornerRadius(3);
+        thumbnail->addTarget(ui::Control::TouchUpInside, [weak, i](ui::Control&) {
+            if (auto self = weak.lock())
+                self->unpick(i);
+        });
+        m_strip->addSubview(thumbnail);
+    }
+    m_strip->setContentSize({kBarGap + double(m_picks.size()) * (kBarThumbnail + kBarGap), kBarHeight});
+    m_countLabel->setText("已选 " + std::to_string(m_picks.size()) + "/" + std::to_string(m_maximum));
+    m_countLabel->setTextColor(int(m_picks.size()) >= m_maximum ? pickedTint() : Color::gray(0.4));
 }
 
 bool PhotoPickerController::toggleItem(int item)
@@ -89,12 +210,14 @@ bool PhotoPickerController::toggleItem(int item)
     if (found != m_selected.end()) {
         m_selected.erase(found);
         std::erase_if(m_picks, [item](const Pick& pick) { return !pick.taken && pick.item == item; });
+        selectionDidChange();
         return true;
     }
     if (refuseAtMaximum())
         return false;
     m_selected.push_back(item);
     m_picks.push_back({item, nullptr});
+    selectionDidChange();
     return true;
 }
 
@@ -145,6 +268,7 @@ void PhotoPickerController::addTaken(std::shared_ptr<const Image> image)
     if (!image || int(m_picks.size()) >= m_maximum)
         return;
     m_picks.push_back({-1, std::move(image)});
+    selectionDidChange();
 }
 
 std::vector<std::shared_ptr<const Image>> PhotoPickerController::preview(Size size) const

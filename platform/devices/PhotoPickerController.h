@@ -3,8 +3,11 @@
 #include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/ui/CollectionView.h"
+#include "platform/ui/Label.h"
+#include "platform/ui/ScrollView.h"
 #include "platform/ui/ViewController.h"
 
+#include <cstddef>
 #include <functional>
 #include <memory>
 #include <string>
@@ -14,7 +17,9 @@ namespace platform {
 
 // Picks up to a maximum number of photos from the library, shown as a grid; tapping toggles.
 // On request a camera item comes first: a photo taken with it joins the choice as its image
-// alone (it is not an album photo).
+// alone (it is not an album photo). A chosen album photo carries its place in the pick order;
+// the bar below the grid shows every chosen photo (taken ones included) as a thumbnail that
+// unpicks it when tapped, and the count against the maximum ("已选 2/9").
 class PhotoPickerController : public ui::ViewController {
 public:
     using CameraFactory = std::function<std::shared_ptr<CameraController>()>;
@@ -33,6 +38,7 @@ public:
     std::function<void()> onCancel;
 
     void loadView() override;
+    void viewDidLayoutSubviews() override;
     const std::vector<PhotoAsset>& assets() const { return m_assets; }
     // The chosen album photos, as indices in assets(), in the order they were picked.
     const std::vector<int>& selectedItems() const { return m_selected; }
@@ -41,6 +47,11 @@ public:
     // Toggles an album photo (an index in assets()); false when refused (past the maximum or out
     // of range).
     bool toggleItem(int item);
+    // Removes a chosen photo (an index in picks()), as a tap on its thumbnail in the bar does.
+    void unpick(std::size_t pick);
+    // The place in the pick order (from 1) of an album photo, 0 when it is not chosen.
+    int pickNumber(int item) const;
+    const std::shared_ptr<ui::View>& selectionBar() const { return m_bar; }
 
     // The camera item, off by default. The factory gives the camera (none: the machine's).
     void setShowsCameraItem(bool shows, CameraFactory factory = {});
@@ -60,6 +71,8 @@ private:
 
     bool refuseAtMaximum() const;
     void addTaken(std::shared_ptr<const Image> image);
+    void selectionDidChange();
+    void layoutSelectionBar();
 
     std::shared_ptr<PhotoLibrary> m_library;
     int m_maximum;
@@ -71,6 +84,9 @@ private:
     std::shared_ptr<const Image> m_cameraImage;
     std::shared_ptr<ui::CollectionView> m_collection;
     std::shared_ptr<Source> m_source;
+    std::shared_ptr<ui::View> m_bar;
+    std::shared_ptr<ui::ScrollView> m_strip;
+    std::shared_ptr<ui::Label> m_countLabel;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/graphics/LineBreaking.h"
 #include "platform/graphics/PangoUnits.h"
 
 #include <pango/pangocairo.h>
@@ -211,7 +212,7 @@ TextLayout::TextLayout(const AttributedText& text, const TextStyle& style, doubl
     if (std::isfinite(width) && width >= 0) {
         // Rounded up, so text drawn in exactly its measured width does not wrap again.
         pango_layout_set_width(m_layout, static_cast<int>(std::ceil(std::min(width, 1e6) * PANGO_SCALE)));
-        pango_layout_set_wrap(m_layout, style.lineBreakMode == LineBreakMode::CharWrap ? PANGO_WRAP_CHAR : PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
         if (style.numberOfLines > 0) {
             pango_layout_set_ellipsize(m_layout, ellipsisOf(style.lineBreakMode));
             pango_layout_set_height(m_layout, -style.numberOfLines);
@@ -224,6 +225,8 @@ TextLayout::TextLayout(const AttributedText& text, const TextStyle& style, doubl
     addRunAttributes(attrs, text, alpha);
     pango_layout_set_attributes(m_layout, attrs);
     pango_attr_list_unref(attrs);
+    if (std::isfinite(width) && width >= 0 && style.lineBreakMode == LineBreakMode::CharWrap)
+        wrapByCharacters(m_layout);
 
     limitLines(maxHeight, style.numberOfLines);
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/AlertController.h"
 
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 
 #include <algorithm>
 
@@ -124,10 +125,7 @@ void AlertController::tapAction(const std::shared_ptr<AlertAction>& action)
 void AlertController::loadView()
 {
     std::weak_ptr<ViewController> weak = weak_from_this();
-    auto background = std::make_shared<AlertBackground>([weak] {
-        if (auto self = std::static_pointer_cast<AlertController>(weak.lock()))
-            self->layoutPanel();
-    });
+    auto background = std::make_shared<AlertBackground>(platform::weakAction(weak, &AlertController::layoutPanel));
     background->setFrame(Screen::main().bounds());
     background->setBackgroundColor(Color::gray(0, 0.4));
     m_panel = View::make();

@@ -37,9 +37,13 @@ public:
     const std::shared_ptr<const Image>& image() const { return m_image; }
     void setImage(std::shared_ptr<const Image> image) { m_image = std::move(image); }
     const std::shared_ptr<View>& customView() const { return m_customView; }
-    void setCustomView(std::shared_ptr<View> view) { m_customView = std::move(view); }
+    void setCustomView(std::shared_ptr<View> view);
     bool isEnabled() const { return m_enabled; }
-    void setEnabled(bool enabled) { m_enabled = enabled; }
+    // Reaches the view a bar shows for the item too: a control turns disabled (its disabled look,
+    // no touches), any other view stops taking touches.
+    void setEnabled(bool enabled);
+    // The bar tells the item which view it made for it, so later state changes reach that view.
+    void setShownView(const std::shared_ptr<View>& view);
     long tag() const { return m_tag; }
     void setTag(long tag) { m_tag = tag; }
 
@@ -51,6 +55,7 @@ private:
     std::string m_title;
     std::shared_ptr<const Image> m_image;
     std::shared_ptr<View> m_customView;
+    std::weak_ptr<View> m_shownView;
     bool m_enabled = true;
     long m_tag = 0;
     Action m_action;

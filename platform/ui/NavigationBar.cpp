@@ -104,7 +104,7 @@ std::shared_ptr<View> NavigationBar::viewForItem(const std::shared_ptr<BarButton
     button->setTitleColor(look.titleColor.value_or(tintColor()));
     button->setTitle(item->title());
     button->setImage(item->image());
-    button->setEnabled(item->isEnabled());
+    item->setShownView(button);
     std::weak_ptr<BarButtonItem> weakItem = item;
     button->addTarget(Control::TouchUpInside, [weakItem](Control&) {
         if (auto it = weakItem.lock())

@@ -1,6 +1,7 @@
 #include "platform/ui/TabBarController.h"
 
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"
@@ -23,10 +24,7 @@ void TabBarController::loadView()
     setView(container);
     container->addSubview(m_tabBar);
     std::weak_ptr<ViewController> weak = weak_from_this();
-    m_tabBar->setOnSelect([weak](std::size_t index) {
-        if (auto self = std::static_pointer_cast<TabBarController>(weak.lock()))
-            self->tabTapped(index);
-    });
+    m_tabBar->setOnSelect(platform::weakAction(weak, &TabBarController::tabTapped));
     refreshItems();
     showSelected(kNone);
 }
@@ -42,10 +40,7 @@ void TabBarController::setTabBar(std::shared_ptr<TabBar> bar)
     if (auto container = viewIfLoaded()) {
         container->addSubview(m_tabBar);
         std::weak_ptr<ViewController> weak = weak_from_this();
-        m_tabBar->setOnSelect([weak](std::size_t index) {
-            if (auto self = std::static_pointer_cast<TabBarController>(weak.lock()))
-                self->tabTapped(index);
-        });
+        m_tabBar->setOnSelect(platform::weakAction(weak, &TabBarController::tabTapped));
         container->setNeedsLayout();
     }
     refreshItems();

@@ -203,3 +203,55 @@ TEST(AvatarGrid, ColumnsFollowTheCountWithThreeForZero)
         EXPECT_DOUBLE_EQ(size->width, 375 / columns - 1) << count;
     }
 }
+
+namespace {
+
+// A picture whose 16-point blocks are coloured by where they lie: red across, green down.
+std::shared_ptr<const platform::Image> mapPicture(double width, double height)
+{
+    platform::ImageContext context({width, height}, 1, true);
+    for (double x = 0; x < width; x += 16)
+        for (double y = 0; y < height; y += 16)
+            context.fillRect({x, y, 16, 16}, platform::Color::rgb(x / width, y / height, 0.5));
+    return context.image();
+}
+
+}
+
+TEST_F(AvatarChange, TheParentPansAndZoomsThePictureUnderTheFrame)
+{
+    const auto source = mapPicture(640, 480);
+    auto cropper = vq::AvatarCropViewController::make(source, {0, 150, 375, 375}, 3);
+    tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(cropper));
+    tester->pumpUntilIdle();
+    const double resting = 375.0 / 480;
+    EXPECT_EQ(cropper->cropRect(), (platform::Rect{80, 0, 480, 480})) << "at rest the frame holds the centred square";
+
+    ASSERT_TRUE(tester->swipe(cropper->scrollView(), platform::testing::ScreenTester::Direction::Right, 50));
+    tester->pumpUntilIdle();
+    const auto panned = cropper->cropRect();
+    EXPECT_NEAR(panned.x(), 80 - 50 / resting, 0.5) << "the picture follows the finger";
+    EXPECT_EQ(panned.y(), 0) << "the short side already fills the frame: no room to move down";
+
+    cropper->scrollView()->setZoomScale(cropper->scrollView()->maximumZoomScale());
+    tester->pumpUntilIdle();
+    const auto zoomed = cropper->cropRect();
+    EXPECT_NEAR(cropper->scrollView()->zoomScale(), resting * 3, 1e-9) << "the largest zoom is three times the resting one";
+    EXPECT_NEAR(zoomed.width(), 160, 1e-6);
+    EXPECT_NEAR(zoomed.center().x, panned.center().x, 0.5) << "the zoom keeps the point under the frame's centre";
+    EXPECT_NEAR(zoomed.center().y, 240, 0.5);
+
+    const auto square = cropper->croppedImage();
+    ASSERT_TRUE(square);
+    EXPECT_EQ(square->pixelWidth(), 160);
+    for (const auto& [dx, dy] : {std::pair{2, 2}, std::pair{157, 157}}) {
+        const auto want = source->pixel(int(zoomed.x()) + dx, int(zoomed.y()) + dy);
+        const auto got = square->pixel(dx, dy);
+        EXPECT_NEAR(got.red, want.red, 0.02);
+        EXPECT_NEAR(got.green, want.green, 0.02);
+    }
+
+    ASSERT_TRUE(tester->swipe(cropper->scrollView(), platform::testing::ScreenTester::Direction::Left, 2000));
+    tester->pumpUntilIdle();
+    EXPECT_NEAR(cropper->cropRect().maxX(), 640, 1e-6) << "the frame never leaves the picture";
+}

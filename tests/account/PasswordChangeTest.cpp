@@ -96,6 +96,22 @@ TEST_F(PasswordChange, SaveIsEnabledOnlyWithAllThreeFields)
     EXPECT_EQ(screen->textfieldNew()->placeholder(), "请输入6 - 12位数字或字母");
 }
 
+TEST_F(PasswordChange, SaveTappedWithoutTheOldPasswordSendsNothing)
+{
+    ASSERT_TRUE(signInThroughServer("123456"));
+    openScreen();
+    enter("", "abcd1234", "abcd1234");
+    const auto& save = screen->saveItem()->customView();
+    ASSERT_TRUE(save);
+    // Where a parent's finger lands on "保存", whatever the button thinks of itself.
+    tester->tapAt(save->convertRect(save->bounds(), nullptr).center());
+    loop().pump();
+    EXPECT_FALSE(showsOverlay("正在提交"));
+    settle();
+    for (const auto& entry : server->requestLog().entries())
+        EXPECT_NE(entry.path, vq::kPathCommonPassword);
+}
+
 TEST_F(PasswordChange, TheServerDeciphersTheChangeAndTheSessionEnds)
 {
     ASSERT_TRUE(signInThroughServer("123456"));

@@ -1,6 +1,7 @@
 #include "ui/RangeList.h"
 #include "ui/ZKTextView.h"
 
+#include "platform/foundation/Utf16.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/TouchDriver.h"
@@ -304,4 +305,32 @@ TEST(RangeList, ReadsOnlyWellFormedRangeTexts)
     };
     for (const auto& c : cases)
         EXPECT_EQ(vq::rangeFromString(c.text), c.range) << c.text;
+}
+
+TEST(ZKTextViewLineBreaking, NoLineStartsWithClosingOrEndsWithOpeningPunctuation)
+{
+    // Each case: a text and a piece of it that never opens a line, whatever the width.
+    const std::vector<std::pair<const char*, const char*>> cases{
+        {"本月课程：数学启蒙、绘本阅读、音乐律动。", "。"},
+        {"本月课程：数学启蒙、绘本阅读、音乐律动。", "、"},
+        {"本月课程：数学启蒙、绘本阅读、音乐律动。", "："},
+        {"家长们好，明天（周五）下午放学时间提前到三点半", "）"},
+        {"家长们好，明天（周五）下午放学时间提前到三点半", "周"},
+        {"孩子们在操场上玩得很开心！", "！"},
+    };
+    for (const auto& [text, piece] : cases) {
+        const std::string content = text;
+        const Range range{platform::utf16::unitOffset(content, content.find(piece)), 1};
+        bool wrapped = false;
+        for (double width = 40; width <= 320; width += 1) {
+            auto view = postView(content, width);
+            const auto rects = view->getSelectedCGRectWithClickRange(range);
+            ASSERT_EQ(rects.size(), 1u) << text << " at " << width;
+            wrapped = wrapped || view->getTextLines() > 1;
+            EXPECT_GT(rects.front().x(), 0.5) << piece << " opens a line at width " << width;
+            if (HasFailure())
+                return;
+        }
+        EXPECT_TRUE(wrapped) << text;
+    }
 }

@@ -1,8 +1,13 @@
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/testing/ScreenTester.h"
+#include "platform/ui/Button.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -39,6 +44,33 @@ protected:
     int gridCount(platform::PhotoPickerController& picker)
     {
         return picker.collectionView()->dataSource()->numberOfItemsInSection(*picker.collectionView(), 0);
+    }
+
+    // The texts a grid item shows over its photo (its pick mark).
+    std::vector<std::string> textsOn(platform::PhotoPickerController& picker, int item)
+    {
+        std::vector<std::string> texts;
+        auto cell = picker.collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0));
+        if (!cell)
+            return texts;
+        for (const auto& view : cell->contentView()->subviews())
+            if (auto text = platform::testing::displayedText(*view); text && !text->empty())
+                texts.push_back(*text);
+        return texts;
+    }
+
+    // The thumbnails of the bar below the grid, in pick order.
+    std::vector<std::shared_ptr<platform::ui::View>> barThumbnails(platform::PhotoPickerController& picker)
+    {
+        std::vector<std::shared_ptr<platform::ui::View>> thumbnails;
+        std::function<void(const std::shared_ptr<platform::ui::View>&)> collect = [&](const auto& view) {
+            if (auto button = std::dynamic_pointer_cast<platform::ui::Button>(view))
+                thumbnails.push_back(button);
+            for (const auto& child : view->subviews())
+                collect(child);
+        };
+        collect(picker.selectionBar());
+        return thumbnails;
     }
 
     std::shared_ptr<platform::PhotoLibrary> library;
@@ -85,6 +117,44 @@ TEST_F(PhotoPickerCameraTest, TheCameraItemComesFirstAndItsPictureJoinsTheChoice
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0]->pixelWidth(), 11);  // newest first
     EXPECT_EQ(chosen[1], shot);
+}
+
+TEST_F(PhotoPickerCameraTest, PicksShowTheirOrderTheCountAndTheTakenPhotoWhichATapUnpicks)
+{
+    auto camera = platform::CameraController::make();
+    auto shot = platform::Image::solid(platform::Color(1, 0, 0, 1), {30, 20});
+    camera->setFixtureImage(shot);
+    auto picker = show(9, camera);
+    EXPECT_TRUE(tester->shows("已选 0/9"));
+    EXPECT_TRUE(textsOn(*picker, 1).empty());
+
+    tapItem(*picker, 2);  // the album's second photo, then its first
+    tapItem(*picker, 1);
+    tapItem(*picker, 0);
+    ASSERT_TRUE(camera->takePicture());
+    tester->pumpUntilIdle();
+    EXPECT_EQ(textsOn(*picker, 2), (std::vector<std::string>{"1"}));
+    EXPECT_EQ(textsOn(*picker, 1), (std::vector<std::string>{"2"}));
+    EXPECT_TRUE(textsOn(*picker, 0).empty()) << "the camera item carries no mark";
+    EXPECT_TRUE(tester->shows("已选 3/9"));
+    auto thumbnails = barThumbnails(*picker);
+    ASSERT_EQ(thumbnails.size(), 3u) << "the taken photo is shown with the album's";
+    const auto taken = std::dynamic_pointer_cast<platform::ui::Button>(thumbnails[2])->currentImage();
+    ASSERT_TRUE(taken);
+    EXPECT_NEAR(taken->pixel(taken->pixelWidth() / 2, taken->pixelHeight() / 2).red, 1.0, 0.01);
+
+    ASSERT_TRUE(tester->tap(thumbnails[2]));
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(tester->shows("已选 2/9"));
+    ASSERT_EQ(picker->picks().size(), 2u);
+    EXPECT_FALSE(picker->picks()[1].taken) << "the taken photo is unpicked";
+
+    ASSERT_TRUE(tester->tap(barThumbnails(*picker).front()));
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(textsOn(*picker, 2).empty());
+    EXPECT_EQ(textsOn(*picker, 1), (std::vector<std::string>{"1"})) << "the order closes up";
+    EXPECT_TRUE(tester->shows("已选 1/9"));
+    EXPECT_EQ(picker->selectedItems(), (std::vector<int>{0}));
 }
 
 TEST_F(PhotoPickerCameraTest, WithoutACameraTheCameraItemDoesNothing)

@@ -158,6 +158,43 @@ TEST_F(Navigation, ATitleButtonWithoutHeightStillShowsAndTakesTaps)
     EXPECT_EQ(taps, 1);
 }
 
+TEST_F(Navigation, ADisabledItemTakesNoTapsWhicheverViewShowsIt)
+{
+    struct Case {
+        const char* name;
+        bool customView;
+        bool disableBeforeShown;
+    };
+    for (const auto& entry : {Case{"custom button, disabled later", true, false}, Case{"custom button, disabled first", true, true},
+             Case{"title item, disabled later", false, false}, Case{"title item, disabled first", false, true}}) {
+        int taps = 0;
+        std::shared_ptr<BarButtonItem> item;
+        if (entry.customView) {
+            auto button = Button::make();
+            button->setTitle("保存");
+            button->addTarget(Control::TouchUpInside, [&](Control&) { ++taps; });
+            item = BarButtonItem::withCustomView(button);
+        } else {
+            item = BarButtonItem::withTitle("保存", [&](BarButtonItem&) { ++taps; });
+        }
+        if (entry.disableBeforeShown)
+            item->setEnabled(false);
+        a->navigationItem().setRightBarButtonItem(item);
+        item->setEnabled(false);
+        window->layoutIfNeeded();
+        auto shown = nav->navigationBar()->rightViews().front();
+        TouchDriver touch{window};
+        touch.tap(*shown);
+        EXPECT_EQ(taps, 0) << entry.name;
+        auto* control = dynamic_cast<Control*>(shown.get());
+        ASSERT_NE(control, nullptr) << entry.name;
+        EXPECT_TRUE(control->state() & Control::Disabled) << entry.name << ": the item looks disabled";
+        item->setEnabled(true);
+        touch.tap(*shown);
+        EXPECT_EQ(taps, 1) << entry.name;
+    }
+}
+
 class DeferringNavigation : public NavigationController {
 public:
     std::shared_ptr<ViewController> childViewControllerForStatusBarStyle() const override { return topViewController(); }
