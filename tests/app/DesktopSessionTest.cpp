@@ -315,6 +315,27 @@ protected:
         return moveTo(target->centerX(), target->centerY(), s) && xdotool({"click", "1"});
     }
 
+    // Clicks the text until the condition holds: a click while a list still settles only stops
+    // it, as a tap does on the phone.
+    bool clickUntil(const std::string& text, const std::function<bool(const Seen&)>& condition, Seen* last = nullptr)
+    {
+        for (int attempt = 0; attempt < 5; ++attempt) {
+            if (!click(text))
+                return false;
+            const auto deadline = Clock::now() + std::chrono::seconds(15);
+            while (Clock::now() < deadline) {
+                Seen now = screenNow();
+                if (condition(now)) {
+                    if (last)
+                        *last = now;
+                    return true;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        }
+        return false;
+    }
+
     bool type(const std::string& text) { return xdotool({"type", "--delay", "60", text}); }
 
     // A mouse drag in straight steps, as a finger's pan.
@@ -397,7 +418,7 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
             ASSERT_TRUE(moveTo(x, 300, s));
         ASSERT_TRUE(xdotool({"mouseup", "1"}));
     }
-    ASSERT_TRUE(click("立即体验")) << fileText(described);
+    ASSERT_TRUE(clickUntil("立即体验", [](const Seen& now) { return now.find("请输入手机号") != nullptr; })) << fileText(described);
 
     // Sign in: click the phone field and type, Tab to the password, click the screen below the
     // fields (the keyboard goes down and the login panel comes back), click "登录". The point lies
@@ -410,7 +431,7 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("13800000000") && now.find("••••••"); }, &s))
         << fileText(described);
     EXPECT_FALSE(s.containsText("123456")) << "the password must show as dots";
-    ASSERT_TRUE(click("登录"));
+    ASSERT_TRUE(clickUntil("登录", [](const Seen& now) { return now.screen != "LoginViewController"; }));
 
     // The class circle's feed, with moments in it.
     ASSERT_TRUE(waitFor([](const Seen& now) {
@@ -433,14 +454,12 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("刚刚") != nullptr; }, &s)) << fileText(described);
 
     // A tab opens "我的"; the wheel brings the principal's mailbox into view.
-    ASSERT_TRUE(click("我的"));
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "MineViewController" && now.scrollOf("CollectionView"); }, &s))
+    ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController" && now.scrollOf("CollectionView"); }, &s))
         << fileText(described);
     const Shown grid = *s.scrollOf("CollectionView");
     ASSERT_TRUE(moveTo(grid.centerX(), grid.centerY(), s));
     ASSERT_TRUE(xdotool({"click", "--repeat", "5", "5"}));
-    ASSERT_TRUE(click("园长信箱")) << fileText(described);
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "PostListViewController"; }, &s))
+    ASSERT_TRUE(clickUntil("园长信箱", [](const Seen& now) { return now.screen == "PostListViewController"; }, &s))
         << fileText(described);
     // The compose button is the icon at the right of the navigation bar.
     const Shown* compose = nullptr;
