@@ -63,6 +63,14 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
         why = SDL_GetError();
         return nullptr;
     }
+    // Without a desktop SDL falls back to drivers that show nothing to a person (the console's,
+    // an offscreen one); only a driver asked for by name (a benchmark's offscreen) stands in.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland" && !SDL_getenv("SDL_VIDEODRIVER")) {
+        why = "no desktop display (video driver \"" + driver + "\")";
+        SDL_Quit();
+        return nullptr;
+    }
     SDL_DisplayMode mode{};
     double displayHeight = 0;
     double refreshRate = kDefaultRefreshRate;
