@@ -12,6 +12,8 @@
 #include <spawn.h>
 #include <sys/wait.h>
 
+#include <optional>
+#include <string>
 #include <thread>
 
 extern char** environ;
@@ -48,8 +50,7 @@ void showNumber(const std::string& number)
     top->present(alert, true);
 }
 
-}
-
+// The number of a "tel:" or "tel://" link; nothing when it is not a phone link.
 std::optional<std::string> phoneNumberOf(const std::string& url)
 {
     if (url.rfind("tel:", 0) != 0)
@@ -70,6 +71,8 @@ void handOffLink(const std::string& url)
         openInBrowser(url);
     else
         Log::write("URL opener: the desktop opens web addresses and phone numbers only");
+}
+
 }
 
 void installDesktopLinks()

@@ -173,7 +173,6 @@ bool DesktopWindow::present()
     }
     cairo_surface_mark_dirty(m_canvas);
     showFrame();
-    ++m_frames;
     m_lastFrame = std::chrono::steady_clock::now();
     m_dirty = false;
     if (!m_options.describeTo.empty()) {

@@ -50,8 +50,6 @@ public:
     bool present();
     // Shows the frame painted last again, without painting (the floor of a frame's cost).
     void showFrame();
-    // How many frames were presented.
-    std::uint64_t framesPresented() const { return m_frames; }
 
     void dispatchEvents() override;
     void waitForEvents(double timeoutSeconds, bool tasksRan) override;
@@ -80,7 +78,6 @@ private:
     bool m_dirty = true;
     bool m_closed = false;
     bool m_inBackground = false;
-    std::uint64_t m_frames = 0;
     std::string m_lastDescription;
     std::weak_ptr<ui::Window> m_translatedWindow;
     std::unique_ptr<InputTranslator> m_translator;

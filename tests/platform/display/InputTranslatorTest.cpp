@@ -1,7 +1,11 @@
+#include "platform/devices/URLOpener.h"
+#include "platform/display/DesktopLinks.h"
 #include "platform/display/InputTranslator.h"
 #include "platform/display/WheelScroll.h"
 #include "platform/display/WindowGeometry.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ScrollView.h"
@@ -323,6 +327,29 @@ TEST_F(LiveAnimations, OffTheyLeaveNothingToShow)
     View::animate(0.4, [&] { view->setAlpha(0); });
     ui::animations::Presentation shown;
     EXPECT_FALSE(ui::animations::presentation(*view, shown));
+}
+
+}
+
+namespace {
+
+TEST_F(DesktopInput, APhoneLinkShowsTheNumberWithACopyButton)
+{
+    display::installDesktopLinks();
+    auto& app = Application::sharedApplication();
+    EXPECT_TRUE(app.openURL("tel://010-12345678"));
+    platform::testing::ScreenTester t{window};
+    t.pumpUntilIdle();
+    auto alert = t.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "010-12345678");
+    EXPECT_TRUE(t.tapAlertButton("复制号码"));
+    EXPECT_EQ(Pasteboard::generalPasteboard().string(), "010-12345678");
+    EXPECT_TRUE(app.openURL("market://details"));
+    t.pumpUntilIdle();
+    EXPECT_FALSE(t.alert()) << "only phone numbers and web addresses go to the desktop";
+    app.setOpenURLHandoff({});
+    URLOpener::setHandoff({});
 }
 
 }
