@@ -295,7 +295,7 @@ protected:
         std::vector<std::string> command{"xdotool"};
         command.insert(command.end(), arguments.begin(), arguments.end());
         const pid_t pid = spawn(command, environmentWith({"DISPLAY=" + display}));
-        return pid > 0 && exitStatus(pid, 60) == 0;
+        return pid > 0 && exitStatus(pid, kStateLimitSeconds) == 0;
     }
 
     std::string pixel(double points, const Seen& s) const { return std::to_string(std::lround(points * s.scale)); }
