@@ -77,6 +77,8 @@ bool Tour::shoot(const std::shared_ptr<platform::ui::Window>& window, const std:
         painted ? "" : " (not painted)");
     std::fflush(stdout);
     m_steps.push_back(std::move(entry));
+    if (stepObserver())
+        stepObserver()();
     return painted;
 }
 
@@ -98,6 +100,17 @@ bool Tour::finish() const
     }
     html << "</body></html>\n";
     return platform::files::writeAtomically(m_folder / "index.html", html.str(), 0644);
+}
+
+std::function<void()>& Tour::stepObserver()
+{
+    static std::function<void()> observer;
+    return observer;
+}
+
+void Tour::setStepObserver(std::function<void()> observer)
+{
+    stepObserver() = std::move(observer);
 }
 
 bool Tour::waitFor(const std::function<bool()>& condition, double seconds)

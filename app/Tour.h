@@ -30,8 +30,12 @@ public:
     static bool waitFor(const std::function<bool()>& condition, double seconds = 15);
     // Lets the screen settle: what is queued runs and animations end.
     static void settle();
+    // Runs after each step is shot (a visible tour shows the step for a while).
+    static void setStepObserver(std::function<void()> observer);
 
 private:
+    static std::function<void()>& stepObserver();
+
     struct Step {
         std::string file;
         std::string name;

@@ -50,11 +50,22 @@ Date modificationDate(const fs::path& file)
     return Date{double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9};
 }
 
+std::optional<fs::path>& defaultAlbumFolder()
+{
+    static std::optional<fs::path> folder;
+    return folder;
+}
+
 }
 
 PhotoLibrary::PhotoLibrary(std::optional<fs::path> album)
-    : m_album(album ? *album : Sandbox::documents() / "Album")
+    : m_album(album ? *album : defaultAlbumFolder().value_or(Sandbox::documents() / "Album"))
 {
+}
+
+void PhotoLibrary::setDefaultAlbum(std::optional<fs::path> folder)
+{
+    defaultAlbumFolder() = std::move(folder);
 }
 
 void PhotoLibrary::requestAuthorization(std::function<void(AuthorizationStatus)> answer)

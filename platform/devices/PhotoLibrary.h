@@ -18,8 +18,11 @@ class PhotoLibrary {
 public:
     enum class AuthorizationStatus { NotDetermined, Authorized, Denied };
 
-    // "<documents>/Album" unless another folder is given.
+    // "<documents>/Album" (or the default album set below) unless another folder is given.
     explicit PhotoLibrary(std::optional<std::filesystem::path> album = std::nullopt);
+    // The folder of albums made without one: a desktop session names the person's pictures
+    // folder; nothing goes back to the sandbox's album.
+    static void setDefaultAlbum(std::optional<std::filesystem::path> folder);
 
     const std::filesystem::path& albumPath() const { return m_album; }
 

@@ -7,6 +7,21 @@
 
 namespace platform {
 
+namespace {
+
+URLOpener::Handoff& desktopHandoff()
+{
+    static URLOpener::Handoff handoff;
+    return handoff;
+}
+
+}
+
+void URLOpener::setHandoff(Handoff handoff)
+{
+    desktopHandoff() = std::move(handoff);
+}
+
 bool URLOpener::open(const std::string& url)
 {
     if (!isWebAddress(url)) {
@@ -17,6 +32,8 @@ bool URLOpener::open(const std::string& url)
         return false;
     }
     m_opened.push_back(url);
+    if (desktopHandoff())
+        desktopHandoff()(url);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -10,8 +11,14 @@ namespace platform {
 // in order. Main thread.
 class URLOpener {
 public:
-    // False, with a log line, for anything but an "http" or "https" address.
+    using Handoff = std::function<void(const std::string& url)>;
+
+    // False, with a log line, for anything but an "http" or "https" address. Opened links are
+    // recorded and handed off.
     bool open(const std::string& url);
+
+    // A desktop session hands the links to the desktop's browser. Main thread; empty to stop.
+    static void setHandoff(Handoff handoff);
 
     const std::vector<std::string>& openedURLs() const { return m_opened; }
 

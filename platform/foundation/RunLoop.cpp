@@ -81,6 +81,8 @@ bool RunLoop::awaitPostBriefly(std::chrono::steady_clock::time_point deadline) c
 void RunLoop::wakeUp()
 {
     m_wake.notify_all();
+    if (auto* source = m_source.load())
+        source->wake();
 }
 
 void RunLoop::ensureBound()
@@ -158,8 +160,13 @@ void RunLoop::run()
         std::lock_guard lock(m_mutex);
         m_stopRequested = false;
     }
+    // Whether anything ran since the source last waited: the turns in between may end early.
+    bool ran = false;
     for (;;) {
-        pump();
+        RunLoopEventSource* source = m_source.load();
+        if (source)
+            source->dispatchEvents();
+        ran = pump() > 0 || ran;
         if (awaitPostBriefly(std::chrono::steady_clock::time_point::max()))
             continue;
         std::unique_lock lock(m_mutex);
@@ -171,10 +178,18 @@ void RunLoop::run()
             continue;
         // Under a virtual clock delayed calls wait for advance(); otherwise sleep until the next one.
         auto& clock = Clock::shared();
+        double wait = -1;
         if (!m_delayed.empty() && !clock.isVirtual()) {
-            const double wait = m_delayed.begin()->first - clock.now();
+            wait = m_delayed.begin()->first - clock.now();
             if (wait <= 0)
                 continue;
+        }
+        if (source) {
+            // A post made after this unlock reaches the source's queue, so the wait ends at once.
+            lock.unlock();
+            source->waitForEvents(wait, ran);
+            ran = false;
+        } else if (wait > 0) {
             m_wake.wait_for(lock, std::chrono::duration<double>(wait));
         } else {
             m_wake.wait(lock);

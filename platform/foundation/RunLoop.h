@@ -12,6 +12,19 @@
 
 namespace platform {
 
+// Something besides posts and delayed calls that wakes the run loop: a desktop window's events.
+class RunLoopEventSource {
+public:
+    virtual ~RunLoopEventSource() = default;
+    // Handles what has arrived; main thread, once per turn of the loop.
+    virtual void dispatchEvents() = 0;
+    // Sleeps until an event arrives, wake() is called or `timeoutSeconds` pass (negative: no
+    // limit). `tasksRan` says whether the turn just ended ran anything.
+    virtual void waitForEvents(double timeoutSeconds, bool tasksRan) = 0;
+    // Any thread: ends a waitForEvents now or makes the next one return at once.
+    virtual void wake() = 0;
+};
+
 // The main run loop: the one thread where screens, request completions and notification
 // observers run. Other threads hand it work with post() / schedule().
 class RunLoop {
@@ -27,8 +40,11 @@ public:
     TimerId schedule(double delaySeconds, Task);
     void cancel(TimerId);
 
-    // Runs until stop().
+    // Runs until stop(). With an event source set, the loop sleeps in the source's wait, so its
+    // events, the posts and the delayed calls all wake it.
     void run();
+    // Set before run() and kept for the loop's life (nullptr: posts and delayed calls only).
+    void setEventSource(RunLoopEventSource* source) { m_source = source; }
     void stop();
     // Runs until the predicate holds or timeoutSeconds of real time pass; returns the predicate.
     bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = 10.0);
@@ -72,7 +88,8 @@ private:
     TimerId m_nextId = 1;
     bool m_stopRequested = false;
     std::atomic<bool> m_bound{false};
-    std::atomic<std::uint64_t> m_posts{0};  // bumped by post/schedule, read without the lock
+    std::atomic<std::uint64_t> m_posts{0};
+    std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule, read without the lock
     std::thread::id m_thread;
 };
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/ViewAnimations.h"
 
 namespace platform {
 
@@ -10,20 +11,20 @@ namespace {
 // Below this a view is invisible, as the platform treats it.
 constexpr double kMinimumAlpha = 0.01;
 
-Path outline(ui::View& view)
+Path outline(ui::View& view, const Rect& bounds)
 {
-    return view.cornerRadius() > 0 ? Path::roundedRect(view.bounds(), view.cornerRadius()) : Path::rect(view.bounds());
+    return view.cornerRadius() > 0 ? Path::roundedRect(bounds, view.cornerRadius()) : Path::rect(bounds);
 }
 
-void paintBody(GraphicsContext& context, ui::View& view)
+// `bounds` are the view's own, or where an animation shows them on their way.
+void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
 {
-    const Rect bounds = view.bounds();
     if (!view.backgroundColor().isClear())
-        context.fill(outline(view), view.backgroundColor());
+        context.fill(outline(view, bounds), view.backgroundColor());
 
     context.save();
     if (view.clipsToBounds())
-        context.clipToPath(outline(view));
+        context.clipToPath(outline(view, bounds));
     else
         context.clipToRect(bounds);
     view.draw(context, bounds);
@@ -32,7 +33,7 @@ void paintBody(GraphicsContext& context, ui::View& view)
     if (!view.subviews().empty()) {
         context.save();
         if (view.clipsToBounds())
-            context.clipToPath(outline(view));
+            context.clipToPath(outline(view, bounds));
         for (const auto& subview : view.subviews())
             ViewRenderer::paintInSuperview(context, *subview);
         context.restore();
@@ -49,15 +50,22 @@ void paintBody(GraphicsContext& context, ui::View& view)
     }
 }
 
-void paintWithAlpha(GraphicsContext& context, ui::View& view)
+void paintWithAlpha(GraphicsContext& context, ui::View& view, const ui::animations::Presentation& shown)
 {
-    if (view.alpha() >= 1) {
-        paintBody(context, view);
+    if (shown.alpha >= 1) {
+        paintBody(context, view, shown.bounds);
         return;
     }
     context.beginTransparencyLayer();
-    paintBody(context, view);
-    context.endTransparencyLayer(view.alpha());
+    paintBody(context, view, shown.bounds);
+    context.endTransparencyLayer(shown.alpha);
+}
+
+ui::animations::Presentation shownNow(const ui::View& view)
+{
+    ui::animations::Presentation shown{view.center(), view.bounds(), view.transform(), view.alpha()};
+    ui::animations::presentation(view, shown);
+    return shown;
 }
 
 bool visible(ui::View& view)
@@ -71,23 +79,25 @@ void ViewRenderer::paint(GraphicsContext& context, ui::View& view)
 {
     if (!visible(view))
         return;
+    const auto shown = shownNow(view);
     context.save();
-    context.translate(-view.bounds().x(), -view.bounds().y());
-    paintWithAlpha(context, view);
+    context.translate(-shown.bounds.x(), -shown.bounds.y());
+    paintWithAlpha(context, view, shown);
     context.restore();
 }
 
 void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
 {
-    if (!visible(view))
+    const auto shown = shownNow(view);
+    if (view.isHidden() || shown.alpha < kMinimumAlpha)
         return;
-    const Rect bounds = view.bounds();
+    const Rect& bounds = shown.bounds;
     context.save();
-    context.translate(view.center().x, view.center().y);
-    if (!view.transform().isIdentity())
-        context.concat(view.transform());
+    context.translate(shown.center.x, shown.center.y);
+    if (!shown.transform.isIdentity())
+        context.concat(shown.transform);
     context.translate(-bounds.x() - bounds.width() / 2, -bounds.y() - bounds.height() / 2);
-    paintWithAlpha(context, view);
+    paintWithAlpha(context, view, shown);
     context.restore();
 }
 

@@ -27,7 +27,10 @@ bool Application::answerCanOpen(const std::string& url) const
 bool Application::openURL(const std::string& url)
 {
     m_openedURLs.push_back(url);
-    return answerCanOpen(url);
+    const bool opens = answerCanOpen(url);
+    if (opens && m_handoff)
+        m_handoff(url);
+    return opens;
 }
 
 void Application::finishLaunching()
@@ -98,6 +101,7 @@ void Application::reset()
     m_openedURLs.clear();
     m_queriedURLs.clear();
     m_canOpen = nullptr;
+    m_handoff = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;
 }

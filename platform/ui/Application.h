@@ -55,6 +55,8 @@ public:
     const std::vector<std::string>& openedURLs() const { return m_openedURLs; }
     const std::vector<std::string>& queriedURLs() const { return m_queriedURLs; }
     void setCanOpenURLHandler(std::function<bool(const std::string&)> handler) { m_canOpen = std::move(handler); }
+    // A desktop session hands each link it can open on to the desktop (recorded all the same).
+    void setOpenURLHandoff(std::function<void(const std::string&)> handoff) { m_handoff = std::move(handoff); }
 
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::shared_ptr<ApplicationDelegate>& delegate() const { return m_delegate; }
@@ -87,6 +89,7 @@ private:
     std::vector<std::string> m_openedURLs;
     std::vector<std::string> m_queriedURLs;
     std::function<bool(const std::string&)> m_canOpen;
+    std::function<void(const std::string&)> m_handoff;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     State m_state = State::Inactive;
 };

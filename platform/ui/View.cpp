@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/ViewAnimations.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -60,6 +61,7 @@ Rect View::frame() const
 
 void View::setFrame(const Rect& frame)
 {
+    animations::willChange(*this);
     m_center = frame.center();
     if (m_transform.isIdentity() && frame.size != m_bounds.size) {
         m_bounds.size = frame.size;
@@ -69,6 +71,7 @@ void View::setFrame(const Rect& frame)
 
 void View::setBounds(const Rect& bounds)
 {
+    animations::willChange(*this);
     const bool resized = bounds.size != m_bounds.size;
     m_bounds = bounds;
     if (resized)
@@ -77,11 +80,13 @@ void View::setBounds(const Rect& bounds)
 
 void View::setCenter(Point center)
 {
+    animations::willChange(*this);
     m_center = center;
 }
 
 void View::setTransform(const AffineTransform& transform)
 {
+    animations::willChange(*this);
     m_transform = transform;
 }
 
@@ -95,6 +100,7 @@ Color View::tintColor() const
 
 void View::setAlpha(double alpha)
 {
+    animations::willChange(*this);
     m_alpha = std::clamp(alpha, 0.0, 1.0);
 }
 
@@ -390,8 +396,11 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
 void View::animate(double duration, double delay, const std::function<void()>& changes,
                    std::function<void(bool)> completion)
 {
+    // Live (in a window), the painter shows the changed views on their way to the end state.
+    animations::beginRecording();
     if (changes)
         changes();
+    animations::endRecording(delay, duration);
     auto inFlight = std::make_shared<InFlight>();
     RunLoop::main().schedule(std::max(0.0, delay) + std::max(0.0, duration),
                              [inFlight, completion = std::move(completion)] {

@@ -1,0 +1,151 @@
+// Frames of the desktop window while a finger (the mouse) drags a 200-moment class-circle feed:
+// 120 drag steps, each painted and shown (paint + present), at scale 2. Against the floor of
+// showing a prepared full frame of the same size. Prints the median and the 99th percentile
+// frame time; aim: median at most 8 ms, p99 at most 16.7 ms. Without a display it uses SDL's
+// offscreen video driver.
+#include "platform/display/DesktopWindow.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/TouchDriver.h"
+#include "platform/ui/ViewController.h"
+#include "platform/ui/Window.h"
+
+#include "bench/FeedFixture.h"
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+using namespace feedbench;
+
+constexpr int kDragSteps = 120;
+
+struct Frames {
+    std::vector<double> milliseconds;
+
+    double percentile(double share) const
+    {
+        if (milliseconds.empty())
+            return 0;
+        auto sorted = milliseconds;
+        std::sort(sorted.begin(), sorted.end());
+        const auto index = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
+        return sorted[std::min(index, sorted.size() - 1)];
+    }
+};
+
+Frames g_feedFrames;
+Frames g_floorFrames;
+
+struct WindowedFeed {
+    WindowedFeed()
+    {
+        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+            setenv("SDL_VIDEODRIVER", "offscreen", 0);
+        std::string why;
+        display = display::DesktopWindow::open({{kWidth, kHeight}, kScale, {}}, why);
+        if (!display) {
+            std::fprintf(stderr, "no window: %s\n", why.c_str());
+            return;
+        }
+        feed = std::make_shared<Feed>(setting().held);
+        table = ui::TableView::make({0, 0, kWidth, kHeight}, ui::TableView::Style::Grouped);
+        table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
+        table->registerCell("cell", [](const std::string&) { return vq::ClassNewsTableViewCell::initWithNibname("cell"); });
+        table->setDataSource(feed);
+        table->setDelegate(feed);
+        auto root = ui::ViewController::make();
+        root->view()->addSubview(table);
+        window = ui::Window::make({0, 0, kWidth, kHeight});
+        window->setRootViewController(root);
+        window->makeKeyAndVisible();
+        table->reloadData();
+        window->layoutIfNeeded();
+        display->present();
+    }
+
+    std::unique_ptr<display::DesktopWindow> display;
+    std::shared_ptr<Feed> feed;
+    std::shared_ptr<ui::TableView> table;
+    std::shared_ptr<ui::Window> window;
+};
+
+WindowedFeed& windowed()
+{
+    static WindowedFeed instance;
+    return instance;
+}
+
+double millisecondsSince(std::chrono::steady_clock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+}
+
+// One drag up the feed: each step moves the finger 12 points and the frame is painted and shown.
+void BM_DragFeedFrames(benchmark::State& state)
+{
+    auto& w = windowed();
+    if (!w.display) {
+        state.SkipWithError("no window");
+        return;
+    }
+    ui::TouchDriver finger{w.window};
+    for (auto _ : state) {
+        w.table->setContentOffset({0, 0});
+        finger.began({kWidth / 2, kHeight - 20});
+        for (int step = 1; step <= kDragSteps; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            finger.moved({kWidth / 2, kHeight - 20 - 5.0 * step});
+            w.display->present();
+            g_feedFrames.milliseconds.push_back(millisecondsSince(start));
+        }
+        finger.ended({kWidth / 2, kHeight - 20 - 5.0 * kDragSteps});
+        RunLoop::main().pump();
+    }
+    state.SetItemsProcessed(state.iterations() * kDragSteps);
+}
+
+// The floor: the same number of frames, each a prepared full frame shown again.
+void BM_ShowPreparedFrames(benchmark::State& state)
+{
+    auto& w = windowed();
+    if (!w.display) {
+        state.SkipWithError("no window");
+        return;
+    }
+    for (auto _ : state) {
+        for (int step = 1; step <= kDragSteps; ++step) {
+            const auto start = std::chrono::steady_clock::now();
+            w.display->showFrame();
+            g_floorFrames.milliseconds.push_back(millisecondsSince(start));
+        }
+    }
+    state.SetItemsProcessed(state.iterations() * kDragSteps);
+}
+
+}
+
+BENCHMARK(BM_ShowPreparedFrames)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DragFeedFrames)->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    reporter.runBenchmarks(&argc, argv);
+    reporter.printRatio("BM_DragFeedFrames", "BM_ShowPreparedFrames", "120 painted frames vs 120 shown ones", 0);
+    const double median = g_feedFrames.percentile(0.5);
+    const double p99 = g_feedFrames.percentile(0.99);
+    const double floor = g_floorFrames.percentile(0.5);
+    std::printf("%-28s median %.2f ms (aim 8) p99 %.2f ms (aim 16.7); floor median %.3f ms; ratio %.1fx %s\n",
+                "frame time at scale 2", median, p99, floor, floor > 0 ? median / floor : 0.0,
+                median <= 8 && p99 <= 16.7 ? "ok" : "OVER");
+    return 0;
+}

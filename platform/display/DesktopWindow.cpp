@@ -1,0 +1,355 @@
+#include "platform/display/DesktopWindow.h"
+
+#include "platform/display/ScreenDescription.h"
+#include "platform/display/WindowGeometry.h"
+#include "platform/display/XDisplayErrors.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/ViewAnimations.h"
+#include "platform/ui/Window.h"
+
+#include <SDL.h>
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::display {
+
+namespace {
+
+constexpr const char* kTitle = "Vaxiqo家长端";
+constexpr double kDefaultRefreshRate = 60;
+
+std::optional<EditKey> editKeyOf(const SDL_Keysym& key)
+{
+    if (key.mod & KMOD_CTRL) {
+        switch (key.sym) {
+        case SDLK_a: return EditKey::SelectAll;
+        case SDLK_c: return EditKey::Copy;
+        case SDLK_x: return EditKey::Cut;
+        case SDLK_v: return EditKey::Paste;
+        default: return std::nullopt;
+        }
+    }
+    switch (key.sym) {
+    case SDLK_BACKSPACE: return EditKey::Backspace;
+    case SDLK_DELETE: return EditKey::Delete;
+    case SDLK_LEFT: return EditKey::Left;
+    case SDLK_RIGHT: return EditKey::Right;
+    case SDLK_UP:
+    case SDLK_HOME: return EditKey::Home;
+    case SDLK_DOWN:
+    case SDLK_END: return EditKey::End;
+    case SDLK_RETURN:
+    case SDLK_KP_ENTER: return EditKey::Return;
+    case SDLK_TAB: return EditKey::Tab;
+    default: return std::nullopt;
+    }
+}
+
+}
+
+std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::string& why)
+{
+    // The client ends on SIGINT and SIGTERM itself, saving first; the desktop's own signal
+    // handling would turn them into a quit event only while a window is open.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+        why = SDL_GetError();
+        return nullptr;
+    }
+    // Without a desktop SDL falls back to drivers that show nothing to a person (the console's,
+    // an offscreen one); only a driver asked for by name (a benchmark's offscreen) stands in.
+    const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if (driver != "x11" && driver != "wayland" && !SDL_getenv("SDL_VIDEODRIVER")) {
+        why = "no desktop display (video driver \"" + driver + "\")";
+        SDL_Quit();
+        return nullptr;
+    }
+    SDL_DisplayMode mode{};
+    double displayHeight = 0;
+    double refreshRate = kDefaultRefreshRate;
+    if (SDL_GetDesktopDisplayMode(0, &mode) == 0) {
+        displayHeight = mode.h;
+        if (mode.refresh_rate > 0)
+            refreshRate = mode.refresh_rate;
+    }
+    SDL_Rect usable{};
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.h > 0)
+        displayHeight = usable.h;
+    const double scale = options.scale > 0 ? options.scale : fittingScale(options.screen.height, displayHeight);
+    SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          pixelLength(options.screen.width, scale),
+                                          pixelLength(options.screen.height, scale), SDL_WINDOW_SHOWN);
+    if (!window) {
+        why = SDL_GetError();
+        SDL_Quit();
+        return nullptr;
+    }
+    Screen::main().setSize(options.screen);
+    Screen::main().setScale(scale);
+    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, options, scale, refreshRate));
+}
+
+DesktopWindow::DesktopWindow(SDL_Window* window, const Options& options, double scale, double refreshRate)
+    : m_window(window)
+    , m_options(options)
+    , m_scale(scale)
+    , m_frameInterval(1.0 / refreshRate)
+{
+    m_wakeEvent = SDL_RegisterEvents(1);
+    m_canvas = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelLength(options.screen.width, scale),
+                                          pixelLength(options.screen.height, scale));
+    SDL_StartTextInput();
+    installClipboard();
+    ui::animations::setLive(true);
+    const char* driver = SDL_GetCurrentVideoDriver();
+    if (driver && std::string(driver) == "x11")
+        handleXErrors([this] { close(); });
+}
+
+DesktopWindow::~DesktopWindow()
+{
+    ui::Pasteboard::generalPasteboard().setBackend({});
+    ui::animations::setLive(false);
+    if (RunLoop::main().isCurrentThread())
+        RunLoop::main().setEventSource(nullptr);
+    cairo_surface_destroy(m_canvas);
+    SDL_DestroyWindow(m_window);
+    SDL_Quit();
+}
+
+void DesktopWindow::installClipboard()
+{
+    ui::Pasteboard::Backend backend;
+    backend.read = []() -> std::optional<std::string> {
+        if (!SDL_HasClipboardText())
+            return std::nullopt;
+        char* text = SDL_GetClipboardText();
+        if (!text)
+            return std::nullopt;
+        std::string copied = text;
+        SDL_free(text);
+        return copied;
+    };
+    backend.write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+    ui::Pasteboard::generalPasteboard().setBackend(std::move(backend));
+}
+
+Point DesktopWindow::pointOf(int x, int y) const
+{
+    return {x / m_scale, y / m_scale};
+}
+
+InputTranslator* DesktopWindow::translator()
+{
+    auto window = ui::Application::sharedApplication().keyWindow();
+    if (!window)
+        return nullptr;
+    if (!m_translator || m_translatedWindow.lock() != window) {
+        m_translator = std::make_unique<InputTranslator>(window);
+        m_translatedWindow = window;
+    }
+    return m_translator.get();
+}
+
+bool DesktopWindow::present()
+{
+    auto window = ui::Application::sharedApplication().keyWindow();
+    cairo_surface_flush(m_canvas);
+    {
+        GraphicsContext context(cairo_create(m_canvas));
+        context.fillRect({0, 0, m_options.screen.width * m_scale, m_options.screen.height * m_scale}, Color::white());
+        if (window) {
+            window->layoutIfNeeded();
+            context.scale(m_scale, m_scale);
+            ViewRenderer::paint(context, *window);
+        }
+    }
+    cairo_surface_mark_dirty(m_canvas);
+    showFrame();
+    m_lastFrame = std::chrono::steady_clock::now();
+    m_dirty = false;
+    if (!m_options.describeTo.empty()) {
+        auto description = describeScreen(window, m_scale);
+        if (description != m_lastDescription && writeScreenDescription(description, m_options.describeTo))
+            m_lastDescription = std::move(description);
+    }
+    return window != nullptr;
+}
+
+void DesktopWindow::showFrame()
+{
+    cairo_surface_flush(m_canvas);
+    // The canvas is 32-bit XRGB, the layout SDL calls RGB888: the blit only copies.
+    SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
+        cairo_image_surface_get_data(m_canvas), cairo_image_surface_get_width(m_canvas),
+        cairo_image_surface_get_height(m_canvas), 32, cairo_image_surface_get_stride(m_canvas), SDL_PIXELFORMAT_RGB888);
+    SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    if (frame && target) {
+        SDL_BlitSurface(frame, nullptr, target, nullptr);
+        SDL_UpdateWindowSurface(m_window);
+    }
+    if (frame)
+        SDL_FreeSurface(frame);
+}
+
+void DesktopWindow::dispatchEvents()
+{
+    SDL_Event event;
+    while (!m_closed && SDL_PollEvent(&event) == 1)
+        handle(event);
+}
+
+void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
+{
+    if (m_closed)
+        return;
+    const bool animating = ui::animations::running();
+    if (tasksRan || animating)
+        m_dirty = true;
+    if (m_dirty && !m_inBackground) {
+        // Frames come at most at the display's rate: changes in between join the next one.
+        const auto due = m_lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(m_frameInterval);
+        double untilDue = std::chrono::duration<double>(due - std::chrono::steady_clock::now()).count();
+        if (untilDue <= 0) {
+            present();
+            untilDue = m_frameInterval.count();
+        }
+        if ((m_dirty || animating) && (timeoutSeconds < 0 || untilDue < timeoutSeconds))
+            timeoutSeconds = untilDue;
+    }
+    const int milliseconds = timeoutSeconds < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(timeoutSeconds * 1000)));
+    SDL_WaitEventTimeout(nullptr, milliseconds);
+}
+
+void DesktopWindow::wake()
+{
+    if (m_wakePending.exchange(true))
+        return;
+    SDL_Event event{};
+    event.type = m_wakeEvent;
+    SDL_PushEvent(&event);
+}
+
+void DesktopWindow::handle(const SDL_Event& event)
+{
+    if (event.type == m_wakeEvent) {
+        m_wakePending = false;
+        return;
+    }
+    m_dirty = true;
+    InputTranslator* input = translator();
+    switch (event.type) {
+    case SDL_QUIT:
+        close();
+        break;
+    case SDL_WINDOWEVENT:
+        handleWindowEvent(event);
+        break;
+    case SDL_MOUSEBUTTONDOWN:
+        if (input && event.button.button == SDL_BUTTON_LEFT) {
+            SDL_CaptureMouse(SDL_TRUE);
+            input->buttonDown(pointOf(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEMOTION:
+        if (input && (event.motion.state & SDL_BUTTON_LMASK))
+            input->pointerMoved(pointOf(event.motion.x, event.motion.y));
+        break;
+    case SDL_MOUSEBUTTONUP:
+        if (input && event.button.button == SDL_BUTTON_LEFT) {
+            SDL_CaptureMouse(SDL_FALSE);
+            input->buttonUp(pointOf(event.button.x, event.button.y));
+        }
+        break;
+    case SDL_MOUSEWHEEL:
+        if (input) {
+            int x = 0, y = 0;
+            SDL_GetMouseState(&x, &y);
+            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+            input->wheel(pointOf(x, y), {flip * event.wheel.preciseX, flip * event.wheel.preciseY});
+        }
+        break;
+    case SDL_TEXTINPUT:
+        if (input)
+            input->text(event.text.text);
+        break;
+    case SDL_TEXTEDITING:
+        if (input)
+            input->composition(event.edit.text);
+        break;
+    case SDL_KEYDOWN:
+        handleKey(event);
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopWindow::handleKey(const SDL_Event& event)
+{
+    InputTranslator* input = translator();
+    if (auto key = editKeyOf(event.key.keysym); key && input)
+        input->key(*key);
+}
+
+void DesktopWindow::handleWindowEvent(const SDL_Event& event)
+{
+    switch (event.window.event) {
+    case SDL_WINDOWEVENT_CLOSE:
+        close();
+        break;
+    case SDL_WINDOWEVENT_MINIMIZED:
+    case SDL_WINDOWEVENT_HIDDEN:
+        enterBackground();
+        break;
+    case SDL_WINDOWEVENT_RESTORED:
+    case SDL_WINDOWEVENT_SHOWN:
+    case SDL_WINDOWEVENT_MAXIMIZED:
+        enterForeground();
+        break;
+    case SDL_WINDOWEVENT_FOCUS_LOST:
+        if (m_translator)
+            m_translator->pointerLost();
+        break;
+    default:
+        break;
+    }
+}
+
+void DesktopWindow::enterBackground()
+{
+    if (m_inBackground)
+        return;
+    m_inBackground = true;
+    auto& app = ui::Application::sharedApplication();
+    app.resignActive();
+    app.enterBackground();
+}
+
+void DesktopWindow::enterForeground()
+{
+    if (!m_inBackground)
+        return;
+    m_inBackground = false;
+    auto& app = ui::Application::sharedApplication();
+    app.enterForeground();
+    app.becomeActive();
+}
+
+void DesktopWindow::close()
+{
+    if (m_closed)
+        return;
+    m_closed = true;
+    if (m_onClose)
+        m_onClose();
+}
+
+}

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "platform/display/InputTranslator.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/DrawingHandles.h"
+#include "platform/graphics/Geometry.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+struct SDL_Window;
+struct SDL_Surface;
+union SDL_Event;
+
+namespace platform::ui {
+class Window;
+}
+
+namespace platform::display {
+
+// The desktop window (SDL2) that shows the application's key window at a phone's size. It is the
+// main run loop's event source: the loop sleeps until a desktop event, a post or a delayed call,
+// and a frame is painted only after something ran or arrived, at most at the display's rate.
+// The pointer, the wheel and the keyboard reach the screens through an InputTranslator.
+class DesktopWindow : public RunLoopEventSource {
+public:
+    struct Options {
+        Size screen{375, 667};
+        double scale = 0;         // 0: the largest that fits the display
+        std::string describeTo;   // a file that gets the screen's description after each frame
+    };
+
+    // Opens the window and sets the main screen's size and scale to it; nullptr with the reason
+    // in `why` when there is no display to open it on.
+    static std::unique_ptr<DesktopWindow> open(const Options&, std::string& why);
+    ~DesktopWindow() override;
+    DesktopWindow(const DesktopWindow&) = delete;
+    DesktopWindow& operator=(const DesktopWindow&) = delete;
+
+    // Called once when the person closes the window (or the desktop ends the session).
+    void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
+
+    double scale() const { return m_scale; }
+    // Paints the key window and shows it now; false without one.
+    bool present();
+    // Shows the frame painted last again, without painting (the floor of a frame's cost).
+    void showFrame();
+
+    void dispatchEvents() override;
+    void waitForEvents(double timeoutSeconds, bool tasksRan) override;
+    void wake() override;
+
+private:
+    DesktopWindow(SDL_Window*, const Options&, double scale, double refreshRate);
+    void handle(const SDL_Event&);
+    void handleWindowEvent(const SDL_Event&);
+    void handleKey(const SDL_Event&);
+    void close();
+    void enterBackground();
+    void enterForeground();
+    InputTranslator* translator();
+    Point pointOf(int x, int y) const;
+    void installClipboard();
+
+    SDL_Window* m_window;
+    cairo_surface_t* m_canvas = nullptr;  // the frame at the pixel scale
+    Options m_options;
+    double m_scale;
+    std::chrono::duration<double> m_frameInterval;
+    std::chrono::steady_clock::time_point m_lastFrame{};
+    std::uint32_t m_wakeEvent = 0;
+    std::atomic<bool> m_wakePending{false};
+    bool m_dirty = true;
+    bool m_closed = false;
+    bool m_inBackground = false;
+    std::string m_lastDescription;
+    std::weak_ptr<ui::Window> m_translatedWindow;
+    std::unique_ptr<InputTranslator> m_translator;
+    std::function<void()> m_onClose;
+};
+
+}

@@ -1,0 +1,75 @@
+#include "platform/display/InputTranslator.h"
+
+#include "platform/display/WheelScroll.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Window.h"
+
+namespace platform::display {
+
+InputTranslator::InputTranslator(std::shared_ptr<ui::Window> window) : m_window(window), m_touches(std::move(window)) {}
+
+void InputTranslator::buttonDown(Point point)
+{
+    if (m_touches.isTouching())
+        m_touches.cancelled();
+    m_window->layoutIfNeeded();
+    m_touches.began(point);
+}
+
+void InputTranslator::pointerMoved(Point point)
+{
+    if (m_touches.isTouching())
+        m_touches.moved(point);
+}
+
+void InputTranslator::buttonUp(Point point)
+{
+    if (m_touches.isTouching())
+        m_touches.ended(point);
+}
+
+void InputTranslator::pointerLost()
+{
+    if (m_touches.isTouching())
+        m_touches.cancelled();
+}
+
+void InputTranslator::wheel(Point pointer, Point notches)
+{
+    // A wheel turn while the button is down is the finger's scroll, not a second one.
+    if (m_touches.isTouching())
+        return;
+    m_window->layoutIfNeeded();
+    scrollByWheel(*m_window, pointer, notches);
+}
+
+void InputTranslator::text(const std::string& committed)
+{
+    auto& keyboard = ui::Keyboard::shared();
+    auto* input = keyboard.input();
+    if (!input || committed.empty())
+        return;
+    // Outside a composition it goes in as a paste would, cut to what the field takes.
+    if (input->markedTextRange())
+        keyboard.commitMarkedText(committed);
+    else
+        pasteText(committed);
+}
+
+void InputTranslator::composition(const std::string& marked)
+{
+    auto& keyboard = ui::Keyboard::shared();
+    auto* input = keyboard.input();
+    if (!input)
+        return;
+    if (marked.empty() && !input->markedTextRange())
+        return;
+    keyboard.setMarkedText(marked);
+}
+
+void InputTranslator::key(EditKey editKey)
+{
+    pressEditKey(editKey);
+}
+
+}

@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/display/TextEditingKeys.h"
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/TouchDriver.h"
+
+#include <memory>
+#include <string>
+
+namespace platform::ui {
+class Window;
+}
+
+namespace platform::display {
+
+// Turns a desktop's pointer and keyboard into what the screens handle: the left button is one
+// finger, the wheel scrolls, typed and composed text reaches the first responder. Points are in
+// the window's points (the desktop's pixels divided by the scale). No display is needed.
+class InputTranslator {
+public:
+    explicit InputTranslator(std::shared_ptr<ui::Window> window);
+
+    // The left button.
+    void buttonDown(Point);
+    // Moves with the button held drag the finger; other moves do nothing.
+    void pointerMoved(Point);
+    void buttonUp(Point);
+    // The pointer left the window or the window lost the button: the touch is cancelled.
+    void pointerLost();
+    bool isPressed() const { return m_touches.isTouching(); }
+
+    void wheel(Point pointer, Point notches);
+
+    // Committed text (a key's character, or an input method's result).
+    void text(const std::string&);
+    // An input method's composition in progress; empty ends it.
+    void composition(const std::string&);
+    void key(EditKey);
+
+private:
+    std::shared_ptr<ui::Window> m_window;
+    ui::TouchDriver m_touches;
+};
+
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include <functional>
+
+namespace platform::display {
+
+// Keeps the X protocol's errors from ending the client: a failed request (a window that went
+// away) is logged and ignored; a display that goes away runs `displayLost` (which ends the
+// session as closing the window does) and exits with 0, since Xlib cannot go on without it.
+void handleXErrors(std::function<void()> displayLost);
+
+}

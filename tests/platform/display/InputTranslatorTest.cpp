@@ -1,0 +1,355 @@
+#include "platform/devices/URLOpener.h"
+#include "platform/display/DesktopLinks.h"
+#include "platform/display/InputTranslator.h"
+#include "platform/display/WheelScroll.h"
+#include "platform/display/WindowGeometry.h"
+#include "platform/foundation/NotificationCenter.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Keyboard.h"
+#include "platform/ui/Pasteboard.h"
+#include "platform/ui/ScrollView.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
+#include "platform/ui/ViewAnimations.h"
+#include "platform/ui/Window.h"
+#include "tests/support/MainLoopFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+using namespace platform;
+using namespace platform::ui;
+using platform::display::EditKey;
+using platform::display::InputTranslator;
+
+namespace {
+
+// Records the phases of the touches it is handed.
+class TouchRecorder : public View {
+public:
+    using View::View;
+    void touchesBegan(const Touch&) override { phases.push_back("began"); }
+    void touchesMoved(const Touch&) override { phases.push_back("moved"); }
+    void touchesEnded(const Touch&) override { phases.push_back("ended"); }
+    void touchesCancelled(const Touch&) override { phases.push_back("cancelled"); }
+    std::vector<std::string> phases;
+};
+
+// A field that takes digits only, eleven at most (the phone number's rule).
+class PhoneDelegate : public TextFieldDelegate {
+public:
+    bool textFieldShouldChangeCharactersInRange(TextField& field, Range range, const std::string& replacement) override
+    {
+        if (replacement.find_first_not_of("0123456789") != std::string::npos)
+            return false;
+        return field.text().size() - range.length + replacement.size() <= 11;
+    }
+};
+
+class DesktopInput : public vqtest::MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        MainLoopTest::SetUp();
+        Keyboard::shared().reset();
+        Pasteboard::generalPasteboard().setBackend({});
+        Pasteboard::generalPasteboard().setString(std::nullopt);
+        window = Window::make({0, 0, 375, 667});
+        window->setRootViewController(ViewController::make());
+        window->makeKeyAndVisible();
+        root = window->rootViewController()->view();
+        root->setFrame({0, 0, 375, 667});
+        input = std::make_unique<InputTranslator>(window);
+    }
+
+    void TearDown() override
+    {
+        window->endEditing(true);
+        MainLoopTest::TearDown();
+    }
+
+    std::shared_ptr<TextField> addField(const Rect& frame)
+    {
+        auto field = TextField::make(frame);
+        root->addSubview(field);
+        return field;
+    }
+
+    void click(Point point)
+    {
+        input->buttonDown(point);
+        input->buttonUp(point);
+    }
+
+    std::shared_ptr<Window> window;
+    std::shared_ptr<View> root;
+    std::unique_ptr<InputTranslator> input;
+};
+
+TEST_F(DesktopInput, LeftButtonIsOneFingersTouch)
+{
+    auto recorder = std::make_shared<TouchRecorder>(Rect{0, 0, 200, 200});
+    root->addSubview(recorder);
+    input->pointerMoved({10, 10});
+    input->buttonDown({10, 10});
+    input->pointerMoved({20, 30});
+    input->pointerMoved({30, 40});
+    input->buttonUp({30, 40});
+    input->buttonUp({30, 40});
+    input->buttonDown({50, 50});
+    input->pointerLost();
+    EXPECT_EQ(recorder->phases, (std::vector<std::string>{"began", "moved", "moved", "ended", "began", "cancelled"}));
+    EXPECT_FALSE(input->isPressed());
+}
+
+struct WheelCase {
+    const char* name;
+    bool paging;
+    Point startOffset;
+    Point notches;
+    Point expectedOffset;
+};
+
+class WheelScroll : public DesktopInput, public ::testing::WithParamInterface<WheelCase> {};
+
+TEST_P(WheelScroll, MovesTheScrollViewInsideItsEdges)
+{
+    const auto& c = GetParam();
+    auto scroll = ScrollView::make({0, 0, 375, 600});
+    scroll->setContentSize({375, 2400});
+    scroll->setPagingEnabled(c.paging);
+    scroll->setContentOffset(c.startOffset);
+    root->addSubview(scroll);
+    input->wheel({100, 100}, c.notches);
+    EXPECT_EQ(scroll->contentOffset().x, c.expectedOffset.x);
+    EXPECT_EQ(scroll->contentOffset().y, c.expectedOffset.y);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, WheelScroll, ::testing::Values(
+    WheelCase{"DownTwoNotches", false, {0, 0}, {0, -2}, {0, 2 * display::kWheelStep}},
+    WheelCase{"UpAtTheTopStaysAtTheTop", false, {0, 0}, {0, 3}, {0, 0}},
+    WheelCase{"UpNearTheTopStopsAtTheTop", false, {0, 20}, {0, 1}, {0, 0}},
+    WheelCase{"DownAtTheEndStopsAtTheEnd", false, {0, 1780}, {0, -5}, {0, 1800}},
+    WheelCase{"PagingTurnsOnePage", true, {0, 600}, {0, -0.5}, {0, 1200}},
+    WheelCase{"PagingBackOnePage", true, {0, 600}, {0, 4}, {0, 0}}),
+    [](const auto& param) { return std::string(param.param.name); });
+
+TEST_F(DesktopInput, WheelScrollsTheInnermostScrollViewThatCanMove)
+{
+    auto outer = ScrollView::make({0, 0, 375, 667});
+    outer->setContentSize({375, 2000});
+    auto inner = ScrollView::make({0, 100, 375, 300});
+    inner->setContentSize({1500, 300});
+    outer->addSubview(inner);
+    root->addSubview(outer);
+
+    input->wheel({50, 150}, {0, -1});  // the inner one moves sideways only: the outer one scrolls
+    EXPECT_EQ(outer->contentOffset().y, display::kWheelStep);
+    EXPECT_EQ(inner->contentOffset().x, 0);
+
+    input->wheel({50, 150}, {1, 0});
+    EXPECT_EQ(inner->contentOffset().x, display::kWheelStep);
+    EXPECT_EQ(outer->contentOffset().x, 0);
+}
+
+TEST_F(DesktopInput, ClickFocusesTheFieldAndKeysEditIt)
+{
+    auto field = addField({10, 100, 300, 40});
+    std::vector<std::string> keyboard;
+    auto observer = NotificationCenter::defaultCenter().addObserverForName(
+        Keyboard::kWillShowNotification, [&](const Notification& n) { keyboard.push_back(n.name); });
+    click({50, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(keyboard.size(), 1u);
+
+    input->text("a");
+    input->text("b");
+    input->text("好");
+    input->key(EditKey::Left);
+    input->key(EditKey::Backspace);
+    EXPECT_EQ(field->text(), "a好");
+    input->key(EditKey::Home);
+    input->key(EditKey::Delete);
+    EXPECT_EQ(field->text(), "好");
+    input->key(EditKey::End);
+    input->text("c");
+    EXPECT_EQ(field->text(), "好c");
+    NotificationCenter::defaultCenter().removeObserver(observer);
+}
+
+TEST_F(DesktopInput, CompositionShowsMarkedTextUntilCommitted)
+{
+    auto field = addField({10, 100, 300, 40});
+    click({50, 120});
+    input->text("x");
+    input->composition("ni");
+    EXPECT_EQ(field->text(), "xni");
+    EXPECT_TRUE(field->markedTextRange().has_value());
+    input->composition("nihao");
+    input->text("你好");
+    EXPECT_EQ(field->text(), "x你好");
+    EXPECT_FALSE(field->markedTextRange().has_value());
+    input->composition("zh");
+    input->composition("");
+    EXPECT_EQ(field->text(), "x你好");
+}
+
+TEST_F(DesktopInput, PasteIsCutToWhatTheFieldTakes)
+{
+    auto field = addField({10, 100, 300, 40});
+    auto delegate = std::make_shared<PhoneDelegate>();
+    field->setDelegate(delegate);
+    click({50, 120});
+    Pasteboard::generalPasteboard().setString(std::string(1 << 20, '1'));
+    input->key(EditKey::Paste);
+    EXPECT_EQ(field->text(), "11111111111");
+    input->key(EditKey::Paste);
+    input->text("2");
+    EXPECT_EQ(field->text(), "11111111111");
+
+    input->key(EditKey::SelectAll);
+    input->key(EditKey::Backspace);
+    Pasteboard::generalPasteboard().setString("138 0000 0000");
+    input->key(EditKey::Paste);
+    EXPECT_EQ(field->text(), "138");
+}
+
+TEST_F(DesktopInput, TextWithoutALimitStopsAtThePasteLimit)
+{
+    auto text = TextView::make({10, 100, 300, 200});
+    root->addSubview(text);
+    text->becomeFirstResponder();
+    Pasteboard::generalPasteboard().setString(std::string(1 << 20, 'z'));
+    input->key(EditKey::Paste);
+    EXPECT_EQ(text->text().size(), display::kPasteLimit);
+}
+
+TEST_F(DesktopInput, CopyAndCutLeaveSecureFieldsOffThePasteboard)
+{
+    auto name = addField({10, 100, 300, 40});
+    auto password = addField({10, 200, 300, 40});
+    password->setSecureTextEntry(true);
+
+    click({50, 120});
+    input->text("parent");
+    input->key(EditKey::SelectAll);
+    input->key(EditKey::Cut);
+    EXPECT_EQ(name->text(), "");
+    EXPECT_EQ(Pasteboard::generalPasteboard().string(), "parent");
+
+    click({50, 220});
+    input->text("secret");
+    input->key(EditKey::SelectAll);
+    input->key(EditKey::Copy);
+    input->key(EditKey::Cut);
+    EXPECT_EQ(password->text(), "secret");
+    EXPECT_EQ(Pasteboard::generalPasteboard().string(), "parent");
+}
+
+TEST_F(DesktopInput, TabMovesToTheNextFieldInReadingOrder)
+{
+    auto second = addField({10, 200, 300, 40});
+    auto first = addField({10, 100, 300, 40});
+    click({50, 120});
+    input->key(EditKey::Tab);
+    EXPECT_TRUE(second->isFirstResponder());
+    input->key(EditKey::Tab);
+    EXPECT_TRUE(first->isFirstResponder());
+}
+
+TEST(WindowGeometry, ScreensAndScales)
+{
+    EXPECT_EQ(display::parseScreenSize("414x736")->height, 736);
+    EXPECT_FALSE(display::parseScreenSize("400x700"));
+    EXPECT_EQ(display::parseScale("1.5"), 1.5);
+    EXPECT_EQ(display::parseScale("3"), 3);
+    EXPECT_FALSE(display::parseScale("2.5"));
+    // 90 % of the display's height: 1200 takes 1.5 (1001 px), 1080 only 1, 1600 takes 2.
+    EXPECT_EQ(display::fittingScale(667, 1200), 1.5);
+    EXPECT_EQ(display::fittingScale(667, 1080), 1);
+    EXPECT_EQ(display::fittingScale(667, 1600), 2);
+    EXPECT_EQ(display::fittingScale(667, 2400), 3);
+    EXPECT_EQ(display::fittingScale(667, 768), 1);
+    EXPECT_EQ(display::fittingScale(667, 0), 1);
+}
+
+}
+
+namespace {
+
+class LiveAnimations : public vqtest::MainLoopTest {
+protected:
+    void SetUp() override
+    {
+        MainLoopTest::SetUp();
+        ui::animations::setLive(true);
+    }
+    void TearDown() override
+    {
+        ui::animations::setLive(false);
+        MainLoopTest::TearDown();
+    }
+};
+
+TEST_F(LiveAnimations, TheTreeHoldsTheEndWhileThePainterShowsTheWay)
+{
+    auto view = View::make({0, 0, 100, 100});
+    bool finished = false;
+    View::animate(0.4, [&] {
+        view->setAlpha(0);
+        view->setCenter({250, 50});
+    }, [&](bool) { finished = true; });
+    EXPECT_EQ(view->alpha(), 0);
+    EXPECT_EQ(view->center().x, 250);
+
+    ui::animations::Presentation shown;
+    ASSERT_TRUE(ui::animations::presentation(*view, shown));
+    EXPECT_EQ(shown.alpha, 1);
+    clock->advance(0.2);
+    ASSERT_TRUE(ui::animations::presentation(*view, shown));
+    EXPECT_NEAR(shown.alpha, 0.5, 1e-4);
+    EXPECT_NEAR(shown.center.x, 150, 1e-2);
+    EXPECT_TRUE(ui::animations::running());
+
+    clock->advance(0.25);
+    EXPECT_FALSE(ui::animations::presentation(*view, shown));
+    EXPECT_FALSE(ui::animations::running());
+    EXPECT_TRUE(finished);
+}
+
+TEST_F(LiveAnimations, OffTheyLeaveNothingToShow)
+{
+    ui::animations::setLive(false);
+    auto view = View::make({0, 0, 100, 100});
+    View::animate(0.4, [&] { view->setAlpha(0); });
+    ui::animations::Presentation shown;
+    EXPECT_FALSE(ui::animations::presentation(*view, shown));
+}
+
+}
+
+namespace {
+
+TEST_F(DesktopInput, APhoneLinkShowsTheNumberWithACopyButton)
+{
+    display::installDesktopLinks();
+    auto& app = Application::sharedApplication();
+    EXPECT_TRUE(app.openURL("tel://010-12345678"));
+    platform::testing::ScreenTester t{window};
+    t.pumpUntilIdle();
+    auto alert = t.alert();
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->title, "010-12345678");
+    EXPECT_TRUE(t.tapAlertButton("复制号码"));
+    EXPECT_EQ(Pasteboard::generalPasteboard().string(), "010-12345678");
+    EXPECT_TRUE(app.openURL("market://details"));
+    t.pumpUntilIdle();
+    EXPECT_FALSE(t.alert()) << "only phone numbers and web addresses go to the desktop";
+    app.setOpenURLHandoff({});
+    URLOpener::setHandoff({});
+}
+
+}
