@@ -1,20 +1,73 @@
 #include "server/AccessTokens.h"
 
+#include "platform/foundation/FileUtil.h"
 #include "server/Envelope.h"
 #include "server/Json.h"
 
 namespace vq::server {
 
+namespace {
+
+Json personsJson(const std::vector<AccessTokens::Person>& people)
+{
+    auto list = Json::array();
+    for (const auto& person : people)
+        list.push_back(Json{{"id", person.id}, {"displayName", person.displayName}, {"avatar", person.avatar}, {"role", person.role}});
+    return list;
+}
+
+std::string textMember(const platform::ParsedJson& object, const char* name)
+{
+    const auto found = object.find(name);
+    return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
+}
+
+}
+
+void AccessTokens::persistTo(const std::filesystem::path& file)
+{
+    std::lock_guard lock(m_mutex);
+    m_file = file;
+    const auto bytes = platform::files::read(file);
+    const auto stored = bytes ? platform::json::parse(*bytes) : std::nullopt;
+    if (stored && stored->is_object()) {
+        for (const auto& [token, people] : stored->items()) {
+            if (token.empty() || !people.is_array())
+                continue;
+            std::vector<Person> persons;
+            for (const auto& person : people)
+                if (person.is_object() && !textMember(person, "id").empty())
+                    persons.push_back(Person{textMember(person, "id"), textMember(person, "displayName"),
+                        textMember(person, "avatar"), textMember(person, "role")});
+            m_tokens.emplace(token, std::move(persons));
+        }
+    }
+    saveLocked();
+}
+
+void AccessTokens::saveLocked() const
+{
+    if (m_file.empty())
+        return;
+    Json tokens = Json::object();
+    for (const auto& [token, people] : m_tokens)
+        if (!m_endedSessions.count(token))
+            tokens[token] = personsJson(people);
+    platform::files::writeAtomically(m_file, platform::json::dump(tokens));
+}
+
 void AccessTokens::add(const std::string& token, std::vector<Person> people)
 {
     std::lock_guard lock(m_mutex);
     m_tokens[token] = std::move(people);
+    saveLocked();
 }
 
 void AccessTokens::remove(const std::string& token)
 {
     std::lock_guard lock(m_mutex);
     m_tokens.erase(token);
+    saveLocked();
 }
 
 bool AccessTokens::contains(const std::string& token) const
@@ -61,6 +114,7 @@ void AccessTokens::endSession(const std::string& token, const std::string& error
 {
     std::lock_guard lock(m_mutex);
     m_endedSessions[token] = errorCode;
+    saveLocked();
 }
 
 bool AccessTokens::check(const httplib::Request& request, httplib::Response& response) const

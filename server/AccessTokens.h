@@ -2,6 +2,7 @@
 
 #include <httplib.h>
 
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -26,6 +27,11 @@ public:
         std::string role = "1";
     };
 
+    // Keeps the tokens in a file (readable by its owner only) from now on, starting with the ones
+    // it already holds, so a restarted server still knows the sessions it handed out. A file that
+    // cannot be read as tokens is left for a new one.
+    void persistTo(const std::filesystem::path& file);
+
     // A token that acts as the people given, and as nobody else.
     void add(const std::string& token, std::vector<Person> people = {});
     void remove(const std::string& token);
@@ -46,7 +52,10 @@ public:
     static std::optional<std::string> parameter(const httplib::Request&, const std::string& name);
 
 private:
+    void saveLocked() const;
+
     mutable std::mutex m_mutex;
+    std::filesystem::path m_file;
     std::map<std::string, std::vector<Person>> m_tokens;
     std::map<std::string, std::string> m_endedSessions;
 };

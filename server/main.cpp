@@ -17,8 +17,9 @@ namespace {
 
 int usage()
 {
-    std::cerr << "usage: vaxiqo-server --port P --fixtures DIR [--hook-key-file FILE]\n"
-                 "  port 0 picks a free port; FILE receives the key the test hooks answer (readable by you only)\n";
+    std::cerr << "usage: vaxiqo-server --port P --fixtures DIR [--hook-key-file FILE] [--sessions-file FILE]\n"
+                 "  port 0 picks a free port; --hook-key-file receives the key the test hooks answer (readable by\n"
+                 "  you only); --sessions-file keeps the sessions handed out across restarts\n";
     return 2;
 }
 
@@ -46,6 +47,7 @@ int main(int argc, char** argv)
     int port = 0;
     std::string fixtures;
     std::string hookKeyFile;
+    std::string sessionsFile;
     for (int i = 1; i < argc; ++i) {
         const std::string argument = argv[i];
         if (argument == "--port" && i + 1 < argc) {
@@ -55,6 +57,8 @@ int main(int argc, char** argv)
             fixtures = argv[++i];
         } else if (argument == "--hook-key-file" && i + 1 < argc) {
             hookKeyFile = argv[++i];
+        } else if (argument == "--sessions-file" && i + 1 < argc) {
+            sessionsFile = argv[++i];
         } else {
             return usage();
         }
@@ -80,6 +84,8 @@ int main(int argc, char** argv)
         std::cerr << "vaxiqo-server: cannot write the hook key to " << hookKeyFile << "\n";
         return 1;
     }
+    if (!sessionsFile.empty())
+        server.accessTokens().persistTo(sessionsFile);
     if (!server.start(port)) {
         std::cerr << "vaxiqo-server: cannot listen on 127.0.0.1:" << port << "\n";
         return 1;
