@@ -8,6 +8,7 @@
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "platform/ui/TabBarController.h"
 
 #include <cstdio>
 
@@ -27,6 +28,21 @@ void BaseTableViewController::viewDidLoad()
     auto table = tableView();
     table->setContentInset({-35, 0, 0, 0});
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
+    m_scrollCoordinator = platform::ui::BarHidingScrollCoordinator::make();
+    m_scrollCoordinator->setScrollView(table);
+    if (auto navigation = navigationController())
+        m_scrollCoordinator->setTopView(navigation->navigationBar());
+    m_scrollCoordinator->setTopViewMinimisedHeight(kNavigationBarMinimisedHeight);
+    if (auto tabs = tabBarController())
+        m_scrollCoordinator->setBottomView(tabs->tabBar());
+}
+
+void BaseTableViewController::viewWillDisappear(bool animated)
+{
+    TableViewController::viewWillDisappear(animated);
+    // The bars belong to the screens that come next as well: they get them whole.
+    if (m_scrollCoordinator)
+        m_scrollCoordinator->expand();
 }
 
 std::shared_ptr<CommonGroup> BaseTableViewController::addCommonGroup()
@@ -164,7 +180,7 @@ std::shared_ptr<platform::ui::Label> BaseTableViewController::showNewStatusInfo(
         label->setAlpha(1);
         label->setTransform(platform::AffineTransform::translation(0, kBannerHeight));
     }, [label](bool) {
-        platform::ui::View::animate(1.0, 2.0, [label] {
+        platform::ui::View::animate(1.0, 2.0, platform::ui::AnimationCurve::Linear, [label] {
             label->setAlpha(0);
             label->setTransform(platform::AffineTransform::identity());
         }, [label](bool) { label->removeFromSuperview(); });

@@ -3,6 +3,7 @@
 #include "ui/CommonCheckGroup.h"
 #include "ui/CommonGroup.h"
 
+#include "platform/ui/BarHidingScrollCoordinator.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
@@ -21,6 +22,8 @@ public:
     static constexpr const char* kBannerCountFormat = "更新到了%lu条数据!";
     static constexpr const char* kBannerNothingNew = "没有更多的数据!";
     static constexpr double kBannerHeight = 35;
+    // How much of the navigation bar stays in sight while the table scrolls.
+    static constexpr double kNavigationBarMinimisedHeight = 20;
 
     BaseTableViewController();
     std::string className() const override { return "BaseTableViewController"; }
@@ -44,8 +47,11 @@ public:
     void refresh();
     // The banner under the navigation bar that announces `count` new items, for about 4 seconds.
     std::shared_ptr<platform::ui::Label> showNewStatusInfo(unsigned long count);
+    // Slides the navigation bar and the tab bar away while the table scrolls.
+    const std::shared_ptr<platform::ui::BarHidingScrollCoordinator>& scrollCoordinator() const { return m_scrollCoordinator; }
 
     void viewDidLoad() override;
+    void viewWillDisappear(bool animated) override;
     int numberOfSectionsInTableView(platform::ui::TableView&) override;
     int numberOfRowsInSection(platform::ui::TableView&, int section) override;
     std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
@@ -59,6 +65,7 @@ private:
     std::vector<std::shared_ptr<CommonGroup>> m_groups;
     std::shared_ptr<platform::ui::RefreshHeader> m_header;
     std::shared_ptr<platform::ui::RefreshFooter> m_footer;
+    std::shared_ptr<platform::ui::BarHidingScrollCoordinator> m_scrollCoordinator;
 };
 
 }

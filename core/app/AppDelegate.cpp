@@ -12,7 +12,9 @@
 #include "core/session/SyncManager.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/UserNotificationCenter.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Value.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpClient.h"
@@ -70,6 +72,7 @@ bool AppDelegate::didFinishLaunching()
     ChooseViewController::transferViewController();
     registerRemoteNotification();
     registerAPPCycleNotification();
+    platform::ui::Application::sharedApplication().setMinimumBackgroundFetchInterval(kMinimumBackgroundFetchInterval);
     return true;
 }
 
@@ -81,6 +84,28 @@ bool AppDelegate::openURL(const std::string& url)
 }
 
 void AppDelegate::registerRemoteNotification()
+{
+    using App = platform::ui::Application;
+    auto& app = App::sharedApplication();
+    const unsigned types = App::NotificationTypeBadge | App::NotificationTypeSound | App::NotificationTypeAlert;
+    const double version = platform::Value(platform::Device::currentDevice().systemVersion()).asReal();
+    if (version >= 10) {
+        registerWithNotificationCenter();
+        app.registerForRemoteNotifications();
+        return;
+    }
+    if (version >= 8) {
+        // Both actions answer in the background, neither destructive nor behind the lock.
+        const platform::NotificationCategory category{kCategoryIdentifier,
+            {platform::NotificationAction{"ACTION_ONE", "取消"}, platform::NotificationAction{"ACTION_TWO", "回复"}}};
+        app.registerForRemoteNotifications();
+        app.registerUserNotificationSettings({types, {category}});
+        return;
+    }
+    app.registerForRemoteNotificationTypes(types);
+}
+
+void AppDelegate::registerWithNotificationCenter()
 {
     using Center = platform::UserNotificationCenter;
     auto& center = Center::current();
@@ -99,11 +124,18 @@ void AppDelegate::registerRemoteNotification()
             return;
         }
         platform::Log::write("UNUserNotificationCenter:注册成功");
-        platform::NotificationCategory category{kCategoryIdentifier,
-            {platform::NotificationAction{"ACTION_ONE", "取消", false, true},
-                platform::NotificationAction{"ACTION_TWO", "回复", false, false}}};
-        Center::current().setNotificationCategories({category});
-        platform::Log::write("UNNotificationCategory:" + std::to_string(Center::current().notificationCategories().size()));
+        auto& notifications = Center::current();
+        platform::Log::write("UNUserNotificationCenter:" + notifications.notificationSettings().description());
+        platform::NotificationAction cancel{"ACTION_ONE", "取消"};
+        cancel.destructive = true;
+        platform::NotificationAction reply{"ACTION_TWO", "回复"};
+        reply.authenticationRequired = true;
+        platform::NotificationCategory category{kCategoryIdentifier, {cancel, reply}, {"ACTION_ONE", "ACTION_TWO"}, true};
+        notifications.setNotificationCategories({category});
+        std::string categories;
+        for (const auto& set : notifications.notificationCategories())
+            categories += (categories.empty() ? "" : ",") + set.identifier;
+        platform::Log::write("UNNotificationCategory:" + categories);
     });
 }
 
@@ -128,6 +160,8 @@ void AppDelegate::registerAPPCycleNotification()
     observe(App::kWillEnterForeground, &AppDelegate::appWillEnterForegroundNotification);
     observe(App::kWillTerminate, &AppDelegate::appWillTerminateNotification);
     observe(App::kDidReceiveMemoryWarning, &AppDelegate::appDidReceiveMemoryWarningNotification);
+    observe(App::kProtectedDataWillBecomeUnavailable, &AppDelegate::appProtectedDataWillBecomeUnavailableNotification);
+    observe(App::kProtectedDataDidBecomeAvailable, &AppDelegate::appProtectedDataDidBecomeAvailableNotification);
 }
 
 void AppDelegate::updateVersion()
@@ -157,6 +191,7 @@ void AppDelegate::configGeTui()
     });
     const bool started = push->start(textOr(getui.appID), textOr(getui.appKey), textOr(getui.appSecret));
     push->setBackgroundMode(true);
+    push->setPushModeForOff(false);
     if (started)
         geTuiSdkDidRegisterClient(push->appId());
 }
@@ -181,7 +216,15 @@ void AppDelegate::configUMeng()
     const auto channels = EnvironmentConfigModel::sharedEnvironmentConfigModel().channel_configs();
     const auto channel = umengChannelName(channels ? channels->channel : std::nullopt);
     platform::Log::write("友盟 渠道:" + channel + " 版本:" + umengAppVersion());
-    OutsideServices::shared().pageAnalytics().start(textOr(umeng.appKey), channel);
+    auto& analytics = OutsideServices::shared().pageAnalytics();
+    platform::PageAnalytics::Configuration configuration;
+    configuration.appKey = textOr(umeng.appKey);
+    configuration.channelId = channel;
+    configuration.reportPolicy = 1;
+    configuration.crashReportEnabled = false;
+    analytics.start(configuration);
+    analytics.setAppVersion(umengAppVersion());
+    analytics.setBackgroundTaskEnabled(true);
 }
 
 void AppDelegate::configBugtags()

@@ -33,6 +33,7 @@ public:
 
     static constexpr const char* kLaunchOptionsRemoteNotificationKey = "UIApplicationLaunchOptionsRemoteNotificationKey";
     static constexpr const char* kCategoryIdentifier = "ACTIONABLE";
+    static constexpr double kMinimumBackgroundFetchInterval = 1;
 
     static std::shared_ptr<AppDelegate> make();
     // The running application's delegate, when it is one of these.
@@ -46,6 +47,8 @@ public:
     bool openURL(const std::string& url) override;
     static unsigned supportedInterfaceOrientationsForWindow() { return Portrait; }
 
+    // By the platform version the device reports: the notification centre from 10 on, the
+    // notification settings from 8 on, else the older remote-notification types.
     void registerRemoteNotification();
     void registerAPPCycleNotification();
 
@@ -68,9 +71,12 @@ public:
     void appWillEnterForegroundNotification(const platform::Notification&);
     void appWillTerminateNotification(const platform::Notification&);
     void appDidReceiveMemoryWarningNotification(const platform::Notification&);
+    // Nothing is kept in protected files, so there is nothing to close or reopen.
+    void appProtectedDataWillBecomeUnavailableNotification(const platform::Notification&) {}
+    void appProtectedDataDidBecomeAvailableNotification(const platform::Notification&) {}
 
     // Push: the system's side.
-    void didRegisterUserNotificationSettings();
+    void didRegisterUserNotificationSettings() override;
     void didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<std::uint8_t>& token);
     void didFailToRegisterForRemoteNotificationsWithError(const std::string& error);
     void didReceiveRemoteNotification(const platform::Json& userInfo, std::function<void(FetchResult)> completion);
@@ -93,6 +99,7 @@ public:
     std::optional<std::string> download_URL() const;
 
 private:
+    void registerWithNotificationCenter();
     void observe(const char* name, void (AppDelegate::*handler)(const platform::Notification&));
     void presentSafetyBusScreen();
     std::string nextMessageId();

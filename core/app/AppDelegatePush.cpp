@@ -55,7 +55,7 @@ void postRefresh()
 
 void AppDelegate::didRegisterUserNotificationSettings()
 {
-    registerRemoteNotification();
+    platform::ui::Application::sharedApplication().registerForRemoteNotifications();
 }
 
 void AppDelegate::didRegisterForRemoteNotificationsWithDeviceToken(const std::vector<std::uint8_t>& token)

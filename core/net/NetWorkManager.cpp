@@ -1,8 +1,12 @@
 #include "core/net/NetWorkManager.h"
 
+#include "platform/foundation/Date.h"
+#include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/net/HttpSessionManager.h"
+#include "platform/net/SuggestedFilename.h"
 #include "platform/net/URLSessionManager.h"
 
 #include <atomic>
@@ -17,6 +21,57 @@ platform::HttpSessionManager::Success bytesTo(NetWorkManager::Success success)
     return [success = std::move(success)](const platform::HttpResponse& response) {
         if (success)
             success(response.body);
+    };
+}
+
+// Success with the decoded reply, else failure with the error.
+platform::URLSessionManager::Completion decodedTo(NetWorkManager::DecodedSuccess success, NetWorkManager::Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](
+               const platform::HttpResponse&, const platform::Json& decoded, const std::optional<platform::HttpError>& error) {
+        if (error) {
+            if (failure)
+                failure(*error);
+        } else if (success) {
+            success(decoded);
+        }
+    };
+}
+
+// The end of a synchronous call's wait: the first report of it releases the caller.
+struct CallWait {
+    platform::dispatch::Semaphore released{0};
+    std::atomic<bool> done{false};
+
+    void release()
+    {
+        done = true;
+        released.signal();
+    }
+};
+
+// Keeps the calling thread until the wait is released. The main thread turns its loop meanwhile,
+// as the releasing report needs this very thread.
+void waitFor(const std::shared_ptr<CallWait>& wait, double timeoutSeconds)
+{
+    auto& mainLoop = platform::RunLoop::main();
+    if (!mainLoop.isCurrentThread()) {
+        wait->released.wait();
+        return;
+    }
+    while (!wait->done)
+        mainLoop.runUntil([&wait] { return wait->done.load(); }, timeoutSeconds + 1);
+}
+
+// The progress callback, releasing the wait once it reports the whole total.
+platform::URLSessionManager::ProgressHandler releasingAtTheEnd(NetWorkManager::Progress progress, std::shared_ptr<CallWait> wait)
+{
+    if (!progress)
+        return nullptr;
+    return [progress = std::move(progress), wait = std::move(wait)](const platform::TransferProgress& report) {
+        progress(report);
+        if (report.fractionCompleted() == 1.0)
+            wait->release();
     };
 }
 
@@ -71,6 +126,73 @@ void NetWorkManager::PATCH(const std::string& url, const Parameters& params, Suc
 void NetWorkManager::HEAD(const std::string& url, const Parameters& params, TaskSuccess success, Failure failure)
 {
     platform::HttpSessionManager().HEAD(url, params, std::move(success), std::move(failure));
+}
+
+void NetWorkManager::POST(const std::string& url, const Parameters& params, const std::string& data, const std::string& name,
+                          const std::string& mimeType, Success success, Failure failure)
+{
+    const std::string fileName = platform::DateFormatter("yyyy-MM-dd HH:mm:ss").string(platform::Date::now());
+    platform::HttpSessionManager().POST(url, params,
+        [&data, &name, &mimeType, &fileName](platform::MultipartFormData& form) {
+            form.appendFile(data, name, fileName, mimeType);
+        },
+        bytesTo(std::move(success)), std::move(failure));
+}
+
+void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool sync, Progress uploadProgress,
+                                     Progress downloadProgress, DecodedSuccess success, Failure failure)
+{
+    auto wait = std::make_shared<CallWait>();
+    auto completion = [decoded = decodedTo(std::move(success), std::move(failure)), wait](
+                          const platform::HttpResponse& response, const platform::Json& reply,
+                          const std::optional<platform::HttpError>& error) {
+        decoded(response, reply, error);
+        // Without a progress report of the whole total, the wait ends here.
+        wait->release();
+    };
+    platform::URLSessionManager().dataTask(request, releasingAtTheEnd(std::move(uploadProgress), wait),
+        releasingAtTheEnd(std::move(downloadProgress), wait), std::move(completion));
+    if (sync)
+        waitFor(wait, request.timeoutSeconds);
+}
+
+void NetWorkManager::uploadTaskRequest(const platform::HttpRequest& request, const std::filesystem::path& fromFile,
+                                       Progress progress, DecodedSuccess success, Failure failure)
+{
+    platform::URLSessionManager().uploadTask(request, fromFile, std::move(progress),
+        decodedTo(std::move(success), std::move(failure)));
+}
+
+void NetWorkManager::uploadTaskRequest(const platform::HttpRequest& request, std::string fromData, Progress progress,
+                                       DecodedSuccess success, Failure failure)
+{
+    platform::URLSessionManager().uploadTask(request, std::move(fromData), std::move(progress),
+        decodedTo(std::move(success), std::move(failure)));
+}
+
+void NetWorkManager::uploadTaskRequest(const platform::HttpRequest& streamedRequest, Progress progress,
+                                       DecodedSuccess success, Failure failure)
+{
+    platform::URLSessionManager().uploadTask(streamedRequest, std::move(progress),
+        decodedTo(std::move(success), std::move(failure)));
+}
+
+void NetWorkManager::downloadTaskRequest(const platform::HttpRequest& request, Progress progress, FileSuccess success,
+                                         Failure failure)
+{
+    platform::URLSessionManager().downloadTask(request, std::move(progress),
+        [url = request.url](const platform::HttpResponse& response) {
+            return platform::Sandbox::documents() / platform::suggestedFilename(response, url);
+        },
+        [success = std::move(success), failure = std::move(failure)](const platform::HttpResponse&,
+            const std::filesystem::path& file, const std::optional<platform::HttpError>& error) {
+            if (error) {
+                if (failure)
+                    failure(*error);
+            } else if (success) {
+                success(file);
+            }
+        });
 }
 
 void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool sync, DecodedSuccess success, Failure failure)

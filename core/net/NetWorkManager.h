@@ -5,7 +5,9 @@
 #include "platform/net/HttpRequest.h"
 #include "platform/net/HttpResponse.h"
 #include "platform/net/Reachability.h"
+#include "platform/net/TransferProgress.h"
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -26,6 +28,10 @@ public:
     // Data tasks decode the reply as JSON (null for an empty body).
     using DecodedSuccess = std::function<void(const platform::Json&)>;
     using FilterParamsBlock = std::function<Parameters(const Parameters&)>;
+    // Main thread, before the task's success or failure.
+    using Progress = std::function<void(const platform::TransferProgress&)>;
+    // The downloaded file's place.
+    using FileSuccess = std::function<void(const std::filesystem::path& file)>;
 
     // Method code 0 GET, 1 POST, 2 PUT, 3 DELETE; any other code sends nothing and calls nothing.
     void requestWithHttpMethod(long httpMethod, const std::string& url, const Parameters& params, Success, Failure);
@@ -36,11 +42,29 @@ public:
     void DELETE(const std::string& url, const Parameters& params, Success, Failure);
     void PATCH(const std::string& url, const Parameters& params, Success, Failure);
     void HEAD(const std::string& url, const Parameters& params, TaskSuccess, Failure);
+    // Multipart form POST: the parameters as form fields and one file part of the bytes under the
+    // field name and content type, named after the local time ("yyyy-MM-dd HH:mm:ss").
+    void POST(const std::string& url, const Parameters& params, const std::string& data, const std::string& name,
+              const std::string& mimeType, Success, Failure);
 
     // Runs a prepared request. With `sync`, returns only after success or failure has run on the
     // main thread: a background caller blocks; a caller on the main thread keeps the main loop
     // turning meanwhile instead of waiting forever.
     void dataTaskRequest(const platform::HttpRequest&, bool sync, DecodedSuccess, Failure);
+    // The same with the progress of the body sent and of the reply received. With `sync`, the
+    // wait ends as soon as either progress reports its whole total (possibly before success or
+    // failure has run), or else when success or failure has run.
+    void dataTaskRequest(const platform::HttpRequest&, bool sync, Progress uploadProgress, Progress downloadProgress,
+                         DecodedSuccess, Failure);
+
+    // Upload tasks, replies decoded as by the data task: the body read from a file, given as
+    // bytes, or streamed from the request's own body stream.
+    void uploadTaskRequest(const platform::HttpRequest&, const std::filesystem::path& fromFile, Progress, DecodedSuccess, Failure);
+    void uploadTaskRequest(const platform::HttpRequest&, std::string fromData, Progress, DecodedSuccess, Failure);
+    void uploadTaskRequest(const platform::HttpRequest& streamedRequest, Progress, DecodedSuccess, Failure);
+    // Downloads into the documents folder under the name the reply suggests (a bare name, never
+    // a path), replacing a file of that name.
+    void downloadTaskRequest(const platform::HttpRequest&, Progress, FileSuccess, Failure);
 
     // Reports whether the network is reachable (an undetermined state counts as reachable) and
     // starts monitoring. Every installed callback keeps receiving reports.

@@ -2,6 +2,8 @@
 
 #include "core/net/MediaManager.h"
 #include "core/net/NetWorkManager.h"
+#include "core/session/UserInfoCenter.h"
+#include "core/store/XGRKTBTool.h"
 
 namespace vq {
 
@@ -20,6 +22,16 @@ std::shared_ptr<NetWorkManager> PrivatePropertyInterfaceManager::networkManager(
 std::shared_ptr<MediaManager> PrivatePropertyInterfaceManager::mediaManager() const
 {
     return std::make_shared<MediaManager>();
+}
+
+XGRKTBTool& PrivatePropertyInterfaceManager::databaseManager() const
+{
+    return XGRKTBTool::sharedRKTBManager();
+}
+
+UserInfoCenter& PrivatePropertyInterfaceManager::userInfoManager() const
+{
+    return UserInfoCenter::sharedUserInfoCenter();
 }
 
 }

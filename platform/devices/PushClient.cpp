@@ -13,6 +13,7 @@ struct PushClient::Delivery {
     PayloadHandler handler;
     // Changes on every bind/unbind; payloads for an earlier binding are not delivered.
     std::uint64_t binding = 0;
+    bool pushOff = false;
 };
 
 PushClient::PushClient(std::shared_ptr<PushTransport> transport)
@@ -73,7 +74,7 @@ bool PushClient::bindAlias(const std::string& alias)
             PayloadHandler handler;
             {
                 std::lock_guard lock(delivery->mutex);
-                if (delivery->binding != binding)
+                if (delivery->binding != binding || delivery->pushOff)
                     return;
                 handler = delivery->handler;
             }
@@ -106,6 +107,18 @@ void PushClient::setPayloadHandler(PayloadHandler handler)
 {
     std::lock_guard lock(m_delivery->mutex);
     m_delivery->handler = std::move(handler);
+}
+
+void PushClient::setPushModeForOff(bool off)
+{
+    std::lock_guard lock(m_delivery->mutex);
+    m_delivery->pushOff = off;
+}
+
+bool PushClient::isPushModeOff() const
+{
+    std::lock_guard lock(m_delivery->mutex);
+    return m_delivery->pushOff;
 }
 
 void PushClient::setBadge(int badge)

@@ -47,6 +47,11 @@ public:
     void setBackgroundMode(bool enabled) { m_backgroundMode = enabled; }
     bool isBackgroundMode() const { return m_backgroundMode; }
 
+    // With push-off mode on, the service's payloads are not handed over (they are dropped); off by
+    // default.
+    void setPushModeForOff(bool off);
+    bool isPushModeOff() const;
+
 private:
     struct Delivery;
 

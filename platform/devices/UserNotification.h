@@ -14,11 +14,17 @@ struct NotificationAction {
     // Opens the application when chosen.
     bool foreground = false;
     bool destructive = false;
+    // Asks for the device to be unlocked first.
+    bool authenticationRequired = false;
 };
 
 struct NotificationCategory {
     std::string identifier;
     std::vector<NotificationAction> actions;
+    // Identifiers of the intents the category answers.
+    std::vector<std::string> intentIdentifiers{};
+    // Dismissing a notification of this category is reported as an action of its own.
+    bool customDismissAction = false;
 };
 
 // One notification, remote or local.

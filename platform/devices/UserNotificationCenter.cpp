@@ -12,11 +12,26 @@ UserNotificationCenter& UserNotificationCenter::current()
     return center;
 }
 
+std::string UserNotificationCenter::Settings::description() const
+{
+    if (!authorized)
+        return "not authorized";
+    std::string text = "authorized";
+    if (options & Alert)
+        text += " alert";
+    if (options & Badge)
+        text += " badge";
+    if (options & Sound)
+        text += " sound";
+    return text;
+}
+
 void UserNotificationCenter::requestAuthorization(Options options, AuthorizationCompletion completion)
 {
     m_requested = options;
+    m_settings = Settings{m_grants, m_grants ? options : 0};
     if (completion)
-        RunLoop::main().post([completion = std::move(completion)] { completion(true); });
+        RunLoop::main().post([completion = std::move(completion), granted = m_grants] { completion(granted); });
 }
 
 void UserNotificationCenter::setNotificationCategories(std::vector<NotificationCategory> categories)

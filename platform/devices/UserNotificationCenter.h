@@ -24,14 +24,25 @@ public:
     static constexpr const char* kDismissActionIdentifier = "dismiss";
 
     using AuthorizationCompletion = std::function<void(bool granted)>;
+
+    // What the user allowed.
+    struct Settings {
+        bool authorized = false;
+        Options options = 0;
+
+        // "authorized alert badge sound", "not authorized".
+        std::string description() const;
+    };
     using WillPresentHandler = std::function<void(const UserNotification&, std::function<void(Options)> completion)>;
     using DidReceiveHandler = std::function<void(const UserNotification&, const std::string& actionIdentifier,
         std::function<void()> completion)>;
 
     static UserNotificationCenter& current();
 
-    // The completion runs on the main queue, granted.
+    // The completion runs on the main queue with the user's answer (granted unless the system
+    // side says otherwise).
     void requestAuthorization(Options options, AuthorizationCompletion completion);
+    Settings notificationSettings() const { return m_settings; }
     // The options of the last request; absent when none was made.
     std::optional<Options> requestedAuthorization() const { return m_requested; }
 
@@ -59,11 +70,16 @@ public:
     bool respond(const UserNotification& notification, const std::string& actionIdentifier,
         std::function<void()> done = {});
 
+    // System side: what the user answers the next authorisation requests.
+    void setAuthorizationAnswer(bool granted) { m_grants = granted; }
+
     // Back to a fresh centre (tests).
     void reset();
 
 private:
     std::optional<Options> m_requested;
+    Settings m_settings;
+    bool m_grants = true;
     std::vector<NotificationCategory> m_categories;
     std::vector<UserNotification> m_pending;
     WillPresentHandler m_willPresent;

@@ -20,7 +20,7 @@ public:
 
 private:
     mutable std::mutex m_mutex;
-    std::string m_systemVersion = "9.0";
+    std::string m_systemVersion = "10.0";
 };
 
 }

@@ -8,10 +8,14 @@
 #include <atomic>
 #include <cctype>
 #include <chrono>
+#include <cstdio>
 #include <map>
 #include <mutex>
 #include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace platform {
 
@@ -22,11 +26,21 @@ struct HttpTransfer {
     HttpRequest request;
     HttpClient::Completion completion;
     HttpClient::Progress progress;
+    HttpClient::Progress uploadProgress;
     CURL* easy = nullptr;
     curl_slist* headerList = nullptr;
     HttpResponse response;
+    // The reply body goes here instead of response.body when set.
+    std::FILE* bodyFile = nullptr;
+    std::size_t bodyBytes = 0;
     std::size_t maxBodyBytes = 0;
     bool tooLarge = false;
+    bool writeFailed = false;
+    // Request body bytes in all (-1: unknown), those read from a body stream, and the count last
+    // reported.
+    long long uploadTotal = 0;
+    long long streamBytesRead = 0;
+    long long uploadReported = 0;
     char errorBuffer[CURL_ERROR_SIZE] = {};
 
     ~HttpTransfer()
@@ -35,6 +49,8 @@ struct HttpTransfer {
             curl_easy_cleanup(easy);
         if (headerList)
             curl_slist_free_all(headerList);
+        if (bodyFile)
+            std::fclose(bodyFile);
     }
 };
 
@@ -78,19 +94,80 @@ std::size_t limitFor(HttpRequest::ReplyKind kind)
 size_t writeBody(char* data, size_t size, size_t count, void* user)
 {
     auto* transfer = static_cast<HttpTransfer*>(user);
-    if (size * count > transfer->maxBodyBytes - transfer->response.body.size()) {
-        // Taking less than offered makes libcurl stop the transfer with a write error.
+    const std::size_t bytes = size * count;
+    // Taking less than offered makes libcurl stop the transfer with a write error.
+    if (bytes > transfer->maxBodyBytes - transfer->bodyBytes) {
         transfer->tooLarge = true;
         return 0;
     }
-    transfer->response.body.append(data, size * count);
+    if (transfer->bodyFile) {
+        if (std::fwrite(data, 1, bytes, transfer->bodyFile) != bytes) {
+            transfer->writeFailed = true;
+            return 0;
+        }
+    } else {
+        transfer->response.body.append(data, bytes);
+    }
+    transfer->bodyBytes += bytes;
     if (transfer->progress) {
         curl_off_t expected = -1;
         curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-        RunLoop::main().post([progress = transfer->progress, received = static_cast<long long>(transfer->response.body.size()),
+        RunLoop::main().post([progress = transfer->progress, received = static_cast<long long>(transfer->bodyBytes),
                                  expected = static_cast<long long>(expected)] { progress(received, expected); });
     }
-    return size * count;
+    return bytes;
+}
+
+void reportUpload(HttpTransfer& transfer, long long sent)
+{
+    if (!transfer.uploadProgress || sent == transfer.uploadReported)
+        return;
+    transfer.uploadReported = sent;
+    RunLoop::main().post([progress = transfer.uploadProgress, sent, total = transfer.uploadTotal] { progress(sent, total); });
+}
+
+size_t readBody(char* buffer, size_t size, size_t count, void* user)
+{
+    auto* transfer = static_cast<HttpTransfer*>(user);
+    auto& stream = *transfer->request.bodyStream;
+    stream.read(buffer, static_cast<std::streamsize>(size * count));
+    if (stream.bad())
+        return CURL_READFUNC_ABORT;
+    transfer->streamBytesRead += stream.gcount();
+    // Without a length the body goes chunked, and libcurl's counts take in the chunks' framing:
+    // the bytes of the body itself are counted here.
+    if (transfer->uploadTotal < 0)
+        reportUpload(*transfer, transfer->streamBytesRead);
+    return static_cast<size_t>(stream.gcount());
+}
+
+// The bytes left in the stream from where it stands; -1 when it cannot tell.
+long long streamLength(std::istream& stream)
+{
+    const auto start = stream.tellg();
+    if (start < 0) {
+        stream.clear();
+        return -1;
+    }
+    stream.seekg(0, std::ios::end);
+    const auto end = stream.tellg();
+    stream.clear();
+    stream.seekg(start);
+    return end < 0 ? -1 : static_cast<long long>(end - start);
+}
+
+int reportTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
+{
+    auto& transfer = *static_cast<HttpTransfer*>(user);
+    if (transfer.uploadTotal >= 0)
+        reportUpload(transfer, static_cast<long long>(sent));
+    return 0;
+}
+
+// A finished upload reports its last bytes even when libcurl did not call back after them.
+void reportUploadDone(HttpTransfer& transfer)
+{
+    reportUpload(transfer, transfer.uploadTotal >= 0 ? transfer.uploadTotal : transfer.streamBytesRead);
 }
 
 size_t writeHeader(char* data, size_t size, size_t count, void* user)
@@ -147,8 +224,18 @@ HttpError transportError(CURLcode code)
     return error;
 }
 
+HttpError cannotWrite()
+{
+    HttpError error;
+    error.code = HttpError::Code::CannotWriteToFile;
+    error.description = "the reply could not be written to its file";
+    return error;
+}
+
 HttpError failureOf(const HttpTransfer& transfer, CURLcode code)
 {
+    if (transfer.writeFailed)
+        return cannotWrite();
     if (!transfer.tooLarge)
         return transportError(code);
     HttpError error;
@@ -195,7 +282,16 @@ CURL* prepare(HttpTransfer& transfer)
     curl_easy_setopt(easy, CURLOPT_PRIVATE, &transfer);
 
     const std::string method = request.method.empty() ? "GET" : request.method;
-    if (method == "HEAD") {
+    if (request.bodyStream) {
+        transfer.uploadTotal = streamLength(*request.bodyStream);
+        // Uploading alone would send PUT.
+        curl_easy_setopt(easy, CURLOPT_UPLOAD, 1L);
+        curl_easy_setopt(easy, CURLOPT_CUSTOMREQUEST, method.c_str());
+        curl_easy_setopt(easy, CURLOPT_READFUNCTION, readBody);
+        curl_easy_setopt(easy, CURLOPT_READDATA, &transfer);
+        if (transfer.uploadTotal >= 0)
+            curl_easy_setopt(easy, CURLOPT_INFILESIZE_LARGE, static_cast<curl_off_t>(transfer.uploadTotal));
+    } else if (method == "HEAD") {
         curl_easy_setopt(easy, CURLOPT_NOBODY, 1L);
     } else if (method != "GET" || !request.body.empty()) {
         if (method != "POST")
@@ -203,7 +299,16 @@ CURL* prepare(HttpTransfer& transfer)
         if (!request.body.empty() || method == "POST" || method == "PUT" || method == "PATCH") {
             curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(request.body.size()));
             curl_easy_setopt(easy, CURLOPT_POSTFIELDS, request.body.data());
+            transfer.uploadTotal = static_cast<long long>(request.body.size());
         }
+    }
+    // Only a request with a body has upload progress to tell.
+    if (!transfer.uploadProgress || transfer.uploadTotal == 0) {
+        transfer.uploadProgress = nullptr;
+    } else {
+        curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, reportTransfer);
+        curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+        curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
     }
 
     for (const auto& [name, value] : request.headers)
@@ -223,9 +328,30 @@ void readResult(HttpTransfer& transfer)
     transfer.response.mimeType = mimeTypeOf(transfer.easy);
 }
 
-// The completion runs on the main loop; the pending count drops only after it ran.
+// Owner-only, emptied if it exists; a link in its place is refused.
+bool openBodyFile(HttpTransfer& transfer, const std::filesystem::path& path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return false;
+    transfer.bodyFile = ::fdopen(fd, "wb");
+    if (!transfer.bodyFile) {
+        ::close(fd);
+        return false;
+    }
+    return true;
+}
+
+// The completion runs on the main loop; the pending count drops only after it ran. A reply file
+// is closed first, so the completion finds it whole.
 void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
 {
+    if (transfer.bodyFile) {
+        const bool closed = std::fclose(transfer.bodyFile) == 0;
+        transfer.bodyFile = nullptr;
+        if (!closed && !error)
+            error = cannotWrite();
+    }
     RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
                              error = std::move(error)] {
         if (completion)
@@ -344,6 +470,7 @@ struct HttpClient::Engine {
             deliver(*transfer, failureOf(*transfer, result));
         } else {
             readResult(*transfer);
+            reportUploadDone(*transfer);
             deliver(*transfer, std::nullopt);
         }
         curl_multi_remove_handle(multi, easy);
@@ -384,13 +511,25 @@ HttpClient::~HttpClient() = default;
 
 std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion, Progress progress)
 {
+    TransferOptions options;
+    options.downloadProgress = std::move(progress);
+    return start(std::move(request), std::move(completion), std::move(options));
+}
+
+std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion, TransferOptions options)
+{
     auto transfer = std::make_unique<HttpTransfer>();
     transfer->id = m_engine->nextId++;
     transfer->request = std::move(request);
     transfer->completion = std::move(completion);
-    transfer->progress = std::move(progress);
+    transfer->progress = std::move(options.downloadProgress);
+    transfer->uploadProgress = std::move(options.uploadProgress);
     auto task = std::make_shared<HttpTask>(transfer->id);
     PendingWork::begin();
+    if (options.bodyFile && !openBodyFile(*transfer, *options.bodyFile)) {
+        deliver(*transfer, cannotWrite());
+        return task;
+    }
     m_engine->enqueue(std::move(transfer));
     return task;
 }

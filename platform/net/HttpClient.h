@@ -6,6 +6,7 @@
 #include "platform/net/HttpTask.h"
 
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -30,6 +31,20 @@ public:
         std::size_t media = 64 * 1024 * 1024;
     };
 
+    // What a transfer does beside sending the request and taking the reply.
+    struct TransferOptions {
+        // Reply body bytes, as Progress above.
+        Progress downloadProgress;
+        // Request body bytes sent so far and their total (-1 while unknown); main run loop, before
+        // the completion, and once more with every byte sent when the transfer ends.
+        Progress uploadProgress;
+        // When set, the reply body is written to this file (created or emptied, owner-only) in
+        // place of the response's body, within the same size limit. The file is complete and
+        // closed when the completion runs; a file that cannot be written fails the transfer with
+        // CannotWriteToFile.
+        std::optional<std::filesystem::path> bodyFile;
+    };
+
     static HttpClient& shared();
 
     // Thread-safe; applies to requests started afterwards.
@@ -38,6 +53,7 @@ public:
 
     // Callable from any thread. Each request counts as PendingWork until its completion has run.
     std::shared_ptr<HttpTask> start(HttpRequest, Completion, Progress = {});
+    std::shared_ptr<HttpTask> start(HttpRequest, Completion, TransferOptions);
     // The same transfer run on the calling thread, which it blocks until the reply is in; the
     // completion still runs on the main run loop. For background threads that would only wait for
     // the network thread anyway: it spares them the hand-off. Never call it on the main thread.

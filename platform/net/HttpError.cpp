@@ -16,6 +16,8 @@ const char* httpErrorCodeName(HttpError::Code code)
     case HttpError::Code::UnacceptableContentType: return "unacceptable content type";
     case HttpError::Code::CannotDecodeContent: return "cannot decode content";
     case HttpError::Code::DataLengthExceedsMaximum: return "data length exceeds maximum";
+    case HttpError::Code::FileDoesNotExist: return "file does not exist";
+    case HttpError::Code::CannotWriteToFile: return "cannot write to file";
     case HttpError::Code::Unknown: break;
     }
     return "unknown";

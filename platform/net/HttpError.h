@@ -22,6 +22,10 @@ struct HttpError {
         CannotDecodeContent,
         // A reply body larger than the engine's limit for its kind; the transfer was stopped.
         DataLengthExceedsMaximum,
+        // An upload's file is missing or unreadable.
+        FileDoesNotExist,
+        // A download's file could not be written or put in place.
+        CannotWriteToFile,
         Unknown,
     };
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <istream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,9 @@ struct HttpRequest {
     std::string url;
     HttpHeaders headers;
     std::string body;
+    // When set, the body is read from this stream while it is sent, in place of `body`; with a
+    // length the stream can tell by seeking, else chunked.
+    std::shared_ptr<std::istream> bodyStream;
     double timeoutSeconds = kDefaultTimeoutSeconds;
     ReplyKind replyKind = ReplyKind::Api;
 

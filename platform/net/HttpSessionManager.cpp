@@ -15,6 +15,32 @@ bool parametersGoInQuery(const std::string& method)
     return method == "GET" || method == "HEAD" || method == "DELETE";
 }
 
+// Hands the raw reply to success for a status of 200 to 299, else the error to failure.
+HttpClient::Completion accepting(HttpSessionManager::Success success, HttpSessionManager::Failure failure)
+{
+    return [success = std::move(success), failure = std::move(failure)](const HttpResponse& response,
+                                                                      const std::optional<HttpError>& transportError) {
+        if (transportError) {
+            if (failure)
+                failure(*transportError);
+            return;
+        }
+        if (!response.isSuccessStatus()) {
+            if (failure) {
+                HttpError error;
+                error.code = HttpError::Code::BadServerResponse;
+                error.status = response.status;
+                error.body = response.body;
+                error.description = "request failed with status " + std::to_string(response.status);
+                failure(error);
+            }
+            return;
+        }
+        if (success)
+            success(response);
+    };
+}
+
 }
 
 double HttpSessionManager::defaultTimeoutInterval()
@@ -29,8 +55,7 @@ void HttpSessionManager::setDefaultTimeoutInterval(double seconds)
 
 HttpSessionManager::HttpSessionManager() : m_timeoutInterval(defaultTimeoutInterval()) {}
 
-HttpRequest HttpSessionManager::makeRequest(const std::string& method, const std::string& url,
-                                            const Parameters& parameters) const
+HttpRequest HttpSessionManager::baseRequest(const std::string& method, const std::string& url) const
 {
     HttpRequest request;
     request.method = method;
@@ -38,6 +63,13 @@ HttpRequest HttpSessionManager::makeRequest(const std::string& method, const std
     request.timeoutSeconds = m_timeoutInterval;
     request.setHeader("Accept-Language", "zh-Hans-CN;q=1");
     request.setHeader("User-Agent", "Vaxiqo (Linux)");
+    return request;
+}
+
+HttpRequest HttpSessionManager::makeRequest(const std::string& method, const std::string& url,
+                                            const Parameters& parameters) const
+{
+    HttpRequest request = baseRequest(method, url);
     if (parametersGoInQuery(method)) {
         const std::string query = queryString(parameters);
         if (!query.empty())
@@ -53,28 +85,7 @@ HttpRequest HttpSessionManager::makeRequest(const std::string& method, const std
 std::shared_ptr<HttpTask> HttpSessionManager::send(const std::string& method, const std::string& url,
                                                    const Parameters& parameters, Success success, Failure failure)
 {
-    return HttpClient::shared().start(makeRequest(method, url, parameters),
-        [success = std::move(success), failure = std::move(failure)](const HttpResponse& response,
-                                                                      const std::optional<HttpError>& transportError) {
-            if (transportError) {
-                if (failure)
-                    failure(*transportError);
-                return;
-            }
-            if (!response.isSuccessStatus()) {
-                if (failure) {
-                    HttpError error;
-                    error.code = HttpError::Code::BadServerResponse;
-                    error.status = response.status;
-                    error.body = response.body;
-                    error.description = "request failed with status " + std::to_string(response.status);
-                    failure(error);
-                }
-                return;
-            }
-            if (success)
-                success(response);
-        });
+    return HttpClient::shared().start(makeRequest(method, url, parameters), accepting(std::move(success), std::move(failure)));
 }
 
 std::shared_ptr<HttpTask> HttpSessionManager::GET(const std::string& url, const Parameters& parameters, Success success, Failure failure)
@@ -90,6 +101,26 @@ std::shared_ptr<HttpTask> HttpSessionManager::HEAD(const std::string& url, const
 std::shared_ptr<HttpTask> HttpSessionManager::POST(const std::string& url, const Parameters& parameters, Success success, Failure failure)
 {
     return send("POST", url, parameters, std::move(success), std::move(failure));
+}
+
+HttpRequest HttpSessionManager::makeMultipartRequest(const std::string& url, const Parameters& parameters,
+                                                     const ConstructingBody& constructingBody) const
+{
+    HttpRequest request = baseRequest("POST", url);
+    MultipartFormData form;
+    form.appendFields(parameters);
+    if (constructingBody)
+        constructingBody(form);
+    request.setHeader("Content-Type", form.contentType());
+    request.body = form.body();
+    return request;
+}
+
+std::shared_ptr<HttpTask> HttpSessionManager::POST(const std::string& url, const Parameters& parameters,
+                                                   const ConstructingBody& constructingBody, Success success, Failure failure)
+{
+    return HttpClient::shared().start(makeMultipartRequest(url, parameters, constructingBody),
+                                      accepting(std::move(success), std::move(failure)));
 }
 
 std::shared_ptr<HttpTask> HttpSessionManager::PUT(const std::string& url, const Parameters& parameters, Success success, Failure failure)

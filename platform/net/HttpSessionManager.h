@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/net/HttpClient.h"
+#include "platform/net/MultipartFormData.h"
 
 #include "platform/json/Json.h"
 
@@ -20,6 +21,8 @@ public:
     using Parameters = Json;
     using Success = std::function<void(const HttpResponse&)>;
     using Failure = std::function<void(const HttpError&)>;
+    // Appends the parts that follow the parameters' fields.
+    using ConstructingBody = std::function<void(MultipartFormData&)>;
 
     HttpSessionManager();
 
@@ -29,10 +32,13 @@ public:
     std::shared_ptr<HttpTask> PUT(const std::string& url, const Parameters&, Success, Failure);
     std::shared_ptr<HttpTask> PATCH(const std::string& url, const Parameters&, Success, Failure);
     std::shared_ptr<HttpTask> DELETE(const std::string& url, const Parameters&, Success, Failure);
+    // Multipart form POST: the parameters as form fields, then what `constructingBody` appends.
+    std::shared_ptr<HttpTask> POST(const std::string& url, const Parameters&, const ConstructingBody&, Success, Failure);
     std::shared_ptr<HttpTask> send(const std::string& method, const std::string& url, const Parameters&, Success, Failure);
 
     // The request as it will be sent.
     HttpRequest makeRequest(const std::string& method, const std::string& url, const Parameters&) const;
+    HttpRequest makeMultipartRequest(const std::string& url, const Parameters&, const ConstructingBody&) const;
 
     double timeoutInterval() const { return m_timeoutInterval; }
     void setTimeoutInterval(double seconds) { m_timeoutInterval = seconds; }
@@ -42,6 +48,9 @@ public:
     static void setDefaultTimeoutInterval(double seconds);
 
 private:
+    // The method, address, time limit and the standard headers.
+    HttpRequest baseRequest(const std::string& method, const std::string& url) const;
+
     double m_timeoutInterval;
 };
 

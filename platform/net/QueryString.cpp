@@ -1,5 +1,6 @@
 #include "platform/net/QueryString.h"
 
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -21,7 +22,10 @@ std::string scalarText(const Json& value)
     return value.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
-void collectPairs(const std::string& key, const Json& value, std::vector<std::string>& pairs)
+// Each pair's value is absent for null.
+using RawPairs = std::vector<std::pair<std::string, std::optional<std::string>>>;
+
+void collectPairs(const std::string& key, const Json& value, RawPairs& pairs)
 {
     if (value.is_object()) {
         for (const auto& [name, member] : value.items())
@@ -30,10 +34,18 @@ void collectPairs(const std::string& key, const Json& value, std::vector<std::st
         for (const auto& element : value)
             collectPairs(key + "[]", element, pairs);
     } else if (value.is_null()) {
-        pairs.push_back(percentEncode(key));
+        pairs.emplace_back(key, std::nullopt);
     } else {
-        pairs.push_back(percentEncode(key) + "=" + percentEncode(scalarText(value)));
+        pairs.emplace_back(key, scalarText(value));
     }
+}
+
+RawPairs rawPairs(const Json& parameters)
+{
+    RawPairs pairs;
+    if (parameters.is_object())
+        collectPairs({}, parameters, pairs);
+    return pairs;
 }
 
 }
@@ -57,17 +69,23 @@ std::string percentEncode(const std::string& text)
 
 std::string queryString(const Json& parameters)
 {
-    if (!parameters.is_object())
-        return {};
-    std::vector<std::string> pairs;
-    collectPairs({}, parameters, pairs);
     std::string query;
-    for (const auto& pair : pairs) {
+    for (const auto& [key, value] : rawPairs(parameters)) {
         if (!query.empty())
             query += '&';
-        query += pair;
+        query += percentEncode(key);
+        if (value)
+            query += "=" + percentEncode(*value);
     }
     return query;
+}
+
+std::vector<std::pair<std::string, std::string>> queryPairs(const Json& parameters)
+{
+    std::vector<std::pair<std::string, std::string>> pairs;
+    for (auto& [key, value] : rawPairs(parameters))
+        pairs.emplace_back(std::move(key), value.value_or(std::string()));
+    return pairs;
 }
 
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/Application.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 
 namespace platform::ui {
 
@@ -74,6 +75,26 @@ void Application::receiveMemoryWarning()
     post(kDidReceiveMemoryWarning);
 }
 
+void Application::protectedDataWillBecomeUnavailable()
+{
+    post(kProtectedDataWillBecomeUnavailable);
+}
+
+void Application::protectedDataDidBecomeAvailable()
+{
+    post(kProtectedDataDidBecomeAvailable);
+}
+
+void Application::registerUserNotificationSettings(UserNotificationSettings settings)
+{
+    m_notificationSettings = std::move(settings);
+    RunLoop::main().post([] {
+        // The delegate of the moment: the answer comes after the registering call has returned.
+        if (const auto& delegate = sharedApplication().m_delegate)
+            delegate->didRegisterUserNotificationSettings();
+    });
+}
+
 bool Application::handleOpenURL(const std::string& url)
 {
     return m_delegate && m_delegate->openURL(url);
@@ -104,6 +125,10 @@ void Application::reset()
     m_handoff = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;
+    m_registeredForRemoteNotifications = false;
+    m_notificationSettings.reset();
+    m_remoteNotificationTypes = 0;
+    m_backgroundFetchInterval = kBackgroundFetchIntervalNever;
 }
 
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include "platform/devices/UserNotification.h"
+
 #include <functional>
+#include <limits>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,6 +20,8 @@ public:
     virtual bool didFinishLaunching() { return true; }
     // A link that opened this application; returns whether it was handled.
     virtual bool openURL(const std::string& /*url*/) { return false; }
+    // The notification settings the application registered are in force.
+    virtual void didRegisterUserNotificationSettings() {}
 };
 
 // The running application: key window, icon badge, links to other applications, life cycle.
@@ -34,6 +40,16 @@ public:
     static constexpr const char* kProtectedDataWillBecomeUnavailable = "UIApplicationProtectedDataWillBecomeUnavailable";
     static constexpr const char* kProtectedDataDidBecomeAvailable = "UIApplicationProtectedDataDidBecomeAvailable";
     static constexpr const char* kDidChangeStatusBarOrientation = "UIApplicationDidChangeStatusBarOrientationNotification";
+
+    // Kinds of user notification, for the settings and the older remote registration alike.
+    enum NotificationType : unsigned { NotificationTypeBadge = 1u << 0, NotificationTypeSound = 1u << 1, NotificationTypeAlert = 1u << 2 };
+    struct UserNotificationSettings {
+        unsigned types = 0;
+        std::vector<NotificationCategory> categories;
+    };
+
+    // The system never wakes the application to fetch in the background.
+    static constexpr double kBackgroundFetchIntervalNever = std::numeric_limits<double>::max();
 
     static Application& sharedApplication();
 
@@ -58,6 +74,20 @@ public:
     // A desktop session hands each link it can open on to the desktop (recorded all the same).
     void setOpenURLHandoff(std::function<void(const std::string&)> handoff) { m_handoff = std::move(handoff); }
 
+    // Remote notifications. Each registration is recorded; registered settings are answered to the
+    // delegate on the main loop.
+    void registerForRemoteNotifications() { m_registeredForRemoteNotifications = true; }
+    bool isRegisteredForRemoteNotifications() const { return m_registeredForRemoteNotifications; }
+    void registerUserNotificationSettings(UserNotificationSettings settings);
+    const std::optional<UserNotificationSettings>& currentUserNotificationSettings() const { return m_notificationSettings; }
+    // The registration of systems older than the settings above.
+    void registerForRemoteNotificationTypes(unsigned types) { m_remoteNotificationTypes = types; }
+    unsigned enabledRemoteNotificationTypes() const { return m_remoteNotificationTypes; }
+
+    // Background fetch: the least time between two fetches.
+    void setMinimumBackgroundFetchInterval(double seconds) { m_backgroundFetchInterval = seconds; }
+    double minimumBackgroundFetchInterval() const { return m_backgroundFetchInterval; }
+
     void setDelegate(std::shared_ptr<ApplicationDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::shared_ptr<ApplicationDelegate>& delegate() const { return m_delegate; }
     State applicationState() const { return m_state; }
@@ -71,6 +101,8 @@ public:
     void becomeActive();
     void terminate();
     void receiveMemoryWarning();
+    void protectedDataWillBecomeUnavailable();
+    void protectedDataDidBecomeAvailable();
     // Another application opens a link to this one.
     bool handleOpenURL(const std::string& url);
 
@@ -92,6 +124,10 @@ private:
     std::function<void(const std::string&)> m_handoff;
     std::shared_ptr<ApplicationDelegate> m_delegate;
     State m_state = State::Inactive;
+    bool m_registeredForRemoteNotifications = false;
+    std::optional<UserNotificationSettings> m_notificationSettings;
+    unsigned m_remoteNotificationTypes = 0;
+    double m_backgroundFetchInterval = kBackgroundFetchIntervalNever;
 };
 
 }

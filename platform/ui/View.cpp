@@ -1,5 +1,6 @@
 #include "platform/ui/View.h"
 
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ViewAnimations.h"
@@ -13,6 +14,14 @@ namespace platform::ui {
 namespace {
 
 int s_animationsInFlight = 0;
+// The timing of the animation whose changes are running (main thread).
+std::optional<AnimationTiming> s_changesTiming;
+
+AffineTransform between(const AffineTransform& from, const AffineTransform& to, double progress)
+{
+    const auto mix = [progress](double a, double b) { return a + (b - a) * progress; };
+    return {mix(from.a, to.a), mix(from.b, to.b), mix(from.c, to.c), mix(from.d, to.d), mix(from.tx, to.tx), mix(from.ty, to.ty)};
+}
 
 // Counts an animation as in flight for as long as its completion is pending, also when the run
 // loop drops the call (a test's reset).
@@ -87,7 +96,20 @@ void View::setCenter(Point center)
 void View::setTransform(const AffineTransform& transform)
 {
     animations::willChange(*this);
+    if (s_changesTiming && !(transform == m_transform)) {
+        m_transformFrom = presentationTransform();
+        m_transformTiming = s_changesTiming;
+    } else if (!s_changesTiming) {
+        m_transformTiming.reset();
+    }
     m_transform = transform;
+}
+
+AffineTransform View::presentationTransform() const
+{
+    if (!m_transformTiming)
+        return m_transform;
+    return between(m_transformFrom, m_transform, m_transformTiming->progress(Clock::shared().now()));
 }
 
 Color View::tintColor() const
@@ -101,7 +123,21 @@ Color View::tintColor() const
 void View::setAlpha(double alpha)
 {
     animations::willChange(*this);
-    m_alpha = std::clamp(alpha, 0.0, 1.0);
+    const double clamped = std::clamp(alpha, 0.0, 1.0);
+    if (s_changesTiming && clamped != m_alpha) {
+        m_alphaFrom = presentationAlpha();
+        m_alphaTiming = s_changesTiming;
+    } else if (!s_changesTiming) {
+        m_alphaTiming.reset();
+    }
+    m_alpha = clamped;
+}
+
+double View::presentationAlpha() const
+{
+    if (!m_alphaTiming)
+        return m_alpha;
+    return m_alphaFrom + (m_alpha - m_alphaFrom) * m_alphaTiming->progress(Clock::shared().now());
 }
 
 void View::setHidden(bool hidden)
@@ -396,11 +432,22 @@ void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
 void View::animate(double duration, double delay, const std::function<void()>& changes,
                    std::function<void(bool)> completion)
 {
-    // Live (in a window), the painter shows the changed views on their way to the end state.
-    animations::beginRecording();
-    if (changes)
+    animate(duration, delay, AnimationCurve::EaseInOut, changes, std::move(completion));
+}
+
+void View::animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& changes,
+                   std::function<void(bool)> completion)
+{
+    if (changes) {
+        // Live (in a window), the painter shows the changed views on their way to the end state.
+        animations::beginRecording();
+        // Changes made inside another animation's changes belong to this one.
+        const auto outer = s_changesTiming;
+        s_changesTiming = AnimationTiming{Clock::shared().now() + std::max(0.0, delay), std::max(0.0, duration), curve};
         changes();
-    animations::endRecording(delay, duration);
+        s_changesTiming = outer;
+        animations::endRecording(delay, duration, curve);
+    }
     auto inFlight = std::make_shared<InFlight>();
     RunLoop::main().schedule(std::max(0.0, delay) + std::max(0.0, duration),
                              [inFlight, completion = std::move(completion)] {

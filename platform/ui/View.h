@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/AnimationCurve.h"
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Responder.h"
 
@@ -52,6 +53,9 @@ public:
     void setTintColor(std::optional<Color> color) { m_tintColor = color; }
     double alpha() const { return m_alpha; }
     void setAlpha(double);
+    // As on screen at the clock's time: mid-animation, on the way to alpha() and transform().
+    double presentationAlpha() const;
+    AffineTransform presentationTransform() const;
     bool isHidden() const { return m_hidden; }
     void setHidden(bool);
     bool clipsToBounds() const { return m_clipsToBounds; }
@@ -128,8 +132,12 @@ public:
     const std::vector<std::shared_ptr<GestureRecognizer>>& gestureRecognizers() const { return m_gestureRecognizers; }
 
     // Animations. Headless: `changes` run at once (the end state), `completion(true)` runs on the
-    // main run loop when the clock passes delay + duration.
+    // main run loop when the clock passes delay + duration. Meanwhile the alpha and transform the
+    // changes set move there along the curve (ease in and out unless one is given), as
+    // presentationAlpha() and presentationTransform() tell.
     static void animate(double duration, double delay, const std::function<void()>& changes,
+                        std::function<void(bool finished)> completion = {});
+    static void animate(double duration, double delay, AnimationCurve, const std::function<void()>& changes,
                         std::function<void(bool finished)> completion = {});
     static void animate(double duration, const std::function<void()>& changes,
                         std::function<void(bool finished)> completion = {});
@@ -163,6 +171,11 @@ private:
     Rect m_bounds;
     AffineTransform m_transform;
     double m_alpha = 1;
+    // The animation moving each value, and where it moves from.
+    std::optional<AnimationTiming> m_alphaTiming;
+    double m_alphaFrom = 1;
+    std::optional<AnimationTiming> m_transformTiming;
+    AffineTransform m_transformFrom;
     bool m_hidden = false;
     bool m_clipsToBounds = false;
     double m_cornerRadius = 0;

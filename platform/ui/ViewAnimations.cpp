@@ -3,7 +3,6 @@
 #include "platform/foundation/Clock.h"
 #include "platform/ui/View.h"
 
-#include <cmath>
 #include <map>
 #include <memory>
 #include <vector>
@@ -18,6 +17,7 @@ struct Moving {
     Presentation to;
     double start = 0;
     double duration = 0;
+    AnimationCurve curve = AnimationCurve::EaseInOut;
 };
 
 struct AnimationState {
@@ -46,12 +46,6 @@ bool samePresentation(const Presentation& a, const Presentation& b)
 double mix(double from, double to, double t)
 {
     return from + (to - from) * t;
-}
-
-// The platform's default curve: slow at both ends.
-double easeInOut(double t)
-{
-    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
 }
 
 Presentation between(const Presentation& from, const Presentation& to, double t)
@@ -87,7 +81,7 @@ void beginRecording()
         ++state().recording;
 }
 
-void endRecording(double delay, double duration)
+void endRecording(double delay, double duration, AnimationCurve curve)
 {
     auto& s = state();
     if (!s.live || s.recording == 0)
@@ -107,7 +101,7 @@ void endRecording(double delay, double duration)
             s.moving.erase(view.get());
             continue;
         }
-        s.moving[view.get()] = Moving{view, shown, to, start, duration};
+        s.moving[view.get()] = Moving{view, shown, to, start, duration, curve};
     }
     s.before.clear();
 }
@@ -139,7 +133,7 @@ bool presentation(const View& view, Presentation& shown)
         s.moving.erase(found);
         return false;
     }
-    shown = elapsed <= 0 ? moving.from : between(moving.from, moving.to, easeInOut(elapsed / moving.duration));
+    shown = elapsed <= 0 ? moving.from : between(moving.from, moving.to, curveValue(moving.curve, elapsed / moving.duration));
     return true;
 }
 

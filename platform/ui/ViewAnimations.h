@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/AnimationCurve.h"
 
 namespace platform::ui {
 
@@ -25,7 +26,7 @@ bool isLive();
 
 // Called by View::animate around its `changes`, and by the view's setters in between.
 void beginRecording();
-void endRecording(double delay, double duration);
+void endRecording(double delay, double duration, AnimationCurve = AnimationCurve::EaseInOut);
 void willChange(View&);
 
 // The view as it shows now, when an animation is moving it; false otherwise.

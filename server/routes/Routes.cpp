@@ -21,6 +21,7 @@ void registerRoutes(StandInServer& server)
     addDiscoverRoutes(server);
     addAttendanceRoutes(server);
     addMineRoutes(server);
+    addTransferRoutes(server);
 }
 
 }

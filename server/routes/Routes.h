@@ -24,5 +24,6 @@ void addFamilyActivityRoutes(StandInServer&);
 void addDiscoverRoutes(StandInServer&);
 void addAttendanceRoutes(StandInServer&);
 void addMineRoutes(StandInServer&);
+void addTransferRoutes(StandInServer&);
 
 }

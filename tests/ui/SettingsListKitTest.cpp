@@ -10,6 +10,7 @@
 
 #include "platform/foundation/UserDefaults.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 
 #include <gtest/gtest.h>
@@ -240,6 +241,86 @@ TEST_F(SettingsListKit, BannerAnnouncesTheCountThenGoes)
         loop().runUntilIdle(5);
         EXPECT_EQ(banner->superview(), nullptr);
     }
+}
+
+TEST_F(SettingsListKit, BannerEasesInThenFadesLinearly)
+{
+    auto screen = std::make_shared<vq::BaseTableViewController>();
+    auto navigation = platform::ui::NavigationController::make(screen);
+    auto window = platform::ui::Window::make();
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    auto banner = screen->showNewStatusInfo(1);
+    ASSERT_TRUE(banner);
+    clock->advance(0.25);
+    EXPECT_GT(banner->presentationAlpha(), 0);
+    EXPECT_LT(banner->presentationAlpha(), 0.2) << "slow at first";
+    clock->advance(0.75);
+    loop().runUntilIdle(5);
+    EXPECT_EQ(banner->presentationAlpha(), 1);
+    clock->advance(2.0);
+    EXPECT_EQ(banner->presentationAlpha(), 1) << "the pause";
+    // Back up and out at an even pace.
+    const struct {
+        double alpha;
+        double drop;
+    } steps[] = {{0.75, 26.25}, {0.5, 17.5}, {0.25, 8.75}};
+    for (const auto& step : steps) {
+        clock->advance(0.25);
+        EXPECT_DOUBLE_EQ(banner->presentationAlpha(), step.alpha);
+        EXPECT_DOUBLE_EQ(banner->presentationTransform().ty, step.drop);
+    }
+}
+
+TEST_F(SettingsListKit, ScrollingSlidesTheNavigationBarToTwentyPointsAndTheTabBarAway)
+{
+    auto screen = std::make_shared<vq::BaseTableViewController>();
+    std::vector<std::shared_ptr<CommonItem>> items;
+    for (int i = 0; i < 40; ++i)
+        items.push_back(CommonItem::itemWithTitle("第" + std::to_string(i) + "项"));
+    screen->addCommonGroup()->setItems(items);
+    auto navigation = platform::ui::NavigationController::make(screen);
+    auto tabs = platform::ui::TabBarController::make();
+    tabs->setViewControllers({navigation});
+    auto window = platform::ui::Window::make();
+    window->setRootViewController(tabs);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    auto bar = navigation->navigationBar();
+    auto tabBar = tabs->tabBar();
+    ASSERT_EQ(screen->scrollCoordinator()->topView(), bar);
+    ASSERT_EQ(screen->scrollCoordinator()->bottomView(), tabBar);
+    EXPECT_EQ(screen->scrollCoordinator()->topViewMinimisedHeight(), 20);
+    const double barY = bar->frame().y();
+    const double tabY = tabBar->frame().y();
+    ASSERT_EQ(barY, 20);
+    ASSERT_EQ(tabY, 667 - tabBar->frame().height());
+
+    auto table = screen->tableView();
+    const double top = -table->contentInset().top;
+    const struct {
+        double offset;
+        double barY;
+        double tabShift;
+    } steps[] = {
+        {top + 10, 10, 10},
+        {top + 30, -10, 30},
+        {top + 200, 20 - 44, 49},  // the bar's bottom edge 20 points down, the tab bar out of sight
+        {top + 190, 20 - 44 + 10, 39},
+        {top - 40, 20, 0},  // pulled past the top: all back
+    };
+    for (const auto& step : steps) {
+        table->setContentOffset({0, step.offset});
+        window->layoutIfNeeded();
+        EXPECT_DOUBLE_EQ(bar->frame().y(), step.barY) << step.offset;
+        EXPECT_DOUBLE_EQ(tabBar->frame().y(), tabY + step.tabShift) << step.offset;
+    }
+
+    table->setContentOffset({0, top + 200});
+    navigation->pushViewController(platform::ui::ViewController::make(), false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(bar->frame().y(), 20) << "the next screen gets the bars whole";
+    EXPECT_EQ(tabBar->frame().y(), tabY);
 }
 
 }

@@ -8,6 +8,8 @@
 #include "core/push/SafetyBusScreenFields.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/FakePushTransport.h"
+#include "platform/devices/UserNotificationCenter.h"
+#include "platform/foundation/Device.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
@@ -172,6 +174,125 @@ TEST_F(Launch, FirstLaunchShowsTheGuideThenLogin)
     ASSERT_TRUE(t.tap("立即体验"));
     EXPECT_EQ(rootName(), "LoginViewController");
 }
+
+TEST_F(Launch, FetchIntervalAnalyticsAndPushSwitchesAreSet)
+{
+    auto& app = ui::Application::sharedApplication();
+    EXPECT_EQ(app.minimumBackgroundFetchInterval(), ui::Application::kBackgroundFetchIntervalNever);
+    launch();
+    EXPECT_EQ(app.minimumBackgroundFetchInterval(), 1);
+
+    auto& analytics = vq::OutsideServices::shared().pageAnalytics();
+    ASSERT_TRUE(analytics.isStarted());
+    EXPECT_EQ(analytics.configuration().reportPolicy, 1);
+    EXPECT_FALSE(analytics.configuration().crashReportEnabled);
+    EXPECT_EQ(analytics.configuration().channelId, "FIR") << "the shipped channel is \"fir\"";
+    EXPECT_EQ(analytics.appVersion(), "3.2.0(10)") << "the short version and the build the fixture ships";
+    EXPECT_TRUE(analytics.isBackgroundTaskEnabled());
+
+    auto push = vq::OutsideServices::shared().pushClient();
+    push->setPushModeForOff(true);
+    app.enterForeground();
+    EXPECT_FALSE(push->isPushModeOff()) << "every start switches pushes on";
+}
+
+TEST_F(Launch, ProtectedDataComesAndGoesUnnoticedButTheSubscriptionsStandUntilTerminate)
+{
+    launch();
+    auto& app = ui::Application::sharedApplication();
+    vq::saveUserDefault(Value("下拉"), vq::kUserDefaultRefreshState);
+    app.setApplicationIconBadgeNumber(3);
+    const auto observers = NotificationCenter::defaultCenter().observerCount();
+    app.protectedDataWillBecomeUnavailable();
+    app.protectedDataDidBecomeAvailable();
+    EXPECT_EQ(UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultRefreshState), "下拉");
+    EXPECT_EQ(app.applicationIconBadgeNumber(), 3);
+    EXPECT_EQ(rootName(), "GuideViewController");
+    app.terminate();
+    EXPECT_EQ(observers - NotificationCenter::defaultCenter().observerCount(), 9u) << "the nine life-cycle subscriptions";
+}
+
+struct RegistrationCase {
+    const char* name;
+    const char* systemVersion;
+    bool notificationCenter;
+    bool settings;
+    bool oldTypes;
+};
+
+class RemoteRegistration : public vqtest::AppShellTest, public ::testing::WithParamInterface<RegistrationCase> {
+protected:
+    void TearDown() override
+    {
+        Device::currentDevice().setSystemVersion("10.0");
+        Log::setSink(nullptr);
+        AppShellTest::TearDown();
+    }
+};
+
+TEST_P(RemoteRegistration, TheRoadFollowsThePlatformVersion)
+{
+    const auto& c = GetParam();
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    Device::currentDevice().setSystemVersion(c.systemVersion);
+    auto delegate = AppDelegate::make();
+    auto& app = ui::Application::sharedApplication();
+    app.setDelegate(delegate);
+    auto& center = UserNotificationCenter::current();
+    delegate->registerRemoteNotification();
+    loop().runUntilIdle();
+
+    const unsigned all = ui::Application::NotificationTypeBadge | ui::Application::NotificationTypeSound | ui::Application::NotificationTypeAlert;
+    EXPECT_EQ(app.isRegisteredForRemoteNotifications(), !c.oldTypes);
+    EXPECT_EQ(app.enabledRemoteNotificationTypes(), c.oldTypes ? all : 0u);
+    EXPECT_EQ(center.requestedAuthorization().has_value(), c.notificationCenter);
+    EXPECT_EQ(app.currentUserNotificationSettings().has_value(), c.settings);
+    if (c.notificationCenter) {
+        EXPECT_EQ(*center.requestedAuthorization(), UserNotificationCenter::Badge | UserNotificationCenter::Sound | UserNotificationCenter::Alert);
+        const auto* category = center.category("ACTIONABLE");
+        ASSERT_TRUE(category);
+        ASSERT_EQ(category->actions.size(), 2u);
+        EXPECT_EQ(category->actions[0].identifier, "ACTION_ONE");
+        EXPECT_EQ(category->actions[0].title, "取消");
+        EXPECT_TRUE(category->actions[0].destructive);
+        EXPECT_FALSE(category->actions[0].authenticationRequired);
+        EXPECT_EQ(category->actions[1].identifier, "ACTION_TWO");
+        EXPECT_EQ(category->actions[1].title, "回复");
+        EXPECT_FALSE(category->actions[1].destructive);
+        EXPECT_TRUE(category->actions[1].authenticationRequired);
+        EXPECT_EQ(category->intentIdentifiers, (std::vector<std::string>{"ACTION_ONE", "ACTION_TWO"}));
+        EXPECT_TRUE(category->customDismissAction);
+        EXPECT_LT(indexOf(lines, "UNUserNotificationCenter:注册成功"), lines.size());
+        EXPECT_LT(indexOf(lines, "UNUserNotificationCenter:authorized alert badge sound"), lines.size());
+        EXPECT_LT(indexOf(lines, "UNNotificationCategory:ACTIONABLE"), lines.size());
+    } else {
+        EXPECT_TRUE(center.notificationCategories().empty());
+    }
+    if (c.settings) {
+        const auto& settings = *app.currentUserNotificationSettings();
+        EXPECT_EQ(settings.types, all);
+        ASSERT_EQ(settings.categories.size(), 1u);
+        const auto& category = settings.categories[0];
+        EXPECT_EQ(category.identifier, "ACTIONABLE");
+        ASSERT_EQ(category.actions.size(), 2u);
+        for (const auto& action : category.actions) {
+            EXPECT_FALSE(action.foreground) << action.identifier << ": answered in the background";
+            EXPECT_FALSE(action.destructive);
+            EXPECT_FALSE(action.authenticationRequired);
+        }
+        EXPECT_EQ(category.actions[0].title, "取消");
+        EXPECT_EQ(category.actions[1].title, "回复");
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Versions, RemoteRegistration,
+    ::testing::Values(RegistrationCase{"Ten", "10.0", true, false, false},
+        RegistrationCase{"TenPointThree", "10.3.1", true, false, false},
+        RegistrationCase{"Nine", "9.3", false, true, false},
+        RegistrationCase{"Eight", "8.0", false, true, false},
+        RegistrationCase{"Seven", "7.1.2", false, false, true}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Launch, TheUpdateLinkGoesToThePlatformsOpenerWhichTakesWebAddressesOnly)
 {
@@ -354,6 +475,21 @@ TEST_F(Services, IssueReporterModeFollowsTheSwitch)
         EXPECT_TRUE(reporter.isNetworkTracking());
     }
     vq::RequestEnvironment::reset();
+}
+
+TEST_F(Services, ARefusedAuthorisationOnlyLogs)
+{
+    std::vector<std::string> lines;
+    Log::setSink([&](const std::string& line) { lines.push_back(line); });
+    auto& center = UserNotificationCenter::current();
+    center.setAuthorizationAnswer(false);
+    auto delegate = AppDelegate::make();
+    delegate->registerRemoteNotification();
+    loop().runUntilIdle();
+    Log::setSink(nullptr);
+    EXPECT_LT(indexOf(lines, "UNUserNotificationCenter:注册失败"), lines.size());
+    EXPECT_TRUE(center.notificationCategories().empty());
+    EXPECT_TRUE(ui::Application::sharedApplication().isRegisteredForRemoteNotifications()) << "requested before the answer";
 }
 
 }

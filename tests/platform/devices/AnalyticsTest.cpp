@@ -3,6 +3,7 @@
 #include "platform/devices/PageAnalytics.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/Application.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -45,8 +46,8 @@ TEST_F(AnalyticsTest, PagesRecordTimeOnPageWithoutTheKey)
 {
     platform::PageAnalytics analytics;
     analytics.beginPage("Home");  // before start: nothing
-    EXPECT_FALSE(analytics.start("", "store"));
-    ASSERT_TRUE(analytics.start("K3y-5ecr3t", "store"));
+    EXPECT_FALSE(analytics.start({"", "store"}));
+    ASSERT_TRUE(analytics.start({"K3y-5ecr3t", "store", 1, false}));
     analytics.beginPage("Home");
     clock->advance(12.5);
     analytics.endPage("Home");
@@ -57,9 +58,33 @@ TEST_F(AnalyticsTest, PagesRecordTimeOnPageWithoutTheKey)
     EXPECT_EQ(lines[0]["event"], "start");
     EXPECT_EQ(lines[0]["key_set"], true);
     EXPECT_EQ(lines[0]["channel"], "store");
+    EXPECT_EQ(lines[0]["report_policy"], 1);
+    EXPECT_EQ(lines[0]["crash_reports"], false);
     EXPECT_EQ(lines[1]["event"], "page_begin");
     EXPECT_EQ(lines[2]["page"], "Home");
     EXPECT_DOUBLE_EQ(lines[2]["seconds"].get<double>(), 12.5);
+}
+
+TEST_F(AnalyticsTest, PageRecordsCarryTheVersionAndTheBackgroundOnlyWhenAllowed)
+{
+    auto& app = platform::ui::Application::sharedApplication();
+    platform::PageAnalytics analytics;
+    ASSERT_TRUE(analytics.start({"key", "store"}));
+    analytics.setAppVersion("2.3.0(230)");
+    app.enterBackground();
+    analytics.beginPage("Background, not allowed");
+    analytics.setBackgroundTaskEnabled(true);
+    analytics.beginPage("Background, allowed");
+    app.becomeActive();
+    analytics.setBackgroundTaskEnabled(false);
+    analytics.beginPage("Front");
+    app.reset();
+
+    const auto lines = readLines(platform::PageAnalytics::kFileName, {});
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[1]["page"], "Background, allowed");
+    EXPECT_EQ(lines[1]["version"], "2.3.0(230)");
+    EXPECT_EQ(lines[2]["page"], "Front");
 }
 
 TEST_F(AnalyticsTest, OpenedUrlsAreRecordedWithoutQueryOrCredentials)
@@ -100,7 +125,7 @@ TEST_F(AnalyticsTest, UnwritableCachesFailWithoutCrashing)
     const auto path = platform::Sandbox::caches() / platform::PageAnalytics::kFileName;
     std::filesystem::create_directories(path);  // a folder where the file should be
     platform::PageAnalytics analytics;
-    EXPECT_TRUE(analytics.start("key", "store"));
+    EXPECT_TRUE(analytics.start({"key", "store"}));
     analytics.beginPage("Home");
     EXPECT_TRUE(std::filesystem::is_directory(path));
 }

@@ -92,6 +92,22 @@ TEST_F(PushClientTest, UnbindingStopsDeliveryEvenOfPayloadsAlreadyQueued)
     EXPECT_TRUE(client->alias().empty());
 }
 
+TEST_F(PushClientTest, PushOffModeDropsPayloadsUntilItIsSwitchedBack)
+{
+    ASSERT_TRUE(client->bindAlias("parent-7"));
+    EXPECT_FALSE(client->isPushModeOff());
+    transport->deliver(R"({"n":1})");
+    client->setPushModeForOff(true);
+    EXPECT_TRUE(client->isPushModeOff());
+    transport->deliver(R"({"n":2})");
+    loop().runUntilIdle();
+    client->setPushModeForOff(false);
+    transport->deliver(R"({"n":3})");
+    loop().runUntilIdle();
+    ASSERT_EQ(received.payloads.size(), 1u) << "even the payload queued before the switch stays with the service";
+    EXPECT_EQ(received.payloads[0]["n"], 3);
+}
+
 TEST_F(PushClientTest, MalformedPayloadsAreDroppedWithALogLine)
 {
     ASSERT_TRUE(client->bindAlias("parent-7"));
