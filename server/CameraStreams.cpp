@@ -172,10 +172,6 @@ std::shared_ptr<const CameraStreams::Loop> encodeLoop(const std::string& label)
         const auto picture = drawPicture(label, frame);
         if (!picture || !encoder.encode(*picture, frame))
             return nullptr;
-        if (frame == 0) {
-            const auto jpeg = picture->jpegData(0.85);
-            loop->coverJpeg.assign(jpeg.begin(), jpeg.end());
-        }
     }
     if (!encoder.finish())
         return nullptr;
@@ -199,6 +195,13 @@ std::shared_ptr<const CameraStreams::Loop> CameraStreams::loop(const std::string
     if (!found)
         found = encodeLoop(cameraLabel);
     return found;
+}
+
+std::string CameraStreams::coverJpeg(const std::string& cameraLabel)
+{
+    const auto picture = drawPicture(cameraLabel, 0);
+    const auto jpeg = picture ? picture->jpegData(0.85) : std::vector<unsigned char>{};
+    return {jpeg.begin(), jpeg.end()};
 }
 
 std::vector<unsigned> CameraStreams::barColours()

@@ -95,6 +95,8 @@ std::string MoviePlayerView::stateText() const
     case MoviePlayerController::PlaybackState::Stopped:
         break;
     }
+    if (!player->error().empty())
+        return player->error();
     return player->isPreparedToPlay() ? "准备就绪" : "";
 }
 

@@ -114,11 +114,11 @@ void addCameraRoutes(StandInServer& server)
 
     server.route("GET", R"(/zimg/camera-cover-([A-Za-z0-9_-]+))", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto camera = findCamera(server, request.matches[1].str());
-        const auto loop = camera ? CameraStreams::loop(camera->label) : nullptr;
-        if (!loop)
+        const auto cover = camera ? CameraStreams::coverJpeg(camera->label) : std::string();
+        if (cover.empty())
             return notFound(response);
         response.status = 200;
-        response.set_content(loop->coverJpeg, "image/jpeg");
+        response.set_content(cover, "image/jpeg");
     }, StandInServer::Access::Open);
 }
 
