@@ -187,6 +187,9 @@ void MoviePlayerController::present()
         if (m_loadState != LoadState::PlaythroughOK)
             setLoadState(LoadState::PlaythroughOK);
         NotificationCenter::defaultCenter().post(kFrameDidChange, this);
+        // An observer may have stopped the player.
+        if (!m_session)
+            return;
     }
     if (ended) {
         finish(kReasonPlaybackEnded);
