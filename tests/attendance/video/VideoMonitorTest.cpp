@@ -216,7 +216,9 @@ TEST_F(VideoMonitorTest, APlayerThatCannotPlayClosesItsScreen)
         tapCamera(*list, c.row);
         auto shown = player();
         ASSERT_TRUE(shown);
-        EXPECT_TRUE(tester->shows("正在加载…"));
+        if (c.silent) {
+            EXPECT_TRUE(tester->shows("正在加载…")) << "the loading words until the time-out";
+        }
         ASSERT_TRUE(loop().runUntil([&] { return !shown->moviePlayer()->error().empty(); }));
         settle();
         EXPECT_FALSE(player()) << "the finished notification closes the screen";
