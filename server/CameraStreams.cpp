@@ -184,13 +184,19 @@ std::shared_ptr<const CameraStreams::Loop> encodeLoop(const std::string& label)
     return loop;
 }
 
+// Pango's fonts are not to be used from two server threads at once.
+std::mutex& cameraDrawingMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
 }
 
 std::shared_ptr<const CameraStreams::Loop> CameraStreams::loop(const std::string& cameraLabel)
 {
-    static std::mutex mutex;
     static std::map<std::string, std::shared_ptr<const Loop>> encoded;
-    std::lock_guard lock(mutex);
+    std::lock_guard lock(cameraDrawingMutex());
     auto& found = encoded[cameraLabel];
     if (!found)
         found = encodeLoop(cameraLabel);
@@ -199,6 +205,7 @@ std::shared_ptr<const CameraStreams::Loop> CameraStreams::loop(const std::string
 
 std::string CameraStreams::coverJpeg(const std::string& cameraLabel)
 {
+    std::lock_guard lock(cameraDrawingMutex());
     const auto picture = drawPicture(cameraLabel, 0);
     const auto jpeg = picture ? picture->jpegData(0.85) : std::vector<unsigned char>{};
     return {jpeg.begin(), jpeg.end()};
