@@ -6,6 +6,7 @@
 #include "attendance/devices/EquipmentBrandViewController.h"
 #include "attendance/devices/MyEquipmentTableViewController.h"
 #include "attendance/video/VideoControlListTableViewController.h"
+#include "attendance/video/VideoPlayViewController.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
 #include "platform/devices/CaptureDevice.h"
@@ -110,11 +111,29 @@ bool walkDevices(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     Tour::settle();
     tour.shoot(window, "视频监控：摄像头列表");
 
+    auto player = [&] { return std::dynamic_pointer_cast<VideoPlayViewController>(window->topPresentedViewController()); };
     cameras->didSelectRowAtIndexPath(*cameras->tableView(), {0, 0});
-    if (Tour::waitFor([&] { return window->topPresentedViewController() != nullptr; }, 5)) {
-        Tour::settle();
-        tour.shoot(window, "视频监控：观看直播");
-    }
+    if (!Tour::waitFor([&] { return player() != nullptr; }, 5))
+        return stop("the online camera did not open its player");
+    auto live = player();
+    if (!Tour::waitFor([&] { return live->moviePlayerView()->pictureView()->image() != nullptr; }, 20))
+        return stop("the live camera showed no picture");
+    // A second of the stream, so the clock in the picture has moved on.
+    Tour::waitFor([] { return false; }, 1);
+    tour.shoot(window, "视频监控：观看直播");
+    t.tap(platform::MoviePlayerView::kDoneTitle);
+    if (!Tour::waitFor([&] { return player() == nullptr; }, 5))
+        return stop("the player's done button did not close it");
+    Tour::settle();
+
+    // A camera whose stream is gone: the player opens, fails and closes itself.
+    cameras->didSelectRowAtIndexPath(*cameras->tableView(), {0, 3});
+    if (!Tour::waitFor([&] { return player() != nullptr; }, 5))
+        return stop("the dead camera did not open its player");
+    if (!Tour::waitFor([&] { return player() == nullptr; }, 20))
+        return stop("the dead camera's player stayed open");
+    Tour::settle();
+    tour.shoot(window, "视频监控：播放失败后回到列表");
     return true;
 }
 

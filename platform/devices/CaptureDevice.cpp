@@ -1,5 +1,7 @@
 #include "platform/devices/CaptureDevice.h"
 
+#include "platform/devices/WebcamFrameSource.h"
+
 #include <mutex>
 
 namespace platform {
@@ -18,8 +20,13 @@ std::shared_ptr<FrameSource>& installedDevice()
 
 std::shared_ptr<FrameSource> CaptureDevice::defaultDevice()
 {
-    std::lock_guard lock(g_captureDeviceMutex);
-    return installedDevice();
+    {
+        std::lock_guard lock(g_captureDeviceMutex);
+        if (installedDevice())
+            return installedDevice();
+    }
+    const auto webcam = WebcamFrameSource::firstDevice();
+    return webcam ? std::make_shared<WebcamFrameSource>(*webcam) : nullptr;
 }
 
 void CaptureDevice::setDefaultDevice(std::shared_ptr<FrameSource> device)

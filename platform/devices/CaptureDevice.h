@@ -6,8 +6,8 @@
 
 namespace platform {
 
-// The default video capture device. This machine has no camera: there is none (as on a phone
-// whose camera access was refused) until one is installed (tests, the tour). Any thread.
+// The default video capture device: the one installed (tests, the tour), else the machine's
+// first V4L2 webcam, else none (as on a phone whose camera access was refused). Any thread.
 class CaptureDevice {
 public:
     static std::shared_ptr<FrameSource> defaultDevice();

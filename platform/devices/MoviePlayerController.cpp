@@ -1,16 +1,62 @@
 #include "platform/devices/MoviePlayerController.h"
 
+#include "platform/devices/VideoStreamDecoder.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
+#include <condition_variable>
+#include <deque>
+#include <mutex>
 
 namespace platform {
 
-MoviePlayerController::MoviePlayerController(std::string contentURL) : m_url(std::move(contentURL)) {}
+namespace {
 
-MoviePlayerController::~MoviePlayerController() = default;
+// Stream times further apart than this are a jump (a looped or restarted camera), not a pause.
+constexpr double kLongestFrameGap = 2.0;
+
+std::atomic<double>& defaultTimeout()
+{
+    static std::atomic<double> seconds{MoviePlayerController::kStandardNetworkTimeoutSeconds};
+    return seconds;
+}
+
+}
+
+// What the decoding thread and the main loop share for one opening of the stream. Deliveries to
+// the main loop hold it weakly: once the controller has let go of it, they do nothing.
+struct MoviePlayerController::Session {
+    std::atomic<bool> stopping{false};
+    std::mutex mutex;
+    std::condition_variable roomFreed;
+    std::deque<VideoStreamDecoder::Frame> frames;
+    bool ended = false;
+    VideoStreamDecoder::Failure failure = VideoStreamDecoder::Failure::None;
+};
+
+MoviePlayerController::MoviePlayerController(std::string contentURL)
+    : m_url(std::move(contentURL)), m_networkTimeout(defaultNetworkTimeout())
+{
+}
+
+MoviePlayerController::~MoviePlayerController()
+{
+    endSession();
+}
+
+double MoviePlayerController::defaultNetworkTimeout()
+{
+    return defaultTimeout().load();
+}
+
+void MoviePlayerController::setDefaultNetworkTimeout(double seconds)
+{
+    defaultTimeout().store(seconds);
+}
 
 void MoviePlayerController::setContentURL(std::string url)
 {
@@ -21,21 +67,147 @@ void MoviePlayerController::setContentURL(std::string url)
 
 void MoviePlayerController::prepareToPlay()
 {
-    if (!m_error.empty() || isPreparedToPlay() || m_opening)
+    if (!m_error.empty() || m_session)
         return;
     if (!isPlayableURL(m_url)) {
-        fail("Unsupported stream URL");
+        fail(VideoStreamDecoder::failureText(VideoStreamDecoder::Failure::NotMedia));
         return;
     }
-    m_opening = true;
-    m_openToken = std::make_shared<char>();
-    std::weak_ptr<char> token = m_openToken;
-    dispatch::mainQueue().async([this, token] {
-        if (token.expired())
-            return;
-        m_opening = false;
+    startSession();
+}
+
+void MoviePlayerController::startSession()
+{
+    m_session = std::make_shared<Session>();
+    std::weak_ptr<Session> weak = m_session;
+    auto deliver = [this, weak](void (MoviePlayerController::*step)()) {
+        dispatch::mainQueue().async([this, weak, step] {
+            auto live = weak.lock();
+            if (live && live == m_session)
+                (this->*step)();
+        });
+    };
+    m_thread = std::thread([session = m_session, url = m_url, timeout = m_networkTimeout, deliver] {
+        VideoStreamDecoder decoder(timeout, [raw = session.get()] { return raw->stopping.load(); });
+        if (decoder.openURL(url)) {
+            deliver(&MoviePlayerController::streamOpened);
+            while (auto frame = decoder.nextFrame()) {
+                std::unique_lock lock(session->mutex);
+                session->roomFreed.wait(lock, [&] { return session->stopping || session->frames.size() < kQueuedFrames; });
+                if (session->stopping)
+                    return;
+                session->frames.push_back(std::move(*frame));
+                lock.unlock();
+                deliver(&MoviePlayerController::present);
+            }
+        }
+        {
+            std::lock_guard lock(session->mutex);
+            session->ended = true;
+            session->failure = decoder.failure();
+        }
+        deliver(&MoviePlayerController::present);
+    });
+}
+
+void MoviePlayerController::endSession()
+{
+    if (m_presentTimer)
+        RunLoop::main().cancel(m_presentTimer);
+    m_presentTimer = 0;
+    m_anchored = false;
+    if (!m_session)
+        return;
+    {
+        std::lock_guard lock(m_session->mutex);
+        m_session->stopping = true;
+    }
+    m_session->roomFreed.notify_all();
+    if (m_thread.joinable())
+        m_thread.join();
+    m_session.reset();
+}
+
+void MoviePlayerController::streamOpened()
+{
+    if (m_loadState == LoadState::Unknown)
         setLoadState(LoadState::Playable);
-        setLoadState(LoadState::PlaythroughOK);
+    present();
+}
+
+double MoviePlayerController::dueTime(double streamSeconds, double now)
+{
+    const bool jumped = streamSeconds < m_lastStream || streamSeconds > m_lastStream + kLongestFrameGap;
+    if (!m_anchored || jumped) {
+        m_anchored = true;
+        m_anchorClock = now;
+        m_anchorStream = streamSeconds;
+    }
+    return m_anchorClock + (streamSeconds - m_anchorStream);
+}
+
+void MoviePlayerController::present()
+{
+    if (m_presentTimer)
+        RunLoop::main().cancel(m_presentTimer);
+    m_presentTimer = 0;
+    if (!m_session)
+        return;
+    std::shared_ptr<const Image> shown;
+    bool ended = false;
+    auto failure = VideoStreamDecoder::Failure::None;
+    double nextDue = -1;
+    const double now = Clock::shared().now();
+    {
+        std::lock_guard lock(m_session->mutex);
+        failure = m_session->failure;
+        if (failure == VideoStreamDecoder::Failure::None && m_playbackState == PlaybackState::Playing) {
+            // Every frame whose time has come is taken; only the newest of them is shown.
+            while (!m_session->frames.empty()) {
+                auto& next = m_session->frames.front();
+                const double due = dueTime(next.seconds, now);
+                if (due > now) {
+                    nextDue = due;
+                    break;
+                }
+                m_lastStream = next.seconds;
+                shown = std::move(next.image);
+                m_session->frames.pop_front();
+            }
+            ended = m_session->ended && m_session->frames.empty();
+        }
+    }
+    m_session->roomFreed.notify_all();
+    if (failure != VideoStreamDecoder::Failure::None) {
+        fail(VideoStreamDecoder::failureText(failure));
+        return;
+    }
+    if (shown) {
+        m_frame = std::move(shown);
+        if (m_loadState != LoadState::PlaythroughOK)
+            setLoadState(LoadState::PlaythroughOK);
+        NotificationCenter::defaultCenter().post(kFrameDidChange, this);
+        // An observer may have stopped the player.
+        if (!m_session)
+            return;
+    }
+    if (ended) {
+        finish(kReasonPlaybackEnded);
+        return;
+    }
+    if (nextDue >= 0)
+        schedulePresent(nextDue - now);
+}
+
+void MoviePlayerController::schedulePresent(double delay)
+{
+    std::weak_ptr<Session> weak = m_session;
+    m_presentTimer = RunLoop::main().schedule(delay, [this, weak] {
+        auto live = weak.lock();
+        if (!live || live != m_session)
+            return;
+        m_presentTimer = 0;
+        present();
     });
 }
 
@@ -46,7 +218,10 @@ void MoviePlayerController::play()
     prepareToPlay();
     if (!m_error.empty())
         return;
+    // After a pause the stream goes on from now, not in a burst of the frames it missed.
+    m_anchored = false;
     setPlaybackState(PlaybackState::Playing);
+    present();
 }
 
 void MoviePlayerController::pause()
@@ -57,8 +232,8 @@ void MoviePlayerController::pause()
 
 void MoviePlayerController::stop()
 {
-    m_openToken.reset();
-    m_opening = false;
+    endSession();
+    m_frame.reset();
     setPlaybackState(PlaybackState::Stopped);
     setLoadState(LoadState::Unknown);
 }
@@ -66,7 +241,19 @@ void MoviePlayerController::stop()
 void MoviePlayerController::finishByUser()
 {
     stop();
-    NotificationCenter::defaultCenter().post(kPlaybackDidFinish, this, Value(Value::Dictionary{{"reason", Value("userExited")}}));
+    finish(kReasonUserExited);
+}
+
+void MoviePlayerController::finish(const char* reason, std::string error)
+{
+    if (reason != kReasonUserExited) {
+        endSession();
+        setPlaybackState(PlaybackState::Stopped);
+    }
+    Value::Dictionary info{{"reason", Value(reason)}};
+    if (!error.empty())
+        info.emplace("error", Value(std::move(error)));
+    NotificationCenter::defaultCenter().post(kPlaybackDidFinish, this, Value(std::move(info)));
 }
 
 void MoviePlayerController::interrupt()
@@ -120,14 +307,12 @@ void MoviePlayerController::setLoadState(LoadState state)
 
 void MoviePlayerController::fail(std::string message)
 {
-    m_openToken.reset();
-    m_opening = false;
-    m_error = std::move(message);
+    endSession();
+    m_frame.reset();
+    m_error = message;
     setPlaybackState(PlaybackState::Stopped);
     setLoadState(LoadState::Unknown);
-    NotificationCenter::defaultCenter().post(
-        kPlaybackDidFinish, this,
-        Value(Value::Dictionary{{"reason", Value("playbackError")}, {"error", Value(m_error)}}));
+    finish(kReasonPlaybackError, std::move(message));
 }
 
 }

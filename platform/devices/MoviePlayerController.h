@@ -1,15 +1,21 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/Image.h"
+
 #include <memory>
 #include <string>
+#include <thread>
 
 namespace platform {
 
-// A player for live streams (http, https, rtmp, rtsp). Each change of the playback or load state
-// is posted on the default NotificationCenter with the controller as the object; a stream that
-// cannot be played ends with the finished notification carrying the error. Headless there is no
-// decoder: opening a stream is one turn of the main queue, after which it is playable. Use it on
-// the main thread.
+// A player for live streams (http, https, rtmp, rtsp): preparing opens the stream on a thread of
+// its own, which decodes the picture (no sound is played) and hands at most two frames ahead to
+// the main loop; the main loop shows each when its time on the shared clock comes, and a frame
+// that comes late gives way to the newer one. Each change of the playback or load state and each
+// new frame is posted on the default NotificationCenter with the controller as the object; the
+// end of the stream, a failure or the done control end with the finished notification. Stopping
+// and destruction end the thread before they return. Use it on the main thread.
 class MoviePlayerController {
 public:
     enum class PlaybackState { Stopped, Playing, Paused, Interrupted };
@@ -17,8 +23,18 @@ public:
 
     static constexpr const char* kPlaybackStateDidChange = "PlatformMoviePlayerPlaybackStateDidChange";
     static constexpr const char* kLoadStateDidChange = "PlatformMoviePlayerLoadStateDidChange";
-    // userInfo: {"reason": "playbackError", "error": text}.
+    // userInfo: {"reason": kReasonPlaybackEnded | kReasonPlaybackError | kReasonUserExited},
+    // with "error" (the failure's words) for an error.
     static constexpr const char* kPlaybackDidFinish = "PlatformMoviePlayerPlaybackDidFinish";
+    static constexpr const char* kFrameDidChange = "PlatformMoviePlayerFrameDidChange";
+    static constexpr const char* kReasonPlaybackEnded = "playbackEnded";
+    static constexpr const char* kReasonPlaybackError = "playbackError";
+    static constexpr const char* kReasonUserExited = "userExited";
+
+    // Nothing received for this long ends the stream with an error (as the request engine's).
+    static constexpr double kStandardNetworkTimeoutSeconds = 15.0;
+    // Frames decoded ahead of the one shown.
+    static constexpr std::size_t kQueuedFrames = 2;
 
     explicit MoviePlayerController(std::string contentURL = {});
     ~MoviePlayerController();
@@ -38,8 +54,7 @@ public:
     // {"reason": "userExited"}.
     void finishByUser();
 
-    // Seams for whatever runs the stream: an audio interruption, and the decoder's buffer running
-    // dry or filling again.
+    // Seams for what the platform reports: an audio interruption, a buffer running dry.
     void interrupt();
     void reportLoadState(LoadState state);
 
@@ -48,10 +63,31 @@ public:
     // Empty unless the last attempt failed.
     const std::string& error() const { return m_error; }
 
+    // The frame shown now; none before the first or after stopping.
+    const std::shared_ptr<const Image>& currentFrame() const { return m_frame; }
+    // True while the decoding thread runs.
+    bool isDecoding() const { return m_thread.joinable(); }
+
+    double networkTimeout() const { return m_networkTimeout; }
+    // Applies from the next prepare.
+    void setNetworkTimeout(double seconds) { m_networkTimeout = seconds; }
+    // What new players start with (tests shorten it).
+    static double defaultNetworkTimeout();
+    static void setDefaultNetworkTimeout(double seconds);
+
     // True for an http, https, rtmp or rtsp URL with a host.
     static bool isPlayableURL(const std::string& url);
 
 private:
+    struct Session;
+
+    void startSession();
+    void endSession();
+    void present();
+    void schedulePresent(double delay);
+    double dueTime(double streamSeconds, double now);
+    void streamOpened();
+    void finish(const char* reason, std::string error = {});
     void setPlaybackState(PlaybackState state);
     void setLoadState(LoadState state);
     void fail(std::string message);
@@ -60,9 +96,17 @@ private:
     std::string m_error;
     PlaybackState m_playbackState = PlaybackState::Stopped;
     LoadState m_loadState = LoadState::Unknown;
-    bool m_opening = false;
-    // Reset whenever a pending open must not land (stop, new URL, destruction).
-    std::shared_ptr<char> m_openToken;
+    double m_networkTimeout;
+
+    std::shared_ptr<Session> m_session;
+    std::thread m_thread;
+    std::shared_ptr<const Image> m_frame;
+    RunLoop::TimerId m_presentTimer = 0;
+    // Where the stream's time line meets the shared clock; moved at a jump in the stream's times.
+    bool m_anchored = false;
+    double m_anchorClock = 0;
+    double m_anchorStream = 0;
+    double m_lastStream = 0;
 };
 
 }

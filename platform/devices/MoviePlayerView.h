@@ -2,6 +2,7 @@
 
 #include "platform/devices/MoviePlayerController.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
 
@@ -10,9 +11,9 @@
 
 namespace platform {
 
-// What a movie player shows: the picture area (black here, with the stream's state in words, as
-// there is no decoder) and, with the full-screen control style, a bar whose "完成" button ends
-// playback through the controller. Main thread.
+// What a movie player shows: the current frame placed by the scaling mode on black, the stream's
+// state in words until the picture moves, and, with the full-screen control style, a bar whose
+// "完成" button ends playback through the controller. Main thread.
 class MoviePlayerView : public ui::View {
 public:
     enum class ControlStyle { None = 0, Embedded = 1, Fullscreen = 2 };
@@ -28,9 +29,10 @@ public:
     ControlStyle controlStyle() const { return m_controlStyle; }
     void setControlStyle(ControlStyle style);
     ScalingMode scalingMode() const { return m_scalingMode; }
-    void setScalingMode(ScalingMode mode) { m_scalingMode = mode; }
-    // The words for the player's state ("正在播放", ...).
+    void setScalingMode(ScalingMode mode);
+    // The words for the player's state ("正在加载…", ...); shown while no picture moves.
     std::string stateText() const;
+    const std::shared_ptr<ui::ImageView>& pictureView() const { return m_pictureView; }
 
     const std::shared_ptr<ui::Button>& doneButton() const { return m_doneButton; }
 
@@ -38,10 +40,12 @@ public:
 
 private:
     void refreshState();
+    void refreshFrame();
 
     std::weak_ptr<MoviePlayerController> m_player;
     ControlStyle m_controlStyle = ControlStyle::Embedded;
     ScalingMode m_scalingMode = ScalingMode::AspectFit;
+    std::shared_ptr<ui::ImageView> m_pictureView;
     std::shared_ptr<ui::View> m_controlBar;
     std::shared_ptr<ui::Button> m_doneButton;
     std::shared_ptr<ui::Label> m_stateLabel;

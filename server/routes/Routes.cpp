@@ -15,6 +15,7 @@ void registerRoutes(StandInServer& server)
     addPageRoutes(server);
     addSafetyRoutes(server);
     addDeviceRoutes(server);
+    addCameraRoutes(server);
     addContactBookRoutes(server);
     addMailboxRoutes(server);
     addFamilyActivityRoutes(server);

@@ -18,6 +18,7 @@ void addMomentRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);
 void addSafetyRoutes(StandInServer&);
 void addDeviceRoutes(StandInServer&);
+void addCameraRoutes(StandInServer&);
 void addContactBookRoutes(StandInServer&);
 void addMailboxRoutes(StandInServer&);
 void addFamilyActivityRoutes(StandInServer&);

@@ -154,12 +154,6 @@ void addDeviceRoutes(StandInServer& server)
         response.status = known ? 200 : 403;
         response.set_content(devicePage(request, known), "text/html; charset=utf-8");
     }, StandInServer::Access::Open);
-    // A camera's live stream: a short playlist of one segment.
-    server.route("GET", R"(/live/([A-Za-z0-9_-]+)\.m3u8)", [](const httplib::Request& request, httplib::Response& response) {
-        response.status = 200;
-        response.set_content("#EXTM3U\n#EXT-X-TARGETDURATION:2\n#EXTINF:2.0,\n" + request.matches[1].str() + "-0.ts\n",
-            "application/vnd.apple.mpegurl");
-    }, StandInServer::Access::Open);
 }
 
 }

@@ -83,7 +83,7 @@ TEST_F(VideoMonitorTest, TheListShowsTheServersCamerasAndOnlyOnlineOnesOpen)
     auto list = openCameras();
     ASSERT_TRUE(list);
     EXPECT_EQ(list->title(), "视频监控");
-    ASSERT_EQ(list->listArr().size(), 3u);
+    ASSERT_EQ(list->listArr().size(), 5u);
     EXPECT_TRUE(tester->shows("大一班教室"));
     EXPECT_TRUE(tester->shows("不在线"));
     EXPECT_TRUE(tester->shows("故障"));
@@ -115,6 +115,11 @@ TEST_F(VideoMonitorTest, OnWifiTheStreamPlaysAtOnceAndNoHandlerStaysBehind)
     EXPECT_EQ(shown->moviePlayer()->contentURL(), stub().url("/live/cam-1.m3u8"));
     EXPECT_EQ(shown->moviePlayerView()->controlStyle(), platform::MoviePlayerView::ControlStyle::Fullscreen);
     EXPECT_EQ(shown->moviePlayerView()->scalingMode(), platform::MoviePlayerView::ScalingMode::AspectFit);
+    ASSERT_TRUE(loop().runUntil([&] { return shown->moviePlayerView()->pictureView()->image() != nullptr; }));
+    const auto picture = shown->moviePlayerView()->pictureView();
+    EXPECT_EQ(picture->image()->pixelWidth(), 320);
+    EXPECT_EQ(picture->contentMode(), platform::ui::ContentMode::ScaleAspectFit);
+    EXPECT_FALSE(tester->shows("正在加载…")) << "the loading words give way to the picture";
 
     // The player's done button ends playback and closes the player, which stops listening.
     ASSERT_TRUE(tester->tap("完成"));
@@ -188,6 +193,44 @@ TEST_F(VideoMonitorTest, WithoutNetworkATapShowsTheOverlayAndNoPlayer)
     EXPECT_FALSE(list->isAskingNetwork());
 }
 
+TEST_F(VideoMonitorTest, APlayerThatCannotPlayClosesItsScreen)
+{
+    platform::MoviePlayerController::setDefaultNetworkTimeout(0.5);
+    const struct {
+        const char* name;
+        int row;
+        bool silent;
+    } cases[] = {
+        {"dead stream", 3, false},
+        {"a stream that never answers", 0, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.silent) {
+            vq::server::ForcedReply never;
+            never.neverAnswer = true;
+            stub().forceReply("/live/cam-1.m3u8", never);
+        }
+        auto list = openCameras();
+        ASSERT_TRUE(list);
+        tapCamera(*list, c.row);
+        auto shown = player();
+        ASSERT_TRUE(shown);
+        if (c.silent) {
+            EXPECT_TRUE(tester->shows("正在加载…")) << "the loading words until the time-out";
+        }
+        ASSERT_TRUE(loop().runUntil([&] { return !shown->moviePlayer()->error().empty(); }));
+        settle();
+        EXPECT_FALSE(player()) << "the finished notification closes the screen";
+        EXPECT_FALSE(shown->moviePlayer()->isDecoding());
+        EXPECT_FALSE(shown->isListeningToNetwork());
+        stub().clearForcedReplies();
+        navigation->popToRootViewController(false);
+        settle();
+    }
+    platform::MoviePlayerController::setDefaultNetworkTimeout(platform::MoviePlayerController::kStandardNetworkTimeoutSeconds);
+}
+
 TEST_F(VideoMonitorTest, AFailedRefreshKeepsTheRowsAndWithNoRowsOffersAReload)
 {
     auto list = openCameras();
@@ -195,7 +238,7 @@ TEST_F(VideoMonitorTest, AFailedRefreshKeepsTheRowsAndWithNoRowsOffersAReload)
     stub().forceReply(vq::kPathVideoMonitors, forced(R"({"return_code":"1","error_msg":"维护中"})"));
     list->refreshHeader()->beginRefreshing();
     ASSERT_TRUE(settleUntil([&] { return !list->refreshHeader()->isRefreshing(); }));
-    EXPECT_EQ(list->listArr().size(), 3u);
+    EXPECT_EQ(list->listArr().size(), 5u);
     ASSERT_TRUE(list->emptyView());
     EXPECT_FALSE(list->emptyView()->isVisible());
     navigation->popToRootViewController(false);
@@ -210,7 +253,7 @@ TEST_F(VideoMonitorTest, AFailedRefreshKeepsTheRowsAndWithNoRowsOffersAReload)
     EXPECT_FALSE(tester->shows("维护中"));
     stub().clearForcedReply(vq::kPathVideoMonitors);
     ASSERT_TRUE(tester->tap("重新加载"));
-    ASSERT_TRUE(settleUntil([&] { return list->listArr().size() == 3; }));
+    ASSERT_TRUE(settleUntil([&] { return list->listArr().size() == 5; }));
     EXPECT_FALSE(list->emptyView()->isVisible());
 }
 

@@ -2,6 +2,7 @@
 #include "platform/devices/CaptureSession.h"
 #include "platform/devices/CodeImage.h"
 #include "platform/devices/ImageFileFrameSource.h"
+#include "platform/devices/WebcamFrameSource.h"
 #include "tests/support/MainLoopFixture.h"
 
 namespace {
@@ -35,14 +36,22 @@ TEST_F(CapturePreviewTest, ThePreviewSeesEveryFrameWhileRunningAndNothingAfter)
     EXPECT_EQ(previewed.size(), 2u);
 }
 
-TEST(CaptureDevice, ThereIsNoCameraUntilOneIsInstalled)
+TEST(CaptureDevice, TheInstalledCameraComesFirstThenTheMachinesWebcamThenNone)
 {
-    EXPECT_FALSE(platform::CaptureDevice::defaultDevice());
+    const auto webcam = platform::WebcamFrameSource::firstDevice();
+    const auto expectMachinesOwn = [&] {
+        const auto device = platform::CaptureDevice::defaultDevice();
+        EXPECT_EQ(device != nullptr, webcam.has_value()) << "without a webcam there is no camera";
+        if (const auto* found = dynamic_cast<platform::WebcamFrameSource*>(device.get())) {
+            EXPECT_EQ(found->devicePath(), *webcam);
+        }
+    };
+    expectMachinesOwn();
     auto camera = std::make_shared<platform::ImageFileFrameSource>();
     platform::CaptureDevice::setDefaultDevice(camera);
     EXPECT_EQ(platform::CaptureDevice::defaultDevice(), camera);
     platform::CaptureDevice::setDefaultDevice(nullptr);
-    EXPECT_FALSE(platform::CaptureDevice::defaultDevice());
+    expectMachinesOwn();
 }
 
 }

@@ -1,0 +1,65 @@
+#pragma once
+
+#include "platform/graphics/Image.h"
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+
+namespace platform {
+
+// One road from a stream to pictures: libavformat demuxes it (a network address, a capture
+// device, or bytes in memory), libavcodec decodes its best video stream on the codec's own
+// threads, libswscale converts each picture to the platform's image format. Every blocking step
+// gives up when the stop predicate turns true or nothing arrives for the network time-out. Use it
+// from one thread at a time.
+class VideoStreamDecoder {
+public:
+    enum class Failure { None, Unreachable, HttpError, NotMedia, NoVideo, Decoder, TimedOut, Stopped };
+
+    struct Frame {
+        std::shared_ptr<const Image> image;
+        // Presentation time in seconds on the stream's own time line.
+        double seconds = 0;
+    };
+
+    // Called from the decoding thread, often: true ends what is under way at once.
+    using StopPredicate = std::function<bool()>;
+
+    explicit VideoStreamDecoder(double networkTimeoutSeconds, StopPredicate shouldStop = {});
+    ~VideoStreamDecoder();
+    VideoStreamDecoder(const VideoStreamDecoder&) = delete;
+    VideoStreamDecoder& operator=(const VideoStreamDecoder&) = delete;
+
+    // http(s), rtmp, rtsp: nothing else is opened, not even by a playlist's entries.
+    bool openURL(const std::string& url);
+    // A capture device of libavdevice ("v4l2", "/dev/video0").
+    bool openDevice(const std::string& format, const std::string& device);
+    // A whole MPEG-TS file in memory; the bytes must outlive the decoder.
+    bool openTransportStream(std::span<const unsigned char> bytes);
+
+    // The next picture; none at the end of the stream or on a failure (failure() tells which).
+    std::optional<Frame> nextFrame();
+
+    Failure failure() const { return m_failure; }
+    // Words for the parent; empty without a failure.
+    static std::string failureText(Failure);
+
+private:
+    struct Context;
+
+    bool openWith(const std::string& url, const void* inputFormat, void* options);
+    bool openCodec();
+    std::shared_ptr<const Image> convert();
+    void fail(Failure failure) { m_failure = failure; }
+    Failure classifyOpenError(int error) const;
+
+    double m_timeout;
+    StopPredicate m_shouldStop;
+    Failure m_failure = Failure::None;
+    std::unique_ptr<Context> m_context;
+};
+
+}
