@@ -1,6 +1,7 @@
 #include "classcircle/FirstViewController.h"
 
 #include "classcircle/Keys.h"
+#include "classcircle/MomentLayout.h"
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
@@ -268,9 +269,10 @@ void FirstViewController::refreshSendClassNews(const platform::Notification& not
         if (record.isUnsent()) {
             record.moment_id.reset();
             record.retry = true;
-        } else if (const auto images = value(kSendResultImages); images && record.images.empty()) {
+        } else {
             // A server moment shows its photos by id: the post's local files are gone.
-            record.images = splitImageIds(*images);
+            const auto images = value(kSendResultImages);
+            showUploadedPhotos(*entry, images ? splitImageIds(*images) : std::vector<std::string>{});
         }
     }
     if (m_table)
