@@ -93,14 +93,17 @@ void FirstViewController::headerWithRefreshing(const GetClassNewsListInterface& 
 
 void FirstViewController::pullDownSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply)
 {
-    if (reply.add.size() > kMergeRestartAdditions) {
+    const bool restart = reply.add.size() > kMergeRestartAdditions;
+    if (restart)
         m_cellList = std::make_shared<ClassNewsList>();
-        ClassNewsBusiness::cleanClassNewsFromDB();
-    }
     if (!reply.add.empty())
         m_footer->setHidden(false);
     hideEmptyState();
     if (query.label_type == m_lastLabelType) {
+        // The cached rows go only where the merge writes their replacement: a category's list is
+        // never written, and the offline feed still needs them.
+        if (restart)
+            ClassNewsBusiness::cleanClassNewsFromDB();
         for (const auto& added : reply.add) {
             const auto same = std::find_if(m_cellList->begin(), m_cellList->end(),
                 [&](const auto& r) { return !r->isUnsent() && r->moment_id == added.moment_id; });
