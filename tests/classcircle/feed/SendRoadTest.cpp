@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 using vq::ClassNewsBusiness;
 
@@ -213,6 +214,25 @@ TEST_F(SendRoadTest, PhotoEntriesDescribeThePreparedImage)
     EXPECT_EQ((*entries)[1].imageWidth, "20");
     EXPECT_FALSE(vq::prepareImageEntries("1700000000011", {vq::PublishMedia{}}));
     EXPECT_FALSE(std::filesystem::exists(vq::tempClassNewsImageFolder() / "1700000000011"));
+}
+
+TEST_F(SendRoadTest, AFileWhereThePhotoFolderBelongsIsMovedAsideAndThePhotosAreWritten)
+{
+    const auto folder = vq::tempClassNewsImageFolder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder.parent_path());
+    { std::ofstream(folder) << "not a folder"; }
+    const auto entries = vq::prepareImageEntries("1700000000012", {photo(0.1), photo(0.6)});
+    ASSERT_TRUE(entries);
+    for (const auto& entry : *entries) {
+        const auto file = folder / *entry.imagePath;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        EXPECT_GT(std::filesystem::file_size(file), 0u);
+    }
+    bool keptAside = false;
+    for (const auto& sibling : std::filesystem::directory_iterator(folder.parent_path()))
+        keptAside = keptAside || sibling.path().filename().string().rfind(folder.filename().string() + ".corrupt-", 0) == 0;
+    EXPECT_TRUE(keptAside);
 }
 
 }
