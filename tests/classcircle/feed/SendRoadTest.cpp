@@ -143,10 +143,23 @@ TEST_F(SendRoadTest, AVideoPostEndsWithAFailureText)
 
 TEST_F(SendRoadTest, AReplyWithoutMomentIdIsAFailure)
 {
-    stub().forceReply("/vq/moments", forced(R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0"})"));
-    Outcome outcome;
-    send(post("1700000000006", {}), outcome);
-    EXPECT_EQ(outcome.failure, vq::kTextSendFailed);
+    const std::vector<std::string> replies{R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0"})",
+        R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","moment_id":"","pos":"9"})"};
+    long long createTime = 1700000000006;
+    for (const auto& reply : replies) {
+        stub().forceReply("/vq/moments", forced(reply));
+        const auto made = post(std::to_string(createTime++), {});
+        ClassNewsBusiness::saveUnsentPost(made);
+        std::optional<vq::SendResult> result;
+        platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRefreshSendClassNews,
+            [&result](const platform::Notification& n) { result = std::any_cast<vq::SendResult>(n.object); }, this);
+        ClassNewsBusiness::sendNewPostInBackground(made);
+        ASSERT_TRUE(loop().runUntil([&] { return result.has_value(); })) << reply;
+        platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+        // Not counted as sent: the post stays in the outbox for a retry.
+        EXPECT_EQ(result->at(vq::kSendResultMomentId), "") << reply;
+        EXPECT_TRUE(vq::DBBusinessUtil::getSendClassnewsFromDBByCreateTime(made.creat_at)) << reply;
+    }
 }
 
 TEST_F(SendRoadTest, ANewPostLeavesTheOutboxAndItsPhotosAfterASuccess)
