@@ -1,6 +1,7 @@
 #include "classcircle/ClassNewsBusiness.h"
 
 #include "classcircle/MomentKeys.h"
+#include "classcircle/MomentPositions.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
@@ -36,7 +37,13 @@ XGRKTBTool::Row cacheRow(const ClassNewsModel& record)
 
 std::vector<QRMZKeyValueItem> ClassNewsBusiness::getClassNewsListFromDBWith()
 {
-    return XGRKTBTool::sharedRKTBManager().getAllObjsFromTable(kTableClassNews).value_or(std::vector<QRMZKeyValueItem>{});
+    auto rows = XGRKTBTool::sharedRKTBManager().getAllObjsFromTable(kTableClassNews).value_or(std::vector<QRMZKeyValueItem>{});
+    // The store orders positions as text; the newest moment must come first whatever its length.
+    // Rows of equal position keep the store's order (newest write first).
+    std::stable_sort(rows.begin(), rows.end(), [](const QRMZKeyValueItem& a, const QRMZKeyValueItem& b) {
+        return positionBefore(b.position.value_or(""), a.position.value_or(""));
+    });
+    return rows;
 }
 
 std::shared_ptr<ClassNewsModel> ClassNewsBusiness::recordFromCachedObject(const platform::Json& object)

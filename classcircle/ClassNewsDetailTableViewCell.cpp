@@ -167,10 +167,11 @@ void ClassNewsDetailTableViewCell::layoutBar(double width)
         deleteButton->setTitleColor(cellColor("#AAAAAA"), Button::Disabled);
     }
     placePraiseButton(*praiseButton, width);
-    const long long given = leadingInteger(m_model->already_thumbup.value_or("-1"));
-    if (m_model->already_thumbup && given == 0)
+    // An absent value is 0: the thumbs-up is still open.
+    const long long given = leadingInteger(m_model->already_thumbup.value_or("0"));
+    if (given == 0)
         praiseButton->setImage(imageWithName(std::string(kImageThumbupPlain)));
-    else if (m_model->already_thumbup && given == 1)
+    else if (given == 1)
         praiseButton->setImage(imageWithName(std::string(kImageThumbupGiven)));
 }
 

@@ -91,7 +91,7 @@ void ClassNewsDetailTableViewController::reload()
         tableView()->reloadData();
 }
 
-void ClassNewsDetailTableViewController::finishedImageHeight()
+void ClassNewsDetailTableViewController::finishedImageHeight(const ClassNewsModel&)
 {
     reload();
 }

@@ -38,7 +38,7 @@ public:
 
     void showImageViewWithImageViews(const std::vector<MomentPicture>& pictures, long clickWhich, const std::string& type,
         const std::shared_ptr<platform::ui::View>& view, const std::vector<MomentPhoto>& imageMd5) override;
-    void finishedImageHeight() override;
+    void finishedImageHeight(const ClassNewsModel& record) override;
     void shuaxinImage(platform::Size size) override;
 
     void viewDidLoad() override;

@@ -5,6 +5,7 @@
 #include "ui/ImageUtilities.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <ctime>
 
 namespace vq {
@@ -68,7 +69,12 @@ std::optional<std::vector<SendCLassNewsImageModel>> prepareImageEntries(const st
         const auto jpeg = reduced->jpegData(kJpegQuality);
         entry.size = std::to_string(jpeg.size());
         const std::string path = createTime + "/" + std::to_string(i) + ".png";
-        saveTempClassNewsImage(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), path);
+        // A post whose photos are not on disk is never queued.
+        if (!saveTempClassNewsImage(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), path)) {
+            std::error_code error;
+            std::filesystem::remove_all(tempClassNewsImageFolder() / createTime, error);
+            return std::nullopt;
+        }
         entry.imagePath = path;
         entries.push_back(std::move(entry));
     }

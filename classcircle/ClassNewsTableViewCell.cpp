@@ -225,9 +225,10 @@ double ClassNewsTableViewCell::layoutPhotos(double width, double top)
         layoutSinglePhoto(pictures);
     else if (count > 1)
         layoutGrid(pictures);
+    // The row's height was measured with the record's photo height: the cell uses the same one.
     double area = 0;
     if (count == 1)
-        area = std::floor(bigImageView->frame().height());
+        area = std::floor(m_model->showImageHeight);
     else if (count > 1)
         area = std::floor(ClassNewsModel::gridHeight(count));
     if (count == 0)
@@ -285,10 +286,11 @@ void ClassNewsTableViewCell::layoutGrid(const std::shared_ptr<std::vector<Moment
 void ClassNewsTableViewCell::layoutBar(double width, double top)
 {
     toolBarView->setFrame({72, top, width - 81, 22});
-    const long long given = leadingInteger(m_model->already_thumbup.value_or("-1"));
-    if (m_model->already_thumbup && given == 1)
+    // An absent value is 0: the thumbs-up is still open, as the feed's action reads it.
+    const long long given = leadingInteger(m_model->already_thumbup.value_or("0"));
+    if (given == 1)
         praiseButton->setImage(imageWithName(std::string(kImageThumbupGiven)));
-    else if (m_model->already_thumbup && given == 0)
+    else if (given == 0)
         praiseButton->setImage(imageWithName(std::string(kImageThumbupOpen)));
     placePraiseButton(*praiseButton, width);
 }

@@ -9,12 +9,15 @@
 #include "core/Keys.h"
 #include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
+
+#include <algorithm>
 
 namespace vq {
 
@@ -217,20 +220,53 @@ void FirstViewController::viewWillDisappear(bool)
 void FirstViewController::calculateHeight(const ClassNewsList& list)
 {
     auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
-    for (const auto& record : list)
-        prepareMomentLayout(record, std::weak_ptr<ImageHeightDelegate>(self));
+    const ImageHeightDelegate* screen = this;
+    for (const auto& record : list) {
+        // Records change by being replaced (or say so themselves): one prepared here keeps its values.
+        if (record->mydelegate.lock().get() != screen)
+            prepareMomentLayout(record, std::weak_ptr<ImageHeightDelegate>(self));
+    }
     if (m_table)
         m_table->reloadData();
 }
 
-void FirstViewController::finishedImageHeight()
+void FirstViewController::finishedImageHeight(const ClassNewsModel& record)
 {
-    if (m_table)
-        m_table->reloadData();
+    if (!m_table)
+        return;
+    const auto at = std::find_if(m_cellList->begin(), m_cellList->end(), [&](const auto& r) { return r.get() == &record; });
+    if (at == m_cellList->end())
+        return;
+    const int section = static_cast<int>(at - m_cellList->begin());
+    const auto shown = m_table->indexPathsForVisibleRows();
+    if (std::any_of(shown.begin(), shown.end(), [&](const auto& path) { return path.section == section; }))
+        m_table->reloadRows({platform::ui::IndexPath{section, 0}});
+    else
+        m_heightsChangedOutOfSight = true;
+}
+
+void FirstViewController::scrollViewDidScroll(platform::ui::ScrollView&)
+{
+    // Rows whose photo arrived out of sight get their heights before they come into view; one
+    // reload serves every arrival since the last.
+    if (!m_heightsChangedOutOfSight || m_reloadQueued)
+        return;
+    m_reloadQueued = true;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    platform::dispatch::mainQueue().async([weak] {
+        auto screen = std::static_pointer_cast<FirstViewController>(weak.lock());
+        if (!screen)
+            return;
+        screen->m_reloadQueued = false;
+        if (screen->m_heightsChangedOutOfSight && screen->m_table)
+            screen->m_table->reloadData();
+    });
 }
 
 int FirstViewController::numberOfSectionsInTableView(TableView&)
 {
+    // The table asks for every height again after this: none is out of date any more.
+    m_heightsChangedOutOfSight = false;
     return static_cast<int>(m_cellList->size());
 }
 

@@ -73,7 +73,7 @@ public:
     // The publish road hands over its new post (made by interfaceConvertToModel).
     void setModel(std::shared_ptr<ClassNewsModel> model);
     void calculateHeight(const ClassNewsList& list);
-    void finishedImageHeight() override;
+    void finishedImageHeight(const ClassNewsModel& record) override;
 
     void headerWithRefreshingInterface();
     void headerWithRefreshing(const GetClassNewsListInterface& interface);
@@ -129,6 +129,7 @@ public:
     double heightForHeaderInSection(platform::ui::TableView&, int section) override;
     double heightForFooterInSection(platform::ui::TableView&, int section) override;
     void scrollViewWillBeginDragging(platform::ui::ScrollView&) override;
+    void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
     // Empty state
     std::shared_ptr<const platform::Image> imageForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
@@ -204,6 +205,9 @@ private:
     std::vector<GeTuiResultModel> m_InformationArray;
     std::shared_ptr<platform::ui::Label> m_checkLabel;
     std::shared_ptr<platform::ui::View> m_activityButton;
+    // A photo changed the height of a row out of sight since the last reload.
+    bool m_heightsChangedOutOfSight = false;
+    bool m_reloadQueued = false;
 };
 
 }

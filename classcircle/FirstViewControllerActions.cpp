@@ -3,6 +3,7 @@
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/DynamicModel.h"
 #include "classcircle/Keys.h"
+#include "classcircle/MomentLayout.h"
 #include "classcircle/familyactive/FamilyActiveDetailTableViewController.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
@@ -12,6 +13,7 @@
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
@@ -218,21 +220,23 @@ void FirstViewController::retryButtonClike(long section)
         if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()); screen && screen->m_table)
             screen->m_table->reloadData();
     };
-    ClassNewsBusiness::sendClassNewsWithInterface(*post,
-        [entry, reload](const SendClassNewsModel& result) {
-            ClassNewsBusiness::deleteUnsentPost(entry->created_at);
-            entry->retry = false;
-            entry->retrySending = false;
-            entry->moment_id = result.moment_id;
-            if (entry->images.empty())
-                entry->images = result.uploadedImages;
-            reload();
-        },
-        [entry, reload](const std::optional<std::string>&) {
-            entry->retry = true;
-            entry->retrySending = false;
-            reload();
-        });
+    // Photo uploads block their thread until the image server answers: never the main one.
+    platform::dispatch::globalQueue().async([post = *post, entry, reload] {
+        ClassNewsBusiness::sendClassNewsWithInterface(post,
+            [entry, reload](const SendClassNewsModel& result) {
+                ClassNewsBusiness::deleteUnsentPost(entry->created_at);
+                entry->retry = false;
+                entry->retrySending = false;
+                entry->moment_id = result.moment_id;
+                showUploadedPhotos(entry, result.uploadedImages);
+                reload();
+            },
+            [entry, reload](const std::optional<std::string>&) {
+                entry->retry = true;
+                entry->retrySending = false;
+                reload();
+            });
+    });
 }
 
 void FirstViewController::reletionHomeworkClike(long section)

@@ -1,6 +1,7 @@
 #include "classcircle/FirstViewController.h"
 
 #include "classcircle/Keys.h"
+#include "classcircle/MomentLayout.h"
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
@@ -92,14 +93,17 @@ void FirstViewController::headerWithRefreshing(const GetClassNewsListInterface& 
 
 void FirstViewController::pullDownSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply)
 {
-    if (reply.add.size() > kMergeRestartAdditions) {
+    const bool restart = reply.add.size() > kMergeRestartAdditions;
+    if (restart)
         m_cellList = std::make_shared<ClassNewsList>();
-        ClassNewsBusiness::cleanClassNewsFromDB();
-    }
     if (!reply.add.empty())
         m_footer->setHidden(false);
     hideEmptyState();
     if (query.label_type == m_lastLabelType) {
+        // The cached rows go only where the merge writes their replacement: a category's list is
+        // never written, and the offline feed still needs them.
+        if (restart)
+            ClassNewsBusiness::cleanClassNewsFromDB();
         for (const auto& added : reply.add) {
             const auto same = std::find_if(m_cellList->begin(), m_cellList->end(),
                 [&](const auto& r) { return !r->isUnsent() && r->moment_id == added.moment_id; });
@@ -268,9 +272,10 @@ void FirstViewController::refreshSendClassNews(const platform::Notification& not
         if (record.isUnsent()) {
             record.moment_id.reset();
             record.retry = true;
-        } else if (const auto images = value(kSendResultImages); images && record.images.empty()) {
+        } else {
             // A server moment shows its photos by id: the post's local files are gone.
-            record.images = splitImageIds(*images);
+            const auto images = value(kSendResultImages);
+            showUploadedPhotos(*entry, images ? splitImageIds(*images) : std::vector<std::string>{});
         }
     }
     if (m_table)

@@ -19,9 +19,13 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
             if (!self)
                 return;
             const platform::Size size = image ? ClassNewsModel::singlePhotoSize(image->size()) : platform::Size{180, 180};
-            self->showImageHeight = static_cast<float>(size.height);
+            const auto height = static_cast<float>(size.height);
+            // A photo that keeps the height the row was given needs no new layout.
+            if (height == self->showImageHeight)
+                return;
+            self->showImageHeight = height;
             if (auto delegate = self->mydelegate.lock())
-                delegate->finishedImageHeight();
+                delegate->finishedImageHeight(*self);
         });
     return record->showImageHeight;
 }
@@ -31,6 +35,13 @@ void prepareMomentLayout(const std::shared_ptr<ClassNewsModel>& record, const st
     record->mydelegate = delegate;
     record->contentFoldHeight = record->calculateShuoshuoHeightWithWidth(0, false);
     record->contentUnFoldHeight = record->calculateShuoshuoHeightWithWidth(0, true);
+    calculateShowImageHeight(record);
+}
+
+void showUploadedPhotos(const std::shared_ptr<ClassNewsModel>& record, const std::vector<std::string>& ids)
+{
+    if (record->images.empty())
+        record->images = ids;
     calculateShowImageHeight(record);
 }
 

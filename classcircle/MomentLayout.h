@@ -3,6 +3,8 @@
 #include "classcircle/ClassNewsModel.h"
 
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace vq {
 
@@ -16,5 +18,10 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record);
 // The screens' preparation of a record, in the order they rely on: delegate, folded and unfolded
 // text heights, photo height.
 void prepareMomentLayout(const std::shared_ptr<ClassNewsModel>& record, const std::weak_ptr<ImageHeightDelegate>& delegate);
+
+// A sent post shows its photos by their uploaded ids from now on: its photo area is measured
+// again as a listed moment's is (180 at once, then the downloaded photo's shape), so the row
+// height and the cell keep reading the same value.
+void showUploadedPhotos(const std::shared_ptr<ClassNewsModel>& record, const std::vector<std::string>& ids);
 
 }

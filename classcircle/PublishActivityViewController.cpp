@@ -6,6 +6,7 @@
 #include "classcircle/Keys.h"
 #include "core/Keys.h"
 #include "core/app/OutsideServices.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
@@ -59,10 +60,9 @@ double PublishActivityViewController::gridHeightFor(std::size_t items)
 
 std::string PublishActivityViewController::cutToLimit(const std::string& text)
 {
-    if (platform::utf16::length(text) <= kMaxCharacters)
-        return text;
-    // The offset of a pair's second half maps to the pair's start: the cut never splits it.
-    return text.substr(0, platform::utf16::byteOffset(text, kMaxCharacters));
+    // Whole characters only (an accent stays with its letter, a family emoji stays whole), and
+    // bytes that are no text never reach the post.
+    return platform::graphemes::prefixWithin(text, kMaxCharacters);
 }
 
 void PublishActivityViewController::insertMediaImage(const std::vector<PublishMedia>& media)

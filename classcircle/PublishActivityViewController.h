@@ -42,7 +42,7 @@ public:
 
     // The grid height for that many items, placeholder included.
     static double gridHeightFor(std::size_t items);
-    // The first 600 characters (UTF-16 units) of the text, never splitting a character.
+    // The whole characters of the text that fit in 600 UTF-16 units; invalid bytes replaced.
     static std::string cutToLimit(const std::string& text);
 
     void backAction();

@@ -18,9 +18,11 @@ std::vector<RegexFind> findAll(const char* pattern, std::string_view text)
     std::vector<RegexFind> finds;
     if (!regex)
         return finds;
+    // One conversion for every match: a long text with many numbers stays linear.
+    const auto units = platform::utf16::fromUtf8(text);
     for (const auto& match : regex->matches(text)) {
         const auto range = match.range();
-        finds.push_back({{range.description(), platform::utf16::substring(text, range)}});
+        finds.push_back({{range.description(), platform::utf16::substringOfUnits(units, range)}});
     }
     return finds;
 }
@@ -75,9 +77,10 @@ std::optional<std::vector<std::string>> itemsForPattern(std::string_view text, s
     if (!regex)
         return std::nullopt;
     std::vector<std::string> items;
+    const auto units = platform::utf16::fromUtf8(text);
     for (const auto& match : regex->matches(text)) {
         const auto range = match.range(captureGroupIndex);
-        items.push_back(range.found() ? platform::utf16::substring(text, range) : std::string());
+        items.push_back(range.found() ? platform::utf16::substringOfUnits(units, range) : std::string());
     }
     return items;
 }

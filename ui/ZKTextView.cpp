@@ -132,11 +132,18 @@ std::vector<ZKTextView::Line> ZKTextView::lines() const
     if (!m_typesetter)
         return result;
     pango_layout_set_width(m_typesetter, static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE)));
+    // Each line's start in UTF-16 units counts on from the previous line's: linear in the text.
+    std::size_t byte = 0;
+    std::size_t start = 0;
     for (GSList* item = pango_layout_get_lines_readonly(m_typesetter); item; item = item->next) {
         auto* line = static_cast<PangoLayoutLine*>(item->data);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const auto start = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(line->start_index));
+        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), m_newString.size());
+        if (lineByte > byte) {
+            start += platform::utf16::length(std::string_view(m_newString).substr(byte, lineByte - byte));
+            byte = lineByte;
+        }
         result.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
     }
     // A closing line break opens no further line.

@@ -1,6 +1,8 @@
 #include "core/util/Helpers.h"
 
 #include "core/Keys.h"
+#include "core/store/DamagedDatabase.h"
+#include "core/store/StorePaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Sandbox.h"
 
@@ -15,6 +17,16 @@ bool staysInside(const std::filesystem::path& relative)
     if (relative.empty() || relative.is_absolute() || !relative.has_filename())
         return false;
     return std::none_of(relative.begin(), relative.end(), [](const std::filesystem::path& part) { return part == ".."; });
+}
+
+void moveAsideUnlessFolder(const std::filesystem::path& folder)
+{
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(folder, error);
+    if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
+        return;
+    const auto movedTo = setDamagedFileAside(folder.string());
+    storeLog("照片文件夹 " + folder.filename().string() + " 的位置被占用" + (movedTo ? "，已移到 " + *movedTo : "，无法移开"));
 }
 
 }
@@ -34,20 +46,29 @@ std::filesystem::path tempClassNewsImageFolder()
     return platform::Sandbox::caches() / kTempClassNewsImageFolder;
 }
 
-void saveTempClassNewsImage(std::string_view data, const std::string& relativePath)
+bool saveTempClassNewsImage(std::string_view data, const std::string& relativePath)
 {
     std::filesystem::path relative(relativePath);
     if (!staysInside(relative))
-        return;
+        return false;
     auto file = tempClassNewsImageFolder() / relative;
+    // Anything but a folder where a folder of the path belongs is moved aside, as a damaged
+    // database is, so the photos of new posts can still be written.
+    auto folder = tempClassNewsImageFolder();
+    for (auto part = relative.begin(); ; ++part) {
+        moveAsideUnlessFolder(folder);
+        if (std::next(part) == relative.end())
+            break;
+        folder /= *part;
+    }
     if (!platform::files::makeFolders(file.parent_path()))
-        return;
-    platform::files::writeAtomically(file, data);
+        return false;
+    return platform::files::writeAtomically(file, data);
 }
 
-void saveTempClassNewsImage(const platform::Bytes& data, const std::string& relativePath)
+bool saveTempClassNewsImage(const platform::Bytes& data, const std::string& relativePath)
 {
-    saveTempClassNewsImage(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), relativePath);
+    return saveTempClassNewsImage(std::string_view(reinterpret_cast<const char*>(data.data()), data.size()), relativePath);
 }
 
 }

@@ -29,10 +29,10 @@ void deleteFilesAtPaths(const platform::Value::Array& paths);
 // The photos of class-circle posts still being sent: <caches>/tempClassNewsSendImage.
 std::filesystem::path tempClassNewsImageFolder();
 // Writes the data atomically to the folder joined with `relativePath` ("<created time>/<index>.png"),
-// making the directories in between. A path that would leave the folder is refused; failures are
-// not reported.
-void saveTempClassNewsImage(std::string_view data, const std::string& relativePath);
-void saveTempClassNewsImage(const platform::Bytes& data, const std::string& relativePath);
+// making the directories in between; a file standing where one of those folders belongs is moved
+// aside first. A path that would leave the folder is refused. False when the data is not on disk.
+bool saveTempClassNewsImage(std::string_view data, const std::string& relativePath);
+bool saveTempClassNewsImage(const platform::Bytes& data, const std::string& relativePath);
 
 // A design length scaled for the main screen: x * 0.5 on a phone whose longer side is 736,
 // x / 3 on a tablet, x / 2.5 when the longer side is 667, else x / 3.

@@ -103,14 +103,18 @@ std::u32string codePoints(std::string_view utf8)
 
 std::string substring(std::string_view utf8, Range range)
 {
-    const std::u16string units = fromUtf8(utf8);
+    return substringOfUnits(fromUtf8(utf8), range);
+}
+
+std::string substringOfUnits(std::u16string_view units, Range range)
+{
     std::size_t start = std::min(range.location, units.size());
     std::size_t end = range.length > units.size() - start ? units.size() : start + range.length;
     if (start > 0 && start < units.size() && U16_IS_TRAIL(units[start]) && U16_IS_LEAD(units[start - 1]))
         --start;
     if (end > 0 && end < units.size() && U16_IS_LEAD(units[end - 1]) && U16_IS_TRAIL(units[end]))
         ++end;
-    return toUtf8(std::u16string_view(units).substr(start, end - start));
+    return toUtf8(units.substr(start, end - start));
 }
 
 std::size_t byteOffset(std::string_view utf8, std::size_t offset)

@@ -29,6 +29,8 @@ std::u32string codePoints(std::string_view utf8);
 // between the two halves of a surrogate pair moves outwards to take in the whole character, so
 // a cut never splits an emoji (the result is then one unit longer than asked).
 std::string substring(std::string_view utf8, Range range);
+// The same on text already converted: many cuts of one text convert it once.
+std::string substringOfUnits(std::u16string_view units, Range range);
 
 // The byte offset in the UTF-8 text where the character holding UTF-16 unit `offset` begins
 // (the second half of a pair maps to the pair's start); the text's size for offsets at or past

@@ -133,7 +133,7 @@ TEST_F(MomentCellTest, TheRecordForgetsAScreenThatIsGone)
 {
     struct Screen : vq::ImageHeightDelegate {
         int calls = 0;
-        void finishedImageHeight() override { ++calls; }
+        void finishedImageHeight(const vq::ClassNewsModel&) override { ++calls; }
     };
     auto screen = std::make_shared<Screen>();
     auto record = withPhotos(1);

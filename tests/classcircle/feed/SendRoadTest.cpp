@@ -12,6 +12,7 @@
 
 #include <atomic>
 #include <filesystem>
+#include <fstream>
 
 using vq::ClassNewsBusiness;
 
@@ -142,10 +143,23 @@ TEST_F(SendRoadTest, AVideoPostEndsWithAFailureText)
 
 TEST_F(SendRoadTest, AReplyWithoutMomentIdIsAFailure)
 {
-    stub().forceReply("/vq/moments", forced(R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0"})"));
-    Outcome outcome;
-    send(post("1700000000006", {}), outcome);
-    EXPECT_EQ(outcome.failure, vq::kTextSendFailed);
+    const std::vector<std::string> replies{R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0"})",
+        R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","moment_id":"","pos":"9"})"};
+    long long createTime = 1700000000006;
+    for (const auto& reply : replies) {
+        stub().forceReply("/vq/moments", forced(reply));
+        const auto made = post(std::to_string(createTime++), {});
+        ClassNewsBusiness::saveUnsentPost(made);
+        std::optional<vq::SendResult> result;
+        platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRefreshSendClassNews,
+            [&result](const platform::Notification& n) { result = std::any_cast<vq::SendResult>(n.object); }, this);
+        ClassNewsBusiness::sendNewPostInBackground(made);
+        ASSERT_TRUE(loop().runUntil([&] { return result.has_value(); })) << reply;
+        platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
+        // Not counted as sent: the post stays in the outbox for a retry.
+        EXPECT_EQ(result->at(vq::kSendResultMomentId), "") << reply;
+        EXPECT_TRUE(vq::DBBusinessUtil::getSendClassnewsFromDBByCreateTime(made.creat_at)) << reply;
+    }
 }
 
 TEST_F(SendRoadTest, ANewPostLeavesTheOutboxAndItsPhotosAfterASuccess)
@@ -213,6 +227,25 @@ TEST_F(SendRoadTest, PhotoEntriesDescribeThePreparedImage)
     EXPECT_EQ((*entries)[1].imageWidth, "20");
     EXPECT_FALSE(vq::prepareImageEntries("1700000000011", {vq::PublishMedia{}}));
     EXPECT_FALSE(std::filesystem::exists(vq::tempClassNewsImageFolder() / "1700000000011"));
+}
+
+TEST_F(SendRoadTest, AFileWhereThePhotoFolderBelongsIsMovedAsideAndThePhotosAreWritten)
+{
+    const auto folder = vq::tempClassNewsImageFolder();
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder.parent_path());
+    { std::ofstream(folder) << "not a folder"; }
+    const auto entries = vq::prepareImageEntries("1700000000012", {photo(0.1), photo(0.6)});
+    ASSERT_TRUE(entries);
+    for (const auto& entry : *entries) {
+        const auto file = folder / *entry.imagePath;
+        EXPECT_TRUE(std::filesystem::is_regular_file(file)) << file;
+        EXPECT_GT(std::filesystem::file_size(file), 0u);
+    }
+    bool keptAside = false;
+    for (const auto& sibling : std::filesystem::directory_iterator(folder.parent_path()))
+        keptAside = keptAside || sibling.path().filename().string().rfind(folder.filename().string() + ".corrupt-", 0) == 0;
+    EXPECT_TRUE(keptAside);
 }
 
 }

@@ -1,0 +1,118 @@
+// The class circle against hostile sizes. (1) A moment's text full of mobile numbers laid out as
+// the feed prepares a record (folded and unfolded heights, numbers found): 72 KB must stay under
+// 20 ms, 1 MB under 300 ms. (2) A feed of many moments with one server photo each: the list laid
+// out and every photo's arrival handled until the main loop is idle; 10,000 moments under 2 s.
+#include "classcircle/FirstViewController.h"
+#include "classcircle/MomentAddresses.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/XGRKTBTool.h"
+#include "core/store/StoreKeys.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/json/JsonMapper.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+#include "platform/ui/WebImageManager.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+struct Setting {
+    Setting()
+    {
+        root = std::filesystem::temp_directory_path() / ("vq-bench-hostile-" + std::to_string(getpid()));
+        std::filesystem::create_directories(root);
+        Sandbox::setRoot(root);
+        RunLoop::main().bindToCurrentThread();
+        // Nobody answers there: a photo the cache lacks fails at once and keeps its square.
+        vq::RequestEnvironment::updateConfig(Json{{"env_configs", {{"zimg_download_endpoint", "http://127.0.0.1:9/zimg"}}}});
+        auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+        session.saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "10001"}});
+        vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+        // Half the photos come from the memory cache, wider than high: their rows change height.
+        ImageContext context({640, 480}, 1, true);
+        context.fillRect({0, 0, 640, 480}, Color::rgb(0.3, 0.6, 0.8));
+        const auto wide = context.image();
+        for (int p = 0; p < 40; ++p)
+            ui::WebImageManager::sharedManager().imageCache().storeImage(wide, {}, vq::fullPhotoAddress("photo-" + std::to_string(p)), false);
+    }
+    ~Setting() { std::filesystem::remove_all(root); }
+
+    std::filesystem::path root;
+};
+
+Setting& setting()
+{
+    static Setting instance;
+    return instance;
+}
+
+std::string textOfBytes(std::size_t bytes)
+{
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i)
+        text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
+    return text;
+}
+
+void BM_LongMomentText(benchmark::State& state)
+{
+    setting();
+    vq::ClassNewsModel record;
+    record.content = textOfBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        record.contentFoldHeight = record.calculateShuoshuoHeightWithWidth(0, false);
+        record.contentUnFoldHeight = record.calculateShuoshuoHeightWithWidth(0, true);
+        benchmark::DoNotOptimize(record.contentUnFoldHeight);
+    }
+    state.counters["numbers"] = static_cast<double>(record.attributedDataZK.size());
+}
+BENCHMARK(BM_LongMomentText)->Arg(72 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The feed opened on a cache of this many moments, until the main loop has nothing left to do.
+void BM_ManyMomentsListed(benchmark::State& state)
+{
+    setting();
+    const int count = static_cast<int>(state.range(0));
+    auto& store = vq::XGRKTBTool::sharedRKTBManager();
+    store.deleteAllObjfromTable(vq::kTableClassNews);
+    std::vector<vq::XGRKTBTool::Row> rows;
+    for (int i = 0; i < count; ++i) {
+        const std::string id = "m-" + std::to_string(i);
+        const auto pos = std::to_string(1000000 + i);
+        const Json moment{{"moment_id", id}, {"pos", pos}, {"label_type", "1"}, {"content", "今天的活动"},
+            {"images", Json::array({"photo-" + std::to_string(i % 80)})}, {"creator_display_name", "张老师"},
+            {"creator_role", "3"}, {"created_at", "1765000000000"}};
+        rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    }
+    store.insertRows(rows, 0, std::string(vq::kTableClassNews));
+    for (auto _ : state) {
+        ui::Application::sharedApplication().reset();
+        auto window = ui::Window::make();
+        auto feed = vq::FirstViewController::make();
+        window->setRootViewController(feed);
+        window->makeKeyAndVisible();
+        window->layoutIfNeeded();
+        if (!RunLoop::main().runUntilIdle(600))
+            state.SkipWithError("the main loop never went idle");
+        benchmark::DoNotOptimize(feed->cellList().size());
+        window.reset();
+        feed.reset();
+        ui::Application::sharedApplication().reset();
+    }
+}
+BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}
+
+BENCHMARK_MAIN();

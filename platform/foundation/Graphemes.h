@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace platform::graphemes {
+
+// The longest beginning of the text made of whole user-perceived characters (a letter with its
+// accents, an emoji sequence with its joiners) that holds at most `maxUnits` UTF-16 code units.
+// Ill-formed UTF-8 comes back as U+FFFD, one per ill-formed sequence.
+std::string prefixWithin(std::string_view utf8, std::size_t maxUnits);
+
+}
