@@ -5,6 +5,8 @@ FUZZ_DIR    ?= build-fuzz
 TSAN_DIR    ?= build-tsan
 FUZZ_SECONDS ?= 600
 JOBS        ?= $(shell nproc)
+# Busy threads each benchmark program runs beside itself (0: a quiet run).
+BENCH_LOAD  ?= 0
 
 .PHONY: deps build test run bench fuzz tsan clean
 
@@ -24,7 +26,7 @@ run: build
 bench: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCH=ON >/dev/null
 	@cmake --build $(RELEASE_DIR) -j $(JOBS)
-	@scripts/bench $(RELEASE_DIR)
+	@BENCH_LOAD=$(BENCH_LOAD) scripts/bench $(RELEASE_DIR)
 
 # libFuzzer programs built with clang, each run for FUZZ_SECONDS, two at a time.
 fuzz: deps

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchLoad.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
@@ -31,6 +33,9 @@ public:
     void runBenchmarks(int* argc, char** argv)
     {
         benchmark::Initialize(argc, argv);
+        BenchLoad load;
+        if (load.threads() > 0)
+            std::printf("(BENCH_LOAD: %d busy threads beside the benchmarks)\n", load.threads());
         benchmark::RunSpecifiedBenchmarks(this);
         benchmark::Shutdown();
     }

@@ -3,7 +3,8 @@
 // decoding the same JSON with nlohmann alone (the floor); the merge and write-back alone must stay
 // under 5 ms. (2) Scrolling: laying out and painting the visible rows of a 200-moment feed at a new
 // offset (reused cells, rich text, photo grids from the image cache), against painting the same
-// rows directly with Cairo and Pango (the floor; aim at most 2x).
+// rows directly with Cairo and Pango (the floor; aim at most 2x), and the resident memory over
+// 1,000 scrolls, which must not grow with them.
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FeedRowHeight.h"
@@ -31,6 +32,7 @@
 #include <pango/pangocairo.h>
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -85,10 +87,8 @@ void BM_MergeAndWriteBack(benchmark::State& state)
         benchmark::DoNotOptimize(vq::ClassNewsBusiness::updateClassNewsList(s.held, reply));
 }
 
-void BM_ScrollFeed(benchmark::State& state)
+std::shared_ptr<ui::TableView> feedTable(const std::shared_ptr<Feed>& feed)
 {
-    auto& s = setting();
-    auto feed = std::make_shared<Feed>(s.held);
     auto table = ui::TableView::make({0, 0, kWidth, kHeight}, ui::TableView::Style::Grouped);
     table->setSeparatorStyle(ui::TableView::SeparatorStyle::None);
     table->registerCell("cell", [](const std::string&) { return vq::ClassNewsTableViewCell::initWithNibname("cell"); });
@@ -96,13 +96,57 @@ void BM_ScrollFeed(benchmark::State& state)
     table->setDelegate(feed);
     table->reloadData();
     table->layoutIfNeeded();
-    double offset = 0;
-    for (auto _ : state) {
-        offset = std::fmod(offset + 1500, 20000);
-        table->setContentOffset({0, offset});
-        table->layoutIfNeeded();
-        benchmark::DoNotOptimize(ViewRenderer::render(*table, kScale));
+    return table;
+}
+
+void scrollOnce(ui::TableView& table, double& offset)
+{
+    offset = std::fmod(offset + 1500, 20000);
+    table.setContentOffset({0, offset});
+    table.layoutIfNeeded();
+    benchmark::DoNotOptimize(ViewRenderer::render(table, kScale));
+}
+
+// Resident memory of the process (kB), from /proc/self/statm.
+double residentKb()
+{
+    long pages = 0;
+    long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
+            resident = 0;
+        std::fclose(statm);
     }
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
+}
+
+void BM_ScrollFeed(benchmark::State& state)
+{
+    auto& s = setting();
+    auto feed = std::make_shared<Feed>(s.held);
+    auto table = feedTable(feed);
+    double offset = 0;
+    for (auto _ : state)
+        scrollOnce(*table, offset);
+}
+
+// 1,000 scrolls: the resident memory after the first 100 (caches filled) and what the other 900
+// add to it, which must stay near zero.
+void BM_ScrollFeedMemory(benchmark::State& state)
+{
+    auto& s = setting();
+    auto feed = std::make_shared<Feed>(s.held);
+    auto table = feedTable(feed);
+    double offset = 0;
+    double settled = 0;
+    std::int64_t scrolls = 0;
+    for (auto _ : state) {
+        scrollOnce(*table, offset);
+        if (++scrolls == 100)
+            settled = residentKb();
+    }
+    state.counters["rss_kb"] = residentKb();
+    state.counters["growth_kb"] = residentKb() - settled;
 }
 
 void showText(cairo_t* cr, const std::string& text, const Font& font, Color color, Rect rect)
@@ -184,6 +228,7 @@ BENCHMARK(BM_PullDown)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_MergeAndWriteBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFeedFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFeed)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ScrollFeedMemory)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(1);
 
 int main(int argc, char** argv)
 {

@@ -1,6 +1,6 @@
 // One request through the whole request engine (address, common parameters, reply envelope,
 // cipher) against the in-process stand-in server, beside a bare libcurl GET of the same route and
-// reply. A 4 KB reply, plain and enciphered. Prints each ratio (floor 1.3x for plain replies).
+// reply. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both).
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/RequestEnvironment.h"
@@ -129,7 +129,7 @@ int main(int argc, char** argv)
 
     std::printf("\n");
     reporter.printRatio("BM_EnginePlain", "BM_CurlPlain", "bare libcurl GET", 1.3);
-    reporter.printRatio("BM_EngineEnciphered", "BM_CurlEnciphered", "bare libcurl GET", 0);
+    reporter.printRatio("BM_EngineEnciphered", "BM_CurlEnciphered", "bare libcurl GET", 1.3);
     if (g_server)
         g_server->stop();
     std::error_code error;

@@ -52,6 +52,9 @@ public:
     explicit Raw(const std::string& path)
     {
         sqlite3_open(path.c_str(), &m_db);
+        // The same journal and sync settings as the store, so the floor does the same disk work.
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
         sqlite3_exec(m_db,
             "CREATE TABLE IF NOT EXISTS Class_News_Model ( id TEXT NOT NULL, json blob , dicModel TEXT , createdTime TEXT "
             "NOT NULL, type TEXT, position TEXT NOT NULL, text1 TEXT, text2 TEXT, text3 TEXT, PRIMARY KEY(id)) ",

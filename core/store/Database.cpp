@@ -46,6 +46,14 @@ bool Database::openFile()
     }
     // A second writer (the legacy managers, a test) waits a little instead of failing at once.
     sqlite3_busy_timeout(m_db, 2000);
+    // A commit appends to the write-ahead log without waiting for the disk: a rollback journal
+    // costs three syncs and a file created and removed per transaction, which a busy disk turns
+    // into milliseconds per screen update. The file stays consistent after a crash; only the
+    // last commits before a power loss can be missing.
+    if (!isInMemory()) {
+        sqlite3_exec(m_db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+        sqlite3_exec(m_db, "PRAGMA synchronous=NORMAL", nullptr, nullptr, nullptr);
+    }
     return true;
 }
 

@@ -43,6 +43,7 @@ void Bundle::resetMainBundle()
     std::lock_guard bundleLock(g_main->m_mutex);
     g_main->m_folder = fresh.m_folder;
     g_main->m_info = fresh.m_info;
+    g_main->m_subFolders.reset();
 }
 
 Bundle::Bundle(std::filesystem::path folder)
@@ -84,15 +85,32 @@ std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& 
         return direct;
 
     std::vector<std::filesystem::path> matches;
-    for (auto it = std::filesystem::recursive_directory_iterator(m_folder, error);
-         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-        auto candidate = it->path() / fileName;
-        if (it->is_directory(error) && std::filesystem::is_regular_file(candidate, error))
-            matches.push_back(candidate);
+    for (const auto& folder : subFolders()) {
+        auto candidate = folder / fileName;
+        if (std::filesystem::is_regular_file(candidate, error))
+            matches.push_back(std::move(candidate));
     }
     if (matches.empty())
         return std::nullopt;
     return *std::min_element(matches.begin(), matches.end());
+}
+
+std::vector<std::filesystem::path> Bundle::subFolders() const
+{
+    // Walked once: every image the first screens name is looked up here, and the shipped
+    // folders do not change while the client runs.
+    std::lock_guard lock(m_mutex);
+    if (!m_subFolders) {
+        std::vector<std::filesystem::path> folders;
+        std::error_code error;
+        for (auto it = std::filesystem::recursive_directory_iterator(m_folder, error);
+             !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+            if (it->is_directory(error))
+                folders.push_back(it->path());
+        }
+        m_subFolders = std::move(folders);
+    }
+    return *m_subFolders;
 }
 
 void Bundle::setInfoDictionary(Value info)

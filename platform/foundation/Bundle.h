@@ -6,6 +6,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -27,16 +28,19 @@ public:
 
     // The file "<name>.<type>" (or "<name>" when type is empty) in the bundle folder or, failing
     // that, in one of its sub-folders (the first in name order). Names that climb out of the
-    // bundle ("..", absolute paths) find nothing.
+    // bundle ("..", absolute paths) find nothing. The sub-folders are listed on the first look-up.
     std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type = {}) const;
 
     // Replaces the information dictionary in memory (tests of version logic).
     void setInfoDictionary(Value info);
 
 private:
+    std::vector<std::filesystem::path> subFolders() const;
+
     std::filesystem::path m_folder;
     mutable std::mutex m_mutex;
     Value m_info;
+    mutable std::optional<std::vector<std::filesystem::path>> m_subFolders;
 };
 
 }
