@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -41,14 +42,17 @@ protected:
         HttpRequest request;
         request.url = stub().url(path);
         request.replyKind = kind;
-        LimitedReply outcome;
-        HttpClient::shared().start(request, [&outcome](const HttpResponse& response, const std::optional<HttpError>& error) {
-            outcome.response = response;
-            outcome.error = error;
-            outcome.done = true;
+        // Shared with the completion: a reply that comes after the wait gave up writes nowhere stale.
+        auto outcome = std::make_shared<LimitedReply>();
+        HttpClient::shared().start(request, [outcome](const HttpResponse& response, const std::optional<HttpError>& error) {
+            outcome->response = response;
+            outcome->error = error;
+            outcome->done = true;
         });
-        EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }));
-        return outcome;
+        // The endless body streams 64 MB before the media limit stops it: slow under the sanitizers
+        // on a busy machine, so the bound is generous.
+        EXPECT_TRUE(loop().runUntil([&] { return outcome->done; }, 120.0));
+        return *outcome;
     }
 
     HttpClient::ReplyLimits saved;
