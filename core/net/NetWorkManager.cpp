@@ -199,14 +199,9 @@ void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool 
 {
     auto finished = std::make_shared<platform::dispatch::Semaphore>(0);
     auto done = std::make_shared<std::atomic<bool>>(false);
-    auto completion = [success = std::move(success), failure = std::move(failure), finished, done](
-                          const platform::HttpResponse&, const platform::Json& decoded, const std::optional<platform::HttpError>& error) {
-        if (error) {
-            if (failure)
-                failure(*error);
-        } else if (success) {
-            success(decoded);
-        }
+    auto completion = [handOver = decodedTo(std::move(success), std::move(failure)), finished, done](
+                          const platform::HttpResponse& response, const platform::Json& decoded, const std::optional<platform::HttpError>& error) {
+        handOver(response, decoded, error);
         *done = true;
         finished->signal();
     };

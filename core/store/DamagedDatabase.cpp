@@ -1,11 +1,10 @@
 #include "core/store/DamagedDatabase.h"
 
 #include "core/store/StorePaths.h"
-#include "platform/foundation/Date.h"
+#include "platform/foundation/FileUtil.h"
 
 #include <sqlite3.h>
 
-#include <cmath>
 #include <fcntl.h>
 #include <filesystem>
 #include <sys/stat.h>
@@ -85,16 +84,12 @@ std::optional<std::int64_t> countRowsOfDamaged(sqlite3* db, const std::string& t
 
 std::optional<std::string> setDamagedFileAside(const std::string& path)
 {
-    const auto seconds = static_cast<long long>(std::floor(platform::Date::now().secondsSince1970));
-    std::string target = path + ".corrupt-" + std::to_string(seconds);
-    std::error_code error;
-    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
-        target = path + ".corrupt-" + std::to_string(seconds) + "-" + std::to_string(n);
-    if (::rename(path.c_str(), target.c_str()) != 0)
+    const auto target = platform::files::moveAside(path);
+    if (!target)
         return std::nullopt;
     for (const char* companion : kCompanions)
-        ::rename((path + companion).c_str(), (target + companion).c_str());
-    return fileNameOf(target);
+        ::rename((path + companion).c_str(), (target->string() + companion).c_str());
+    return fileNameOf(target->string());
 }
 
 void logDamagedFile(const std::string& path, const std::optional<std::string>& movedTo, bool countsKept,

@@ -1,9 +1,8 @@
 #include "core/util/Helpers.h"
 
 #include "core/Keys.h"
-#include "core/store/DamagedDatabase.h"
-#include "core/store/StorePaths.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <algorithm>
@@ -25,8 +24,9 @@ void moveAsideUnlessFolder(const std::filesystem::path& folder)
     const auto status = std::filesystem::symlink_status(folder, error);
     if (error || !std::filesystem::exists(status) || std::filesystem::is_directory(status))
         return;
-    const auto movedTo = setDamagedFileAside(folder.string());
-    storeLog("照片文件夹 " + folder.filename().string() + " 的位置被占用" + (movedTo ? "，已移到 " + *movedTo : "，无法移开"));
+    const auto movedTo = platform::files::moveAside(folder);
+    platform::Log::write("照片文件夹 " + folder.filename().string() + " 的位置被占用"
+        + (movedTo ? "，已移到 " + movedTo->filename().string() : "，无法移开"));
 }
 
 }

@@ -1,5 +1,8 @@
 #include "platform/foundation/FileUtil.h"
 
+#include "platform/foundation/Date.h"
+
+#include <cmath>
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -84,6 +87,19 @@ bool makeFolders(const std::filesystem::path& path, mode_t mode)
     }
     std::error_code error;
     return std::filesystem::is_directory(path, error);
+}
+
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path)
+{
+    const auto seconds = static_cast<long long>(std::floor(platform::Date::now().secondsSince1970));
+    const std::string stem = path.string() + ".corrupt-" + std::to_string(seconds);
+    std::filesystem::path target = stem;
+    std::error_code error;
+    for (int n = 2; std::filesystem::exists(std::filesystem::symlink_status(target, error)); ++n)
+        target = stem + "-" + std::to_string(n);
+    if (::rename(path.c_str(), target.c_str()) != 0)
+        return std::nullopt;
+    return target;
 }
 
 }

@@ -20,4 +20,9 @@ std::optional<std::string> read(const std::filesystem::path& path);
 // folder exists afterwards.
 bool makeFolders(const std::filesystem::path& path, mode_t mode = 0700);
 
+// Renames whatever stands at `path` to "<path>.corrupt-<seconds since 1970>" (a "-2", "-3", ...
+// after it when that is taken), kept for a closer look. Answers the new path, or none when it
+// could not be moved.
+std::optional<std::filesystem::path> moveAside(const std::filesystem::path& path);
+
 }

@@ -385,7 +385,7 @@ protected:
     bool postMomentsOnServer()
     {
         httplib::Client http("127.0.0.1", stub().port());
-        auto reply = http.Post("/stand-in/moments",
+        auto reply = http.Post("/stand-in/moments", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
                                R"({"add":[{"label_type":"1","content":"窗口里下拉刷新出来的新动态","creator_id":"t-301",)"
                                R"("creator_display_name":"张老师","creator_avatar":"avatar-t-301","creator_role":"3",)"
                                R"("images":[],"thumbups":[]}]})",

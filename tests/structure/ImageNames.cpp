@@ -541,24 +541,6 @@ private:
 }
 }
 
-std::vector<SourceText> readSources(const std::filesystem::path& folder)
-{
-    std::vector<SourceText> files;
-    if (!std::filesystem::is_directory(folder))
-        return files;
-    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
-        const auto extension = entry.path().extension();
-        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
-            continue;
-        std::ifstream in(entry.path(), std::ios::binary);
-        std::ostringstream text;
-        text << in.rdbuf();
-        files.push_back({entry.path().lexically_relative(folder.parent_path()).generic_string(), text.str()});
-    }
-    std::sort(files.begin(), files.end(), [](const SourceText& a, const SourceText& b) { return a.path < b.path; });
-    return files;
-}
-
 std::vector<ImageRequest> imageRequests(const std::vector<SourceText>& files)
 {
     return image_scan::Scanner(files).run();

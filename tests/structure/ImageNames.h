@@ -15,9 +15,6 @@ struct ImageRequest {
     std::string where;
 };
 
-// The .h and .cpp files under a folder, with paths as found.
-std::vector<SourceText> readSources(const std::filesystem::path& folder);
-
 // The image names the sources ask for, read the way a reader follows them:
 // - text and name constants handed to `imageWithName` or `bundleImageNamed`, joined with "+";
 // - through helpers that pass one of their parameters on to such a call, any levels deep;

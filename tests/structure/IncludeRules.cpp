@@ -1,6 +1,7 @@
 #include "tests/structure/IncludeRules.h"
 
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <optional>
 #include <regex>
@@ -175,6 +176,24 @@ std::vector<IncludeFinding> checkIncludes(const std::vector<SourceText>& files)
 std::string describe(const IncludeFinding& finding)
 {
     return finding.file + ":" + std::to_string(finding.line) + ": #include \"" + finding.include + "\": " + finding.reason;
+}
+
+std::vector<SourceText> readSources(const std::filesystem::path& folder)
+{
+    std::vector<SourceText> files;
+    if (!std::filesystem::is_directory(folder))
+        return files;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder)) {
+        const auto extension = entry.path().extension();
+        if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
+            continue;
+        std::ifstream in(entry.path(), std::ios::binary);
+        std::ostringstream text;
+        text << in.rdbuf();
+        files.push_back({entry.path().lexically_relative(folder.parent_path()).generic_string(), text.str()});
+    }
+    std::sort(files.begin(), files.end(), [](const SourceText& a, const SourceText& b) { return a.path < b.path; });
+    return files;
 }
 
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,10 @@ struct SourceText {
     std::string path;
     std::string text;
 };
+
+// The .h and .cpp files under a folder, sorted, with paths from the folder's parent (the
+// repository root for a top-level folder).
+std::vector<SourceText> readSources(const std::filesystem::path& folder);
 
 // One `#include "..."` that breaks the layer order, names no file of the tree, or closes a cycle
 // between core's sub-folders.

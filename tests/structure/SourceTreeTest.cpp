@@ -3,8 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <sstream>
+#include <iterator>
 
 namespace {
 
@@ -14,17 +13,8 @@ std::vector<vqtest::SourceText> sourceTree(const std::filesystem::path& root)
 {
     std::vector<vqtest::SourceText> files;
     for (const char* folder : kCheckedFolders) {
-        if (!std::filesystem::is_directory(root / folder))
-            continue;
-        for (const auto& entry : std::filesystem::recursive_directory_iterator(root / folder)) {
-            const auto extension = entry.path().extension();
-            if (!entry.is_regular_file() || (extension != ".h" && extension != ".cpp"))
-                continue;
-            std::ifstream in(entry.path(), std::ios::binary);
-            std::ostringstream text;
-            text << in.rdbuf();
-            files.push_back({entry.path().lexically_relative(root).generic_string(), text.str()});
-        }
+        auto found = vqtest::readSources(root / folder);
+        files.insert(files.end(), std::make_move_iterator(found.begin()), std::make_move_iterator(found.end()));
     }
     return files;
 }
