@@ -57,8 +57,9 @@ public:
     static void cleanClassNewsFromDB();
     // The server moments whose category has that integer value.
     static ClassNewsList classNewsListFilter(const ClassNewsList& list, long type);
-    // The outbox as feed records, newest first, each marked for retry.
-    static ClassNewsList getFailRequestList();
+    // The outbox as feed records, newest first, each marked for retry. A post the server already
+    // holds among `latest` leaves the outbox with its photos instead of being listed.
+    static ClassNewsList getFailRequestList(const ClassNewsList& latest = {});
     // An outbox post as a feed record of the parent's own, marked as sending.
     static std::shared_ptr<ClassNewsModel> interfaceConvertToModel(const SendClassNewsInterface& post);
     // Newest first by the integer value of `created_at`; stable for equal values.
@@ -69,6 +70,12 @@ public:
     static void saveUnsentPost(const SendClassNewsInterface& post);
     // Removes the post's outbox row and its photo folder.
     static void deleteUnsentPost(const std::optional<std::string>& createTime);
+    // Whether `latest` holds the post as the parent's own server moment made since the post was,
+    // with its text and photos: the server has no idempotency key, so a post whose reply was lost
+    // (client killed after the server took it) must not be sent again.
+    static bool isAlreadyOnServer(const SendClassNewsInterface& post, const ClassNewsList& latest);
+    // Asks for the newest page of moments and tells whether it holds the post (as isAlreadyOnServer).
+    static void lookForPostOnServer(const SendClassNewsInterface& post, Done<bool> found, Failure failure);
     // Uploads the photos in order, then publishes (runs on a background queue; callbacks on the
     // main loop). A video post, a missing photo file and a reply without `moment_id` fail.
     static void sendClassNewsWithInterface(SendClassNewsInterface post, Done<SendClassNewsModel> success, Failure failure);

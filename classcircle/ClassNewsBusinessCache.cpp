@@ -100,10 +100,14 @@ ClassNewsList ClassNewsBusiness::classNewsListFilter(const ClassNewsList& list, 
     return kept;
 }
 
-ClassNewsList ClassNewsBusiness::getFailRequestList()
+ClassNewsList ClassNewsBusiness::getFailRequestList(const ClassNewsList& latest)
 {
     ClassNewsList posts;
     for (const auto& post : DBBusinessUtil::getAllSendClassnewsFromDB()) {
+        if (isAlreadyOnServer(post, latest)) {
+            deleteUnsentPost(post.creat_at);
+            continue;
+        }
         auto record = interfaceConvertToModel(post);
         record->retry = true;
         record->retrySending = false;

@@ -4,10 +4,12 @@
 #include "core/net/RequestMethod.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
+#include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "ui/Hub.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <memory>
 
@@ -55,6 +57,25 @@ void publish(const SendClassNewsInterface& post, const ClassNewsBusiness::Done<S
         failure);
 }
 
+// A server moment of the parent's own, made since the post was, with its text and photos: the
+// server took the post but the reply never reached the client (killed, or the connection lost).
+bool isServerCopyOf(const SendClassNewsInterface& post, const ClassNewsModel& record)
+{
+    if (record.isUnsent() || isEmptyText(post.user_id) || record.creator_id != post.user_id)
+        return false;
+    if (leadingInteger(record.created_at.value_or("")) < leadingInteger(post.creat_at.value_or("")))
+        return false;
+    if (record.content.value_or("") != stripControlCharacters(post.content).value_or(""))
+        return false;
+    const auto photos = post.images.value_or(std::vector<SendCLassNewsImageModel>{});
+    if (record.images.size() != photos.size())
+        return false;
+    for (std::size_t k = 0; k < photos.size(); ++k)
+        if (!isEmptyText(photos[k].path) && *photos[k].path != record.images[k])
+            return false;
+    return true;
+}
+
 void postOutcome(const std::optional<std::string>& createTime, const std::string& momentId,
                  const std::vector<std::string>& images = {})
 {
@@ -86,6 +107,28 @@ void ClassNewsBusiness::deleteUnsentPost(const std::optional<std::string>& creat
         return;
     std::error_code error;
     std::filesystem::remove_all(tempClassNewsImageFolder() / relative, error);
+}
+
+bool ClassNewsBusiness::isAlreadyOnServer(const SendClassNewsInterface& post, const ClassNewsList& latest)
+{
+    return std::any_of(latest.begin(), latest.end(), [&post](const auto& record) { return record && isServerCopyOf(post, *record); });
+}
+
+void ClassNewsBusiness::lookForPostOnServer(const SendClassNewsInterface& post, Done<bool> found, Failure failure)
+{
+    GetClassNewsListInterface latest;
+    latest.init();
+    latest.count = kPageSize;
+    latest.label_type = kAllCategories;
+    getClassNewsListFromServer(latest,
+        [post, found](const GetClassNewsListModel& reply) {
+            ClassNewsList listed;
+            for (const auto& added : reply.add)
+                listed.push_back(std::make_shared<ClassNewsModel>(added));
+            if (found)
+                found(isAlreadyOnServer(post, listed));
+        },
+        failure);
 }
 
 void ClassNewsBusiness::sendClassNewsWithInterface(SendClassNewsInterface post, Done<SendClassNewsModel> success, Failure failure)

@@ -220,23 +220,38 @@ void FirstViewController::retryButtonClike(long section)
         if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock()); screen && screen->m_table)
             screen->m_table->reloadData();
     };
-    // Photo uploads block their thread until the image server answers: never the main one.
-    platform::dispatch::globalQueue().async([post = *post, entry, reload] {
-        ClassNewsBusiness::sendClassNewsWithInterface(post,
-            [entry, reload](const SendClassNewsModel& result) {
+    const auto failed = [entry, reload](const std::optional<std::string>&) {
+        entry->retry = true;
+        entry->retrySending = false;
+        reload();
+    };
+    // The server has no idempotency key: a post whose reply was lost (the client killed after the
+    // server took it) is there already, and sending it again would make two.
+    ClassNewsBusiness::lookForPostOnServer(*post,
+        [weak, post = *post, entry, reload, failed](bool onServer) {
+            if (onServer) {
                 ClassNewsBusiness::deleteUnsentPost(entry->created_at);
-                entry->retry = false;
-                entry->retrySending = false;
-                entry->moment_id = result.moment_id;
-                showUploadedPhotos(entry, result.uploadedImages);
-                reload();
-            },
-            [entry, reload](const std::optional<std::string>&) {
-                entry->retry = true;
-                entry->retrySending = false;
-                reload();
+                if (auto screen = std::static_pointer_cast<FirstViewController>(weak.lock())) {
+                    screen->removeEntry(entry);
+                    screen->m_header->beginRefreshing();
+                }
+                return;
+            }
+            // Photo uploads block their thread until the image server answers: never the main one.
+            platform::dispatch::globalQueue().async([post, entry, reload, failed] {
+                ClassNewsBusiness::sendClassNewsWithInterface(post,
+                    [entry, reload](const SendClassNewsModel& result) {
+                        ClassNewsBusiness::deleteUnsentPost(entry->created_at);
+                        entry->retry = false;
+                        entry->retrySending = false;
+                        entry->moment_id = result.moment_id;
+                        showUploadedPhotos(entry, result.uploadedImages);
+                        reload();
+                    },
+                    failed);
             });
-    });
+        },
+        failed);
 }
 
 void FirstViewController::reletionHomeworkClike(long section)

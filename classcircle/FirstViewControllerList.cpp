@@ -159,7 +159,7 @@ void FirstViewController::reloadAndScrollToTop()
 
 void FirstViewController::loadFailRequestList()
 {
-    auto queued = ClassNewsBusiness::getFailRequestList();
+    auto queued = ClassNewsBusiness::getFailRequestList(*m_cellList);
     auto& list = *m_cellList;
     for (auto it = list.begin(); it != list.end();) {
         if (!(*it)->isUnsent()) {

@@ -4,12 +4,16 @@
 #include "classcircle/MomentLayout.h"
 #include "core/Keys.h"
 #include "core/push/DBBusinessUtil.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpSessionManager.h"
 #include "ui/ImageNamed.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <filesystem>
 #include <functional>
 
 namespace {
@@ -166,7 +170,14 @@ TEST_F(ResendTest, AResendThatFailsGivesTheRetryControlBack)
 {
     const auto made = post("1765900000300", {{300, 500}});
     failedPost(made);
-    stub().forceReply("/vq/moments", forced(R"({"return_code":"1","error_code":"500","error_msg":"忙","des_expired":"0"})"));
+    // The publish fails, once the look for the post on the server has found nothing.
+    auto* board = &stub();
+    const auto busy = forced(R"({"return_code":"1","error_code":"500","error_msg":"忙","des_expired":"0"})");
+    stub().requestLog().setObserver([board, busy] {
+        if (board->requestLog().entriesFor("/upload").size() == 1)
+            board->forceReply("/vq/moments", busy);
+        platform::RunLoop::main().post([] {});
+    });
     row0()->retryButton->sendActions(platform::ui::Control::TouchUpInside);
     ASSERT_TRUE(loop().runUntil([&] { return !feed->cellList().front()->retrySending; }));
     tester->pumpUntilIdle();
@@ -177,6 +188,98 @@ TEST_F(ResendTest, AResendThatFailsGivesTheRetryControlBack)
     EXPECT_TRUE(row0()->retryButton->isEnabled());
     EXPECT_TRUE(vq::DBBusinessUtil::getSendClassnewsFromDBByCreateTime(made.creat_at));
     EXPECT_EQ(stub().requestLog().entriesFor("/upload").size(), 1u);
+}
+
+// The server took a post but the client died before acting on the reply: the outbox still holds it.
+class ServerTookPostTest : public ResendTest {
+protected:
+    // The whole road to the server; the reply is dropped as a killed client drops it.
+    void sendAndLoseTheReply(const vq::SendClassNewsInterface& made)
+    {
+        std::atomic<bool> answered{false};
+        platform::dispatch::globalQueue().async([made, &answered] {
+            vq::ClassNewsBusiness::sendClassNewsWithInterface(made, [&answered](const vq::SendClassNewsModel&) { answered = true; },
+                [&answered](const std::optional<std::string>&) { answered = true; });
+        });
+        ASSERT_TRUE(loop().runUntil([&] { return answered.load(); }));
+        ASSERT_EQ(publishes(), 1u);
+        ASSERT_TRUE(vq::DBBusinessUtil::getSendClassnewsFromDBByCreateTime(made.creat_at));
+    }
+
+    // The server holds the post once, the feed shows it once and as sent, and the outbox and its
+    // photos are gone.
+    void expectOnePost(const vq::SendClassNewsInterface& made, const std::string& label)
+    {
+        tester->pumpUntilIdle();
+        EXPECT_EQ(publishes(), 1u) << label;
+        long rows = 0;
+        for (const auto& record : feed->cellList()) {
+            if (record->content != made.content)
+                continue;
+            ++rows;
+            EXPECT_FALSE(record->isUnsent()) << label;
+        }
+        EXPECT_EQ(rows, 1) << label;
+        EXPECT_FALSE(vq::DBBusinessUtil::getSendClassnewsFromDBByCreateTime(made.creat_at)) << label;
+        EXPECT_FALSE(std::filesystem::exists(vq::tempClassNewsImageFolder() / *made.creat_at)) << label;
+    }
+};
+
+TEST_F(ServerTookPostTest, ARelaunchFindsThePostOnTheServerAndNeverSendsItAgain)
+{
+    const auto made = post("1765900000400", {{800, 600}, {300, 500}});
+    vq::ClassNewsBusiness::saveUnsentPost(made);
+    sendAndLoseTheReply(made);
+    open();
+    expectOnePost(made, "relaunch");
+    // Pulled again, it stays one.
+    pullDown();
+    expectOnePost(made, "pull-down");
+}
+
+TEST_F(ServerTookPostTest, ARetryOfAPostTheServerTookRemovesTheUnsentRow)
+{
+    const auto made = post("1765900000500", {{800, 600}});
+    failedPost(made);
+    // The reply is lost while the feed shows the unsent row; the list has not been pulled since.
+    sendAndLoseTheReply(made);
+    row0()->retryButton->sendActions(platform::ui::Control::TouchUpInside);
+    ASSERT_TRUE(loop().runUntil([&] { return !feed->cellList().front()->isUnsent(); }));
+    waitForPullDown();
+    expectOnePost(made, "retry");
+    EXPECT_EQ(stub().requestLog().entriesFor("/upload").size(), 1u);
+}
+
+TEST_F(ServerTookPostTest, OnlyTheParentsOwnCopyMadeSinceThePostCounts)
+{
+    auto made = post("1765900000600", {{800, 600}});
+    made.images->front().path = "uploaded-1";
+    const auto copy = [&made](const std::function<void(vq::ClassNewsModel&)>& change) {
+        auto record = moment("m-copy");
+        record->creator_id = made.user_id;
+        record->content = made.content;
+        record->created_at = "1765900000700";
+        record->images = {"uploaded-1"};
+        change(*record);
+        return vq::ClassNewsList{record};
+    };
+    struct Case {
+        const char* label;
+        std::function<void(vq::ClassNewsModel&)> change;
+        bool found;
+    };
+    const std::vector<Case> cases{
+        {"same", [](auto&) {}, true},
+        {"made at the same moment", [](auto& r) { r.created_at = "1765900000600"; }, true},
+        {"made before the post", [](auto& r) { r.created_at = "1765900000599"; }, false},
+        {"someone else's", [](auto& r) { r.creator_id = "99999"; }, false},
+        {"other text", [](auto& r) { r.content = "另一条"; }, false},
+        {"other photo", [](auto& r) { r.images = {"uploaded-2"}; }, false},
+        {"more photos", [](auto& r) { r.images = {"uploaded-1", "uploaded-2"}; }, false},
+        {"still unsent", [](auto& r) { r.moment_id.reset(); }, false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(vq::ClassNewsBusiness::isAlreadyOnServer(made, copy(c.change)), c.found) << c.label;
 }
 
 }
