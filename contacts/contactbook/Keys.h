@@ -41,6 +41,12 @@ inline constexpr const char* kSheetDelete = "删除";
 inline constexpr const char* kTextSyncLoading = "加载中...";
 inline constexpr const char* kTextSyncFailed = "亲,请求失败请稍候重试";
 
+// Archive keys of a student's score (the model's own field names)
+inline constexpr const char* kArchiveStudentId = "student_id";
+inline constexpr const char* kArchiveStudentScore = "student_score";
+inline constexpr const char* kArchiveStudentInfo = "studentInfo";
+inline constexpr const char* kArchiveIsChangedScore = "isChangedScore";
+
 // Images
 inline constexpr const char* kImageSending = "loading";
 inline constexpr const char* kImageResend = "chongxinjiazai";

@@ -3,6 +3,7 @@
 #include "core/net/RequestBaseInterface.h"
 #include "core/net/RequestBaseResult.h"
 #include "core/session/StudentInfoModel.h"
+#include "core/store/SqlValue.h"
 #include "platform/json/Json.h"
 
 #include <optional>
@@ -37,6 +38,11 @@ struct StudentScore {
     bool isChangedScore = false;
 
     VQ_JSON_FIELDS(StudentScore, student_id, (student_score, "score"), studentInfo)
+
+    // The archive keeps every field under its own name ("student_score", not the reply's "score",
+    // and "isChangedScore", which no reply carries). None when the bytes are no archive of a score.
+    std::optional<Blob> archivedData() const;
+    static std::optional<StudentScore> unarchiveWithData(const Blob& bytes);
 };
 
 // The reply of the class read: its status and the students of `data`.
@@ -58,6 +64,10 @@ struct ChildTag {
     std::string labelColor() const;
 
     VQ_JSON_FIELDS(ChildTag, type, tag_id, tag_name, parent_tag_id, parent_tag_name)
+
+    // Archived field by field under the names above; the colour is worked out again on reading.
+    std::optional<Blob> archivedData() const;
+    static std::optional<ChildTag> unarchiveWithData(const Blob& bytes);
 };
 
 // A group of behaviour tags.
@@ -68,6 +78,10 @@ struct TagViewModel {
     std::vector<ChildTag> childTagsArr;
 
     VQ_JSON_FIELDS(TagViewModel, type, parent_tag_id, parent_tag_name, childTagsArr)
+
+    // Archived field by field under the names above, its tags each as a whole.
+    std::optional<Blob> archivedData() const;
+    static std::optional<TagViewModel> unarchiveWithData(const Blob& bytes);
 
     // The groups of a "/vq/tags" `data` array; each tag takes its group's type and parent.
     static std::vector<TagViewModel> tagParentWithTag(const platform::ParsedJson& data);

@@ -1,8 +1,10 @@
 #include "contacts/contactbook/HomeContactViewController.h"
 #include "contacts/contactbook/Keys.h"
+#include "contacts/contactbook/TeacherSideModels.h"
 #include "contacts/mailbox/PostListViewController.h"
 #include "contacts/teachers/MessageTableViewController.h"
 #include "core/net/RequestPaths.h"
+#include "core/store/ObjectArchive.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/testing/ScreenTester.h"
@@ -242,3 +244,59 @@ TEST_F(ContactBookShapeFaultTest, OddPostsAreLeftOut)
     EXPECT_FALSE(list->sourceArray()[0].content);
     EXPECT_EQ(list->sourceArray()[1].content, "好");
 }
+
+// Damaged archives of the teacher side's records read as no record.
+struct DamagedScoreArchive {
+    std::string name;
+    vq::Blob bytes;
+};
+
+class DamagedTeacherSideArchive : public ::testing::TestWithParam<DamagedScoreArchive> {};
+
+TEST_P(DamagedTeacherSideArchive, ReadsAsNoRecord)
+{
+    EXPECT_FALSE(vq::StudentScore::unarchiveWithData(GetParam().bytes));
+    EXPECT_FALSE(vq::ChildTag::unarchiveWithData(GetParam().bytes));
+    EXPECT_FALSE(vq::TagViewModel::unarchiveWithData(GetParam().bytes));
+}
+
+namespace {
+
+vq::Blob goodScoreArchive()
+{
+    vq::StudentScore score;
+    score.student_id = "20001";
+    score.student_score = "12";
+    score.isChangedScore = true;
+    return score.archivedData().value_or(vq::Blob{});
+}
+
+vq::Blob archiveOf(const vq::Json& value)
+{
+    return vq::ObjectArchive::archive(value).value_or(vq::Blob{});
+}
+
+vq::Blob cutInHalf(vq::Blob bytes)
+{
+    bytes.resize(bytes.size() / 2);
+    return bytes;
+}
+
+vq::Blob flippedTrailer(vq::Blob bytes)
+{
+    for (std::size_t i = bytes.size() > 32 ? bytes.size() - 32 : 0; i < bytes.size(); ++i)
+        bytes[i] ^= 0xFF;
+    return bytes;
+}
+
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, DamagedTeacherSideArchive,
+    ::testing::Values(
+        DamagedScoreArchive{"empty", {}},
+        DamagedScoreArchive{"not_an_archive", {'h', 'e', 'l', 'l', 'o'}},
+        DamagedScoreArchive{"cut_in_half", cutInHalf(goodScoreArchive())},
+        DamagedScoreArchive{"damaged_trailer", flippedTrailer(goodScoreArchive())},
+        DamagedScoreArchive{"a_list", archiveOf(vq::Json::array({"20001", "12"}))},
+        DamagedScoreArchive{"a_text", archiveOf(vq::Json("20001"))}),
+    [](const ::testing::TestParamInfo<DamagedScoreArchive>& row) { return row.param.name; });

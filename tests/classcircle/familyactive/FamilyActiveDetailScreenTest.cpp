@@ -125,6 +125,27 @@ TEST_F(FamilyActiveDetailScreenTest, DeletingTheLastHomeworkBringsBackTheFinishB
     EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 2);
 }
 
+TEST_F(FamilyActiveDetailScreenTest, AnsweringCancelToTheDeleteQuestionSendsNothingAndKeepsTheHomework)
+{
+    auto detail = openWithRecord(fixtureEntry("fa-1011"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
+    ASSERT_TRUE(work);
+    ASSERT_TRUE(tester->tap(work->deleteBut()));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->alert());
+    ASSERT_TRUE(tester->tapAlertButton("取消"));
+    tester->pumpUntilIdle();
+    EXPECT_FALSE(tester->alert());
+    EXPECT_EQ(requests(kFamilyHomeworkPath), 0u);
+    EXPECT_FALSE(overlay());
+    ASSERT_EQ(detail->homeWorks().size(), 1u);
+    EXPECT_EQ(detail->homeWorks()[0]._id, "hw-1");
+    EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 3);
+    EXPECT_TRUE(cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2));
+    EXPECT_TRUE(tester->shows("再发一次"));
+}
+
 TEST_F(FamilyActiveDetailScreenTest, ARefusedDeletionKeepsTheRow)
 {
     signIn("other-token", "10002", platform::Json::array({child("20002", "张小红", "30001")}));

@@ -7,6 +7,8 @@
 #include "ui/DateExtension.h"
 #include "ui/BaseWebViewController.h"
 
+#include <algorithm>
+
 using platform::ui::IndexPath;
 
 namespace {
@@ -137,6 +139,30 @@ TEST_F(FamilyActiveListScreenTest, LoadMoreAppendsOlderEntriesThenStopsUntilTheN
     EXPECT_EQ(list->footer()->state(), platform::ui::RefreshComponent::State::NoMoreData);
     list->viewWillAppear(false);
     EXPECT_EQ(list->footer()->state(), platform::ui::RefreshComponent::State::Idle);
+}
+
+TEST_F(FamilyActiveListScreenTest, AFailedLoadMoreKeepsTheRowsSaysSoAndLetsTheParentTryAgain)
+{
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    const auto shown = shownIds(*list);
+    stub().forceReply(kFamilyListPath, forced("busy", 500, "text/plain"));
+    auto before = requests(kFamilyListPath);
+    list->footer()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && tester->shows("加载失败!"); }));
+    EXPECT_EQ(shownIds(*list), shown);
+    EXPECT_EQ(list->tableView()->numberOfRowsInSection(0), 10);
+    EXPECT_FALSE(list->footer()->isHidden());
+    EXPECT_EQ(list->footer()->state(), platform::ui::RefreshComponent::State::Idle);
+
+    // The footer still loads: the next pull-up appends the older page after the kept rows.
+    stub().clearForcedReply(kFamilyListPath);
+    before = requests(kFamilyListPath);
+    list->footer()->beginRefreshing();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyListPath) > before && !list->footer()->isRefreshing(); }));
+    EXPECT_EQ(stub().requestLog().last(kFamilyListPath)->queryValue("min_pos"), list->familyActiveData()[9].updated_at);
+    ASSERT_EQ(shownIds(*list).size(), 12u);
+    EXPECT_TRUE(std::equal(shown.begin(), shown.end(), shownIds(*list).begin()));
 }
 
 TEST_F(FamilyActiveListScreenTest, ALoadMoreWithNothingShownHidesTheFooterAndSendsNoCursor)
