@@ -70,7 +70,7 @@ void BM_LongMomentText(benchmark::State& state)
     setting();
     vq::ClassNewsModel record;
     const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)));
-    int round = 0;
+    static int round = 0; // across repetitions too, so no round finds its text laid out
     for (auto _ : state) {
         // A text not laid out before: the layouts of earlier rounds are kept for reuse.
         state.PauseTiming();
