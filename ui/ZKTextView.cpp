@@ -139,11 +139,11 @@ struct TypesetKeyHash {
 
 // The most recently laid-out post texts of this thread: a record measures its text folded and
 // unfolded, and its cell then shows the same text at the same width. Long texts count by their
-// size, so a few of them do not keep hundreds of layouts alive.
+// size: a megabyte of text laid out holds tens of megabytes, so only the newest long one stays.
 class TypesetCache {
 public:
     static constexpr std::size_t kMostEntries = 128;
-    static constexpr std::size_t kMostBytes = 4 * 1024 * 1024;
+    static constexpr std::size_t kMostBytes = 1024 * 1024;
 
     std::shared_ptr<const ZKTextView::Typeset> find(const TypesetKey& key)
     {
