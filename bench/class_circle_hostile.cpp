@@ -69,8 +69,13 @@ void BM_LongMomentText(benchmark::State& state)
 {
     setting();
     vq::ClassNewsModel record;
-    record.content = textOfBytes(static_cast<std::size_t>(state.range(0)));
+    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)));
+    static int round = 0; // across repetitions too, so no round finds its text laid out
     for (auto _ : state) {
+        // A text not laid out before: the layouts of earlier rounds are kept for reuse.
+        state.PauseTiming();
+        record.content = "第" + std::to_string(++round) + "条 " + text;
+        state.ResumeTiming();
         record.contentFoldHeight = record.calculateShuoshuoHeightWithWidth(0, false);
         record.contentUnFoldHeight = record.calculateShuoshuoHeightWithWidth(0, true);
         benchmark::DoNotOptimize(record.contentUnFoldHeight);

@@ -14,6 +14,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <list>
+#include <unordered_map>
 
 namespace vq {
 
@@ -59,11 +61,7 @@ ZKTextView::ZKTextView(const platform::Rect& frame) : View(frame)
 {
 }
 
-ZKTextView::~ZKTextView()
-{
-    if (m_typesetter)
-        g_object_unref(m_typesetter);
-}
+ZKTextView::~ZKTextView() = default;
 
 void ZKTextView::setUp()
 {
@@ -89,73 +87,164 @@ void ZKTextView::cookEmotionString()
     m_emotionNames = itemsForPattern(m_oldString, kEmotionPattern, 1).value_or(std::vector<std::string>{});
     const auto shifted = offsetRangesInArrayBy(codes.value_or(std::vector<Range>{}), 1);
 
-    if (m_typesetter) {
-        g_object_unref(m_typesetter);
-        m_typesetter = nullptr;
-    }
+    m_typeset.reset();
     m_emotions.clear();
     if (!m_newString.empty()) {
-        m_typesetter = pango_layout_new(platform::TextLayout::context());
-        pango_layout_set_font_description(m_typesetter, postFont());
-        pango_layout_set_text(m_typesetter, m_newString.data(), static_cast<int>(m_newString.size()));
-
-        PangoAttrList* attributes = pango_attr_list_new();
         const std::size_t length = platform::utf16::length(m_newString);
-        PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
-            static_cast<int>(kEmotionAscent * PANGO_SCALE)};
         for (std::size_t i = 0; i < shifted.size() && i < m_emotionNames.size(); ++i) {
             const auto range = rangeFromString(shifted[i]);
             // A new string that does not match the old one must not place images outside it.
             if (!range || range->end() > length)
                 continue;
-            const auto start = platform::utf16::byteOffset(m_newString, range->location);
-            const auto end = platform::utf16::byteOffset(m_newString, range->end());
-            if (start >= end)
+            if (platform::utf16::byteOffset(m_newString, range->location) >= platform::utf16::byteOffset(m_newString, range->end()))
                 continue;
-            PangoAttribute* shape = pango_attr_shape_new(&box, &box);
-            shape->start_index = static_cast<guint>(start);
-            shape->end_index = static_cast<guint>(end);
-            pango_attr_list_insert(attributes, shape);
             m_emotions.push_back({*range, m_emotionNames[i]});
         }
-        pango_layout_set_attributes(m_typesetter, attributes);
-        pango_attr_list_unref(attributes);
-        platform::wrapByCharacters(m_typesetter);
     }
     if (m_isDraw)
         setNeedsDisplay();
 }
 
-std::vector<ZKTextView::Line> ZKTextView::lines() const
+struct ZKTextView::Typeset {
+    PangoLayout* layout = nullptr;
+    std::vector<Line> lines;
+
+    Typeset() = default;
+    Typeset(const Typeset&) = delete;
+    Typeset& operator=(const Typeset&) = delete;
+    ~Typeset()
+    {
+        if (layout)
+            g_object_unref(layout);
+    }
+};
+
+namespace {
+
+struct TypesetKey {
+    std::string oldString;
+    std::string newString;
+    int width; // Pango units
+
+    bool operator==(const TypesetKey&) const = default;
+};
+
+struct TypesetKeyHash {
+    std::size_t operator()(const TypesetKey& key) const
+    {
+        const std::size_t h = std::hash<std::string>()(key.newString);
+        return h ^ (std::hash<std::string>()(key.oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)) ^
+            static_cast<std::size_t>(key.width);
+    }
+};
+
+// The most recently laid-out post texts of this thread: a record measures its text folded and
+// unfolded, and its cell then shows the same text at the same width. Long texts count by their
+// size: a megabyte of text laid out holds tens of megabytes, so only the newest long one stays.
+class TypesetCache {
+public:
+    static constexpr std::size_t kMostEntries = 128;
+    static constexpr std::size_t kMostBytes = 1024 * 1024;
+
+    std::shared_ptr<const ZKTextView::Typeset> find(const TypesetKey& key)
+    {
+        const auto it = m_index.find(key);
+        if (it == m_index.end())
+            return nullptr;
+        m_order.splice(m_order.begin(), m_order, it->second);
+        return it->second->second;
+    }
+
+    void insert(TypesetKey key, std::shared_ptr<const ZKTextView::Typeset> typeset)
+    {
+        m_bytes += key.newString.size();
+        m_order.emplace_front(key, std::move(typeset));
+        m_index.emplace(std::move(key), m_order.begin());
+        while (m_order.size() > 1 && (m_order.size() > kMostEntries || m_bytes > kMostBytes)) {
+            m_bytes -= m_order.back().first.newString.size();
+            m_index.erase(m_order.back().first);
+            m_order.pop_back();
+        }
+    }
+
+private:
+    using Entry = std::pair<TypesetKey, std::shared_ptr<const ZKTextView::Typeset>>;
+    std::list<Entry> m_order;
+    std::unordered_map<TypesetKey, std::list<Entry>::iterator, TypesetKeyHash> m_index;
+    std::size_t m_bytes = 0;
+};
+
+std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
+    int width)
 {
-    std::vector<Line> result;
-    if (!m_typesetter)
-        return result;
-    pango_layout_set_width(m_typesetter, static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE)));
+    auto typeset = std::make_shared<ZKTextView::Typeset>();
+    PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
+    typeset->layout = layout;
+    pango_layout_set_font_description(layout, postFont());
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    PangoAttrList* attributes = pango_attr_list_new();
+    PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
+        static_cast<int>(kEmotionAscent * PANGO_SCALE)};
+    for (const auto& emotion : emotions) {
+        const auto start = platform::utf16::byteOffset(text, emotion.range.location);
+        const auto end = platform::utf16::byteOffset(text, emotion.range.end());
+        if (start >= end)
+            continue;
+        PangoAttribute* shape = pango_attr_shape_new(&box, &box);
+        shape->start_index = static_cast<guint>(start);
+        shape->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, shape);
+    }
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    platform::wrapByCharacters(layout);
+    pango_layout_set_width(layout, width);
+
+    auto& lines = typeset->lines;
     // Each line's start in UTF-16 units counts on from the previous line's: linear in the text.
     std::size_t byte = 0;
     std::size_t start = 0;
-    for (GSList* item = pango_layout_get_lines_readonly(m_typesetter); item; item = item->next) {
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* line = static_cast<PangoLayoutLine*>(item->data);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), m_newString.size());
+        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), text.size());
         if (lineByte > byte) {
-            start += platform::utf16::length(std::string_view(m_newString).substr(byte, lineByte - byte));
+            start += platform::utf16::length(std::string_view(text).substr(byte, lineByte - byte));
             byte = lineByte;
         }
-        result.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
+        lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
     }
     // A closing line break opens no further line.
-    if (result.size() > 1 && result.back().line->length == 0)
-        result.pop_back();
+    if (lines.size() > 1 && lines.back().line->length == 0)
+        lines.pop_back();
     // A line runs to where the next begins, its line break included.
-    const std::size_t length = platform::utf16::length(m_newString);
-    for (std::size_t i = 0; i < result.size(); ++i) {
-        const std::size_t end = i + 1 < result.size() ? result[i + 1].range.location : length;
-        result[i].range.length = end - result[i].range.location;
+    start += platform::utf16::length(std::string_view(text).substr(byte));
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+        const std::size_t end = i + 1 < lines.size() ? lines[i + 1].range.location : start;
+        lines[i].range.length = end - lines[i].range.location;
     }
-    return result;
+    return typeset;
+}
+
+}
+
+const std::vector<ZKTextView::Line>& ZKTextView::lines() const
+{
+    static const std::vector<Line> none;
+    if (m_newString.empty())
+        return none;
+    const int width = static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE));
+    if (m_typeset && pango_layout_get_width(m_typeset->layout) == width)
+        return m_typeset->lines;
+    thread_local TypesetCache cache;
+    TypesetKey key{m_oldString, m_newString, width};
+    m_typeset = cache.find(key);
+    if (!m_typeset) {
+        m_typeset = typesetText(m_newString, m_emotions, width);
+        cache.insert(std::move(key), m_typeset);
+    }
+    return m_typeset->lines;
 }
 
 double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
@@ -196,14 +285,20 @@ platform::Range ZKTextView::rangeIntersection(Range first, Range second)
     return {start, end - start};
 }
 
-void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect&)
+void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
 {
-    if (!m_typesetter)
+    const auto& laidOut = lines();
+    if (laidOut.empty())
         return;
+    if (laidOut.size() >= static_cast<std::size_t>(kFoldedLines))
+        m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
+    // Painting is clipped to the rectangle: only its lines (and a line either side, whose ink may
+    // reach in) are drawn, so a folded long text costs four lines, not all of them.
+    const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(rect.minY() / kLineHeight) - 1));
+    const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
     cairo_t* cr = context.cairo();
-    const auto laidOut = lines();
     context.save();
-    for (std::size_t i = 0; i < laidOut.size(); ++i) {
+    for (std::size_t i = first; i < laidOut.size() && i <= last; ++i) {
         const Line& line = laidOut[i];
         const double baseline = kFirstBaseline + kLineHeight * static_cast<double>(i);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
@@ -215,8 +310,6 @@ void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect&)
             const double x = offsetInLine(line, emotion.range.location) + kImageInset;
             context.drawImage(*getEmotionForKey(emotion.name), {x, baseline - kImageRise, kImageSide, kImageSide});
         }
-        if (i + 1 == kFoldedLines)
-            m_limitCharIndex = static_cast<std::int64_t>(line.range.end());
     }
     context.restore();
 }
@@ -228,7 +321,7 @@ void ZKTextView::tapMyself(platform::Point point)
         return;
     }
     bool hit = false;
-    const auto laidOut = lines();
+    const auto& laidOut = lines();
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const double top = kLineHeight * static_cast<double>(i);
@@ -277,7 +370,7 @@ bool ZKTextView::judgeIndexInSelectedRange(std::size_t index)
 std::vector<platform::Rect> ZKTextView::getSelectedCGRectWithClickRange(Range range) const
 {
     std::vector<platform::Rect> rects;
-    const auto laidOut = lines();
+    const auto& laidOut = lines();
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const Range overlap = rangeIntersection(line.range, range);

@@ -80,18 +80,20 @@ public:
     std::vector<platform::Rect> getSelectedCGRectWithClickRange(platform::Range range) const;
     const std::vector<std::shared_ptr<platform::ui::View>>& selectionsViews() const { return m_selectionsViews; }
 
-private:
     struct Line {
         PangoLayoutLine* line;
         platform::Range range; // UTF-16, in the laid-out text
         double width;
         double height; // ascent + descent
     };
+    // A text laid out once at one width, shared by every view that measures or shows it.
+    struct Typeset;
 
+private:
     void cookEmotionString();
     void setUp();
     // The laid-out lines at the view's current width.
-    std::vector<Line> lines() const;
+    const std::vector<Line>& lines() const;
     double offsetInLine(const Line&, std::size_t index) const;
     void drawViewFromRects(const std::vector<platform::Rect>& rects);
     void clickAllContext();
@@ -107,7 +109,7 @@ private:
     std::vector<std::string> m_emotionNames;
     std::vector<EmotionRun> m_emotions;
     std::int64_t m_limitCharIndex = 0;
-    PangoLayout* m_typesetter = nullptr;
+    mutable std::shared_ptr<const Typeset> m_typeset;
     std::vector<std::shared_ptr<platform::ui::View>> m_selectionsViews;
 };
 

@@ -133,6 +133,30 @@ TEST_F(ZKTextViewTest, LinesFollowTheWidthAtTheMomentOfTheCall)
     EXPECT_GT(narrow, 4);
 }
 
+TEST_F(ZKTextViewTest, LayoutsAreSharedOnlyBetweenTheSameTextsAtTheSameWidth)
+{
+    // The same laid-out text, once with a 19-point emotion gap and once with a plain space: at
+    // 40 points only the gap wraps, whichever of them was laid out first.
+    const struct {
+        const char* first;
+        int firstLines;
+        const char* second;
+        int secondLines;
+    } cases[] = {
+        {"一[em:1:]二", 2, "一 二", 1},
+        {"一 二", 1, "一[em:1:]二", 2},
+    };
+    for (const auto& c : cases) {
+        auto first = postView(c.first, 40);
+        EXPECT_EQ(first->getTextLines(), c.firstLines) << c.first;
+        auto second = postView(c.second, 40);
+        EXPECT_EQ(second->getTextLines(), c.secondLines) << c.second;
+        EXPECT_EQ(first->getTextLines(), c.firstLines) << c.first;
+        first->setOldString(c.second, displayText(c.second));
+        EXPECT_EQ(first->getTextLines(), c.secondLines) << c.first << " then " << c.second;
+    }
+}
+
 TEST_F(ZKTextViewTest, MeasuringWithoutDrawingMatchesTheDrawnLines)
 {
     const std::string content = "今天[em:3:]孩子们在操场上做游戏，放风筝[em:15:]，还一起唱了歌，请家长13912345678联系。";
