@@ -269,9 +269,9 @@ protected:
     Seen screenNow() const { return Seen::parse(fileText(described)); }
 
     // Polls the window's description until the condition holds; the last one read either way.
-    bool waitFor(const std::function<bool(const Seen&)>& condition, Seen* last = nullptr)
+    bool waitFor(const std::function<bool(const Seen&)>& condition, Seen* last = nullptr, double limitSeconds = kStateLimitSeconds)
     {
-        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(limitSeconds);
         for (;;) {
             Seen now = screenNow();
             const bool holds = condition(now);
@@ -337,6 +337,25 @@ protected:
     }
 
     bool type(const std::string& text) { return xdotool({"type", "--delay", "60", text}); }
+
+    // xdotool types a character the keyboard map lacks by mapping it to a spare key for a moment;
+    // a client that reads the key after the map was restored gets no character. So each character
+    // goes in alone and is typed again, a few times at most, until the letter's counter shows it.
+    bool typeIntoLetter(const std::vector<std::string>& characters, int left)
+    {
+        for (const auto& character : characters) {
+            const std::string counter = std::to_string(--left) + "/300";
+            bool shown = false;
+            for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
+                if (!type(character))
+                    return false;
+                shown = waitFor([&](const Seen& now) { return now.containsText(counter); }, nullptr, 10);
+            }
+            if (!shown)
+                return false;
+        }
+        return true;
+    }
 
     // A mouse drag in straight steps, as a finger's pan.
     bool drag(double x, double fromY, double toY, const Seen& s)
@@ -475,8 +494,8 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     // Chinese typed through X keysyms reaches the letter: its counter counts it.
     const Shown letter = *s.scrollOf("TextView");
     ASSERT_TRUE(moveTo(letter.centerX(), letter.centerY(), s) && xdotool({"click", "1"}));
-    ASSERT_TRUE(type("园长您好"));
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.containsText("296/300"); }, &s)) << fileText(described);
+    ASSERT_TRUE(typeIntoLetter({"园", "长", "您", "好"}, 300)) << fileText(described);
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.containsText("296/300") && now.find("园长您好"); }, &s)) << fileText(described);
 
     // Closing the window ends the client well, its data kept for the next start.
     ASSERT_TRUE(closeWindow());
