@@ -21,6 +21,7 @@
 #include "platform/ui/Window.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/Hub.h"
+#include "ui/ImageNamed.h"
 #include "ui/TopBars.h"
 
 #include <algorithm>
@@ -112,11 +113,9 @@ void CaleadarViewController::viewDidLoad()
     m_attendanceView->setAttendanceDelegate(self);
     m_attendanceView->setIsSelected(false);
     m_upbutton = platform::ui::Button::make();
-    m_upbutton->setTitle(std::string("︽"));
-    m_upbutton->setTitle(std::string("︾"), platform::ui::Control::Selected);
-    m_upbutton->setTitleColor(attendanceColor(kAttColorAccent));
-    // The glyph sits in the part of the button above the summary strip.
-    m_upbutton->setContentEdgeInsets({0, 0, 12, 0});
+    // The arrows keep to the part of the button above the summary strip.
+    m_upbutton->setImage(imageWithName(kAttImageFoldUp));
+    m_upbutton->setImage(imageWithName(kAttImageFoldDown), platform::ui::Control::Selected);
     std::weak_ptr<CaleadarViewController> weak = self;
     m_upbutton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
         if (auto screen = weak.lock())

@@ -5,6 +5,9 @@
 namespace vq {
 
 // Month caches in the caches folder.
+// The fold button's images: the month shows / the month is folded.
+inline constexpr const char* kAttImageFoldUp = "上拉";
+inline constexpr const char* kAttImageFoldDown = "下";
 inline constexpr const char* kAttArchiveAttendanceHoliday = "ATTENDANCEHOLIDAY.archive";
 inline constexpr const char* kAttArchiveAttendanceList = "ATTENDANCELIST.archive";
 
