@@ -50,6 +50,17 @@ protected:
         tester->scrollToRow(detail.tableView(), IndexPath::forRow(row, 0));
         return std::dynamic_pointer_cast<Cell>(detail.tableView()->cellForRowAtIndexPath(IndexPath::forRow(row, 0)));
     }
+
+    // The detail of "fa-1011", loaded, with the delete control of the parent's homework tapped.
+    std::shared_ptr<vq::FamilyActiveDetailTableViewController> askToDeleteTheHomework()
+    {
+        auto detail = openWithRecord(fixtureEntry("fa-1011"));
+        EXPECT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+        auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
+        EXPECT_TRUE(work && tester->tap(work->deleteBut()));
+        tester->pumpUntilIdle();
+        return detail;
+    }
 };
 
 TEST_F(FamilyActiveDetailScreenTest, OpenedWithARecordItsRowsShowBeforeTheServerAnswers)
@@ -102,12 +113,9 @@ TEST_F(FamilyActiveDetailScreenTest, WithoutHomeworkTheFinishButtonAsksAndTheEmp
 
 TEST_F(FamilyActiveDetailScreenTest, DeletingTheLastHomeworkBringsBackTheFinishButtonAndTheFooter)
 {
-    auto detail = openWithRecord(fixtureEntry("fa-1011"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
-    auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
-    ASSERT_TRUE(work);
-    ASSERT_TRUE(tester->tap(work->deleteBut()));
-    tester->pumpUntilIdle();
+    auto detail = askToDeleteTheHomework();
+    if (HasFailure())
+        return;
     auto alert = tester->alert();
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->title, "确定要删除？");
@@ -127,12 +135,9 @@ TEST_F(FamilyActiveDetailScreenTest, DeletingTheLastHomeworkBringsBackTheFinishB
 
 TEST_F(FamilyActiveDetailScreenTest, AnsweringCancelToTheDeleteQuestionSendsNothingAndKeepsTheHomework)
 {
-    auto detail = openWithRecord(fixtureEntry("fa-1011"));
-    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
-    auto work = cellAt<vq::FamilyHomeWorksTableViewCell>(*detail, 2);
-    ASSERT_TRUE(work);
-    ASSERT_TRUE(tester->tap(work->deleteBut()));
-    tester->pumpUntilIdle();
+    auto detail = askToDeleteTheHomework();
+    if (HasFailure())
+        return;
     ASSERT_TRUE(tester->alert());
     ASSERT_TRUE(tester->tapAlertButton("取消"));
     tester->pumpUntilIdle();
