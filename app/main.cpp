@@ -12,12 +12,14 @@
 #include "platform/display/DesktopWindow.h"
 #include "platform/display/PicturesFolder.h"
 #include "platform/display/WindowGeometry.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
+#include "ui/ZKTextView.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -214,8 +216,13 @@ int main(int argc, char** argv)
     }
     platform::RunLoop::main().bindToCurrentThread();
     // The text context first: Pango then reads the font configuration on its own thread while
-    // the launch goes on, instead of when the first label is measured.
+    // the launch goes on, instead of when the first label is measured. The faces the tab shell
+    // paints with load on a worker meanwhile.
     platform::TextLayout::context();
+    platform::dispatch::globalQueue().async([] {
+        platform::TextLayout::loadFaces({platform::Font::systemFont(15), platform::Font::boldSystemFont(17),
+            platform::Font(vq::ZKTextView::kFontFamily, 15)});
+    });
     vq::registerClientScreens();
 
     if (options.tour)

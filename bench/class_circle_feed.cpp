@@ -105,6 +105,9 @@ void scrollOnce(ui::TableView& table, double& offset)
     table.setContentOffset({0, offset});
     table.layoutIfNeeded();
     benchmark::DoNotOptimize(ViewRenderer::render(table, kScale));
+    // Between frames the client's loop delivers what arrived (image lookups, failed loads);
+    // without this turn those replies would pile up in the queue and read as a leak.
+    RunLoop::main().pump();
 }
 
 // Resident memory of the process (kB), from /proc/self/statm.
@@ -130,8 +133,8 @@ void BM_ScrollFeed(benchmark::State& state)
         scrollOnce(*table, offset);
 }
 
-// 1,000 scrolls: the resident memory after the first 100 (caches filled) and what the other 900
-// add to it, which must stay near zero.
+// Many scrolls: the resident memory after the first 100 (caches filled), what the scrolls up to
+// the 1,000th add to it, and what every further 1,000 add on average; both must stay near zero.
 void BM_ScrollFeedMemory(benchmark::State& state)
 {
     auto& s = setting();
@@ -139,14 +142,20 @@ void BM_ScrollFeedMemory(benchmark::State& state)
     auto table = feedTable(feed);
     double offset = 0;
     double settled = 0;
+    double atThousand = 0;
     std::int64_t scrolls = 0;
     for (auto _ : state) {
         scrollOnce(*table, offset);
-        if (++scrolls == 100)
+        ++scrolls;
+        if (scrolls == 100)
             settled = residentKb();
+        if (scrolls == 1000)
+            atThousand = residentKb();
     }
     state.counters["rss_kb"] = residentKb();
-    state.counters["growth_kb"] = residentKb() - settled;
+    state.counters["growth_kb"] = atThousand - settled;
+    if (scrolls > 1000)
+        state.counters["growth_per_1000_after_kb"] = (residentKb() - atThousand) * 1000.0 / static_cast<double>(scrolls - 1000);
 }
 
 void showText(cairo_t* cr, const std::string& text, const Font& font, Color color, Rect rect)
@@ -229,6 +238,7 @@ BENCHMARK(BM_MergeAndWriteBack)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFeedFloor)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFeed)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ScrollFeedMemory)->Unit(benchmark::kMillisecond)->Iterations(1000)->Repetitions(1);
+BENCHMARK(BM_ScrollFeedMemory)->Unit(benchmark::kMillisecond)->Iterations(6000)->Repetitions(1);
 
 int main(int argc, char** argv)
 {

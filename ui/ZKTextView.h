@@ -21,6 +21,8 @@ namespace vq {
 class ZKTextView : public platform::ui::View {
 public:
     static constexpr double kLineHeight = 21;
+    // The post text's family, as the design names it; Han characters fall back to the system's.
+    static constexpr const char* kFontFamily = "Helvetica";
     static constexpr int kFoldedLines = 4;
     static constexpr long kOverlayTag = 10101;
 

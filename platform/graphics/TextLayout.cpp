@@ -171,9 +171,23 @@ PangoContext* TextLayout::context()
         pango_cairo_context_set_font_options(c, options);
         cairo_font_options_destroy(options);
         pango_context_set_round_glyph_positions(c, FALSE);
+        // The texts are Chinese: left to the locale, Han characters in a font without them fall
+        // back to the collection's Japanese face (other glyph forms, and one more face to load).
+        pango_context_set_language(c, pango_language_from_string("zh-cn"));
         return std::unique_ptr<PangoContext, ContextDeleter>(c);
     }();
     return context.get();
+}
+
+void TextLayout::loadFaces(const std::vector<Font>& fonts)
+{
+    for (const auto& font : fonts) {
+        PangoLayout* layout = bareLayout("家园 Aa 123", font);
+        int width = 0;
+        int height = 0;
+        pango_layout_get_size(layout, &width, &height);
+        g_object_unref(layout);
+    }
 }
 
 PangoLayout* TextLayout::bareLayout(const std::string& text, const Font& font)

@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform {
 
@@ -45,6 +46,10 @@ public:
     // A new Pango layout on that context holding `text` in `font` and nothing else, for views
     // that lay out text of their own; the caller owns it (g_object_unref).
     static PangoLayout* bareLayout(const std::string& text, const Font& font);
+    // Lays out a line of Han, Latin and digits in each font on the calling thread. The font files,
+    // their faces and the font configuration are shared by every thread's context, so doing this
+    // on a worker at launch spares the first screen the loading (tens of milliseconds a face).
+    static void loadFaces(const std::vector<Font>& fonts);
 
 private:
     void limitLines(double maxHeight, int maxLines);

@@ -2,6 +2,7 @@
 #include "platform/graphics/TextMeasure.h"
 
 #include <gtest/gtest.h>
+#include <pango/pango.h>
 
 using namespace platform;
 
@@ -100,6 +101,22 @@ TEST(TextLayout, ChineseHasGlyphsNotBoxes)
         const auto layout = TextLayout::make({"请输入手机号 登录 確定 ¥12.5", {}}, style, 300);
         EXPECT_EQ(layout->unknownGlyphCount(), 0);
         EXPECT_EQ(layout->lineCount(), 1);
+    }
+}
+
+// Han characters in a family without them (the post text's) are drawn with the Simplified
+// Chinese forms, not the Japanese face's ("骨" and "说" differ between the two).
+TEST(TextLayout, HanFallbackIsSimplifiedChinese)
+{
+    for (const Font& font : {Font("Helvetica", 15), Font("NoSuchFamily", 15), Font::systemFont(15)}) {
+        PangoLayout* layout = TextLayout::bareLayout("骨说 abc", font);
+        PangoLayoutLine* line = pango_layout_get_line_readonly(layout, 0);
+        ASSERT_NE(line, nullptr);
+        const auto* first = static_cast<PangoGlyphItem*>(line->runs->data);
+        PangoFontDescription* described = pango_font_describe(first->item->analysis.font);
+        EXPECT_STREQ(pango_font_description_get_family(described), "Noto Sans CJK SC") << font.family();
+        pango_font_description_free(described);
+        g_object_unref(layout);
     }
 }
 
