@@ -99,12 +99,16 @@ std::shared_ptr<ui::TableView> feedTable(const std::shared_ptr<Feed>& feed)
     return table;
 }
 
-void scrollOnce(ui::TableView& table, double& offset)
+// One frame into a canvas that lives as long as the scrolling, as the desktop window paints: a
+// frame buffer allocated per frame would measure the allocator's page faults, not the painting.
+void scrollOnce(ui::TableView& table, ImageContext& canvas, double& offset)
 {
     offset = std::fmod(offset + 1500, 20000);
     table.setContentOffset({0, offset});
     table.layoutIfNeeded();
-    benchmark::DoNotOptimize(ViewRenderer::render(table, kScale));
+    canvas.fillRect({0, 0, kWidth, kHeight}, Color::white());
+    ViewRenderer::paint(canvas, table);
+    benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo_get_target(canvas.cairo())));
     // Between frames the client's loop delivers what arrived (image lookups, failed loads);
     // without this turn those replies would pile up in the queue and read as a leak.
     RunLoop::main().pump();
@@ -128,9 +132,10 @@ void BM_ScrollFeed(benchmark::State& state)
     auto& s = setting();
     auto feed = std::make_shared<Feed>(s.held);
     auto table = feedTable(feed);
+    ImageContext canvas({kWidth, kHeight}, kScale, true);
     double offset = 0;
     for (auto _ : state)
-        scrollOnce(*table, offset);
+        scrollOnce(*table, canvas, offset);
 }
 
 // Many scrolls: the resident memory after the first 100 (caches filled), what the scrolls up to
@@ -140,12 +145,13 @@ void BM_ScrollFeedMemory(benchmark::State& state)
     auto& s = setting();
     auto feed = std::make_shared<Feed>(s.held);
     auto table = feedTable(feed);
+    ImageContext canvas({kWidth, kHeight}, kScale, true);
     double offset = 0;
     double settled = 0;
     double atThousand = 0;
     std::int64_t scrolls = 0;
     for (auto _ : state) {
-        scrollOnce(*table, offset);
+        scrollOnce(*table, canvas, offset);
         ++scrolls;
         if (scrolls == 100)
             settled = residentKb();
@@ -187,10 +193,10 @@ void BM_ScrollFeedFloor(benchmark::State& state)
     auto& s = setting();
     const double side = vq::ClassNewsModel::gridSide();
     double offset = 0;
+    ImageContext context({kWidth, kHeight}, kScale, true);
+    cairo_t* cr = context.cairo();
     for (auto _ : state) {
         offset = std::fmod(offset + 1500, 20000);
-        ImageContext context({kWidth, kHeight}, kScale, true);
-        cairo_t* cr = context.cairo();
         fill(cr, {0, 0, kWidth, kHeight}, Color::hex("#F2F2F2"));
         double y = 0;
         for (const auto& record : s.held) {
@@ -226,7 +232,7 @@ void BM_ScrollFeedFloor(benchmark::State& state)
             cairo_restore(cr);
             y += h + 10.1;
         }
-        benchmark::DoNotOptimize(context.image());
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo_get_target(cr)));
     }
 }
 

@@ -1,10 +1,14 @@
 #include "ui/BgColorManager.h"
 
+#include "platform/foundation/RecentlyUsed.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextMeasure.h"
 #include "ui/ColorHex.h"
+
+#include <cstdio>
+#include <mutex>
 
 namespace vq {
 
@@ -61,6 +65,18 @@ std::shared_ptr<const platform::Image> BgColorManager::drawImage(const std::stri
                                                                  platform::Size size) const
 {
     const double scale = platform::Screen::main().scale();
+    // Lists draw the same few names' tiles for every row they show: the recent ones are kept.
+    static std::mutex mutex;
+    static platform::RecentlyUsed<std::string, std::shared_ptr<const platform::Image>> recent(64);
+    char numbers[128];
+    std::snprintf(numbers, sizeof numbers, "\n%.4f %.4f %.4f %.4f %.2f %.2f %.2f", color.red, color.green, color.blue,
+        color.alpha, size.width, size.height, scale);
+    const std::string key = text + numbers;
+    {
+        std::lock_guard lock(mutex);
+        if (const auto* tile = recent.find(key))
+            return *tile;
+    }
     platform::ImageContext context(size, scale, false);
     context.fillRect(platform::Rect(platform::Point{0, 0}, size), color);
     if (!text.empty()) {
@@ -69,7 +85,10 @@ std::shared_ptr<const platform::Image> BgColorManager::drawImage(const std::stri
         const platform::Point origin{(size.width - measured.width) / 2, (size.height - measured.height) / 2};
         context.drawText(text, origin, font, platform::Color::white());
     }
-    return context.image();
+    auto tile = context.image();
+    std::lock_guard lock(mutex);
+    recent.insert(key, tile);
+    return tile;
 }
 
 }

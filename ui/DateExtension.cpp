@@ -5,6 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <map>
+#include <memory>
+#include <string_view>
 
 namespace vq {
 
@@ -17,9 +20,15 @@ platform::Date momentOf(std::string_view timestamp)
     return platform::Date::fromMillisecondsText(timestamp).value_or(platform::Date{0});
 }
 
+// Building an ICU formatter costs far more than formatting with it, and lists format a date per
+// row: one formatter per pattern and thread, which follows the device's zone and locale itself.
 std::string format(platform::Date date, const char* pattern)
 {
-    return platform::DateFormatter(pattern).string(date);
+    thread_local std::map<std::string, std::unique_ptr<platform::DateFormatter>, std::less<>> formatters;
+    auto found = formatters.find(std::string_view(pattern));
+    if (found == formatters.end())
+        found = formatters.emplace(pattern, std::make_unique<platform::DateFormatter>(pattern)).first;
+    return found->second->string(date);
 }
 
 std::string withUnit(long long number, const char* unit)

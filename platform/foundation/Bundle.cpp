@@ -43,7 +43,7 @@ void Bundle::resetMainBundle()
     std::lock_guard bundleLock(g_main->m_mutex);
     g_main->m_folder = fresh.m_folder;
     g_main->m_info = fresh.m_info;
-    g_main->m_subFolders.reset();
+    g_main->m_files.reset();
 }
 
 Bundle::Bundle(std::filesystem::path folder)
@@ -79,38 +79,43 @@ std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& 
     std::filesystem::path fileName = type.empty() ? name : name + "." + type;
     if (!isPlainRelative(fileName))
         return std::nullopt;
-    std::error_code error;
-    auto direct = m_folder / fileName;
-    if (std::filesystem::is_regular_file(direct, error))
-        return direct;
-
-    std::vector<std::filesystem::path> matches;
-    for (const auto& folder : subFolders()) {
-        auto candidate = folder / fileName;
-        if (std::filesystem::is_regular_file(candidate, error))
-            matches.push_back(std::move(candidate));
-    }
-    if (matches.empty())
+    const auto index = files();
+    const auto found = index->find(fileName.filename().string());
+    if (found == index->end())
         return std::nullopt;
-    return *std::min_element(matches.begin(), matches.end());
+    // The name may hold folders ("pages/terms.html"): a file matches when its path ends with them.
+    const std::vector<std::filesystem::path> wanted(fileName.begin(), fileName.end());
+    const std::filesystem::path direct = m_folder / fileName;
+    std::optional<std::filesystem::path> first;
+    for (const auto& file : found->second) {
+        if (file == direct)
+            return file;
+        const std::vector<std::filesystem::path> parts(file.begin(), file.end());
+        if (!first && parts.size() > wanted.size() && std::equal(wanted.rbegin(), wanted.rend(), parts.rbegin()))
+            first = file;
+    }
+    return first;
 }
 
-std::vector<std::filesystem::path> Bundle::subFolders() const
+std::shared_ptr<const Bundle::FileIndex> Bundle::files() const
 {
-    // Walked once: every image the first screens name is looked up here, and the shipped
-    // folders do not change while the client runs.
+    // Listed once: lists look up an image for every row, often names the bundle does not have
+    // (a person's name before their initials are drawn), and the shipped folders do not change
+    // while the client runs.
     std::lock_guard lock(m_mutex);
-    if (!m_subFolders) {
-        std::vector<std::filesystem::path> folders;
+    if (!m_files) {
+        FileIndex index;
         std::error_code error;
         for (auto it = std::filesystem::recursive_directory_iterator(m_folder, error);
              !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
-            if (it->is_directory(error))
-                folders.push_back(it->path());
+            if (it->is_regular_file(error))
+                index[it->path().filename().string()].push_back(it->path());
         }
-        m_subFolders = std::move(folders);
+        for (auto& [name, paths] : index)
+            std::sort(paths.begin(), paths.end());
+        m_files = std::make_shared<const FileIndex>(std::move(index));
     }
-    return *m_subFolders;
+    return m_files;
 }
 
 void Bundle::setInfoDictionary(Value info)

@@ -3,6 +3,8 @@
 #include "platform/foundation/Value.h"
 
 #include <filesystem>
+#include <map>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -28,19 +30,21 @@ public:
 
     // The file "<name>.<type>" (or "<name>" when type is empty) in the bundle folder or, failing
     // that, in one of its sub-folders (the first in name order). Names that climb out of the
-    // bundle ("..", absolute paths) find nothing. The sub-folders are listed on the first look-up.
+    // bundle ("..", absolute paths) find nothing. The bundle's files are listed on the first look-up.
     std::optional<std::filesystem::path> pathForResource(const std::string& name, const std::string& type = {}) const;
 
     // Replaces the information dictionary in memory (tests of version logic).
     void setInfoDictionary(Value info);
 
 private:
-    std::vector<std::filesystem::path> subFolders() const;
+    // Every file by its own name, each list in path order.
+    using FileIndex = std::map<std::string, std::vector<std::filesystem::path>>;
+    std::shared_ptr<const FileIndex> files() const;
 
     std::filesystem::path m_folder;
     mutable std::mutex m_mutex;
     Value m_info;
-    mutable std::optional<std::vector<std::filesystem::path>> m_subFolders;
+    mutable std::shared_ptr<const FileIndex> m_files;
 };
 
 }

@@ -1,5 +1,6 @@
 #include "platform/graphics/TextLayout.h"
 
+#include "platform/foundation/RecentlyUsed.h"
 #include "platform/graphics/LineBreaking.h"
 #include "platform/graphics/PangoUnits.h"
 
@@ -7,9 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <list>
 #include <memory>
-#include <unordered_map>
 
 namespace platform {
 
@@ -115,46 +114,17 @@ struct LayoutKeyHash {
     }
 };
 
-// Least recently used layouts of this thread.
-class LayoutCache {
-public:
-    static constexpr size_t kCapacity = 256;
-
-    std::shared_ptr<const TextLayout> find(const LayoutKey& key)
-    {
-        const auto it = m_index.find(key);
-        if (it == m_index.end())
-            return nullptr;
-        m_order.splice(m_order.begin(), m_order, it->second);
-        return it->second->second;
-    }
-
-    void insert(LayoutKey key, std::shared_ptr<const TextLayout> layout)
-    {
-        m_order.emplace_front(key, std::move(layout));
-        m_index.emplace(std::move(key), m_order.begin());
-        if (m_order.size() > kCapacity) {
-            m_index.erase(m_order.back().first);
-            m_order.pop_back();
-        }
-    }
-
-private:
-    using Entry = std::pair<LayoutKey, std::shared_ptr<const TextLayout>>;
-    std::list<Entry> m_order;
-    std::unordered_map<LayoutKey, std::list<Entry>::iterator, LayoutKeyHash> m_index;
-};
-
 }
 
 std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, const TextStyle& style, double width,
     double maxHeight, double alpha)
 {
-    thread_local LayoutCache cache;
+    // Least recently used layouts of this thread.
+    thread_local RecentlyUsed<LayoutKey, std::shared_ptr<const TextLayout>, LayoutKeyHash> cache(256);
     LayoutKey key{text, style.font, style.alignment, style.lineBreakMode, style.numberOfLines, style.lineSpacing,
         alpha < 1 ? style.color.alpha : 1, width, maxHeight, alpha};
-    if (auto layout = cache.find(key))
-        return layout;
+    if (const auto* layout = cache.find(key))
+        return *layout;
     auto layout = std::make_shared<const TextLayout>(text, style, width, maxHeight, alpha);
     cache.insert(std::move(key), layout);
     return layout;

@@ -38,6 +38,33 @@ TEST_F(BundleDeviceTest, ResourcesAreFoundInSubFoldersButNeverOutsideTheBundle)
     EXPECT_EQ(bundle.infoDictionary().size(), 0u);
 }
 
+TEST_F(BundleDeviceTest, TopLevelFilesWinAndNamesMayHoldFolders)
+{
+    auto folder = root / "bundle";
+    std::filesystem::create_directories(folder / "a" / "pages");
+    std::filesystem::create_directories(folder / "pages");
+    std::filesystem::create_directories(folder / "z");
+    for (const auto& file : {folder / "logo.png", folder / "a" / "logo.png", folder / "pages" / "terms.html",
+             folder / "a" / "pages" / "terms.html", folder / "z" / "help.html", folder / "a" / "help.html"})
+        ASSERT_TRUE(files::writeAtomically(file, "x"));
+    Bundle bundle(folder);
+
+    const struct {
+        const char* name;
+        std::optional<std::filesystem::path> found;
+    } cases[] = {
+        {"logo.png", folder / "logo.png"},
+        {"pages/terms.html", folder / "pages" / "terms.html"},
+        {"help.html", folder / "a" / "help.html"},
+        {"z/help.html", folder / "z" / "help.html"},
+        {"pages/help.html", std::nullopt},
+        {"ages/terms.html", std::nullopt},
+        {"pages", std::nullopt},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(bundle.pathForResource(c.name), c.found) << c.name;
+}
+
 TEST_F(BundleDeviceTest, DeviceIdentifierIsStableForAnInstallationAndNewForAnother)
 {
     auto& device = Device::currentDevice();

@@ -1,0 +1,45 @@
+#include "platform/foundation/RecentlyUsed.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+using platform::RecentlyUsed;
+
+namespace {
+
+TEST(RecentlyUsed, TheLeastRecentlyUsedGoFirst)
+{
+    RecentlyUsed<std::string, int> recent(2);
+    recent.insert("a", 1);
+    recent.insert("b", 2);
+    ASSERT_NE(recent.find("a"), nullptr); // "b" is now the oldest
+    recent.insert("c", 3);
+    EXPECT_EQ(recent.find("b"), nullptr);
+    ASSERT_NE(recent.find("a"), nullptr);
+    EXPECT_EQ(*recent.find("a"), 1);
+    EXPECT_EQ(*recent.find("c"), 3);
+    recent.insert("c", 4);
+    EXPECT_EQ(*recent.find("c"), 4);
+    EXPECT_EQ(recent.size(), 2u);
+}
+
+TEST(RecentlyUsed, TheBudgetLimitsTheCostButKeepsTheNewest)
+{
+    RecentlyUsed<std::string, std::string> recent(10, 6, [](const std::string& value) { return value.size(); });
+    recent.insert("a", "xxx");
+    recent.insert("b", "yyy");
+    EXPECT_EQ(recent.size(), 2u);
+    recent.insert("a", "x"); // replacing frees the old cost
+    recent.insert("c", "zz");
+    EXPECT_EQ(recent.size(), 3u);
+    recent.insert("d", "wwwwwwwwww"); // over the budget alone
+    EXPECT_EQ(recent.size(), 1u);
+    EXPECT_NE(recent.find("d"), nullptr);
+    recent.clear();
+    EXPECT_EQ(recent.size(), 0u);
+    recent.insert("e", "eeeeee");
+    EXPECT_EQ(recent.size(), 1u);
+}
+
+}
