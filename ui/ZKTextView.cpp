@@ -1,6 +1,7 @@
 #include "ui/ZKTextView.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/LineBreaking.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <unordered_map>
 
@@ -87,7 +89,8 @@ void ZKTextView::cookEmotionString()
     m_emotionNames = itemsForPattern(m_oldString, kEmotionPattern, 1).value_or(std::vector<std::string>{});
     const auto shifted = offsetRangesInArrayBy(codes.value_or(std::vector<Range>{}), 1);
 
-    m_typeset.reset();
+    m_whole.reset();
+    m_firstLines.reset();
     m_emotions.clear();
     if (!m_newString.empty()) {
         const std::size_t length = platform::utf16::length(m_newString);
@@ -107,7 +110,9 @@ void ZKTextView::cookEmotionString()
 
 struct ZKTextView::Typeset {
     PangoLayout* layout = nullptr;
+    // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
+    bool whole = true;
 
     Typeset() = default;
     Typeset(const Typeset&) = delete;
@@ -125,6 +130,7 @@ struct TypesetKey {
     std::string oldString;
     std::string newString;
     int width; // Pango units
+    bool whole;
 
     bool operator==(const TypesetKey&) const = default;
 };
@@ -134,7 +140,7 @@ struct TypesetKeyHash {
     {
         const std::size_t h = std::hash<std::string>()(key.newString);
         return h ^ (std::hash<std::string>()(key.oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)) ^
-            static_cast<std::size_t>(key.width);
+            static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
     }
 };
 
@@ -174,7 +180,7 @@ private:
     std::size_t m_bytes = 0;
 };
 
-std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
+std::shared_ptr<ZKTextView::Typeset> typesetText(std::string_view text, const std::vector<ZKTextView::EmotionRun>& emotions,
     int width)
 {
     auto typeset = std::make_shared<ZKTextView::Typeset>();
@@ -210,7 +216,7 @@ std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const 
         pango_layout_line_get_extents(line, nullptr, &logical);
         const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), text.size());
         if (lineByte > byte) {
-            start += platform::utf16::length(std::string_view(text).substr(byte, lineByte - byte));
+            start += platform::utf16::length(text.substr(byte, lineByte - byte));
             byte = lineByte;
         }
         lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
@@ -219,7 +225,7 @@ std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const 
     if (lines.size() > 1 && lines.back().line->length == 0)
         lines.pop_back();
     // A line runs to where the next begins, its line break included.
-    start += platform::utf16::length(std::string_view(text).substr(byte));
+    start += platform::utf16::length(text.substr(byte));
     for (std::size_t i = 0; i < lines.size(); ++i) {
         const std::size_t end = i + 1 < lines.size() ? lines[i + 1].range.location : start;
         lines[i].range.length = end - lines[i].range.location;
@@ -227,24 +233,91 @@ std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const 
     return typeset;
 }
 
+// A folded post shows its first lines only: they come from laying out a beginning of the text
+// that gives them and the unsettled lines after them, doubled until it does. Short texts, and
+// texts whose beginnings do not lay out as the whole, are laid out whole.
+std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
+    const std::vector<ZKTextView::EmotionRun>& emotions, int width, std::size_t count)
+{
+    constexpr std::size_t kFirstBeginning = 1024; // bytes: some ten lines of Chinese
+    const auto wanted = count + static_cast<std::size_t>(platform::kUnsettledLines);
+    for (std::size_t bytes = kFirstBeginning; bytes < text.size(); bytes *= 2) {
+        const std::string_view beginning = std::string_view(text).substr(0, platform::graphemes::boundaryAtOrBefore(text, bytes));
+        if (!platform::beginningLaysOutAsWhole(beginning))
+            continue;
+        const std::size_t units = platform::utf16::length(beginning);
+        std::vector<ZKTextView::EmotionRun> within;
+        for (const auto& emotion : emotions) {
+            if (emotion.range.end() <= units)
+                within.push_back(emotion);
+        }
+        auto typeset = typesetText(beginning, within, width);
+        if (typeset->lines.size() >= wanted) {
+            typeset->lines.resize(typeset->lines.size() - static_cast<std::size_t>(platform::kUnsettledLines));
+            typeset->whole = false;
+            return typeset;
+        }
+    }
+    return typesetText(text, emotions, width);
+}
+
+}
+
+int ZKTextView::layoutWidth() const
+{
+    return static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE));
+}
+
+const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
+{
+    const int width = layoutWidth();
+    auto current = [width](const std::shared_ptr<const Typeset>& typeset) {
+        return typeset && pango_layout_get_width(typeset->layout) == width ? typeset.get() : nullptr;
+    };
+    // All the lines serve as well as the first ones, and first lines that are all of them as well as all.
+    if (auto* all = current(m_whole))
+        return all;
+    if (auto* first = current(m_firstLines); first && (!whole || first->whole))
+        return first;
+    thread_local TypesetCache cache;
+    auto& kept = whole ? m_whole : m_firstLines;
+    TypesetKey key{m_oldString, m_newString, width, whole};
+    kept = cache.find(key);
+    if (!kept && whole) {
+        key.whole = false;
+        if (auto first = cache.find(key); first && first->whole)
+            kept = first;
+        key.whole = true;
+    }
+    if (!kept) {
+        kept = whole ? typesetText(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
+        cache.insert(std::move(key), kept);
+    }
+    return kept.get();
 }
 
 const std::vector<ZKTextView::Line>& ZKTextView::lines() const
 {
+    return linesThrough(std::numeric_limits<std::size_t>::max());
+}
+
+const std::vector<ZKTextView::Line>& ZKTextView::linesThrough(std::size_t count) const
+{
     static const std::vector<Line> none;
     if (m_newString.empty())
         return none;
-    const int width = static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE));
-    if (m_typeset && pango_layout_get_width(m_typeset->layout) == width)
-        return m_typeset->lines;
-    thread_local TypesetCache cache;
-    TypesetKey key{m_oldString, m_newString, width};
-    m_typeset = cache.find(key);
-    if (!m_typeset) {
-        m_typeset = typesetText(m_newString, m_emotions, width);
-        cache.insert(std::move(key), m_typeset);
-    }
-    return m_typeset->lines;
+    return typeset(count > kFirstLines)->lines;
+}
+
+const std::vector<ZKTextView::Line>& ZKTextView::linesThroughUnit(std::size_t end) const
+{
+    static const std::vector<Line> none;
+    if (m_newString.empty())
+        return none;
+    const Typeset* first = typeset(false);
+    if (first->whole || (!first->lines.empty() && first->lines.back().range.end() >= end))
+        return first->lines;
+    return typeset(true)->lines;
 }
 
 double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
@@ -263,12 +336,16 @@ std::int32_t ZKTextView::getTextLines() const
     return static_cast<std::int32_t>(lines().size());
 }
 
+bool ZKTextView::isLongerThanFold() const
+{
+    return linesThrough(kFoldedLines + 1).size() > static_cast<std::size_t>(kFoldedLines);
+}
+
 float ZKTextView::getTextHeight() const
 {
-    auto count = static_cast<double>(lines().size());
     if (m_isFold)
-        count = std::min(count, static_cast<double>(kFoldedLines));
-    return static_cast<float>(count * kLineHeight);
+        return static_cast<float>(std::min(linesThrough(kFoldedLines).size(), static_cast<std::size_t>(kFoldedLines)) * kLineHeight);
+    return static_cast<float>(static_cast<double>(lines().size()) * kLineHeight);
 }
 
 std::shared_ptr<const platform::Image> ZKTextView::getEmotionForKey(const std::string& name)
@@ -287,15 +364,15 @@ platform::Range ZKTextView::rangeIntersection(Range first, Range second)
 
 void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
 {
-    const auto& laidOut = lines();
-    if (laidOut.empty())
-        return;
-    if (laidOut.size() >= static_cast<std::size_t>(kFoldedLines))
-        m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
     // Painting is clipped to the rectangle: only its lines (and a line either side, whose ink may
     // reach in) are drawn, so a folded long text costs four lines, not all of them.
     const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(rect.minY() / kLineHeight) - 1));
     const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
+    const auto& laidOut = linesThrough(std::max(last + 1, static_cast<std::size_t>(kFoldedLines)));
+    if (laidOut.empty())
+        return;
+    if (laidOut.size() >= static_cast<std::size_t>(kFoldedLines))
+        m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
     cairo_t* cr = context.cairo();
     context.save();
     for (std::size_t i = first; i < laidOut.size() && i <= last; ++i) {
@@ -321,7 +398,8 @@ void ZKTextView::tapMyself(platform::Point point)
         return;
     }
     bool hit = false;
-    const auto& laidOut = lines();
+    // Only lines that start above the point can hold it.
+    const auto& laidOut = linesThrough(point.y < 0 ? 0 : static_cast<std::size_t>(point.y / kLineHeight) + 1);
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const double top = kLineHeight * static_cast<double>(i);
@@ -370,7 +448,7 @@ bool ZKTextView::judgeIndexInSelectedRange(std::size_t index)
 std::vector<platform::Rect> ZKTextView::getSelectedCGRectWithClickRange(Range range) const
 {
     std::vector<platform::Rect> rects;
-    const auto& laidOut = lines();
+    const auto& laidOut = linesThroughUnit(range.end());
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const Range overlap = rangeIntersection(line.range, range);

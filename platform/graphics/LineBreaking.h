@@ -2,6 +2,8 @@
 
 #include "platform/graphics/DrawingHandles.h"
 
+#include <string_view>
+
 namespace platform {
 
 // Wraps a layout's text between any two characters, as character wrapping does, but keeps the
@@ -10,5 +12,15 @@ namespace platform {
 // come from Pango's line breaking for Chinese over the whole paragraph. Call once the layout's
 // text and attributes are set.
 void wrapByCharacters(PangoLayout*);
+
+// Lines are filled one after another, so laying out only a beginning of a long text gives the
+// whole text's first lines: all but the last `kUnsettledLines`, which may change with what
+// follows the cut. That holds when the beginning is well-formed UTF-8 and its last paragraph
+// already fixes the paragraph's direction and script (a letter of a left-to-right script) and
+// holds nothing laid out by what comes after it (right-to-left letters and numbers, direction
+// controls, scripts broken with a dictionary). The cut must fall between user-perceived
+// characters.
+constexpr int kUnsettledLines = 2;
+bool beginningLaysOutAsWhole(std::string_view beginning);
 
 }

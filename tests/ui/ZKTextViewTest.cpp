@@ -7,6 +7,7 @@
 #include "platform/ui/TouchDriver.h"
 #include "tests/support/MainLoopFixture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 using platform::Range;
@@ -185,6 +186,67 @@ TEST_F(ZKTextViewTest, DrawingRecordsTheEndOfTheFourthLineOnly)
     auto shortText = postView("一\n二", 100, true);
     inkedRows(*shortText);
     EXPECT_EQ(shortText->limitCharIndex(), 0);
+}
+
+// The view's pixels as drawn at its bounds, row after row.
+std::vector<unsigned char> drawnPixels(ZKTextView& view)
+{
+    platform::ImageContext context(view.bounds().size, 1);
+    view.draw(context, view.bounds());
+    const auto image = context.image();
+    cairo_surface_t* surface = image->surface();
+    cairo_surface_flush(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    return {data, data + stride * static_cast<std::size_t>(image->pixelHeight())};
+}
+
+TEST_F(ZKTextViewTest, AFoldedLongTextShowsTheFirstLinesOfTheWholeText)
+{
+    // A folded view lays out only a beginning of a long text (first cut at its 1024th byte, then
+    // twice that, ...). Whatever stands at the cut and whichever line it falls on, the fold must
+    // show what the whole text laid out shows: same lines, ink, fold and number highlight.
+    const std::string filler = "今天孩子们在操场上做游戏，";
+    std::vector<std::pair<std::string, std::string>> contents;
+    for (const std::string piece : {"，", "（", "。」", "👨‍👩‍👧", "e\u0301", "13912345678", "\n", "[em:3:]", "hello"}) {
+        for (int shift = -1; shift <= 1; ++shift) {
+            std::string content = "请家长13812345678联系";
+            while (content.size() + 3 < static_cast<std::size_t>(1024 - shift - 1))
+                content += filler.substr(content.size() % filler.size() / 3 * 3, 3);
+            content += std::string(static_cast<std::size_t>(1024 - shift) - content.size() - 1, 'x') + piece;
+            while (content.size() < 2500)
+                content += filler;
+            contents.emplace_back(piece + " at the cut, shifted " + std::to_string(shift), content);
+        }
+    }
+    // Brackets and spaces between two right-to-left words run right to left (each bracket
+    // mirrored), but left to right once the second word is cut off: such a beginning is not laid
+    // out alone.
+    std::string between = "请家长联系 שלום";
+    while (between.size() < 1500)
+        between += " (";
+    contents.emplace_back("brackets between right-to-left words", between + " שלום " + filler);
+
+    for (const auto& [name, content] : contents) {
+        for (double width : {120.0, 300.0, 600.0, 640.0, 680.0, 800.0, 960.0, 1400.0}) {
+            const std::string label = name + " at width " + std::to_string(width);
+            auto folded = postView(content, width, true);
+            auto whole = postView(content, width, true);
+            whole->setIsFold(false);
+            const int lines = whole->getTextLines();
+            // The fold's height, but the whole text laid out.
+            whole->setFrame({0, 0, width, 84});
+
+            EXPECT_EQ(folded->isLongerThanFold(), lines > 4) << label;
+            EXPECT_FLOAT_EQ(folded->getTextHeight(), 21.0f * static_cast<float>(std::min(lines, 4))) << label;
+            EXPECT_TRUE(drawnPixels(*folded) == drawnPixels(*whole)) << label;
+            EXPECT_EQ(folded->limitCharIndex(), whole->limitCharIndex()) << label;
+            const Range shown{0, static_cast<std::size_t>(whole->limitCharIndex())};
+            EXPECT_EQ(folded->getSelectedCGRectWithClickRange(shown), whole->getSelectedCGRectWithClickRange(shown)) << label;
+            if (HasFailure())
+                return;
+        }
+    }
 }
 
 TEST_F(ZKTextViewTest, TapOnANumberFlashesItAndTellsNoOne)
