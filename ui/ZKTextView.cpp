@@ -109,7 +109,9 @@ void ZKTextView::cookEmotionString()
 }
 
 struct ZKTextView::Typeset {
-    PangoLayout* layout = nullptr;
+    // A long text is laid out in pieces, each from the start of one of its lines.
+    std::vector<PangoLayout*> layouts;
+    int width = 0; // Pango units
     // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
     bool whole = true;
@@ -119,7 +121,7 @@ struct ZKTextView::Typeset {
     Typeset& operator=(const Typeset&) = delete;
     ~Typeset()
     {
-        if (layout)
+        for (PangoLayout* layout : layouts)
             g_object_unref(layout);
     }
 };
@@ -180,20 +182,24 @@ private:
     std::size_t m_bytes = 0;
 };
 
-std::shared_ptr<ZKTextView::Typeset> typesetText(std::string_view text, const std::vector<ZKTextView::EmotionRun>& emotions,
-    int width)
+// Lays out `piece`, the part of the laid-out text from byte `byteBase` (UTF-16 unit `unitBase`),
+// and appends its lines. `emotions` are those of the whole text.
+void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size_t byteBase, std::size_t unitBase,
+    const std::vector<ZKTextView::EmotionRun>& emotions)
 {
-    auto typeset = std::make_shared<ZKTextView::Typeset>();
     PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
-    typeset->layout = layout;
+    typeset.layouts.push_back(layout);
     pango_layout_set_font_description(layout, postFont());
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+    const std::size_t units = platform::utf16::length(piece);
     PangoAttrList* attributes = pango_attr_list_new();
     PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
         static_cast<int>(kEmotionAscent * PANGO_SCALE)};
     for (const auto& emotion : emotions) {
-        const auto start = platform::utf16::byteOffset(text, emotion.range.location);
-        const auto end = platform::utf16::byteOffset(text, emotion.range.end());
+        if (emotion.range.location < unitBase || emotion.range.end() > unitBase + units)
+            continue;
+        const auto start = platform::utf16::byteOffset(piece, emotion.range.location - unitBase);
+        const auto end = platform::utf16::byteOffset(piece, emotion.range.end() - unitBase);
         if (start >= end)
             continue;
         PangoAttribute* shape = pango_attr_shape_new(&box, &box);
@@ -204,33 +210,84 @@ std::shared_ptr<ZKTextView::Typeset> typesetText(std::string_view text, const st
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
     platform::wrapByCharacters(layout);
-    pango_layout_set_width(layout, width);
+    pango_layout_set_width(layout, typeset.width);
 
-    auto& lines = typeset->lines;
+    auto& lines = typeset.lines;
+    const std::size_t first = lines.size();
     // Each line's start in UTF-16 units counts on from the previous line's: linear in the text.
     std::size_t byte = 0;
-    std::size_t start = 0;
+    std::size_t start = unitBase;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* line = static_cast<PangoLayoutLine*>(item->data);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), text.size());
+        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), piece.size());
         if (lineByte > byte) {
-            start += platform::utf16::length(text.substr(byte, lineByte - byte));
+            start += platform::utf16::length(piece.substr(byte, lineByte - byte));
             byte = lineByte;
         }
-        lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
+        lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height), byteBase});
     }
     // A closing line break opens no further line.
-    if (lines.size() > 1 && lines.back().line->length == 0)
+    if (lines.size() > first + 1 && lines.back().line->length == 0)
         lines.pop_back();
     // A line runs to where the next begins, its line break included.
-    start += platform::utf16::length(text.substr(byte));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    start += platform::utf16::length(piece.substr(byte));
+    for (std::size_t i = first; i < lines.size(); ++i) {
         const std::size_t end = i + 1 < lines.size() ? lines[i + 1].range.location : start;
         lines[i].range.length = end - lines[i].range.location;
     }
-    return typeset;
+}
+
+std::size_t lineStartByte(const ZKTextView::Line& line)
+{
+    return line.layoutByte + static_cast<std::size_t>(std::max(0, line.line->start_index));
+}
+
+// A long text is laid out in pieces: Pango's cost for the punctuation rules grows with the square
+// of a paragraph's length. Each piece is a beginning of the rest of the text that lays out as the
+// whole; its unsettled last lines are laid out again with the next piece, which starts at a line
+// that lays out alone as it does after the lines before it.
+std::shared_ptr<ZKTextView::Typeset> typesetWhole(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
+    int width)
+{
+    constexpr std::size_t kPieceBytes = 8 * 1024;
+    auto typeset = std::make_shared<ZKTextView::Typeset>();
+    typeset->width = width;
+    if (text.size() <= 2 * kPieceBytes || !platform::laysOutInPieces(text)) {
+        layOutPiece(*typeset, text, 0, 0, emotions);
+        return typeset;
+    }
+    std::size_t byte = 0;
+    std::size_t unit = 0;
+    for (;;) {
+        const std::string_view rest = std::string_view(text).substr(byte);
+        std::size_t next = 0;
+        for (std::size_t bytes = kPieceBytes; bytes < rest.size() && next == 0; bytes *= 2) {
+            const std::string_view piece = rest.substr(0, platform::graphemes::boundaryAtOrBefore(rest, bytes));
+            if (!platform::beginningLaysOutAsWhole(piece))
+                continue;
+            ZKTextView::Typeset trial;
+            trial.width = width;
+            layOutPiece(trial, piece, byte, unit, emotions);
+            // The first unsettled line starts where the last settled one ends.
+            next = trial.lines.size() > static_cast<std::size_t>(platform::kUnsettledLines)
+                ? trial.lines.size() - static_cast<std::size_t>(platform::kUnsettledLines) : 0;
+            while (next > 0 && !platform::lineLaysOutAlone(text, lineStartByte(trial.lines[next])))
+                --next;
+            if (next == 0)
+                continue;
+            typeset->lines.insert(typeset->lines.end(), trial.lines.begin(), trial.lines.begin() + static_cast<long>(next));
+            typeset->layouts.insert(typeset->layouts.end(), trial.layouts.begin(), trial.layouts.end());
+            trial.layouts.clear();
+            byte = lineStartByte(trial.lines[next]);
+            unit = trial.lines[next].range.location;
+        }
+        if (next == 0) {
+            layOutPiece(*typeset, rest, byte, unit, emotions);
+            return typeset;
+        }
+    }
 }
 
 // A folded post shows its first lines only: they come from laying out a beginning of the text
@@ -245,20 +302,16 @@ std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
         const std::string_view beginning = std::string_view(text).substr(0, platform::graphemes::boundaryAtOrBefore(text, bytes));
         if (!platform::beginningLaysOutAsWhole(beginning))
             continue;
-        const std::size_t units = platform::utf16::length(beginning);
-        std::vector<ZKTextView::EmotionRun> within;
-        for (const auto& emotion : emotions) {
-            if (emotion.range.end() <= units)
-                within.push_back(emotion);
-        }
-        auto typeset = typesetText(beginning, within, width);
+        auto typeset = std::make_shared<ZKTextView::Typeset>();
+        typeset->width = width;
+        layOutPiece(*typeset, beginning, 0, 0, emotions);
         if (typeset->lines.size() >= wanted) {
             typeset->lines.resize(typeset->lines.size() - static_cast<std::size_t>(platform::kUnsettledLines));
             typeset->whole = false;
             return typeset;
         }
     }
-    return typesetText(text, emotions, width);
+    return typesetWhole(text, emotions, width);
 }
 
 }
@@ -272,7 +325,7 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
 {
     const int width = layoutWidth();
     auto current = [width](const std::shared_ptr<const Typeset>& typeset) {
-        return typeset && pango_layout_get_width(typeset->layout) == width ? typeset.get() : nullptr;
+        return typeset && typeset->width == width ? typeset.get() : nullptr;
     };
     // All the lines serve as well as the first ones, and first lines that are all of them as well as all.
     if (auto* all = current(m_whole))
@@ -290,7 +343,7 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
         key.whole = true;
     }
     if (!kept) {
-        kept = whole ? typesetText(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
+        kept = whole ? typesetWhole(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
         cache.insert(std::move(key), kept);
     }
     return kept.get();
@@ -322,12 +375,12 @@ const std::vector<ZKTextView::Line>& ZKTextView::linesThroughUnit(std::size_t en
 
 double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
 {
-    const auto lineEnd = static_cast<std::size_t>(line.line->start_index + line.line->length);
+    const auto lineEnd = line.layoutByte + static_cast<std::size_t>(line.line->start_index + line.line->length);
     const auto byte = platform::utf16::byteOffset(m_newString, index);
     if (byte >= lineEnd)
         return line.width;
     int x = 0;
-    pango_layout_line_index_to_x(line.line, static_cast<int>(byte), FALSE, &x);
+    pango_layout_line_index_to_x(line.line, static_cast<int>(byte - line.layoutByte), FALSE, &x);
     return fromPango(x);
 }
 
@@ -408,10 +461,11 @@ void ZKTextView::tapMyself(platform::Point point)
         int byte = 0;
         int trailing = 0;
         pango_layout_line_x_to_index(line.line, static_cast<int>(std::lround(point.x * PANGO_SCALE)), &byte, &trailing);
-        std::size_t index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(byte));
+        const std::size_t at = line.layoutByte + static_cast<std::size_t>(std::max(0, byte));
+        std::size_t index = platform::utf16::unitOffset(m_newString, at);
         if (trailing > 0) {
             // Past the middle of a character: the index after it, as the caret would stand.
-            const auto next = g_utf8_offset_to_pointer(m_newString.data() + byte, trailing);
+            const auto next = g_utf8_offset_to_pointer(m_newString.data() + at, trailing);
             index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(next - m_newString.data()));
         }
         hit = judgeIndexInSelectedRange(index) || hit;

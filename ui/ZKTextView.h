@@ -88,6 +88,7 @@ public:
         platform::Range range; // UTF-16, in the laid-out text
         double width;
         double height; // ascent + descent
+        std::size_t layoutByte; // where the line's layout begins in the laid-out text
     };
     // A text laid out once at one width, shared by every view that measures or shows it.
     struct Typeset;

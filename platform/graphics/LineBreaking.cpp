@@ -122,4 +122,21 @@ bool beginningLaysOutAsWhole(std::string_view beginning)
     return settled;
 }
 
+bool laysOutInPieces(std::string_view text)
+{
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return false;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; p = g_utf8_next_char(p)) {
+        if (laidOutWithWhatFollows(g_utf8_get_char(p)))
+            return false;
+    }
+    return true;
+}
+
+bool lineLaysOutAlone(std::string_view text, std::size_t byte)
+{
+    return byte < text.size() && settlesDirectionAndScript(g_utf8_get_char(text.data() + byte));
+}
+
 }

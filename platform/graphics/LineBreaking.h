@@ -2,6 +2,7 @@
 
 #include "platform/graphics/DrawingHandles.h"
 
+#include <cstddef>
 #include <string_view>
 
 namespace platform {
@@ -22,5 +23,13 @@ void wrapByCharacters(PangoLayout*);
 // characters.
 constexpr int kUnsettledLines = 2;
 bool beginningLaysOutAsWhole(std::string_view beginning);
+
+// A text laid out in pieces, each from the start of one of its lines, has the lines of the text
+// laid out whole when it is well-formed UTF-8 with none of the characters above laid out by what
+// follows them, each piece a beginning of the rest of the text as above, and each piece (but the
+// first) starting at a line that lays out alone: one that starts with a letter of a script of
+// its own, which no rule of breaking, joining or script looks behind.
+bool laysOutInPieces(std::string_view text);
+bool lineLaysOutAlone(std::string_view text, std::size_t byte);
 
 }

@@ -249,6 +249,47 @@ TEST_F(ZKTextViewTest, AFoldedLongTextShowsTheFirstLinesOfTheWholeText)
     }
 }
 
+TEST_F(ZKTextViewTest, ALongTextLaidOutInPiecesHasTheLinesOfOneLayout)
+{
+    // Unfolded, a long text is laid out in pieces of some kilobytes; a right-to-left word in a
+    // paragraph of its own makes the same text lay out in one piece, with one more line.
+    const std::vector<std::string> parts{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
+        "[em:12:]", "hello world ", "👨‍👩‍👧", "「好」", "e\u0301", "\n"};
+    std::string content;
+    for (std::size_t i = 0; content.size() < 20000; i = (i * 7 + 3) % 31)
+        content += parts[i % parts.size()];
+    const std::size_t units = platform::utf16::length(displayText(content));
+    for (double width : {300.0}) {
+        const std::string label = "width " + std::to_string(width);
+        auto pieces = postView(content, width, true);
+        auto single = postView(content + "\nשלום", width, true);
+        for (auto& view : {pieces, single}) {
+            view->setIsFold(false);
+            view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(view->newString()));
+        }
+        const int lines = pieces->getTextLines();
+        ASSERT_GT(lines, 200) << label;
+        EXPECT_EQ(single->getTextLines(), lines + 1) << label;
+        for (auto& view : {pieces, single})
+            view->setFrame({0, 0, width, 21.0 * lines});
+        EXPECT_EQ(pieces->getSelectedCGRectWithClickRange({0, units}), single->getSelectedCGRectWithClickRange({0, units})) << label;
+        EXPECT_TRUE(drawnPixels(*pieces) == drawnPixels(*single)) << label;
+
+        // A tap on the last number finds it in both.
+        const auto number = pieces->attributedData().back().begin()->first;
+        const auto rects = pieces->getSelectedCGRectWithClickRange(*vq::rangeFromString(number));
+        ASSERT_FALSE(rects.empty()) << label;
+        pieces->tapMyself({rects.front().midX(), rects.front().midY()});
+        single->tapMyself({rects.front().midX(), rects.front().midY()});
+        ASSERT_FALSE(pieces->selectionsViews().empty()) << label;
+        ASSERT_EQ(pieces->selectionsViews().size(), single->selectionsViews().size()) << label;
+        for (std::size_t i = 0; i < pieces->selectionsViews().size(); ++i)
+            EXPECT_EQ(pieces->selectionsViews()[i]->frame(), single->selectionsViews()[i]->frame()) << label;
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(ZKTextViewTest, TapOnANumberFlashesItAndTellsNoOne)
 {
     auto delegate = std::make_shared<RecordingDelegate>();
