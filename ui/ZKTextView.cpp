@@ -251,7 +251,7 @@ std::size_t lineStartByte(const ZKTextView::Line& line)
 std::shared_ptr<ZKTextView::Typeset> typesetWhole(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
     int width)
 {
-    constexpr std::size_t kPieceBytes = 8 * 1024;
+    constexpr std::size_t kPieceBytes = 4 * 1024;
     auto typeset = std::make_shared<ZKTextView::Typeset>();
     typeset->width = width;
     if (text.size() <= 2 * kPieceBytes || !platform::laysOutInPieces(text)) {
