@@ -14,10 +14,6 @@ namespace {
 constexpr const char* kEmotionPattern = "\\[em:(\\d+):\\]";
 constexpr double kSingleSide = 180;
 
-}
-
-namespace {
-
 std::shared_ptr<ZKTextView> measuringView(const std::string& text, const std::string& shown, bool unfold)
 {
     auto measure = ZKTextView::make({80, 10, MomentScreen::width() - 81, 0});
