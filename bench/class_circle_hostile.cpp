@@ -1,9 +1,11 @@
-// The class circle against hostile sizes. (1) A moment's text full of mobile numbers laid out as
-// the feed prepares a record (folded and unfolded heights, numbers found): 72 KB must stay under
-// 20 ms, 1 MB under 300 ms. (2) A feed of many moments with one server photo each: the list laid
+// The class circle against hostile sizes. (1) A moment's text full of mobile numbers listed as the
+// feed lists a record (numbers found, folded height, over the fold or not, folded text painted):
+// 72 KB must stay under 20 ms, 1 MB under 300 ms; the first unfold, which lays out the whole text,
+// has its own row. (2) A feed of many moments with one server photo each: the list laid
 // out and every photo's arrival handled until the main loop is idle; 10,000 moments under 2 s.
 #include "classcircle/FirstViewController.h"
 #include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentCellParts.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/XGRKTBTool.h"
@@ -65,24 +67,51 @@ std::string textOfBytes(std::size_t bytes)
     return text;
 }
 
+// A record listed with a text not laid out before (the layouts of earlier rounds are kept for
+// reuse; the round number keeps each text new, across repetitions too).
+void listLongText(vq::ClassNewsModel& record, const std::string& text)
+{
+    static int round = 0;
+    record.content = "第" + std::to_string(++round) + "条 " + text;
+    record.contentFoldHeight = record.calculateShuoshuoHeightWithWidth(0, false);
+}
+
+// What the feed pays to list the post: its folded height, whether it is over the fold, and its
+// folded text painted as the row shows it.
 void BM_LongMomentText(benchmark::State& state)
 {
     setting();
     vq::ClassNewsModel record;
     const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)));
-    static int round = 0; // across repetitions too, so no round finds its text laid out
     for (auto _ : state) {
-        // A text not laid out before: the layouts of earlier rounds are kept for reuse.
-        state.PauseTiming();
-        record.content = "第" + std::to_string(++round) + "条 " + text;
-        state.ResumeTiming();
-        record.contentFoldHeight = record.calculateShuoshuoHeightWithWidth(0, false);
-        record.contentUnFoldHeight = record.calculateShuoshuoHeightWithWidth(0, true);
-        benchmark::DoNotOptimize(record.contentUnFoldHeight);
+        listLongText(record, text);
+        auto textView = vq::ZKTextView::make();
+        auto unfold = vq::cellTextButton(13);
+        vq::layoutMomentText(*textView, *unfold, record, Screen::main().size().width, "全文");
+        ImageContext context(textView->bounds().size, Screen::main().scale());
+        textView->draw(context, textView->bounds());
+        benchmark::DoNotOptimize(record.islessLimit);
     }
+    if (record.islessLimit)
+        state.SkipWithError("the text should be longer than the fold");
     state.counters["numbers"] = static_cast<double>(record.attributedDataZK.size());
 }
 BENCHMARK(BM_LongMomentText)->Arg(72 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once.
+void BM_LongMomentTextUnfolded(benchmark::State& state)
+{
+    setting();
+    vq::ClassNewsModel record;
+    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)));
+    for (auto _ : state) {
+        state.PauseTiming();
+        listLongText(record, text);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(record.contentUnFoldHeight());
+    }
+}
+BENCHMARK(BM_LongMomentTextUnfolded)->Arg(72 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The feed opened on a cache of this many moments, until the main loop has nothing left to do.
 void BM_ManyMomentsListed(benchmark::State& state)

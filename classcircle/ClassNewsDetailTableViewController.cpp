@@ -148,7 +148,7 @@ std::shared_ptr<platform::ui::TableViewCell> ClassNewsDetailTableViewController:
 double ClassNewsDetailTableViewController::momentRowHeight(const ClassNewsModel& moment)
 {
     const double photos = moment.showImageHeight;
-    const double text = moment.foldOrNot ? moment.contentFoldHeight : moment.contentUnFoldHeight;
+    const double text = moment.foldOrNot ? moment.contentFoldHeight : moment.contentUnFoldHeight();
     const double extra = moment.islessLimit ? 0 : 25;
     if (photos == 0)
         return text + 113 + extra;

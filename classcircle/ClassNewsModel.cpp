@@ -13,7 +13,15 @@ namespace {
 
 constexpr const char* kEmotionPattern = "\\[em:(\\d+):\\]";
 constexpr double kSingleSide = 180;
-constexpr int kMostLinesUnfolded = 4;
+
+std::shared_ptr<ZKTextView> measuringView(const std::string& text, const std::string& shown, bool unfold)
+{
+    auto measure = ZKTextView::make({80, 10, MomentScreen::width() - 81, 0});
+    measure->setIsDraw(false);
+    measure->setOldString(text, shown);
+    measure->setIsFold(!unfold);
+    return measure;
+}
 
 }
 
@@ -23,14 +31,22 @@ float ClassNewsModel::calculateShuoshuoHeightWithWidth(float /*width*/, bool unf
     const auto codes = ILRegularExpressionManager::itemIndexesWithPattern(kEmotionPattern, text);
     completionShuoshuo = codes ? replaceCharactersAtIndexes(text, *codes, " ") : text;
     attributedDataZK = ILRegularExpressionManager::matchMobileLink(completionShuoshuo);
+    m_contentUnFoldHeight.reset();
 
-    auto measure = ZKTextView::make({80, 10, MomentScreen::width() - 81, 0});
-    measure->setIsDraw(false);
-    measure->setOldString(text, completionShuoshuo);
-    const int lines = completionShuoshuo.empty() ? 0 : measure->getTextLines();
-    islessLimit = lines <= kMostLinesUnfolded;
-    measure->setIsFold(!unfold);
-    return completionShuoshuo.empty() ? 0.0f : measure->getTextHeight();
+    const auto measure = measuringView(text, completionShuoshuo, unfold);
+    islessLimit = completionShuoshuo.empty() || !measure->isLongerThanFold();
+    const float height = completionShuoshuo.empty() ? 0.0f : measure->getTextHeight();
+    if (unfold)
+        m_contentUnFoldHeight = height;
+    return height;
+}
+
+double ClassNewsModel::contentUnFoldHeight() const
+{
+    if (!m_contentUnFoldHeight)
+        m_contentUnFoldHeight = completionShuoshuo.empty() ? 0.0f
+            : measuringView(content.value_or(""), completionShuoshuo, true)->getTextHeight();
+    return *m_contentUnFoldHeight;
 }
 
 float ClassNewsModel::calculateShowImageHeightNow()

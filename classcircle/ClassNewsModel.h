@@ -59,7 +59,6 @@ struct ClassNewsModel {
     // Layout values
     bool islessLimit = false;
     double contentFoldHeight = 0;
-    double contentUnFoldHeight = 0;
     float showImageHeight = 0;
     std::string completionShuoshuo;
     std::vector<RegexFind> attributedDataZK;
@@ -67,7 +66,12 @@ struct ClassNewsModel {
 
     // Sets completionShuoshuo, attributedDataZK and islessLimit; returns the text height, folded
     // unless `unfold`. The width is not used: the text is laid out at the screen width - 81.
+    // Folded, only as much of a long text is laid out as its first lines take.
     float calculateShuoshuoHeightWithWidth(float width, bool unfold);
+    // The height of completionShuoshuo unfolded. A long text is laid out in full only when this is
+    // first asked for (the parent unfolds the post, or opens it), not for every record listed.
+    double contentUnFoldHeight() const;
+    void setContentUnFoldHeight(double height) { m_contentUnFoldHeight = height; }
     // Sets and returns showImageHeight from the photos; a single server photo gives 180 here
     // (calculateShowImageHeight in MomentLayout.h loads it and corrects the value).
     float calculateShowImageHeightNow();
@@ -91,6 +95,9 @@ struct ClassNewsModel {
         creator_display_name, creator_avatar, creator_role, created_at, is_for_school, is_for_class, thumbups, comments,
         gifts, is_owner, already_thumbup, already_sent_gift, already_read, readers_count, unreaders_count, resource_type,
         relation_obj, approval_at, status)
+
+private:
+    mutable std::optional<double> m_contentUnFoldHeight;
 };
 
 using ClassNewsList = std::vector<std::shared_ptr<ClassNewsModel>>;

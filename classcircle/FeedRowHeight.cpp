@@ -19,7 +19,7 @@ double feedRowHeight(const ClassNewsModel& record, double screenWidth)
 {
     const double N = feedNamesHeight(record, screenWidth);
     const double I = record.showImageHeight;
-    const double T = record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight;
+    const double T = record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight();
     const double K = record.islessLimit ? 68 : 93;
     const bool R = record.relation_obj && !record.relation_obj->is_null();
     // An absent text counts as text.

@@ -93,7 +93,7 @@ double layoutMomentText(ZKTextView& textView, platform::ui::Button& unfoldButton
     textView.setIsFold(record.foldOrNot);
     textView.setIsDraw(true);
     textView.setOldString(record.content.value_or(""), record.completionShuoshuo);
-    const double height = static_cast<float>(record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight);
+    const double height = static_cast<float>(record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight());
     if (record.content.value_or("").empty() && record.completionShuoshuo.empty())
         textView.setFrame({72, 60, 0, 0});
     else

@@ -33,8 +33,8 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
 void prepareMomentLayout(const std::shared_ptr<ClassNewsModel>& record, const std::weak_ptr<ImageHeightDelegate>& delegate)
 {
     record->mydelegate = delegate;
+    // The unfolded height waits until it is asked for: see contentUnFoldHeight.
     record->contentFoldHeight = record->calculateShuoshuoHeightWithWidth(0, false);
-    record->contentUnFoldHeight = record->calculateShuoshuoHeightWithWidth(0, true);
     calculateShowImageHeight(record);
 }
 

@@ -1,6 +1,7 @@
 #include "ui/ZKTextView.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Graphemes.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/LineBreaking.h"
@@ -14,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <list>
 #include <unordered_map>
 
@@ -87,7 +89,8 @@ void ZKTextView::cookEmotionString()
     m_emotionNames = itemsForPattern(m_oldString, kEmotionPattern, 1).value_or(std::vector<std::string>{});
     const auto shifted = offsetRangesInArrayBy(codes.value_or(std::vector<Range>{}), 1);
 
-    m_typeset.reset();
+    m_whole.reset();
+    m_firstLines.reset();
     m_emotions.clear();
     if (!m_newString.empty()) {
         const std::size_t length = platform::utf16::length(m_newString);
@@ -106,15 +109,19 @@ void ZKTextView::cookEmotionString()
 }
 
 struct ZKTextView::Typeset {
-    PangoLayout* layout = nullptr;
+    // A long text is laid out in pieces, each from the start of one of its lines.
+    std::vector<PangoLayout*> layouts;
+    int width = 0; // Pango units
+    // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
+    bool whole = true;
 
     Typeset() = default;
     Typeset(const Typeset&) = delete;
     Typeset& operator=(const Typeset&) = delete;
     ~Typeset()
     {
-        if (layout)
+        for (PangoLayout* layout : layouts)
             g_object_unref(layout);
     }
 };
@@ -125,6 +132,7 @@ struct TypesetKey {
     std::string oldString;
     std::string newString;
     int width; // Pango units
+    bool whole;
 
     bool operator==(const TypesetKey&) const = default;
 };
@@ -134,7 +142,7 @@ struct TypesetKeyHash {
     {
         const std::size_t h = std::hash<std::string>()(key.newString);
         return h ^ (std::hash<std::string>()(key.oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)) ^
-            static_cast<std::size_t>(key.width);
+            static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
     }
 };
 
@@ -174,20 +182,24 @@ private:
     std::size_t m_bytes = 0;
 };
 
-std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
-    int width)
+// Lays out `piece`, the part of the laid-out text from byte `byteBase` (UTF-16 unit `unitBase`),
+// and appends its lines. `emotions` are those of the whole text.
+void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size_t byteBase, std::size_t unitBase,
+    const std::vector<ZKTextView::EmotionRun>& emotions)
 {
-    auto typeset = std::make_shared<ZKTextView::Typeset>();
     PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
-    typeset->layout = layout;
+    typeset.layouts.push_back(layout);
     pango_layout_set_font_description(layout, postFont());
-    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+    pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+    const std::size_t units = platform::utf16::length(piece);
     PangoAttrList* attributes = pango_attr_list_new();
     PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
         static_cast<int>(kEmotionAscent * PANGO_SCALE)};
     for (const auto& emotion : emotions) {
-        const auto start = platform::utf16::byteOffset(text, emotion.range.location);
-        const auto end = platform::utf16::byteOffset(text, emotion.range.end());
+        if (emotion.range.location < unitBase || emotion.range.end() > unitBase + units)
+            continue;
+        const auto start = platform::utf16::byteOffset(piece, emotion.range.location - unitBase);
+        const auto end = platform::utf16::byteOffset(piece, emotion.range.end() - unitBase);
         if (start >= end)
             continue;
         PangoAttribute* shape = pango_attr_shape_new(&box, &box);
@@ -198,63 +210,177 @@ std::shared_ptr<ZKTextView::Typeset> typesetText(const std::string& text, const 
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
     platform::wrapByCharacters(layout);
-    pango_layout_set_width(layout, width);
+    pango_layout_set_width(layout, typeset.width);
 
-    auto& lines = typeset->lines;
+    auto& lines = typeset.lines;
+    const std::size_t first = lines.size();
     // Each line's start in UTF-16 units counts on from the previous line's: linear in the text.
     std::size_t byte = 0;
-    std::size_t start = 0;
+    std::size_t start = unitBase;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* line = static_cast<PangoLayoutLine*>(item->data);
         PangoRectangle logical;
         pango_layout_line_get_extents(line, nullptr, &logical);
-        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), text.size());
+        const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), piece.size());
         if (lineByte > byte) {
-            start += platform::utf16::length(std::string_view(text).substr(byte, lineByte - byte));
+            start += platform::utf16::length(piece.substr(byte, lineByte - byte));
             byte = lineByte;
         }
-        lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height)});
+        lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height), byteBase});
     }
     // A closing line break opens no further line.
-    if (lines.size() > 1 && lines.back().line->length == 0)
+    if (lines.size() > first + 1 && lines.back().line->length == 0)
         lines.pop_back();
     // A line runs to where the next begins, its line break included.
-    start += platform::utf16::length(std::string_view(text).substr(byte));
-    for (std::size_t i = 0; i < lines.size(); ++i) {
+    start += platform::utf16::length(piece.substr(byte));
+    for (std::size_t i = first; i < lines.size(); ++i) {
         const std::size_t end = i + 1 < lines.size() ? lines[i + 1].range.location : start;
         lines[i].range.length = end - lines[i].range.location;
     }
-    return typeset;
 }
 
+std::size_t lineStartByte(const ZKTextView::Line& line)
+{
+    return line.layoutByte + static_cast<std::size_t>(std::max(0, line.line->start_index));
+}
+
+// A long text is laid out in pieces: Pango's cost for the punctuation rules grows with the square
+// of a paragraph's length. Each piece is a beginning of the rest of the text that lays out as the
+// whole; its unsettled last lines are laid out again with the next piece, which starts at a line
+// that lays out alone as it does after the lines before it.
+std::shared_ptr<ZKTextView::Typeset> typesetWhole(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
+    int width)
+{
+    constexpr std::size_t kPieceBytes = 4 * 1024;
+    auto typeset = std::make_shared<ZKTextView::Typeset>();
+    typeset->width = width;
+    if (text.size() <= 2 * kPieceBytes || !platform::laysOutInPieces(text)) {
+        layOutPiece(*typeset, text, 0, 0, emotions);
+        return typeset;
+    }
+    std::size_t byte = 0;
+    std::size_t unit = 0;
+    for (;;) {
+        const std::string_view rest = std::string_view(text).substr(byte);
+        std::size_t next = 0;
+        for (std::size_t bytes = kPieceBytes; bytes < rest.size() && next == 0; bytes *= 2) {
+            const std::string_view piece = rest.substr(0, platform::graphemes::boundaryAtOrBefore(rest, bytes));
+            if (!platform::beginningLaysOutAsWhole(piece))
+                continue;
+            ZKTextView::Typeset trial;
+            trial.width = width;
+            layOutPiece(trial, piece, byte, unit, emotions);
+            // The first unsettled line starts where the last settled one ends.
+            next = trial.lines.size() > static_cast<std::size_t>(platform::kUnsettledLines)
+                ? trial.lines.size() - static_cast<std::size_t>(platform::kUnsettledLines) : 0;
+            while (next > 0 && !platform::lineLaysOutAlone(text, lineStartByte(trial.lines[next])))
+                --next;
+            if (next == 0)
+                continue;
+            typeset->lines.insert(typeset->lines.end(), trial.lines.begin(), trial.lines.begin() + static_cast<long>(next));
+            typeset->layouts.insert(typeset->layouts.end(), trial.layouts.begin(), trial.layouts.end());
+            trial.layouts.clear();
+            byte = lineStartByte(trial.lines[next]);
+            unit = trial.lines[next].range.location;
+        }
+        if (next == 0) {
+            layOutPiece(*typeset, rest, byte, unit, emotions);
+            return typeset;
+        }
+    }
+}
+
+// A folded post shows its first lines only: they come from laying out a beginning of the text
+// that gives them and the unsettled lines after them, doubled until it does. Short texts, and
+// texts whose beginnings do not lay out as the whole, are laid out whole.
+std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
+    const std::vector<ZKTextView::EmotionRun>& emotions, int width, std::size_t count)
+{
+    constexpr std::size_t kFirstBeginning = 1024; // bytes: some ten lines of Chinese
+    const auto wanted = count + static_cast<std::size_t>(platform::kUnsettledLines);
+    for (std::size_t bytes = kFirstBeginning; bytes < text.size(); bytes *= 2) {
+        const std::string_view beginning = std::string_view(text).substr(0, platform::graphemes::boundaryAtOrBefore(text, bytes));
+        if (!platform::beginningLaysOutAsWhole(beginning))
+            continue;
+        auto typeset = std::make_shared<ZKTextView::Typeset>();
+        typeset->width = width;
+        layOutPiece(*typeset, beginning, 0, 0, emotions);
+        if (typeset->lines.size() >= wanted) {
+            typeset->lines.resize(typeset->lines.size() - static_cast<std::size_t>(platform::kUnsettledLines));
+            typeset->whole = false;
+            return typeset;
+        }
+    }
+    return typesetWhole(text, emotions, width);
+}
+
+}
+
+int ZKTextView::layoutWidth() const
+{
+    return static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE));
+}
+
+const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
+{
+    const int width = layoutWidth();
+    auto current = [width](const std::shared_ptr<const Typeset>& typeset) {
+        return typeset && typeset->width == width ? typeset.get() : nullptr;
+    };
+    // All the lines serve as well as the first ones, and first lines that are all of them as well as all.
+    if (auto* all = current(m_whole))
+        return all;
+    if (auto* first = current(m_firstLines); first && (!whole || first->whole))
+        return first;
+    thread_local TypesetCache cache;
+    auto& kept = whole ? m_whole : m_firstLines;
+    TypesetKey key{m_oldString, m_newString, width, whole};
+    kept = cache.find(key);
+    if (!kept && whole) {
+        key.whole = false;
+        if (auto first = cache.find(key); first && first->whole)
+            kept = first;
+        key.whole = true;
+    }
+    if (!kept) {
+        kept = whole ? typesetWhole(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
+        cache.insert(std::move(key), kept);
+    }
+    return kept.get();
 }
 
 const std::vector<ZKTextView::Line>& ZKTextView::lines() const
 {
+    return linesThrough(std::numeric_limits<std::size_t>::max());
+}
+
+const std::vector<ZKTextView::Line>& ZKTextView::linesThrough(std::size_t count) const
+{
     static const std::vector<Line> none;
     if (m_newString.empty())
         return none;
-    const int width = static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE));
-    if (m_typeset && pango_layout_get_width(m_typeset->layout) == width)
-        return m_typeset->lines;
-    thread_local TypesetCache cache;
-    TypesetKey key{m_oldString, m_newString, width};
-    m_typeset = cache.find(key);
-    if (!m_typeset) {
-        m_typeset = typesetText(m_newString, m_emotions, width);
-        cache.insert(std::move(key), m_typeset);
-    }
-    return m_typeset->lines;
+    return typeset(count > kFirstLines)->lines;
+}
+
+const std::vector<ZKTextView::Line>& ZKTextView::linesThroughUnit(std::size_t end) const
+{
+    static const std::vector<Line> none;
+    if (m_newString.empty())
+        return none;
+    const Typeset* first = typeset(false);
+    if (first->whole || (!first->lines.empty() && first->lines.back().range.end() >= end))
+        return first->lines;
+    return typeset(true)->lines;
 }
 
 double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
 {
-    const auto lineEnd = static_cast<std::size_t>(line.line->start_index + line.line->length);
+    const auto lineEnd = line.layoutByte + static_cast<std::size_t>(line.line->start_index + line.line->length);
     const auto byte = platform::utf16::byteOffset(m_newString, index);
     if (byte >= lineEnd)
         return line.width;
     int x = 0;
-    pango_layout_line_index_to_x(line.line, static_cast<int>(byte), FALSE, &x);
+    pango_layout_line_index_to_x(line.line, static_cast<int>(byte - line.layoutByte), FALSE, &x);
     return fromPango(x);
 }
 
@@ -263,12 +389,16 @@ std::int32_t ZKTextView::getTextLines() const
     return static_cast<std::int32_t>(lines().size());
 }
 
+bool ZKTextView::isLongerThanFold() const
+{
+    return linesThrough(kFoldedLines + 1).size() > static_cast<std::size_t>(kFoldedLines);
+}
+
 float ZKTextView::getTextHeight() const
 {
-    auto count = static_cast<double>(lines().size());
     if (m_isFold)
-        count = std::min(count, static_cast<double>(kFoldedLines));
-    return static_cast<float>(count * kLineHeight);
+        return static_cast<float>(std::min(linesThrough(kFoldedLines).size(), static_cast<std::size_t>(kFoldedLines)) * kLineHeight);
+    return static_cast<float>(static_cast<double>(lines().size()) * kLineHeight);
 }
 
 std::shared_ptr<const platform::Image> ZKTextView::getEmotionForKey(const std::string& name)
@@ -287,15 +417,15 @@ platform::Range ZKTextView::rangeIntersection(Range first, Range second)
 
 void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
 {
-    const auto& laidOut = lines();
-    if (laidOut.empty())
-        return;
-    if (laidOut.size() >= static_cast<std::size_t>(kFoldedLines))
-        m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
     // Painting is clipped to the rectangle: only its lines (and a line either side, whose ink may
     // reach in) are drawn, so a folded long text costs four lines, not all of them.
     const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(rect.minY() / kLineHeight) - 1));
     const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
+    const auto& laidOut = linesThrough(std::max(last + 1, static_cast<std::size_t>(kFoldedLines)));
+    if (laidOut.empty())
+        return;
+    if (laidOut.size() >= static_cast<std::size_t>(kFoldedLines))
+        m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
     cairo_t* cr = context.cairo();
     context.save();
     for (std::size_t i = first; i < laidOut.size() && i <= last; ++i) {
@@ -321,7 +451,8 @@ void ZKTextView::tapMyself(platform::Point point)
         return;
     }
     bool hit = false;
-    const auto& laidOut = lines();
+    // Only lines that start above the point can hold it.
+    const auto& laidOut = linesThrough(point.y < 0 ? 0 : static_cast<std::size_t>(point.y / kLineHeight) + 1);
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const double top = kLineHeight * static_cast<double>(i);
@@ -330,10 +461,11 @@ void ZKTextView::tapMyself(platform::Point point)
         int byte = 0;
         int trailing = 0;
         pango_layout_line_x_to_index(line.line, static_cast<int>(std::lround(point.x * PANGO_SCALE)), &byte, &trailing);
-        std::size_t index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(byte));
+        const std::size_t at = line.layoutByte + static_cast<std::size_t>(std::max(0, byte));
+        std::size_t index = platform::utf16::unitOffset(m_newString, at);
         if (trailing > 0) {
             // Past the middle of a character: the index after it, as the caret would stand.
-            const auto next = g_utf8_offset_to_pointer(m_newString.data() + byte, trailing);
+            const auto next = g_utf8_offset_to_pointer(m_newString.data() + at, trailing);
             index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(next - m_newString.data()));
         }
         hit = judgeIndexInSelectedRange(index) || hit;
@@ -370,7 +502,7 @@ bool ZKTextView::judgeIndexInSelectedRange(std::size_t index)
 std::vector<platform::Rect> ZKTextView::getSelectedCGRectWithClickRange(Range range) const
 {
     std::vector<platform::Rect> rects;
-    const auto& laidOut = lines();
+    const auto& laidOut = linesThroughUnit(range.end());
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const Range overlap = rangeIntersection(line.range, range);

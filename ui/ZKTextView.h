@@ -65,8 +65,11 @@ public:
 
     // 21 points a line at the current width; at most four lines when folded; 0 for no text.
     float getTextHeight() const;
-    // Lines at the current width, never folded.
+    // Lines at the current width, never folded (the whole text is laid out).
     std::int32_t getTextLines() const;
+    // Whether the text has more lines at the current width than the fold shows; lays out only as
+    // much of the text as that takes.
+    bool isLongerThanFold() const;
 
     static std::shared_ptr<const platform::Image> getEmotionForKey(const std::string& name);
     // The overlap of two ranges; not found when they only touch or do not meet.
@@ -87,15 +90,27 @@ public:
         platform::Range range; // UTF-16, in the laid-out text
         double width;
         double height; // ascent + descent
+        std::size_t layoutByte; // where the line's layout begins in the laid-out text
     };
     // A text laid out once at one width, shared by every view that measures or shows it.
     struct Typeset;
 
 private:
+    // The first lines laid out for a folded view: those shown, and one more on each side.
+    static constexpr std::size_t kFirstLines = kFoldedLines + 2;
+
     void cookEmotionString();
     void setUp();
-    // The laid-out lines at the view's current width.
+    int layoutWidth() const;
+    // The text laid out at the view's current width: all of it, or enough for its first
+    // kFirstLines lines.
+    const Typeset* typeset(bool whole) const;
+    // All the laid-out lines at the view's current width.
     const std::vector<Line>& lines() const;
+    // Laid-out lines that hold at least the first `count` (all there are when fewer).
+    const std::vector<Line>& linesThrough(std::size_t count) const;
+    // Laid-out lines that hold every line starting before UTF-16 index `end`.
+    const std::vector<Line>& linesThroughUnit(std::size_t end) const;
     double offsetInLine(const Line&, std::size_t index) const;
     void drawViewFromRects(const std::vector<platform::Rect>& rects);
     void clickAllContext();
@@ -111,7 +126,8 @@ private:
     std::vector<std::string> m_emotionNames;
     std::vector<EmotionRun> m_emotions;
     std::int64_t m_limitCharIndex = 0;
-    mutable std::shared_ptr<const Typeset> m_typeset;
+    mutable std::shared_ptr<const Typeset> m_whole;
+    mutable std::shared_ptr<const Typeset> m_firstLines;
     std::vector<std::shared_ptr<platform::ui::View>> m_selectionsViews;
 };
 

@@ -14,6 +14,36 @@ bool isWrapPunctuation(gunichar c)
     return g_unichar_ispunct(c) && !g_unichar_isspace(c);
 }
 
+// Characters whose layout can depend on text after them: right-to-left scripts with their
+// numbers and presentation forms, direction marks, embeddings and isolates, and the scripts
+// whose words are found with a dictionary (Thai, Lao, Myanmar, Khmer).
+bool laidOutWithWhatFollows(gunichar c)
+{
+    return (c >= 0x0590 && c <= 0x08FF) || (c >= 0xFB1D && c <= 0xFDFF) || (c >= 0xFE70 && c <= 0xFEFF) ||
+        (c >= 0x10800 && c <= 0x10FFF) || (c >= 0x1E800 && c <= 0x1EFFF) || c == 0x061C || (c >= 0x200E && c <= 0x200F) ||
+        (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069) || (c >= 0x0E00 && c <= 0x0EFF) ||
+        (c >= 0x1000 && c <= 0x109F) || (c >= 0x1780 && c <= 0x17FF) || (c >= 0xA9E0 && c <= 0xA9FF) ||
+        (c >= 0xAA60 && c <= 0xAA7F) || (c >= 0x19E0 && c <= 0x19FF);
+}
+
+// A letter of a script of its own (not one shared by all scripts): it sets the script of the
+// neutral characters before it and, outside the right-to-left ranges, the paragraph's direction.
+bool settlesDirectionAndScript(gunichar c)
+{
+    switch (g_unichar_type(c)) {
+    case G_UNICODE_LOWERCASE_LETTER:
+    case G_UNICODE_UPPERCASE_LETTER:
+    case G_UNICODE_TITLECASE_LETTER:
+    case G_UNICODE_MODIFIER_LETTER:
+    case G_UNICODE_OTHER_LETTER:
+        break;
+    default:
+        return false;
+    }
+    const GUnicodeScript script = g_unichar_get_script(c);
+    return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED && script != G_UNICODE_SCRIPT_UNKNOWN;
+}
+
 // Forbids breaks strictly inside [start, end) bytes.
 void keepTogether(PangoAttrList* list, int start, int end)
 {
@@ -67,6 +97,46 @@ void wrapByCharacters(PangoLayout* layout)
         keepTogether(list, spanStart, spanEnd);
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+}
+
+bool beginningLaysOutAsWhole(std::string_view beginning)
+{
+    if (!g_utf8_validate(beginning.data(), static_cast<gssize>(beginning.size()), nullptr))
+        return false;
+    // Earlier paragraphs are laid out on their own, whatever follows them.
+    std::size_t start = 0;
+    for (std::size_t i = 0; i < beginning.size(); ++i) {
+        if (beginning[i] == '\n' || beginning[i] == '\r')
+            start = i + 1;
+        else if (beginning.substr(i, 3) == "\u2029")
+            start = i + 3;
+    }
+    bool settled = false;
+    const char* end = beginning.data() + beginning.size();
+    for (const char* p = beginning.data() + start; p < end; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        if (laidOutWithWhatFollows(c))
+            return false;
+        settled = settled || settlesDirectionAndScript(c);
+    }
+    return settled;
+}
+
+bool laysOutInPieces(std::string_view text)
+{
+    if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
+        return false;
+    const char* end = text.data() + text.size();
+    for (const char* p = text.data(); p < end; p = g_utf8_next_char(p)) {
+        if (laidOutWithWhatFollows(g_utf8_get_char(p)))
+            return false;
+    }
+    return true;
+}
+
+bool lineLaysOutAlone(std::string_view text, std::size_t byte)
+{
+    return byte < text.size() && settlesDirectionAndScript(g_utf8_get_char(text.data() + byte));
 }
 
 }

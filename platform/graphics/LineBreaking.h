@@ -2,6 +2,9 @@
 
 #include "platform/graphics/DrawingHandles.h"
 
+#include <cstddef>
+#include <string_view>
+
 namespace platform {
 
 // Wraps a layout's text between any two characters, as character wrapping does, but keeps the
@@ -10,5 +13,23 @@ namespace platform {
 // come from Pango's line breaking for Chinese over the whole paragraph. Call once the layout's
 // text and attributes are set.
 void wrapByCharacters(PangoLayout*);
+
+// Lines are filled one after another, so laying out only a beginning of a long text gives the
+// whole text's first lines: all but the last `kUnsettledLines`, which may change with what
+// follows the cut. That holds when the beginning is well-formed UTF-8 and its last paragraph
+// already fixes the paragraph's direction and script (a letter of a left-to-right script) and
+// holds nothing laid out by what comes after it (right-to-left letters and numbers, direction
+// controls, scripts broken with a dictionary). The cut must fall between user-perceived
+// characters.
+constexpr int kUnsettledLines = 2;
+bool beginningLaysOutAsWhole(std::string_view beginning);
+
+// A text laid out in pieces, each from the start of one of its lines, has the lines of the text
+// laid out whole when it is well-formed UTF-8 with none of the characters above laid out by what
+// follows them, each piece a beginning of the rest of the text as above, and each piece (but the
+// first) starting at a line that lays out alone: one that starts with a letter of a script of
+// its own, which no rule of breaking, joining or script looks behind.
+bool laysOutInPieces(std::string_view text);
+bool lineLaysOutAlone(std::string_view text, std::size_t byte);
 
 }

@@ -7,6 +7,7 @@
 #include "platform/ui/TouchDriver.h"
 #include "tests/support/MainLoopFixture.h"
 
+#include <cairo.h>
 #include <gtest/gtest.h>
 
 using platform::Range;
@@ -185,6 +186,108 @@ TEST_F(ZKTextViewTest, DrawingRecordsTheEndOfTheFourthLineOnly)
     auto shortText = postView("一\n二", 100, true);
     inkedRows(*shortText);
     EXPECT_EQ(shortText->limitCharIndex(), 0);
+}
+
+// The view's pixels as drawn at its bounds, row after row.
+std::vector<unsigned char> drawnPixels(ZKTextView& view)
+{
+    platform::ImageContext context(view.bounds().size, 1);
+    view.draw(context, view.bounds());
+    const auto image = context.image();
+    cairo_surface_t* surface = image->surface();
+    cairo_surface_flush(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    return {data, data + stride * static_cast<std::size_t>(image->pixelHeight())};
+}
+
+TEST_F(ZKTextViewTest, AFoldedLongTextShowsTheFirstLinesOfTheWholeText)
+{
+    // A folded view lays out only a beginning of a long text (first cut at its 1024th byte, then
+    // twice that, ...). Whatever stands at the cut and whichever line it falls on, the fold must
+    // show what the whole text laid out shows: same lines, ink, fold and number highlight.
+    const std::string filler = "今天孩子们在操场上做游戏，";
+    std::vector<std::pair<std::string, std::string>> contents;
+    for (const std::string piece : {"，", "（", "。」", "👨‍👩‍👧", "e\u0301", "13912345678", "\n", "[em:3:]", "hello"}) {
+        for (int shift = -1; shift <= 1; ++shift) {
+            std::string content = "请家长13812345678联系";
+            while (content.size() + 3 < static_cast<std::size_t>(1024 - shift - 1))
+                content += filler.substr(content.size() % filler.size() / 3 * 3, 3);
+            content += std::string(static_cast<std::size_t>(1024 - shift) - content.size() - 1, 'x') + piece;
+            while (content.size() < 2500)
+                content += filler;
+            contents.emplace_back(piece + " at the cut, shifted " + std::to_string(shift), content);
+        }
+    }
+    // Brackets and spaces between two right-to-left words run right to left (each bracket
+    // mirrored), but left to right once the second word is cut off: such a beginning is not laid
+    // out alone.
+    std::string between = "请家长联系 שלום";
+    while (between.size() < 1500)
+        between += " (";
+    contents.emplace_back("brackets between right-to-left words", between + " שלום " + filler);
+
+    for (const auto& [name, content] : contents) {
+        for (double width : {120.0, 300.0, 600.0, 640.0, 680.0, 800.0, 960.0, 1400.0}) {
+            const std::string label = name + " at width " + std::to_string(width);
+            auto folded = postView(content, width, true);
+            auto whole = postView(content, width, true);
+            whole->setIsFold(false);
+            const int lines = whole->getTextLines();
+            // The fold's height, but the whole text laid out.
+            whole->setFrame({0, 0, width, 84});
+
+            EXPECT_EQ(folded->isLongerThanFold(), lines > 4) << label;
+            EXPECT_FLOAT_EQ(folded->getTextHeight(), 21.0f * static_cast<float>(std::min(lines, 4))) << label;
+            EXPECT_TRUE(drawnPixels(*folded) == drawnPixels(*whole)) << label;
+            EXPECT_EQ(folded->limitCharIndex(), whole->limitCharIndex()) << label;
+            const Range shown{0, static_cast<std::size_t>(whole->limitCharIndex())};
+            EXPECT_EQ(folded->getSelectedCGRectWithClickRange(shown), whole->getSelectedCGRectWithClickRange(shown)) << label;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+TEST_F(ZKTextViewTest, ALongTextLaidOutInPiecesHasTheLinesOfOneLayout)
+{
+    // Unfolded, a long text is laid out in pieces of some kilobytes; a right-to-left word in a
+    // paragraph of its own makes the same text lay out in one piece, with one more line.
+    const std::vector<std::string> parts{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
+        "[em:12:]", "hello world ", "👨‍👩‍👧", "「好」", "e\u0301", "\n"};
+    std::string content;
+    for (std::size_t i = 0; content.size() < 20000; i = (i * 7 + 3) % 31)
+        content += parts[i % parts.size()];
+    const std::size_t units = platform::utf16::length(displayText(content));
+    for (double width : {300.0}) {
+        const std::string label = "width " + std::to_string(width);
+        auto pieces = postView(content, width, true);
+        auto single = postView(content + "\nשלום", width, true);
+        for (auto& view : {pieces, single}) {
+            view->setIsFold(false);
+            view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(view->newString()));
+        }
+        const int lines = pieces->getTextLines();
+        ASSERT_GT(lines, 200) << label;
+        EXPECT_EQ(single->getTextLines(), lines + 1) << label;
+        for (auto& view : {pieces, single})
+            view->setFrame({0, 0, width, 21.0 * lines});
+        EXPECT_EQ(pieces->getSelectedCGRectWithClickRange({0, units}), single->getSelectedCGRectWithClickRange({0, units})) << label;
+        EXPECT_TRUE(drawnPixels(*pieces) == drawnPixels(*single)) << label;
+
+        // A tap on the last number finds it in both.
+        const auto number = pieces->attributedData().back().begin()->first;
+        const auto rects = pieces->getSelectedCGRectWithClickRange(*vq::rangeFromString(number));
+        ASSERT_FALSE(rects.empty()) << label;
+        pieces->tapMyself({rects.front().midX(), rects.front().midY()});
+        single->tapMyself({rects.front().midX(), rects.front().midY()});
+        ASSERT_FALSE(pieces->selectionsViews().empty()) << label;
+        ASSERT_EQ(pieces->selectionsViews().size(), single->selectionsViews().size()) << label;
+        for (std::size_t i = 0; i < pieces->selectionsViews().size(); ++i)
+            EXPECT_EQ(pieces->selectionsViews()[i]->frame(), single->selectionsViews()[i]->frame()) << label;
+        if (HasFailure())
+            return;
+    }
 }
 
 TEST_F(ZKTextViewTest, TapOnANumberFlashesItAndTellsNoOne)

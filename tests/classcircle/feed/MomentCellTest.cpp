@@ -154,7 +154,7 @@ TEST_F(MomentCellTest, RowHeightsForTheEightCases)
         record.moment_id = "r";
         record.content = text ? "文字" : "";
         record.contentFoldHeight = 21;
-        record.contentUnFoldHeight = 105;
+        record.setContentUnFoldHeight(105);
         record.islessLimit = true;
         record.showImageHeight = photo ? 154.0f : 0.0f;
         if (names)

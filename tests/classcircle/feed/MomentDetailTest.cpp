@@ -131,9 +131,12 @@ TEST_F(MomentDetailTest, TheMomentIsFetchedByItsIdAndShownInTwoRows)
     // The same giver twice is named twice.
     EXPECT_EQ(namesCell()->praiseLabel->text(), "王妈妈,王妈妈");
 
+    EXPECT_EQ(cell->textView->frame().height(), 84);
+
     detail->unfoldButtonClike(0);
     EXPECT_FALSE(detail->celllIst().front()->foldOrNot);
     EXPECT_EQ(momentCell()->unfoldButton->currentTitle(), "收起");
+    EXPECT_EQ(momentCell()->textView->frame().height(), 126);
 }
 
 TEST_F(MomentDetailTest, ALoadFailureShowsItsTextOnTheGreyLineAndNoRows)
@@ -235,7 +238,7 @@ TEST_F(MomentDetailTest, RowHeightsFollowTheTextPhotosAndNames)
         record.moment_id = "r";
         record.content = text ? "文字" : "";
         record.contentFoldHeight = 21;
-        record.contentUnFoldHeight = 105;
+        record.setContentUnFoldHeight(105);
         record.islessLimit = lessLimit;
         record.showImageHeight = photos ? 154.0f : 0.0f;
         if (names)

@@ -1,5 +1,6 @@
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ClassNewsResults.h"
+#include "classcircle/MomentLayout.h"
 #include "platform/foundation/Screen.h"
 #include "platform/json/JsonMapper.h"
 #include "tests/support/SandboxFixture.h"
@@ -66,6 +67,48 @@ TEST_F(MomentRecordsTest, TextHeightsFoldAfterFourLines)
         EXPECT_EQ(record.calculateShuoshuoHeightWithWidth(999, true), row.unfolded) << row.text;
         EXPECT_EQ(record.islessLimit, row.lessLimit) << row.text;
     }
+}
+
+TEST_F(MomentRecordsTest, AListedRecordHasItsUnfoldedHeightWhenAsked)
+{
+    // Long texts too: a listed record lays out only the beginning it needs for the fold, and
+    // the whole text once its unfolded height is asked for.
+    std::string sixtyLines;
+    for (int i = 1; i <= 60; ++i)
+        sixtyLines += "第" + std::to_string(i) + "行：今天天气很好\n";
+    std::string accented = "e";
+    for (int i = 0; i < 400; ++i)
+        accented += "\u0301";
+    struct Row {
+        std::string text;
+        double folded;
+        double unfolded;
+        bool lessLimit;
+    };
+    const std::vector<Row> rows{
+        {"一\n二\n三\n四\n", 84, 84, true},
+        {"一\n二\n三\n四\n五", 84, 105, false},
+        {sixtyLines, 84, 1260, false},
+        {sixtyLines.substr(0, sixtyLines.find("第5行")), 84, 84, true},
+        // Exactly at the fold and longer than the first beginning laid out.
+        {"一\n二\n" + accented + "\n" + accented, 84, 84, true},
+        {"一\n二\n" + accented + "\n" + accented + "\n五", 84, 105, false},
+    };
+    for (const auto& row : rows) {
+        auto record = std::make_shared<ClassNewsModel>(withText(row.text));
+        vq::prepareMomentLayout(record, {});
+        EXPECT_EQ(record->contentFoldHeight, row.folded) << row.text.size();
+        EXPECT_EQ(record->islessLimit, row.lessLimit) << row.text.size();
+        EXPECT_EQ(record->contentUnFoldHeight(), row.unfolded) << row.text.size();
+    }
+
+    // A record laid out again follows its new text.
+    auto record = std::make_shared<ClassNewsModel>(withText(sixtyLines));
+    vq::prepareMomentLayout(record, {});
+    EXPECT_EQ(record->contentUnFoldHeight(), 1260);
+    record->content = "一\n二\n三\n四\n五";
+    vq::prepareMomentLayout(record, {});
+    EXPECT_EQ(record->contentUnFoldHeight(), 105);
 }
 
 TEST_F(MomentRecordsTest, EmotionCodesBecomeOneSpaceAndMobileNumbersAreFound)
