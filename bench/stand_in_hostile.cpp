@@ -66,9 +66,12 @@ void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
 {
     std::atomic<bool> done{false};
     std::vector<std::thread> devices;
+    // Started here, not by the first device: a repetition begins with no server, and a thousand
+    // devices starting one each would race.
+    const int port = server().port();
     for (int i = 0; i < kHeldPolls; ++i) {
-        devices.emplace_back([i, &done] {
-            httplib::Client device("127.0.0.1", server().port());
+        devices.emplace_back([i, port, &done] {
+            httplib::Client device("127.0.0.1", port);
             device.set_read_timeout(60);
             // A refused poll (503 past the ceiling) tries again after the client's first pause.
             while (!done) {

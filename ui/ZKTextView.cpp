@@ -43,7 +43,7 @@ const PangoFontDescription* postFont()
 {
     thread_local PangoFontDescription* font = [] {
         PangoFontDescription* description = pango_font_description_new();
-        pango_font_description_set_family(description, ZKTextView::kFontFamily);
+        pango_font_description_set_family(description, platform::TextLayout::familiesOf(ZKTextView::kFontFamily).c_str());
         pango_font_description_set_absolute_size(description, kFontSize * PANGO_SCALE);
         return description;
     }();

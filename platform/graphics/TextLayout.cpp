@@ -141,9 +141,6 @@ PangoContext* TextLayout::context()
         pango_cairo_context_set_font_options(c, options);
         cairo_font_options_destroy(options);
         pango_context_set_round_glyph_positions(c, FALSE);
-        // The texts are Chinese: left to the locale, Han characters in a font without them fall
-        // back to the collection's Japanese face (other glyph forms, and one more face to load).
-        pango_context_set_language(c, pango_language_from_string("zh-cn"));
         return std::unique_ptr<PangoContext, ContextDeleter>(c);
     }();
     return context.get();
@@ -160,6 +157,15 @@ void TextLayout::loadFaces(const std::vector<Font>& fonts)
     }
 }
 
+std::string TextLayout::familiesOf(const std::string& family)
+{
+    // The texts are Chinese. Han characters in a family without them would otherwise fall back to
+    // the CJK collection's Japanese face (other glyph forms, and one more face to load); naming
+    // the system family after it is cheaper than tagging the text's language, which slows
+    // shaping by a third.
+    return family == Font::kSystemFamily ? family : family + "," + Font::kSystemFamily;
+}
+
 PangoLayout* TextLayout::bareLayout(const std::string& text, const Font& font)
 {
     PangoLayout* layout = pango_layout_new(context());
@@ -173,7 +179,7 @@ PangoLayout* TextLayout::bareLayout(const std::string& text, const Font& font)
 PangoFontDescription* TextLayout::describe(const Font& font)
 {
     PangoFontDescription* desc = pango_font_description_new();
-    pango_font_description_set_family(desc, font.family().c_str());
+    pango_font_description_set_family(desc, familiesOf(font.family()).c_str());
     pango_font_description_set_absolute_size(desc, std::max(1.0, font.pointSize()) * PANGO_SCALE);
     pango_font_description_set_weight(desc, font.isBold() ? PANGO_WEIGHT_BOLD : PANGO_WEIGHT_NORMAL);
     return desc;

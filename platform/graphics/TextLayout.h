@@ -39,6 +39,8 @@ public:
     // of the text at 0, 0); none where no line's text is.
     std::optional<std::size_t> byteIndexAt(Point) const;
 
+    // The Pango family list for a family: the family, then the system's for what it lacks.
+    static std::string familiesOf(const std::string& family);
     // A Pango description of a font: family, absolute size in points, weight.
     static PangoFontDescription* describe(const Font&);
     // The Pango context of the calling thread, set up for unhinted, unrounded layout.
