@@ -66,7 +66,8 @@ void BM_PangoDirectHeights(benchmark::State& state)
 {
     const auto& list = posts();
     PangoFontDescription* font = pango_font_description_new();
-    pango_font_description_set_family(font, "Helvetica");
+    // The post text's family with the system's after it, as the client names it.
+    pango_font_description_set_family(font, "Helvetica,Noto Sans CJK SC");
     pango_font_description_set_absolute_size(font, 15 * PANGO_SCALE);
     for (auto _ : state) {
         double total = 0;
