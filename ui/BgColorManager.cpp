@@ -67,7 +67,10 @@ std::shared_ptr<const platform::Image> BgColorManager::drawImage(const std::stri
     const double scale = platform::Screen::main().scale();
     // Lists draw the same few names' tiles for every row they show: the recent ones are kept.
     static std::mutex mutex;
-    static platform::RecentlyUsed<std::string, std::shared_ptr<const platform::Image>> recent(64);
+    static platform::RecentlyUsed<std::string, std::shared_ptr<const platform::Image>> recent(64, 4u << 20,
+        [](const std::shared_ptr<const platform::Image>& tile) {
+            return static_cast<std::size_t>(tile->pixelWidth()) * static_cast<std::size_t>(tile->pixelHeight()) * 4;
+        });
     char numbers[128];
     std::snprintf(numbers, sizeof numbers, "\n%.4f %.4f %.4f %.4f %.2f %.2f %.2f", color.red, color.green, color.blue,
         color.alpha, size.width, size.height, scale);

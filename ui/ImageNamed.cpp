@@ -55,7 +55,7 @@ private:
 
     std::mutex m_mutex;
     std::map<std::string, std::weak_ptr<const platform::Image>> m_shared;
-    platform::RecentlyUsed<std::string, std::shared_ptr<const platform::Image>> m_kept{48, 16u << 20, &bytesOf};
+    platform::RecentlyUsed<std::string, std::shared_ptr<const platform::Image>> m_kept{48, 8u << 20, &bytesOf};
 };
 
 BundleImages& bundleImages()
