@@ -100,20 +100,30 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* targe
     return size * count;
 }
 
+std::string bareUrl(const char* path)
+{
+    return g_server->url(path) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
+}
+
+// One GET with a fresh easy handle, as a client without the engine would make it.
+std::string fetch(const std::string& url)
+{
+    CURL* curl = curl_easy_init();
+    std::string body;
+    curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
+    curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
+    curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
+    curl_easy_perform(curl);
+    curl_easy_cleanup(curl);
+    return body;
+}
+
 void bareCurl(benchmark::State& state, const char* path)
 {
     setUp();
-    const std::string url = g_server->url(path) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
-    for (auto _ : state) {
-        CURL* curl = curl_easy_init();
-        std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        benchmark::DoNotOptimize(body);
-    }
+    const std::string url = bareUrl(path);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(fetch(url));
 }
 
 // The reply's "encrypt" text deciphered and parsed with the libraries directly.
@@ -147,16 +157,9 @@ void BM_CurlEncipheredDeciphered(benchmark::State& state)
 {
     setUp();
     const std::string key = platform::UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultSecretKey).value_or("");
-    const std::string url = g_server->url(kCipherPath) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
+    const std::string url = bareUrl(kCipherPath);
     for (auto _ : state) {
-        CURL* curl = curl_easy_init();
-        std::string body;
-        curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
-        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
-        curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
-        curl_easy_perform(curl);
-        curl_easy_cleanup(curl);
-        if (!decipherDirectly(body, key))
+        if (!decipherDirectly(fetch(url), key))
             state.SkipWithError("the reply did not decipher");
     }
 }

@@ -48,15 +48,17 @@ TEST_F(MomentRecordsTest, ANewRecordStartsFoldedAndNotSending)
     EXPECT_TRUE(record.isUnsent());
 }
 
+// A text and the heights and fold a record gives it.
+struct HeightRow {
+    std::string text;
+    double folded;
+    double unfolded;
+    bool lessLimit;
+};
+
 TEST_F(MomentRecordsTest, TextHeightsFoldAfterFourLines)
 {
-    struct Row {
-        std::string text;
-        double folded;
-        double unfolded;
-        bool lessLimit;
-    };
-    const std::vector<Row> rows{
+    const std::vector<HeightRow> rows{
         {"", 0, 0, true},
         {"一\n二\n三\n四", 84, 84, true},
         {"一\n二\n三\n四\n五", 84, 105, false},
@@ -79,13 +81,7 @@ TEST_F(MomentRecordsTest, AListedRecordHasItsUnfoldedHeightWhenAsked)
     std::string accented = "e";
     for (int i = 0; i < 400; ++i)
         accented += "\u0301";
-    struct Row {
-        std::string text;
-        double folded;
-        double unfolded;
-        bool lessLimit;
-    };
-    const std::vector<Row> rows{
+    const std::vector<HeightRow> rows{
         {"一\n二\n三\n四\n", 84, 84, true},
         {"一\n二\n三\n四\n五", 84, 105, false},
         {sixtyLines, 84, 1260, false},
