@@ -68,6 +68,9 @@ struct Setting {
             cache.storeImage(image, {}, vq::thumbnailAddress("photo-" + std::to_string(p), 111), false);
             photo = image;
         }
+        ImageContext avatar({48, 48}, 2, true);
+        avatar.fillRect({0, 0, 48, 48}, Color::rgb(0.95, 0.6, 0.7));
+        cache.storeImage(avatar.image(), {}, vq::avatarAddress("avatar-t-1"), false);
         held = makeHeld();
     }
     ~Setting() { std::filesystem::remove_all(root); }
