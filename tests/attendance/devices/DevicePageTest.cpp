@@ -178,8 +178,11 @@ TEST_F(DevicePageTest, UnbindingAsksFirstThenReturnsToTheListWhichShowsTheDevice
     settle();
     ASSERT_TRUE(tester->tapAlertButton("确定"));
     ASSERT_TRUE(settleUntil([&] { return top() == home; }));
-    const auto removal = stub().requestLog().entriesFor(vq::kPathDevice).back();
-    EXPECT_EQ(removal.method, "GET") << "the list asked again after the removal";
+    // The list's new request may still be on its way to the server when the page is back.
+    EXPECT_TRUE(settleUntil([&] {
+        const auto entries = stub().requestLog().entriesFor(vq::kPathDevice);
+        return !entries.empty() && entries.back().method == "GET";
+    })) << "the list asked again after the removal";
     bool sawDelete = false;
     for (const auto& entry : stub().requestLog().entriesFor(vq::kPathDevice))
         if (entry.method == "DELETE") {
