@@ -99,20 +99,37 @@ std::shared_ptr<ui::TableView> feedTable(const std::shared_ptr<Feed>& feed)
     return table;
 }
 
-// One frame into a canvas that lives as long as the scrolling, as the desktop window paints: a
-// frame buffer allocated per frame would measure the allocator's page faults, not the painting.
-void scrollOnce(ui::TableView& table, ImageContext& canvas, double& offset)
-{
-    offset = std::fmod(offset + 1500, 20000);
-    table.setContentOffset({0, offset});
-    table.layoutIfNeeded();
-    canvas.fillRect({0, 0, kWidth, kHeight}, Color::white());
-    ViewRenderer::paint(canvas, table);
-    benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo_get_target(canvas.cairo())));
-    // Between frames the client's loop delivers what arrived (image lookups, failed loads);
-    // without this turn those replies would pile up in the queue and read as a leak.
-    RunLoop::main().pump();
-}
+// The held feed in a table, scrolled a frame at a time into a canvas that lives as long as the
+// scrolling, as the desktop window paints: a frame buffer allocated per frame would measure the
+// allocator's page faults, not the painting.
+class ScrollingFeed {
+public:
+    ScrollingFeed()
+        : m_feed(std::make_shared<Feed>(setting().held))
+        , m_table(feedTable(m_feed))
+        , m_canvas({kWidth, kHeight}, kScale, true)
+    {
+    }
+
+    void scroll()
+    {
+        m_offset = std::fmod(m_offset + 1500, 20000);
+        m_table->setContentOffset({0, m_offset});
+        m_table->layoutIfNeeded();
+        m_canvas.fillRect({0, 0, kWidth, kHeight}, Color::white());
+        ViewRenderer::paint(m_canvas, *m_table);
+        benchmark::DoNotOptimize(cairo_image_surface_get_data(cairo_get_target(m_canvas.cairo())));
+        // Between frames the client's loop delivers what arrived (image lookups, failed loads);
+        // without this turn those replies would pile up in the queue and read as a leak.
+        RunLoop::main().pump();
+    }
+
+private:
+    std::shared_ptr<Feed> m_feed;
+    std::shared_ptr<ui::TableView> m_table;
+    ImageContext m_canvas;
+    double m_offset = 0;
+};
 
 // Resident memory of the process (kB), from /proc/self/statm.
 double residentKb()
@@ -129,29 +146,21 @@ double residentKb()
 
 void BM_ScrollFeed(benchmark::State& state)
 {
-    auto& s = setting();
-    auto feed = std::make_shared<Feed>(s.held);
-    auto table = feedTable(feed);
-    ImageContext canvas({kWidth, kHeight}, kScale, true);
-    double offset = 0;
+    ScrollingFeed feed;
     for (auto _ : state)
-        scrollOnce(*table, canvas, offset);
+        feed.scroll();
 }
 
 // Many scrolls: the resident memory after the first 100 (caches filled), what the scrolls up to
 // the 1,000th add to it, and what every further 1,000 add on average; both must stay near zero.
 void BM_ScrollFeedMemory(benchmark::State& state)
 {
-    auto& s = setting();
-    auto feed = std::make_shared<Feed>(s.held);
-    auto table = feedTable(feed);
-    ImageContext canvas({kWidth, kHeight}, kScale, true);
-    double offset = 0;
+    ScrollingFeed feed;
     double settled = 0;
     double atThousand = 0;
     std::int64_t scrolls = 0;
     for (auto _ : state) {
-        scrollOnce(*table, canvas, offset);
+        feed.scroll();
         ++scrolls;
         if (scrolls == 100)
             settled = residentKb();

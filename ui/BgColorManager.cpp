@@ -68,7 +68,7 @@ std::shared_ptr<const platform::Image> BgColorManager::drawImage(const std::stri
     // Lists draw the same few names' tiles for every row they show: the recent ones are kept.
     static std::mutex mutex;
     static platform::RecentlyUsed<std::string, std::shared_ptr<const platform::Image>> recent(64, 4u << 20,
-        [](const std::shared_ptr<const platform::Image>& tile) {
+        [](const std::string&, const std::shared_ptr<const platform::Image>& tile) {
             return static_cast<std::size_t>(tile->pixelWidth()) * static_cast<std::size_t>(tile->pixelHeight()) * 4;
         });
     char numbers[128];

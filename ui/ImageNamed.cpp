@@ -48,7 +48,7 @@ public:
     }
 
 private:
-    static std::size_t bytesOf(const std::shared_ptr<const platform::Image>& image)
+    static std::size_t bytesOf(const std::string&, const std::shared_ptr<const platform::Image>& image)
     {
         return static_cast<std::size_t>(image->pixelWidth()) * static_cast<std::size_t>(image->pixelHeight()) * 4;
     }

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Graphemes.h"
+#include "platform/foundation/RecentlyUsed.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/LineBreaking.h"
@@ -16,8 +17,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <list>
-#include <unordered_map>
 
 namespace vq {
 
@@ -144,42 +143,6 @@ struct TypesetKeyHash {
         return h ^ (std::hash<std::string>()(key.oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)) ^
             static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
     }
-};
-
-// The most recently laid-out post texts of this thread: a record measures its text folded and
-// unfolded, and its cell then shows the same text at the same width. Long texts count by their
-// size: a megabyte of text laid out holds tens of megabytes, so only the newest long one stays.
-class TypesetCache {
-public:
-    static constexpr std::size_t kMostEntries = 128;
-    static constexpr std::size_t kMostBytes = 1024 * 1024;
-
-    std::shared_ptr<const ZKTextView::Typeset> find(const TypesetKey& key)
-    {
-        const auto it = m_index.find(key);
-        if (it == m_index.end())
-            return nullptr;
-        m_order.splice(m_order.begin(), m_order, it->second);
-        return it->second->second;
-    }
-
-    void insert(TypesetKey key, std::shared_ptr<const ZKTextView::Typeset> typeset)
-    {
-        m_bytes += key.newString.size();
-        m_order.emplace_front(key, std::move(typeset));
-        m_index.emplace(std::move(key), m_order.begin());
-        while (m_order.size() > 1 && (m_order.size() > kMostEntries || m_bytes > kMostBytes)) {
-            m_bytes -= m_order.back().first.newString.size();
-            m_index.erase(m_order.back().first);
-            m_order.pop_back();
-        }
-    }
-
-private:
-    using Entry = std::pair<TypesetKey, std::shared_ptr<const ZKTextView::Typeset>>;
-    std::list<Entry> m_order;
-    std::unordered_map<TypesetKey, std::list<Entry>::iterator, TypesetKeyHash> m_index;
-    std::size_t m_bytes = 0;
 };
 
 // Lays out `piece`, the part of the laid-out text from byte `byteBase` (UTF-16 unit `unitBase`),
@@ -332,13 +295,22 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
         return all;
     if (auto* first = current(m_firstLines); first && (!whole || first->whole))
         return first;
-    thread_local TypesetCache cache;
+    // The most recently laid-out post texts of this thread: a record measures its text folded and
+    // unfolded, and its cell then shows the same text at the same width. Long texts count by
+    // their size: a megabyte of text laid out holds tens of megabytes, so only the newest long
+    // one stays.
+    thread_local platform::RecentlyUsed<TypesetKey, std::shared_ptr<const Typeset>, TypesetKeyHash> cache(
+        128, 1024 * 1024, [](const TypesetKey& key, const std::shared_ptr<const Typeset>&) { return key.newString.size(); });
+    auto cached = [](const TypesetKey& key) {
+        const auto* found = cache.find(key);
+        return found ? *found : nullptr;
+    };
     auto& kept = whole ? m_whole : m_firstLines;
     TypesetKey key{m_oldString, m_newString, width, whole};
-    kept = cache.find(key);
+    kept = cached(key);
     if (!kept && whole) {
         key.whole = false;
-        if (auto first = cache.find(key); first && first->whole)
+        if (auto first = cached(key); first && first->whole)
             kept = first;
         key.whole = true;
     }

@@ -9,13 +9,13 @@
 
 namespace platform {
 
-// The most recently used values by key: at most `capacity` of them and, given a cost per value,
+// The most recently used values by key: at most `capacity` of them and, given a cost per entry,
 // at most `budget` in all (the newest one stays whatever it costs). Not thread-safe: callers
 // keep one per thread or lock around it.
 template <class Key, class Value, class Hash = std::hash<Key>>
 class RecentlyUsed {
 public:
-    using Cost = std::function<std::size_t(const Value&)>;
+    using Cost = std::function<std::size_t(const Key&, const Value&)>;
 
     explicit RecentlyUsed(std::size_t capacity, std::size_t budget = std::numeric_limits<std::size_t>::max(), Cost cost = {})
         : m_capacity(capacity)
@@ -37,15 +37,15 @@ public:
     void insert(Key key, Value value)
     {
         if (const auto found = m_index.find(key); found != m_index.end()) {
-            m_spent -= costOf(found->second->second);
+            m_spent -= costOf(*found->second);
             m_order.erase(found->second);
             m_index.erase(found);
         }
-        m_spent += costOf(value);
         m_order.emplace_front(key, std::move(value));
+        m_spent += costOf(m_order.front());
         m_index.emplace(std::move(key), m_order.begin());
         while (m_order.size() > 1 && (m_order.size() > m_capacity || m_spent > m_budget)) {
-            m_spent -= costOf(m_order.back().second);
+            m_spent -= costOf(m_order.back());
             m_index.erase(m_order.back().first);
             m_order.pop_back();
         }
@@ -63,7 +63,7 @@ public:
 private:
     using Entry = std::pair<Key, Value>;
 
-    std::size_t costOf(const Value& value) const { return m_cost ? m_cost(value) : 0; }
+    std::size_t costOf(const Entry& entry) const { return m_cost ? m_cost(entry.first, entry.second) : 0; }
 
     std::size_t m_capacity;
     std::size_t m_budget;

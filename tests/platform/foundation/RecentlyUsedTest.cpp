@@ -26,7 +26,7 @@ TEST(RecentlyUsed, TheLeastRecentlyUsedGoFirst)
 
 TEST(RecentlyUsed, TheBudgetLimitsTheCostButKeepsTheNewest)
 {
-    RecentlyUsed<std::string, std::string> recent(10, 6, [](const std::string& value) { return value.size(); });
+    RecentlyUsed<std::string, std::string> recent(10, 6, [](const std::string&, const std::string& value) { return value.size(); });
     recent.insert("a", "xxx");
     recent.insert("b", "yyy");
     EXPECT_EQ(recent.size(), 2u);
