@@ -1,4 +1,6 @@
 # The two everyday commands: `make run` and `make test`. Both install what is missing first.
+# `make run` builds the optimised client and stand-in server only (RELEASE_DIR, shared with the
+# benchmarks); `make test` builds everything with the sanitizers (BUILD_DIR).
 BUILD_DIR   ?= build
 RELEASE_DIR ?= build-release
 FUZZ_DIR    ?= build-fuzz
@@ -20,8 +22,10 @@ build: deps
 test: build
 	@cd $(BUILD_DIR) && ctest --output-on-failure -j $(JOBS)
 
-run: build
-	@scripts/run $(BUILD_DIR)
+run: deps
+	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_TESTS=OFF >/dev/null
+	@cmake --build $(RELEASE_DIR) -j $(JOBS) --target vaxiqo vaxiqo-server
+	@scripts/run $(RELEASE_DIR)
 
 bench: deps
 	@cmake -S . -B $(RELEASE_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Release -DVQ_BUILD_TESTS=OFF -DVQ_BUILD_BENCH=ON >/dev/null

@@ -1,13 +1,17 @@
 #include "app/Launch.h"
 
+#include "app/Screens.h"
 #include "app/Tour.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/OutsideServices.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
 #include "platform/devices/LongPollPushTransport.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "ui/ZKTextView.h"
 
 namespace vq {
 
@@ -44,6 +48,18 @@ void connectOutsideServices()
     }
 }
 
+}
+
+void prepareClient()
+{
+    // The text context first: Pango then reads the font configuration on its own thread while
+    // the launch goes on, instead of when the first label is measured.
+    platform::TextLayout::context();
+    platform::dispatch::globalQueue().async([] {
+        platform::TextLayout::loadFaces({platform::Font::systemFont(15), platform::Font::boldSystemFont(17),
+            platform::Font(ZKTextView::kFontFamily, 15)});
+    });
+    registerClientScreens();
 }
 
 std::shared_ptr<AppDelegate> launchClient()

@@ -7,6 +7,10 @@ namespace vq {
 
 class AppDelegate;
 
+// What every run needs before the launch: the text context, the faces the first screens paint
+// with (loading on a worker meanwhile) and the client's screens by name. Starts threads.
+void prepareClient();
+
 // Starts the client as the phone starts the application: outside services connected to the
 // configured server, then the application's launch and activation.
 std::shared_ptr<AppDelegate> launchClient();

@@ -27,7 +27,7 @@ std::shared_ptr<platform::ui::ViewController> topOfSelectedTab(const std::shared
     return navigation ? navigation->topViewController() : nullptr;
 }
 
-bool stop(const char* why)
+bool stopMine(const char* why)
 {
     std::cerr << "tour (mine): " << why << "\n";
     return false;
@@ -40,14 +40,14 @@ bool walkMine(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     selectTab(delegate, kTourMineTab);
     auto mine = std::dynamic_pointer_cast<MineViewController>(topOfSelectedTab(delegate));
     if (!mine)
-        return stop("the mine tab is not the mine screen");
+        return stopMine("the mine tab is not the mine screen");
     tour.shoot(delegate->window(), "我的：孩子与功能");
 
     mine->setButtonClick();
     Tour::settle();
     auto settings = std::dynamic_pointer_cast<SettingTableViewController>(topOfSelectedTab(delegate));
     if (!settings)
-        return stop("the settings button opened no settings");
+        return stopMine("the settings button opened no settings");
     tour.shoot(delegate->window(), "设置");
     platform::testing::ScreenTester tester{delegate->window()};
     tester.tapRow(settings->tableView(), platform::ui::IndexPath{0, kAboutRow});
@@ -62,7 +62,7 @@ bool walkMine(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     Tour::settle();
     auto archive = std::dynamic_pointer_cast<ChildPageViewController>(topOfSelectedTab(delegate));
     if (!archive)
-        return stop("the growth archive did not open");
+        return stopMine("the growth archive did not open");
     Tour::waitFor([&] { return !archive->webView()->isLoading() && !archive->title().empty(); });
     Tour::settle();
     tour.shoot(delegate->window(), "成长档案");

@@ -93,6 +93,20 @@ std::optional<AccessTokens::Person> AccessTokens::actingAs(const httplib::Reques
     return std::nullopt;
 }
 
+std::optional<AccessTokens::Person> AccessTokens::holder(const httplib::Request& request) const
+{
+    const auto token = parameter(request, "access_token");
+    if (!token)
+        return std::nullopt;
+    std::lock_guard lock(m_mutex);
+    if (m_endedSessions.count(*token))
+        return std::nullopt;
+    const auto found = m_tokens.find(*token);
+    if (found == m_tokens.end() || found->second.empty())
+        return std::nullopt;
+    return found->second.front();
+}
+
 std::optional<std::string> AccessTokens::parameter(const httplib::Request& request, const std::string& name)
 {
     if (request.has_param(name.c_str()))

@@ -48,6 +48,10 @@ public:
     // not act as that user. The acting user of a request is always the token's.
     std::optional<Person> actingAs(const httplib::Request&, const std::string& userId) const;
 
+    // The person a known token was handed to (the parent who signed in); none for an unknown or
+    // ended one.
+    std::optional<Person> holder(const httplib::Request&) const;
+
     // A parameter as the client sends it: in the query for GET and DELETE, in the JSON body otherwise.
     static std::optional<std::string> parameter(const httplib::Request&, const std::string& name);
 

@@ -1,6 +1,7 @@
 #include "platform/display/DesktopWindow.h"
 
 #include "platform/display/ScreenDescription.h"
+#include "platform/display/SessionBus.h"
 #include "platform/display/WindowGeometry.h"
 #include "platform/display/XDisplayErrors.h"
 #include "platform/foundation/Screen.h"
@@ -59,6 +60,11 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
     // handling would turn them into a quit event only while a window is open.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // The frame is painted in memory; blitting it into the window's own image needs no GL. An
+    // accelerated window surface would load the GL driver and make the shown window again for
+    // OpenGL (it flashed up twice).
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    keepSessionBusFromAutolaunching();
     if (SDL_Init(SDL_INIT_VIDEO) != 0) {
         why = SDL_GetError();
         return nullptr;
@@ -85,7 +91,7 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
     const double scale = options.scale > 0 ? options.scale : fittingScale(options.screen.height, displayHeight);
     SDL_Window* window = SDL_CreateWindow(kTitle, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           pixelLength(options.screen.width, scale),
-                                          pixelLength(options.screen.height, scale), SDL_WINDOW_SHOWN);
+                                          pixelLength(options.screen.height, scale), SDL_WINDOW_HIDDEN);
     if (!window) {
         why = SDL_GetError();
         SDL_Quit();
@@ -93,7 +99,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
     }
     Screen::main().setSize(options.screen);
     Screen::main().setScale(scale);
-    return std::unique_ptr<DesktopWindow>(new DesktopWindow(window, options, scale, refreshRate));
+    std::unique_ptr<DesktopWindow> desktop(new DesktopWindow(window, options, scale, refreshRate));
+    desktop->present();
+    return desktop;
 }
 
 DesktopWindow::DesktopWindow(SDL_Window* window, const Options& options, double scale, double refreshRate)
@@ -172,6 +180,11 @@ bool DesktopWindow::present()
         }
     }
     cairo_surface_mark_dirty(m_canvas);
+    // The window shows once, with its first frame (painted at opening): never empty.
+    if (!m_shown) {
+        SDL_ShowWindow(m_window);
+        m_shown = true;
+    }
     showFrame();
     m_lastFrame = std::chrono::steady_clock::now();
     m_dirty = false;
@@ -305,6 +318,11 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_CLOSE:
         close();
         break;
+    case SDL_WINDOWEVENT_EXPOSED:
+        // The desktop lost what the window showed (restored, uncovered): the last frame goes
+        // back at once, before anything that runs on coming back.
+        showFrame();
+        break;
     case SDL_WINDOWEVENT_MINIMIZED:
     case SDL_WINDOWEVENT_HIDDEN:
         enterBackground();
@@ -338,6 +356,8 @@ void DesktopWindow::enterForeground()
     if (!m_inBackground)
         return;
     m_inBackground = false;
+    // A fresh frame before the screens' work on coming back: the window is never left blank.
+    present();
     auto& app = ui::Application::sharedApplication();
     app.enterForeground();
     app.becomeActive();

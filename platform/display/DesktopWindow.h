@@ -35,8 +35,9 @@ public:
         std::string describeTo;   // a file that gets the screen's description after each frame
     };
 
-    // Opens the window and sets the main screen's size and scale to it; nullptr with the reason
-    // in `why` when there is no display to open it on.
+    // Opens the window (shown with its first frame) and sets the main screen's size and scale to
+    // it; nullptr with the reason in `why` when there is no display to open it on. Call before
+    // any other thread starts: the desktop library reads the environment this sets.
     static std::unique_ptr<DesktopWindow> open(const Options&, std::string& why);
     ~DesktopWindow() override;
     DesktopWindow(const DesktopWindow&) = delete;
@@ -76,6 +77,7 @@ private:
     std::uint32_t m_wakeEvent = 0;
     std::atomic<bool> m_wakePending{false};
     bool m_dirty = true;
+    bool m_shown = false;
     bool m_closed = false;
     bool m_inBackground = false;
     std::string m_lastDescription;

@@ -3,6 +3,8 @@
 // a mouse and a keyboard would drive it. What the window shows is read from the screen
 // description the client writes after each frame. Every wait polls for a state with a generous
 // limit: the machine may be busy with other tests.
+#include "platform/display/WheelScroll.h"
+#include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -28,83 +30,13 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 namespace fs = std::filesystem;
 using Clock = std::chrono::steady_clock;
+using namespace vqtest;
 
 constexpr double kStateLimitSeconds = 90;
-
-std::string fileText(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-fs::path programNextToTests(const std::string& name)
-{
-    return fs::read_symlink("/proc/self/exe").parent_path() / name;
-}
-
-std::vector<std::string> environmentWith(const std::vector<std::string>& extra)
-{
-    std::vector<std::string> entries;
-    for (char** entry = environ; *entry; ++entry) {
-        const std::string text = *entry;
-        bool replaced = false;
-        for (const auto& added : extra)
-            replaced = replaced || text.substr(0, text.find('=') + 1) == added.substr(0, added.find('=') + 1);
-        if (!replaced)
-            entries.push_back(text);
-    }
-    entries.insert(entries.end(), extra.begin(), extra.end());
-    return entries;
-}
-
-pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-            const posix_spawn_file_actions_t* actions = nullptr)
-{
-    std::vector<char*> argv;
-    for (const auto& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (const auto& entry : environment)
-        envp.push_back(const_cast<char*>(entry.c_str()));
-    envp.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
-        return -1;
-    return pid;
-}
-
-// The exit status once the process ends within the limit; nothing otherwise.
-std::optional<int> exitStatus(pid_t pid, double seconds)
-{
-    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
-    for (;;) {
-        int status = 0;
-        const pid_t done = waitpid(pid, &status, WNOHANG);
-        if (done == pid)
-            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-        if (done < 0 || Clock::now() > deadline)
-            return std::nullopt;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-}
-
-void endProcess(pid_t& pid)
-{
-    if (pid <= 0)
-        return;
-    kill(pid, SIGKILL);
-    waitpid(pid, nullptr, 0);
-    pid = -1;
-}
 
 // One visible text of the window and where it lies, in points.
 struct Shown {
@@ -219,35 +151,10 @@ protected:
         StandInServerTest::TearDown();
     }
 
-    // Xvfb on a display number it picks itself, told back through a pipe.
     void startDisplay()
     {
-        int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        xvfb = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                      "tcp", "-noreset"},
-                     environmentWith({}), &actions);
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        ASSERT_GT(xvfb, 0);
-        std::string number;
-        pollfd reader{pipeEnds[0], POLLIN, 0};
-        const auto deadline = Clock::now() + std::chrono::seconds(60);
-        while (number.find('\n') == std::string::npos && Clock::now() < deadline) {
-            if (poll(&reader, 1, 200) > 0) {
-                char buffer[16];
-                const auto got = read(pipeEnds[0], buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                number.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        close(pipeEnds[0]);
-        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not say which display it opened";
-        display = ":" + number.substr(0, number.find('\n'));
+        xvfb = startXvfb(display);
+        ASSERT_GT(xvfb, 0) << "Xvfb did not start";
     }
 
     void startClient()
@@ -258,11 +165,11 @@ protected:
         auto plist = fileText(fs::path(VQ_SOURCE_DIR) / "resources" / "EnvironmentConfig.plist");
         plist = std::regex_replace(plist, std::regex("http://127\\.0\\.0\\.1:8480"), stub().baseUrl());
         std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
+        auto environment = leakCheckedEnvironment();
+        environment.insert(environment.end(), {"DISPLAY=" + display, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
         client = spawn({programNextToTests("vaxiqo").string(), "--data-dir", data.string(), "--describe",
                         described.string(), "--scale", "1", "--pictures", (root / "pictures").string()},
-                       // Leak reports of the desktop libraries at exit are not this test's subject.
-                       environmentWith({"DISPLAY=" + display, "LANG=C.UTF-8", "LC_ALL=C.UTF-8",
-                                        "ASAN_OPTIONS=detect_leaks=0"}));
+                       environmentWith(environment));
         ASSERT_GT(client, 0);
     }
 
@@ -477,7 +384,11 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
         << fileText(described);
     const Shown grid = *s.scrollOf("CollectionView");
     ASSERT_TRUE(moveTo(grid.centerX(), grid.centerY(), s));
+    const double gridTop = s.offsetOf("CollectionView");
     ASSERT_TRUE(xdotool({"click", "--repeat", "5", "5"}));
+    // The click goes where the mailbox is once the five notches have moved the grid.
+    ASSERT_TRUE(waitFor([&](const Seen& now) { return now.offsetOf("CollectionView") == gridTop + 5 * platform::display::kWheelStep; }, &s))
+        << fileText(described);
     ASSERT_TRUE(clickUntil("园长信箱", [](const Seen& now) { return now.screen == "PostListViewController"; }, &s))
         << fileText(described);
     // The compose button is the icon at the right of the navigation bar.

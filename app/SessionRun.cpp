@@ -1,0 +1,171 @@
+#include "app/SessionRun.h"
+
+#include "app/Launch.h"
+#include "app/Tour.h"
+#include "app/TourScript.h"
+#include "core/app/AppDelegate.h"
+#include "platform/devices/PhotoLibrary.h"
+#include "platform/display/DesktopLinks.h"
+#include "platform/display/PicturesFolder.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/UserDefaults.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/Application.h"
+
+#include <pthread.h>
+#include <signal.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <thread>
+
+namespace vq {
+
+namespace {
+
+using platform::display::DesktopWindow;
+
+bool hasDisplay()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"}) {
+        const char* value = std::getenv(name);
+        if (value && *value)
+            return true;
+    }
+    return false;
+}
+
+bool wantsWindow(const ClientOptions& options)
+{
+    if (options.headless || options.stopAtHome)
+        return false;
+    if (options.tour)
+        return options.window;
+    return options.window || hasDisplay();
+}
+
+std::unique_ptr<DesktopWindow> openWindow(const ClientOptions& options)
+{
+    std::string why;
+    auto window = DesktopWindow::open(options.desktop, why);
+    if (!window)
+        std::fprintf(stderr, "vaxiqo: no window (%s); running headless\n", why.c_str());
+    return window;
+}
+
+// A relaunch with an archived login: the first painted screen of the tab shell, then exit.
+int runToHome(const ClientOptions& options)
+{
+    auto delegate = launchClient();
+    if (!waitForRoot(delegate, "TabBarViewController")) {
+        std::fprintf(stderr, "vaxiqo: the tab shell did not open (root %s)\n", rootName(delegate).c_str());
+        return 1;
+    }
+    std::error_code error;
+    std::filesystem::create_directories(options.screens, error);
+    platform::testing::ScreenTester t{delegate->window()};
+    return t.snapshot((std::filesystem::path(options.screens) / "home.png").string()) ? 0 : 1;
+}
+
+// The end of a session, as the phone ends an application: everyone hears "will terminate", the
+// user defaults are written and the background writes finish before the loop stops.
+void shutDown()
+{
+    static bool ending = false;
+    if (ending)
+        return;
+    ending = true;
+    platform::ui::Application::sharedApplication().terminate();
+    platform::UserDefaults::standardUserDefaults().synchronize();
+    // The push channel's long poll never ends on its own: a short bound lets the writes in
+    // flight finish without waiting on it.
+    platform::RunLoop::main().runUntilIdle(1.5);
+    platform::RunLoop::main().stop();
+}
+
+// SIGINT and SIGTERM end the session as closing the window does. They are blocked before any
+// thread starts (every later thread inherits the block) and taken by a thread of their own,
+// which hands the ending to the main loop.
+sigset_t endingSignals()
+{
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    return signals;
+}
+
+void takeEndingSignals()
+{
+    std::thread([signals = endingSignals()] {
+        int received = 0;
+        if (sigwait(&signals, &received) == 0)
+            platform::RunLoop::main().post(shutDown);
+    }).detach();
+}
+
+// The tour in a window: each step stays on screen for a moment, so a person can follow it.
+int runVisibleTour(DesktopWindow& window, const ClientOptions& options)
+{
+    Tour::setStepObserver([&window] {
+        window.present();
+        window.dispatchEvents();
+        Tour::waitFor([] { return false; }, 1.2);
+    });
+    return runTour(options.screens);
+}
+
+// Where the desktop has the thing the phone would have, the session uses it: the browser, the
+// clipboard (the window's), the person's pictures folder as the photo album.
+void useTheDesktop(const ClientOptions& options)
+{
+    platform::display::installDesktopLinks();
+    const std::filesystem::path album = options.pictures.empty() ? platform::display::picturesFolder()
+                                                                  : std::filesystem::path(options.pictures);
+    std::error_code error;
+    std::filesystem::create_directories(album, error);
+    platform::PhotoLibrary::setDefaultAlbum(album);
+}
+
+int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> window)
+{
+    if (window)
+        useTheDesktop(options);
+    auto delegate = launchClient();
+    if (window) {
+        window->setCloseHandler(shutDown);
+        platform::RunLoop::main().setEventSource(window.get());
+    }
+    platform::RunLoop::main().run();
+    platform::RunLoop::main().setEventSource(nullptr);
+    return 0;
+}
+
+}
+
+int runClient(const ClientOptions& options)
+{
+    const bool session = !options.tour && !options.stopAtHome;
+    if (session) {
+        const sigset_t signals = endingSignals();
+        pthread_sigmask(SIG_BLOCK, &signals, nullptr);
+    }
+    // The window before any thread of ours: the desktop library sets up its bus connection while
+    // opening it, and the environment it reads is set here.
+    std::unique_ptr<DesktopWindow> window;
+    if (wantsWindow(options))
+        window = openWindow(options);
+    if (session)
+        takeEndingSignals();
+    prepareClient();
+
+    if (options.tour)
+        return window ? runVisibleTour(*window, options) : runTour(options.screens);
+    if (options.stopAtHome)
+        return runToHome(options);
+    return runSession(options, std::move(window));
+}
+
+}

@@ -1,0 +1,12 @@
+#pragma once
+
+#include "app/CommandLine.h"
+
+namespace vq {
+
+// Runs what the command line asks for, on the main loop bound to this thread: the session in the
+// desktop window (or headless without one), the tour (headless, or shown step by step in the
+// window), or a launch that stops at the first painted home screen. The process's exit status.
+int runClient(const ClientOptions&);
+
+}

@@ -1,0 +1,140 @@
+#include "tests/support/DesktopProcess.h"
+
+#include "tests/support/SourceDirectory.h"
+
+#include <poll.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+extern char** environ;
+
+namespace vqtest {
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+std::string nameOf(const std::string& entry)
+{
+    return entry.substr(0, entry.find('='));
+}
+
+}
+
+std::string fileText(const std::filesystem::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+std::filesystem::path programNextToTests(const std::string& name)
+{
+    return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;
+}
+
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra, const std::vector<std::string>& unset)
+{
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry; ++entry) {
+        const std::string text = *entry;
+        bool dropped = false;
+        for (const auto& added : extra)
+            dropped = dropped || nameOf(text) == nameOf(added);
+        for (const auto& name : unset)
+            dropped = dropped || nameOf(text) == name;
+        if (!dropped)
+            entries.push_back(text);
+    }
+    entries.insert(entries.end(), extra.begin(), extra.end());
+    return entries;
+}
+
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment, const void* fileActions)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    std::vector<char*> envp;
+    for (const auto& entry : environment)
+        envp.push_back(const_cast<char*>(entry.c_str()));
+    envp.push_back(nullptr);
+    pid_t pid = 0;
+    const auto* actions = static_cast<const posix_spawn_file_actions_t*>(fileActions);
+    if (posix_spawnp(&pid, argv[0], actions, nullptr, argv.data(), envp.data()) != 0)
+        return -1;
+    return pid;
+}
+
+std::optional<int> exitStatus(pid_t pid, double seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    for (;;) {
+        int status = 0;
+        const pid_t done = waitpid(pid, &status, WNOHANG);
+        if (done == pid)
+            return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+        if (done < 0 || Clock::now() > deadline)
+            return std::nullopt;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+}
+
+void endProcess(pid_t& pid)
+{
+    if (pid <= 0)
+        return;
+    kill(pid, SIGKILL);
+    waitpid(pid, nullptr, 0);
+    pid = -1;
+}
+
+pid_t startXvfb(std::string& display)
+{
+    int pipeEnds[2];
+    if (pipe(pipeEnds) != 0)
+        return -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
+    pid_t xvfb = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
+                        "tcp", "-noreset"},
+                       environmentWith({}), &actions);
+    posix_spawn_file_actions_destroy(&actions);
+    close(pipeEnds[1]);
+    std::string number;
+    pollfd reader{pipeEnds[0], POLLIN, 0};
+    const auto deadline = Clock::now() + std::chrono::seconds(60);
+    while (xvfb > 0 && number.find('\n') == std::string::npos && Clock::now() < deadline) {
+        if (poll(&reader, 1, 200) > 0) {
+            char buffer[16];
+            const auto got = read(pipeEnds[0], buffer, sizeof buffer);
+            if (got <= 0)
+                break;
+            number.append(buffer, static_cast<std::size_t>(got));
+        }
+    }
+    close(pipeEnds[0]);
+    if (number.find('\n') == std::string::npos) {
+        endProcess(xvfb);
+        return -1;
+    }
+    display = ":" + number.substr(0, number.find('\n'));
+    return xvfb;
+}
+
+std::vector<std::string> leakCheckedEnvironment()
+{
+    return {"ASAN_OPTIONS=detect_leaks=1", "LSAN_OPTIONS=suppressions=" + sourceDirectory() + "/tests/lsan.supp"};
+}
+
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vqtest {
+
+// Helpers of the tests that run the client program on a virtual X display (Xvfb).
+
+std::string fileText(const std::filesystem::path& path);
+
+// A program built beside the running test program.
+std::filesystem::path programNextToTests(const std::string& name);
+
+// This process's environment with the given "NAME=value" entries set over it and the named
+// variables (`unset`, bare names) left out.
+std::vector<std::string> environmentWith(const std::vector<std::string>& extra, const std::vector<std::string>& unset = {});
+
+// Starts the program (found on PATH when the name has no slash); -1 when it cannot start. The
+// file actions may redirect its output.
+pid_t spawn(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
+            const void* fileActions = nullptr);
+
+// The exit status once the process ends within the limit (128 + the signal after a signal);
+// nothing otherwise.
+std::optional<int> exitStatus(pid_t pid, double seconds);
+
+// Kills the process, if any, and reaps it.
+void endProcess(pid_t& pid);
+
+// Xvfb on a display number it picks itself: its process, and the display (":N") in `display`;
+// -1 when it did not start.
+pid_t startXvfb(std::string& display);
+
+// The sanitizers' settings for the client under test: leaks are reported and fail it, except in
+// the outside libraries that tests/lsan.supp names.
+std::vector<std::string> leakCheckedEnvironment();
+
+}
