@@ -45,9 +45,19 @@ std::string dateDescription(platform::Date date)
 std::optional<std::vector<SendCLassNewsImageModel>> prepareImageEntries(const std::string& createTime,
     const std::vector<PublishMedia>& media, platform::Date now)
 {
+    PhotoEntriesFailure ignored = PhotoEntriesFailure::None;
+    return prepareImageEntries(createTime, media, ignored, now);
+}
+
+std::optional<std::vector<SendCLassNewsImageModel>> prepareImageEntries(const std::string& createTime,
+    const std::vector<PublishMedia>& media, PhotoEntriesFailure& why, platform::Date now)
+{
+    why = PhotoEntriesFailure::None;
     for (const auto& item : media) {
-        if (!item.image)
+        if (!item.image) {
+            why = PhotoEntriesFailure::PhotoGone;
             return std::nullopt;
+        }
     }
     std::vector<SendCLassNewsImageModel> entries;
     for (std::size_t i = 0; i < media.size(); ++i) {
@@ -73,6 +83,7 @@ std::optional<std::vector<SendCLassNewsImageModel>> prepareImageEntries(const st
         if (!saveTempClassNewsImage(std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()), path)) {
             std::error_code error;
             std::filesystem::remove_all(tempClassNewsImageFolder() / createTime, error);
+            why = PhotoEntriesFailure::NotWritten;
             return std::nullopt;
         }
         entry.imagePath = path;

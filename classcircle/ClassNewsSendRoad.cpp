@@ -57,8 +57,12 @@ void publish(const SendClassNewsInterface& post, const ClassNewsBusiness::Done<S
         failure);
 }
 
-// A server moment of the parent's own, made since the post was, with its text and photos: the
-// server took the post but the reply never reached the client (killed, or the connection lost).
+// A server moment of the parent's own, made since the post was, in its category, with its text
+// and the photos this post uploaded: the server took the post but the reply never reached the
+// client (killed, or the connection lost). Author, time and text are shared by any post alike; the
+// upload ids (the image server names a photo by its bytes) tie the moment to this post's photos. A
+// post without them (text only, photos never uploaded, or a row stored before the ids were kept)
+// is never taken for a copy: sending twice beats deleting a post.
 bool isServerCopyOf(const SendClassNewsInterface& post, const ClassNewsModel& record)
 {
     if (record.isUnsent() || isEmptyText(post.user_id) || record.creator_id != post.user_id)
@@ -67,13 +71,27 @@ bool isServerCopyOf(const SendClassNewsInterface& post, const ClassNewsModel& re
         return false;
     if (record.content.value_or("") != stripControlCharacters(post.content).value_or(""))
         return false;
+    if (!isEmptyText(post.label_type) && record.lable != post.label_type)
+        return false;
     const auto photos = post.images.value_or(std::vector<SendCLassNewsImageModel>{});
-    if (record.images.size() != photos.size())
+    if (photos.empty() || record.images.size() != photos.size())
         return false;
     for (std::size_t k = 0; k < photos.size(); ++k)
-        if (!isEmptyText(photos[k].path) && *photos[k].path != record.images[k])
+        if (isEmptyText(photos[k].path) || *photos[k].path != record.images[k])
             return false;
     return true;
+}
+
+// The outbox row learns the ids of the photos just uploaded before the post is published, so a
+// post whose reply is lost can later be recognised on the server by them.
+void rememberUploadedPhotos(const SendClassNewsInterface& post)
+{
+    auto stored = DBBusinessUtil::getSendClassnewsFromDBByCreateTime(post.creat_at);
+    if (!stored || !stored->images || !post.images || stored->images->size() != post.images->size())
+        return;
+    for (std::size_t k = 0; k < post.images->size(); ++k)
+        (*stored->images)[k].path = (*post.images)[k].path;
+    ClassNewsBusiness::saveUnsentPost(*stored);
 }
 
 void postOutcome(const std::optional<std::string>& createTime, const std::string& momentId,
@@ -153,6 +171,7 @@ void ClassNewsBusiness::sendClassNewsWithInterface(SendClassNewsInterface post, 
                 auto& photos = *shared->images;
                 for (std::size_t k = 0; k < ids.size() && k < photos.size(); ++k)
                     photos[k].path = ids[k];
+                rememberUploadedPhotos(*shared);
                 publish(*shared, success, failure);
             },
             [failure](const std::optional<std::string>& text) {

@@ -98,6 +98,7 @@ inline constexpr const char* kTextNinePhotosAtMost = "最多只能选择9张照�
 inline constexpr const char* kTextDeletedPhotosTitle = "发布照片中包含已被删除的照片。确认继续发布？";
 inline constexpr const char* kTextDeletedPhotosMessage = "点击'确认'自动去掉不存在的照片，并继续发布。点击'取消'撤消本次操作。";
 inline constexpr const char* kTextDeletedPhotosConfirm = "确认";
+inline constexpr const char* kTextPhotosNotSaved = "保存照片失败，请重试";
 inline constexpr const char* kImageAddPicture = "myClass_activity_addPicture";
 inline constexpr const char* kImageNavBack = "nav_icon_back_default";
 inline constexpr const char* kPagePublish = "班级圈发布页";

@@ -200,9 +200,15 @@ std::optional<SendClassNewsInterface> PublishActivityViewController::buildPost()
     post.creator_role = post.client_role;
     post.creat_at = getNowTimeStamp();
     post.resource_type = "0";
-    post.images = prepareImageEntries(*post.creat_at, m_photos);
+    PhotoEntriesFailure why = PhotoEntriesFailure::None;
+    post.images = prepareImageEntries(*post.creat_at, m_photos, why);
     if (!post.images) {
-        askAboutDeletedPhotos();
+        // A file the disk refused is no photo gone from the album: the page keeps everything
+        // and "发送" tries again.
+        if (why == PhotoEntriesFailure::NotWritten)
+            Hub::showError(kTextPhotosNotSaved, view());
+        else
+            askAboutDeletedPhotos();
         return std::nullopt;
     }
     ClassNewsBusiness::saveUnsentPost(post);

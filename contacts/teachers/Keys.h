@@ -10,6 +10,7 @@ inline constexpr const char* kCellAddress = "AddressTableViewCell";
 inline constexpr const char* kContactsPageName = "通讯录页";
 inline constexpr const char* kClassContactsHeader = "   班级通讯录";
 inline constexpr const char* kTelURLPrefix = "tel://";
+inline constexpr const char* kTextCannotDial = "该号码无法拨打";
 // The kindergarten service's hotline, dialled by the first row.
 inline constexpr const char* kCustomerServicePhone = "4008206688";
 inline constexpr const char* kCustomerServiceTitle = "园所客服热线";

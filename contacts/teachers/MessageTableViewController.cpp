@@ -4,6 +4,7 @@
 #include "contacts/contactbook/HomeContactBussiness.h"
 #include "contacts/contactbook/Keys.h"
 #include "contacts/teachers/AddressTableViewCell.h"
+#include "contacts/teachers/DialablePhone.h"
 #include "contacts/teachers/GardenTableViewCell.h"
 #include "contacts/teachers/Keys.h"
 #include "core/app/OutsideServices.h"
@@ -14,6 +15,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "ui/ColorHex.h"
+#include "ui/Hub.h"
 
 #include <algorithm>
 
@@ -29,22 +31,15 @@ constexpr double kGardenHeaderHeight = 10;
 constexpr double kTeachersHeaderHeight = 40;
 constexpr int kTeachersSection = 1;
 
-// A number from the server becomes a link only when it is one: digits and the signs people
-// write between them, nothing that could turn "tel://" into another kind of address.
-bool isDialablePhone(const std::string& phone)
-{
-    return std::any_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; })
-        && std::all_of(phone.begin(), phone.end(), [](char c) {
-               return (c >= '0' && c <= '9') || c == '+' || c == '-' || c == ' ' || c == '(' || c == ')';
-           });
 }
 
-void dialPhone(const std::string& phone)
+// A number that cannot be dialled says so instead of leaving the tap without an answer.
+void MessageTableViewController::dialPhone(const std::string& phone)
 {
-    if (isDialablePhone(phone))
-        platform::ui::Application::sharedApplication().openURL(kTelURLPrefix + phone);
-}
-
+    if (const auto number = dialablePhone(phone))
+        platform::ui::Application::sharedApplication().openURL(kTelURLPrefix + *number);
+    else
+        Hub::showError(kTextCannotDial, view());
 }
 
 MessageTableViewController::MessageTableViewController()
@@ -150,7 +145,11 @@ std::shared_ptr<platform::ui::TableViewCell> MessageTableViewController::cellFor
     cell->topSeparatorStyle()->setHidden(!first);
     cell->botomSeparatorStyle()->setHidden(m_teacheList.size() != 1);
     cell->setSeparatorShown(rowSeparatorsShown());
-    cell->setPhoneBlock(dialPhone);
+    std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
+    cell->setPhoneBlock([weak](const std::string& phone) {
+        if (auto self = std::static_pointer_cast<MessageTableViewController>(weak.lock()))
+            self->dialPhone(phone);
+    });
     return cell;
 }
 

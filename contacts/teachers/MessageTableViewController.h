@@ -38,6 +38,8 @@ public:
     void didSelectRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
 
 private:
+    // Opens "tel://" with the number, or says on the screen that it cannot be dialled.
+    void dialPhone(const std::string& phone);
     // Lines only between teachers: none at all when a single teacher is listed.
     bool rowSeparatorsShown() const { return m_teacheList.size() != 1; }
 

@@ -46,6 +46,9 @@ std::string encodedSegment(std::string_view id)
 
 bool isImageServerId(std::string_view imageId)
 {
+    // Empty or dots only, the segment would name the image server's root or a folder above it.
+    if (imageId.find_first_not_of('.') == std::string_view::npos)
+        return false;
     for (const char c : imageId) {
         const auto byte = static_cast<unsigned char>(c);
         if (c == '/' || c == '\\' || byte < 0x20 || byte == 0x7F)

@@ -1,5 +1,7 @@
 #include "core/net/NetWorkManager.h"
 
+#include "core/net/DownloadPlace.h"
+
 #include "platform/foundation/Date.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Dispatch.h"
@@ -182,7 +184,8 @@ void NetWorkManager::downloadTaskRequest(const platform::HttpRequest& request, P
 {
     platform::URLSessionManager().downloadTask(request, std::move(progress),
         [url = request.url](const platform::HttpResponse& response) {
-            return platform::Sandbox::documents() / platform::suggestedFilename(response, url);
+            // The client's own files (its databases, archives) are never a download's to replace.
+            return downloadPlace(platform::Sandbox::documents(), platform::suggestedFilename(response, url));
         },
         [success = std::move(success), failure = std::move(failure)](const platform::HttpResponse&,
             const std::filesystem::path& file, const std::optional<platform::HttpError>& error) {

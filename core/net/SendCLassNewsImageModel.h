@@ -11,7 +11,8 @@ namespace vq {
 struct SendCLassNewsImageModel {
     // "<creat_at>/<index>.png" inside the temporary image folder.
     std::optional<std::string> imagePath;
-    // Empty in a stored post; the image id after the upload.
+    // The image id after the upload. In the outbox: the ids of the last upload made for the post,
+    // empty until one was made (and in rows stored before they were kept).
     std::optional<std::string> path;
     std::optional<std::string> name;
     std::optional<std::string> datetime;

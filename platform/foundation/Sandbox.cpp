@@ -1,6 +1,7 @@
 #include "platform/foundation/Sandbox.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 
 #include <cstdlib>
 #include <mutex>
@@ -22,10 +23,32 @@ std::filesystem::path defaultRoot()
     return std::filesystem::temp_directory_path() / "vaxiqo";
 }
 
+// A file (or anything but a folder) where one of the sandbox's folders belongs is moved aside, as
+// a damaged store file is, so the folder can be made and what it holds written again.
+void moveAsideWhatBlocks(const std::filesystem::path& root, const std::filesystem::path& relative)
+{
+    auto partial = root;
+    for (const auto& part : relative) {
+        partial /= part;
+        std::error_code error;
+        const bool there = std::filesystem::exists(std::filesystem::symlink_status(partial, error));
+        if (!there || std::filesystem::is_directory(partial, error))
+            continue;
+        const auto movedTo = files::moveAside(partial);
+        Log::write("数据文件夹 " + std::filesystem::relative(partial, root, error).string() + " 的位置被占用"
+            + (movedTo ? "，已移到 " + movedTo->filename().string() : "，无法移开"));
+        return;
+    }
+}
+
 std::filesystem::path folder(const std::filesystem::path& relative)
 {
-    auto path = Sandbox::root() / relative;
-    files::makeFolders(path);
+    const auto root = Sandbox::root();
+    auto path = root / relative;
+    if (!files::makeFolders(path)) {
+        moveAsideWhatBlocks(root, relative);
+        files::makeFolders(path);
+    }
     return path;
 }
 

@@ -65,6 +65,13 @@ const std::vector<CollectionReplyFault> kCollectionReplyFaults{
     {"ElementsOfTheWrongType",
         vqtest::reply(200, R"({"return_code":"0","data":[{"_id":12,"title":7,"address":["x"],"created_at":"1765000000000"},"junk",null,{"title":"无编号"}]})"),
         "已收藏", true, {"12"}, "删除成功"},
+    // An id that is empty or null names no row: the store never gets a row without one.
+    {"EmptyId", vqtest::reply(200, R"({"return_code":"0","data":{"_id":"","title":"空编号","address":"http://cms.example/a/2.jhtml"}})"),
+        "已收藏", true, {}, "删除成功"},
+    {"NullId", vqtest::reply(200, R"({"return_code":"0","data":{"_id":null,"title":"空编号"}})"), "已收藏", true, {}, "删除成功"},
+    {"ElementsWithEmptyIds",
+        vqtest::reply(200, R"({"return_code":"0","data":[{"_id":"","title":"空"},{"_id":null},{"_id":"13","created_at":"1765000000000"}]})"),
+        "已收藏", true, {"13"}, "删除成功"},
 };
 
 class DiscoverReplyFaultTest : public vqtest::RequestRoadTest, public ::testing::WithParamInterface<CollectionReplyFault> {

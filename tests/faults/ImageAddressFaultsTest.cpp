@@ -14,7 +14,7 @@ namespace {
 // if it were joined into the address as it is.
 const std::vector<std::string> kSteeringIds{"../vq/common/device", "../../../../etc/passwd", "file:///etc/passwd",
     "http://127.0.0.1:9/x", "javascript:alert(1)", "a/b", "..", "a\\..\\b", std::string("photo\0x", 7), "line\nbreak", "tab\tid",
-    "del\x7f"};
+    "del\x7f", ".", "...", ""};
 
 class ImageAddressFaultTest : public vqtest::FeedScreenTest {};
 
@@ -34,7 +34,7 @@ TEST_F(ImageAddressFaultTest, IdsThatWouldLeaveTheImageServerGiveNoAddress)
         std::string segment;
     };
     for (const auto& row : {EncodedId{"moment-photo-7", "moment-photo-7"}, EncodedId{"%00", "%2500"}, EncodedId{"a b", "a%20b"},
-             EncodedId{"x?p=9#y", "x%3Fp%3D9%23y"}, EncodedId{"照片", "%E7%85%A7%E7%89%87"}, EncodedId{"1:2", "1%3A2"}, EncodedId{"", ""}}) {
+             EncodedId{"x?p=9#y", "x%3Fp%3D9%23y"}, EncodedId{"照片", "%E7%85%A7%E7%89%87"}, EncodedId{"1:2", "1%3A2"}, EncodedId{".jpg", ".jpg"}}) {
         EXPECT_EQ(vq::imageDownloadAddress(row.id, "?p=0"), base + "/" + row.segment + "?p=0") << row.id;
     }
 }
@@ -56,6 +56,8 @@ TEST_F(ImageAddressFaultTest, TheFeedRequestsNothingOutsideTheImageServerForStee
         EXPECT_EQ(entry.path.find(".."), std::string::npos) << entry.path;
         if (entry.path.rfind("/zimg/", 0) == 0) {
             EXPECT_EQ(entry.path.find('/', 6), std::string::npos) << "one segment under the image server: " << entry.path;
+            const auto segment = entry.path.substr(6, entry.path.find('?') == std::string::npos ? std::string::npos : entry.path.find('?') - 6);
+            EXPECT_NE(segment.find_first_not_of('.'), std::string::npos) << "not the image server's root: " << entry.path;
         }
     }
     EXPECT_FALSE(feed->cellList().empty());

@@ -1,10 +1,12 @@
 #include "classcircle/PublishActivityViewController.h"
 #include "core/app/MainNavigationViewController.h"
 #include "core/push/DBBusinessUtil.h"
+#include "platform/display/TextEditingKeys.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
@@ -170,6 +172,38 @@ TEST_F(PublishLimitsTest, BackAsksOnlyWhenSomethingWasWrittenAndCancelKeepsThePa
         tester->pumpUntilIdle();
         EXPECT_FALSE(presenter->presentedViewController()) << "confirm closes the page";
     }
+}
+
+// A paste through the window's paste key that would pass 600 characters keeps its first ones up to
+// the limit: never refused whole.
+TEST_F(PublishLimitsTest, APastePastTheLimitKeepsTheFirstSixHundredCharacters)
+{
+    const auto times = [](const std::string& unit, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += unit;
+        return text;
+    };
+    struct Row {
+        const char* name;
+        std::string typed;
+        std::string pasted;
+        std::string expected;
+    };
+    const std::vector<Row> rows{
+        {"latin into an empty box", "", std::string(700, 'a'), std::string(600, 'a')},
+        {"chinese after typed text", "运动会", times("字", 700), "运动会" + times("字", 597)},
+        {"latin after typed text", "运动会", std::string(700, 'b'), "运动会" + std::string(597, 'b')},
+    };
+    for (const auto& row : rows) {
+        openPage(1);
+        ASSERT_TRUE(tester->typeInto(page->textView(), row.typed)) << row.name;
+        platform::ui::Pasteboard::generalPasteboard().setString(row.pasted);
+        EXPECT_TRUE(platform::display::pressEditKey(platform::display::EditKey::Paste)) << row.name;
+        tester->pumpUntilIdle();
+        EXPECT_EQ(page->textView()->text(), row.expected) << row.name;
+    }
+    platform::ui::Pasteboard::generalPasteboard().setString(std::nullopt);
 }
 
 }

@@ -6,6 +6,9 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "ui/DateExtension.h"
+
+#include <filesystem>
 
 namespace {
 
@@ -124,6 +127,31 @@ TEST_F(PublishPageTest, APhotoGoneFromTheAlbumAsksAndConfirmSendsTheRest)
     ASSERT_TRUE(alert->tapAction("确认"));
     const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
     ASSERT_EQ(queued.size(), 1u);
+    ASSERT_TRUE(queued.front().images);
+    EXPECT_EQ(queued.front().images->size(), 2u);
+}
+
+// A photo file the disk refuses (here a folder where it belongs) is no photo gone from the album:
+// the page says so, keeps the text and photos, and the next "发送" sends them.
+TEST_F(PublishPageTest, APhotoThatCannotBeWrittenSaysSoAndKeepsThePostForAnotherTry)
+{
+    openPage(2);
+    page->textView()->setText("运动会");
+    const auto blocked = vq::tempClassNewsImageFolder() / vq::getNowTimeStamp() / "0.png";
+    ASSERT_TRUE(std::filesystem::create_directories(blocked / "in-the-way"));
+    page->sendAction();
+    EXPECT_FALSE(page->presentedViewController());
+    EXPECT_TRUE(overlay(vq::kTextPhotosNotSaved));
+    EXPECT_EQ(page->textView()->text(), "运动会");
+    EXPECT_EQ(page->photos().size(), 2u);
+    EXPECT_TRUE(vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty());
+    for (const auto& record : feed->cellList())
+        EXPECT_FALSE(record->isUnsent());
+
+    page->sendAction();
+    const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
+    ASSERT_EQ(queued.size(), 1u);
+    EXPECT_EQ(queued.front().content, "运动会");
     ASSERT_TRUE(queued.front().images);
     EXPECT_EQ(queued.front().images->size(), 2u);
 }

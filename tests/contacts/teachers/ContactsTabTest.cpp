@@ -1,5 +1,6 @@
 #include "contacts/contactbook/Keys.h"
 #include "contacts/teachers/AddressTableViewCell.h"
+#include "contacts/teachers/Keys.h"
 #include "contacts/teachers/MessageTableViewController.h"
 #include "core/net/RequestPaths.h"
 #include "core/store/XGRKTBTool.h"
@@ -107,8 +108,52 @@ TEST_F(ContactsTabTest, OnlyPhoneNumbersAreDialled)
         auto cell = teacherRow(*tab, row);
         ASSERT_TRUE(cell) << row;
         ASSERT_TRUE(t.tap(cell->phoneBtn())) << row;
+        EXPECT_EQ(t.shows(vq::kTextCannotDial), row != 0) << row;
+        // The overlay of a refused number goes before the next tap.
+        t.advance(5);
     }
     EXPECT_EQ(platform::ui::Application::sharedApplication().openedURLs(), (std::vector<std::string>{"tel://+86 139-0000-0001"}));
+}
+
+// Numbers as people type them (full-width digits, a "tel:" in front) are dialled in plain form;
+// a number that cannot be dialled says so on the screen.
+TEST_F(ContactsTabTest, WrittenNumbersAreDialledPlainAndOthersSaySo)
+{
+    struct Row {
+        const char* phone;
+        std::optional<std::string> dialled;
+    };
+    const std::vector<Row> rows{
+        {"１３９０００００００１", "tel://13900000001"},
+        {"tel:13900000002", "tel://13900000002"},
+        {"TEL://＋86 139-0000-0003", "tel://+86 139-0000-0003"},
+        {" 　（021） 5555-0004 ", "tel://(021) 5555-0004"},
+        {"tel:", std::nullopt},
+        {"tel:javascript:1", std::nullopt},
+        {"139 0000 0005 ext.", std::nullopt},
+        {"", std::nullopt},
+    };
+    platform::Json teachers = platform::Json::array();
+    for (std::size_t i = 0; i < rows.size(); ++i)
+        teachers.push_back(platform::Json{{"user_id", "t" + std::to_string(i)}, {"phone", rows[i].phone}, {"user_display_name", "老师" + std::to_string(i)}});
+    forceData(vq::kPathTeachers, teachers.dump());
+    auto tab = openTab();
+    auto t = tester();
+    for (std::size_t i = 0; i < rows.size(); ++i) {
+        auto& app = platform::ui::Application::sharedApplication();
+        const auto opened = app.openedURLs().size();
+        auto cell = teacherRow(*tab, static_cast<int>(i));
+        ASSERT_TRUE(cell) << rows[i].phone;
+        ASSERT_TRUE(t.tap(cell->phoneBtn())) << rows[i].phone;
+        if (rows[i].dialled) {
+            ASSERT_EQ(app.openedURLs().size(), opened + 1) << rows[i].phone;
+            EXPECT_EQ(app.openedURLs().back(), *rows[i].dialled);
+        } else {
+            EXPECT_EQ(app.openedURLs().size(), opened) << rows[i].phone;
+            EXPECT_TRUE(t.shows(vq::kTextCannotDial)) << rows[i].phone;
+        }
+        t.advance(5);
+    }
 }
 
 TEST_F(ContactsTabTest, FirstLaunchWithoutNetworkLeavesTheCustomerServiceRow)

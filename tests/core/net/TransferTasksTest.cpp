@@ -1,3 +1,4 @@
+#include "core/net/DownloadPlace.h"
 #include "core/net/NetWorkManager.h"
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/session/UserInfoCenter.h"
@@ -340,6 +341,59 @@ TEST_F(TransferTasks, ADownloadLandsInDocumentsUnderTheSuggestedBareName)
     }
     EXPECT_FALSE(std::filesystem::exists(root / "escape.txt"));
     EXPECT_TRUE(std::filesystem::is_empty(platform::Sandbox::temporary())) << "no temporary file left";
+}
+
+// A download named like one of the client's own files (its databases with their journals, its
+// archives and property lists, a folder) lands beside it under another name; the file stays.
+TEST_F(TransferTasks, ADownloadNeverReplacesTheClientsOwnFiles)
+{
+    const auto documents = platform::Sandbox::documents();
+    ASSERT_TRUE(platform::files::makeFolders(documents / "Album"));
+    struct Case {
+        const char* name;
+        const char* placedAs;
+    };
+    const std::vector<Case> cases{
+        {"10001.sqlite", "10001 (1).sqlite"},
+        {"10001.sqlite-wal", "10001 (1).sqlite-wal"},
+        {"10001.sqlite-shm", "10001 (1).sqlite-shm"},
+        {"10001.sqlite-journal", "10001 (1).sqlite-journal"},
+        {"DB.sqlite", "DB (1).sqlite"},
+        {"vxq.SQLITE", "vxq (1).SQLITE"},
+        {"emotions.archive", "emotions (1).archive"},
+        {"LoginPhoneDataPath.archive", "LoginPhoneDataPath (1).archive"},
+        {"tag.archive", "tag (1).archive"},
+        {"expression.plist", "expression (1).plist"},
+        {"Album", "Album (1)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto own = documents / c.name;
+        if (!std::filesystem::is_directory(own)) {
+            ASSERT_TRUE(platform::files::writeAtomically(own, "the client's own"));
+        }
+        std::optional<std::filesystem::path> placed;
+        std::optional<HttpError> error;
+        transport()->downloadTaskRequest(request("GET", std::string("/transfer/download?size=10&name=") + c.name), nullptr,
+            [&](const std::filesystem::path& f) { placed = f; }, [&](const HttpError& e) { error = e; });
+        ASSERT_TRUE(loop().runUntil([&] { return placed || error; }));
+        ASSERT_TRUE(placed) << error->description;
+        EXPECT_EQ(*placed, documents / c.placedAs);
+        EXPECT_EQ(platform::files::read(*placed).value_or("").size(), 10u);
+        if (!std::filesystem::is_directory(own)) {
+            EXPECT_EQ(platform::files::read(own).value_or(""), "the client's own");
+        }
+    }
+    // A second download of the same name takes the next free name.
+    EXPECT_EQ(downloadPlace(documents, "10001.sqlite"), documents / "10001 (2).sqlite");
+}
+
+TEST(DownloadPlace, OnlyTheClientsOwnNamesAreSetAside)
+{
+    for (const char* name : {"20001.sqlite", "a_b-c.sqlite-wal", "x.SQLITE-SHM", "LoginPhoneDataPath.archive", "expressionImage.plist"})
+        EXPECT_TRUE(isClientFileName(name)) << name;
+    for (const char* name : {"report.pdf", "10001 (1).sqlite", ".sqlite", "a.b.sqlite", "notes.sqlite.txt", "plist", "Unknown"})
+        EXPECT_FALSE(isClientFileName(name)) << name;
 }
 
 TEST_F(TransferTasks, AFailedDownloadLeavesNoFile)
