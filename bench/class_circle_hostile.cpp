@@ -1,6 +1,7 @@
 // The class circle against hostile sizes. (1) A moment's text full of mobile numbers listed as the
 // feed lists a record (numbers found, folded height, over the fold or not, folded text painted):
-// 72 KB must stay under 20 ms, 1 MB under 300 ms; the first unfold, which lays out the whole text,
+// 72 KB must stay under 20 ms, 1 MB under 300 ms, in Chinese, Thai or digits and punctuation
+// alike; the first unfold, which lays out the whole text,
 // has its own row. (2) A feed of many moments with one server photo each: the list laid
 // out and every photo's arrival handled until the main loop is idle; 10,000 moments under 2 s.
 #include "classcircle/FirstViewController.h"
@@ -21,6 +22,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
@@ -59,11 +61,21 @@ Setting& setting()
     return instance;
 }
 
-std::string textOfBytes(std::size_t bytes)
+// The scripts of the long texts: Chinese with mobile numbers, Thai (broken with a dictionary, so
+// never proven to lay out in pieces), and digits with punctuation (no letter at all).
+enum Script : std::int64_t { kChinese, kThai, kDigits };
+
+std::string textOfBytes(std::size_t bytes, std::int64_t script = kChinese)
 {
     std::string text;
-    for (int i = 0; text.size() < bytes; ++i)
-        text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
+    for (int i = 0; text.size() < bytes; ++i) {
+        if (script == kThai)
+            text += "วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 1381234" + std::to_string(1000 + i % 9000) + " ขอบคุณครับ ";
+        else if (script == kDigits)
+            text += "1234567890,.;:!?-+()[] ";
+        else
+            text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
+    }
     return text;
 }
 
@@ -82,7 +94,7 @@ void BM_LongMomentText(benchmark::State& state)
 {
     setting();
     vq::ClassNewsModel record;
-    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)));
+    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
     for (auto _ : state) {
         listLongText(record, text);
         auto textView = vq::ZKTextView::make();
@@ -96,14 +108,20 @@ void BM_LongMomentText(benchmark::State& state)
         state.SkipWithError("the text should be longer than the fold");
     state.counters["numbers"] = static_cast<double>(record.attributedDataZK.size());
 }
-BENCHMARK(BM_LongMomentText)->Arg(72 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongMomentText)
+    ->ArgNames({"bytes", "script"})
+    ->Args({72 * 1024, kChinese})
+    ->Args({1024 * 1024, kChinese})
+    ->Args({1024 * 1024, kThai})
+    ->Args({1024 * 1024, kDigits})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once.
 void BM_LongMomentTextUnfolded(benchmark::State& state)
 {
     setting();
     vq::ClassNewsModel record;
-    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)));
+    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
     for (auto _ : state) {
         state.PauseTiming();
         listLongText(record, text);
@@ -111,7 +129,13 @@ void BM_LongMomentTextUnfolded(benchmark::State& state)
         benchmark::DoNotOptimize(record.contentUnFoldHeight());
     }
 }
-BENCHMARK(BM_LongMomentTextUnfolded)->Arg(72 * 1024)->Arg(1024 * 1024)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_LongMomentTextUnfolded)
+    ->ArgNames({"bytes", "script"})
+    ->Args({72 * 1024, kChinese})
+    ->Args({1024 * 1024, kChinese})
+    ->Args({1024 * 1024, kThai})
+    ->Args({1024 * 1024, kDigits})
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The feed opened on a cache of this many moments, until the main loop has nothing left to do.
 void BM_ManyMomentsListed(benchmark::State& state)

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <memory>
 
 namespace vq {
 
@@ -172,8 +173,8 @@ void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size
     }
     pango_layout_set_attributes(layout, attributes);
     pango_attr_list_unref(attributes);
-    platform::wrapByCharacters(layout);
     pango_layout_set_width(layout, typeset.width);
+    platform::wrapByCharacters(layout);
 
     auto& lines = typeset.lines;
     const std::size_t first = lines.size();
@@ -207,61 +208,129 @@ std::size_t lineStartByte(const ZKTextView::Line& line)
     return line.layoutByte + static_cast<std::size_t>(std::max(0, line.line->start_index));
 }
 
-// A long text is laid out in pieces: Pango's cost for the punctuation rules grows with the square
-// of a paragraph's length. Each piece is a beginning of the rest of the text that lays out as the
-// whole; its unsettled last lines are laid out again with the next piece, which starts at a line
-// that lays out alone as it does after the lines before it.
-std::shared_ptr<ZKTextView::Typeset> typesetWhole(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
-    int width)
+// Moves the first `count` lines of `piece`, with its layouts, to the end of `typeset`.
+void keepLines(ZKTextView::Typeset& typeset, ZKTextView::Typeset& piece, std::size_t count)
 {
-    constexpr std::size_t kPieceBytes = 4 * 1024;
+    typeset.lines.insert(typeset.lines.end(), piece.lines.begin(), piece.lines.begin() + static_cast<long>(count));
+    typeset.layouts.insert(typeset.layouts.end(), piece.layouts.begin(), piece.layouts.end());
+    piece.layouts.clear();
+}
+
+// The end of the last paragraph (its line break included) within the first `limit` bytes; 0 for none.
+std::size_t lastParagraphEnd(std::string_view text, std::size_t limit)
+{
+    for (std::size_t end = std::min(limit, text.size()); end > 0; --end) {
+        const char last = text[end - 1];
+        if (last == '\n' || (last == '\r' && (end == text.size() || text[end] != '\n')))
+            return end;
+        if (end >= 3 && text.substr(end - 3, 3) == "\u2029")
+            return end;
+    }
+    return 0;
+}
+
+// A cut into `text` at or before `bytes`, between user-perceived characters when one ends there,
+// and never inside a character: a cluster of thousands of marks still makes progress.
+std::size_t pieceEnd(std::string_view text, std::size_t bytes)
+{
+    std::size_t cut = platform::graphemes::boundaryAtOrBefore(text, bytes);
+    if (cut > 0)
+        return cut;
+    cut = std::min(bytes, text.size());
+    while (cut < text.size() && (static_cast<unsigned char>(text[cut]) & 0xC0) == 0x80)
+        ++cut;
+    return cut;
+}
+
+// A long text is laid out in pieces of bounded size: Pango's time and memory for the punctuation
+// rules grow with the square of a paragraph's length (each line copies the paragraph's
+// attributes), and its time for a script broken with a dictionary too. Where it is proven, each
+// piece is a beginning of the rest of the text that lays out as the whole; its unsettled last
+// lines are laid out again with the next piece, which starts at a line that lays out alone as it
+// does after the lines before it. Where it is not (a paragraph with characters laid out by what
+// follows them, or with no letter of a script), the piece ends at the last paragraph break in
+// reach or, failing that, the next piece starts at the piece's first unsettled line: a line start
+// forced there, so from that line on such a text may fold and wrap otherwise than one whole
+// layout would. Stops once `wanted` lines are laid out (the typeset is then not whole).
+std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
+    int width, std::size_t wanted = std::numeric_limits<std::size_t>::max())
+{
+    const std::size_t pieceBytes = ZKTextView::pieceBytes();
+    constexpr std::size_t kLongestTry = 4; // pieces
+    constexpr auto kUnsettled = static_cast<std::size_t>(platform::kUnsettledLines);
     auto typeset = std::make_shared<ZKTextView::Typeset>();
     typeset->width = width;
-    if (text.size() <= 2 * kPieceBytes || !platform::laysOutInPieces(text)) {
-        layOutPiece(*typeset, text, 0, 0, emotions);
-        return typeset;
-    }
+    const auto unproven = platform::paragraphsLaidOutWithWhatFollows(text);
+    auto unprovenAt = [&unproven](std::size_t byte) {
+        const auto after = std::upper_bound(unproven.begin(), unproven.end(), byte,
+            [](std::size_t at, const platform::ByteRange& range) { return at < range.end; });
+        return after != unproven.end() && after->start <= byte;
+    };
+    auto fresh = [width] {
+        auto piece = std::make_unique<ZKTextView::Typeset>();
+        piece->width = width;
+        return piece;
+    };
     std::size_t byte = 0;
     std::size_t unit = 0;
-    for (;;) {
+    while (text.size() - byte > 2 * pieceBytes && typeset->lines.size() < wanted) {
         const std::string_view rest = std::string_view(text).substr(byte);
-        std::size_t next = 0;
-        for (std::size_t bytes = kPieceBytes; bytes < rest.size() && next == 0; bytes *= 2) {
-            const std::string_view piece = rest.substr(0, platform::graphemes::boundaryAtOrBefore(rest, bytes));
-            if (!platform::beginningLaysOutAsWhole(piece))
+        std::unique_ptr<ZKTextView::Typeset> trial;
+        std::size_t kept = 0;
+        for (std::size_t bytes = pieceBytes; bytes <= kLongestTry * pieceBytes && bytes < rest.size() && kept == 0; bytes *= 2) {
+            const std::string_view piece = rest.substr(0, pieceEnd(rest, bytes));
+            if (unprovenAt(byte + piece.size()) || !platform::beginningLaysOutAsWhole(piece))
                 continue;
-            ZKTextView::Typeset trial;
-            trial.width = width;
-            layOutPiece(trial, piece, byte, unit, emotions);
+            trial = fresh();
+            layOutPiece(*trial, piece, byte, unit, emotions);
             // The first unsettled line starts where the last settled one ends.
-            next = trial.lines.size() > static_cast<std::size_t>(platform::kUnsettledLines)
-                ? trial.lines.size() - static_cast<std::size_t>(platform::kUnsettledLines) : 0;
-            while (next > 0 && !platform::lineLaysOutAlone(text, lineStartByte(trial.lines[next])))
-                --next;
-            if (next == 0)
-                continue;
-            typeset->lines.insert(typeset->lines.end(), trial.lines.begin(), trial.lines.begin() + static_cast<long>(next));
-            typeset->layouts.insert(typeset->layouts.end(), trial.layouts.begin(), trial.layouts.end());
-            trial.layouts.clear();
-            byte = lineStartByte(trial.lines[next]);
-            unit = trial.lines[next].range.location;
+            kept = trial->lines.size() > kUnsettled ? trial->lines.size() - kUnsettled : 0;
+            while (kept > 0 && (unprovenAt(lineStartByte(trial->lines[kept])) || !platform::lineLaysOutAlone(text, lineStartByte(trial->lines[kept]))))
+                --kept;
         }
-        if (next == 0) {
-            layOutPiece(*typeset, rest, byte, unit, emotions);
-            return typeset;
+        std::size_t next = 0;
+        if (kept > 0) {
+            next = lineStartByte(trial->lines[kept]);
+            unit = trial->lines[kept].range.location;
+        } else if (const std::size_t end = lastParagraphEnd(rest, 2 * pieceBytes); end > 0) {
+            trial = fresh();
+            layOutPiece(*trial, rest.substr(0, end), byte, unit, emotions);
+            kept = trial->lines.size();
+            next = byte + end;
+            unit = trial->lines.back().range.end();
+        } else {
+            const std::string_view piece = rest.substr(0, pieceEnd(rest, pieceBytes));
+            trial = fresh();
+            layOutPiece(*trial, piece, byte, unit, emotions);
+            kept = trial->lines.size() > kUnsettled ? trial->lines.size() - kUnsettled : trial->lines.size();
+            next = kept < trial->lines.size() ? lineStartByte(trial->lines[kept]) : byte + piece.size();
+            // A layout that changed the text (not well-formed) places its lines elsewhere: cut at the piece's end.
+            if (next <= byte || next > byte + piece.size()) {
+                kept = trial->lines.size();
+                next = byte + piece.size();
+            }
+            unit = kept < trial->lines.size() ? trial->lines[kept].range.location : trial->lines.back().range.end();
         }
+        keepLines(*typeset, *trial, kept);
+        byte = next;
     }
+    if (typeset->lines.size() < wanted)
+        layOutPiece(*typeset, std::string_view(text).substr(byte), byte, unit, emotions);
+    else
+        typeset->whole = false;
+    return typeset;
 }
 
 // A folded post shows its first lines only: they come from laying out a beginning of the text
-// that gives them and the unsettled lines after them, doubled until it does. Short texts, and
-// texts whose beginnings do not lay out as the whole, are laid out whole.
+// that gives them and the unsettled lines after them, doubled until it does. Short texts are laid
+// out whole; texts whose beginnings do not lay out as the whole, piece by piece until the lines
+// are there.
 std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
     const std::vector<ZKTextView::EmotionRun>& emotions, int width, std::size_t count)
 {
     constexpr std::size_t kFirstBeginning = 1024; // bytes: some ten lines of Chinese
     const auto wanted = count + static_cast<std::size_t>(platform::kUnsettledLines);
-    for (std::size_t bytes = kFirstBeginning; bytes < text.size(); bytes *= 2) {
+    for (std::size_t bytes = kFirstBeginning; bytes < text.size() && bytes <= 2 * ZKTextView::pieceBytes(); bytes *= 2) {
         const std::string_view beginning = std::string_view(text).substr(0, platform::graphemes::boundaryAtOrBefore(text, bytes));
         if (!platform::beginningLaysOutAsWhole(beginning))
             continue;
@@ -274,7 +343,7 @@ std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
             return typeset;
         }
     }
-    return typesetWhole(text, emotions, width);
+    return typesetPieces(text, emotions, width, count);
 }
 
 }
@@ -282,6 +351,12 @@ std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
 int ZKTextView::layoutWidth() const
 {
     return static_cast<int>(std::ceil(std::max(0.0, bounds().width()) * PANGO_SCALE));
+}
+
+std::size_t& ZKTextView::pieceBytes()
+{
+    static std::size_t bytes = 4 * 1024;
+    return bytes;
 }
 
 const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
@@ -315,7 +390,7 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
         key.whole = true;
     }
     if (!kept) {
-        kept = whole ? typesetWhole(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
+        kept = whole ? typesetPieces(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
         cache.insert(std::move(key), kept);
     }
     return kept.get();

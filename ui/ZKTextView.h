@@ -71,6 +71,10 @@ public:
     // much of the text as that takes.
     bool isLongerThanFold() const;
 
+    // Texts longer than twice this many bytes are laid out in pieces of about this size; a test
+    // raises it to lay a text out whole.
+    static std::size_t& pieceBytes();
+
     static std::shared_ptr<const platform::Image> getEmotionForKey(const std::string& name);
     // The overlap of two ranges; not found when they only touch or do not meet.
     static platform::Range rangeIntersection(platform::Range first, platform::Range second);

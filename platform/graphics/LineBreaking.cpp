@@ -2,6 +2,7 @@
 
 #include <pango/pango.h>
 
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -44,38 +45,27 @@ bool settlesDirectionAndScript(gunichar c)
     return script != G_UNICODE_SCRIPT_COMMON && script != G_UNICODE_SCRIPT_INHERITED && script != G_UNICODE_SCRIPT_UNKNOWN;
 }
 
-// Forbids breaks strictly inside [start, end) bytes.
-void keepTogether(PangoAttrList* list, int start, int end)
-{
-    PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
-    keep->start_index = static_cast<guint>(start);
-    keep->end_index = static_cast<guint>(end);
-    pango_attr_list_insert(list, keep);
-}
+struct Span {
+    int start; // bytes
+    int end;
+};
 
-}
-
-void wrapByCharacters(PangoLayout* layout)
+// Spans of the text, in order, where punctuation meets its neighbours and the rules allow no break.
+std::vector<Span> unbreakableSpans(const char* text, int length)
 {
-    pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
-    const char* text = pango_layout_get_text(layout);
-    const int length = static_cast<int>(std::strlen(text));
     const int characters = static_cast<int>(g_utf8_strlen(text, length));
+    std::vector<Span> spans;
     if (characters < 2)
-        return;
+        return spans;
     std::vector<PangoLogAttr> rules(static_cast<std::size_t>(characters) + 1);
     pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), rules.data(), characters + 1);
 
     std::vector<int> starts;
     starts.reserve(static_cast<std::size_t>(characters) + 1);
-    for (const char* p = text; *p; p = g_utf8_next_char(p))
+    for (const char* p = text; p < text + length; p = g_utf8_next_char(p))
         starts.push_back(static_cast<int>(p - text));
     starts.push_back(length);
 
-    PangoAttrList* existing = pango_layout_get_attributes(layout);
-    PangoAttrList* list = existing ? pango_attr_list_copy(existing) : pango_attr_list_new();
-    int spanStart = -1;
-    int spanEnd = -1;
     for (int i = 1; i < characters; ++i) {
         const gunichar before = g_utf8_get_char(text + starts[static_cast<std::size_t>(i - 1)]);
         const gunichar after = g_utf8_get_char(text + starts[static_cast<std::size_t>(i)]);
@@ -84,19 +74,81 @@ void wrapByCharacters(PangoLayout* layout)
             continue;
         const int start = starts[static_cast<std::size_t>(i - 1)];
         const int end = starts[static_cast<std::size_t>(i + 1)];
-        if (spanEnd > start) {
-            spanEnd = end;
-            continue;
-        }
-        if (spanStart >= 0)
-            keepTogether(list, spanStart, spanEnd);
-        spanStart = start;
-        spanEnd = end;
+        if (!spans.empty() && spans.back().end > start)
+            spans.back().end = end;
+        else
+            spans.push_back({start, end});
     }
-    if (spanStart >= 0)
-        keepTogether(list, spanStart, spanEnd);
+    return spans;
+}
+
+// Sets the layout's attributes to `base` with breaks forbidden strictly inside each span not dropped.
+void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Span>& spans, const std::vector<bool>& dropped)
+{
+    PangoAttrList* list = base ? pango_attr_list_copy(base) : pango_attr_list_new();
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (dropped[i])
+            continue;
+        PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+        keep->start_index = static_cast<guint>(spans[i].start);
+        keep->end_index = static_cast<guint>(spans[i].end);
+        pango_attr_list_insert(list, keep);
+    }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
+}
+
+// Marks the kept spans wider than the layout: each overruns the line it stands on.
+bool markOverwideSpans(PangoLayout* layout, const std::vector<Span>& spans, std::vector<bool>& dropped)
+{
+    const int width = pango_layout_get_width(layout);
+    const char* text = pango_layout_get_text(layout);
+    bool any = false;
+    std::size_t next = 0;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item && next < spans.size(); item = item->next) {
+        auto* line = static_cast<PangoLayoutLine*>(item->data);
+        const int lineEnd = line->start_index + line->length;
+        while (next < spans.size() && spans[next].end <= line->start_index)
+            ++next;
+        PangoRectangle logical;
+        pango_layout_line_get_extents(line, nullptr, &logical);
+        if (logical.width <= width)
+            continue;
+        for (std::size_t i = next; i < spans.size() && spans[i].start < lineEnd; ++i) {
+            int left = 0;
+            int right = 0;
+            pango_layout_line_index_to_x(line, spans[i].start, FALSE, &left);
+            const int last = static_cast<int>(g_utf8_prev_char(text + spans[i].end) - text);
+            pango_layout_line_index_to_x(line, last, TRUE, &right);
+            if (std::abs(right - left) > width) {
+                dropped[i] = true;
+                any = true;
+            }
+        }
+    }
+    return any;
+}
+
+}
+
+void wrapByCharacters(PangoLayout* layout)
+{
+    pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    const char* text = pango_layout_get_text(layout);
+    const std::vector<Span> spans = unbreakableSpans(text, static_cast<int>(std::strlen(text)));
+    if (spans.empty())
+        return;
+    PangoAttrList* base = pango_layout_get_attributes(layout);
+    if (base)
+        pango_attr_list_ref(base);
+    std::vector<bool> dropped(spans.size(), false);
+    keepTogether(layout, base, spans, dropped);
+    // A span wider than the line has nowhere to go: it breaks where it must, as though it held no
+    // punctuation (browsers drop the rules there too).
+    if (pango_layout_get_width(layout) >= 0 && markOverwideSpans(layout, spans, dropped))
+        keepTogether(layout, base, spans, dropped);
+    if (base)
+        pango_attr_list_unref(base);
 }
 
 bool beginningLaysOutAsWhole(std::string_view beginning)
@@ -122,16 +174,30 @@ bool beginningLaysOutAsWhole(std::string_view beginning)
     return settled;
 }
 
-bool laysOutInPieces(std::string_view text)
+std::vector<ByteRange> paragraphsLaidOutWithWhatFollows(std::string_view text)
 {
     if (!g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr))
-        return false;
-    const char* end = text.data() + text.size();
-    for (const char* p = text.data(); p < end; p = g_utf8_next_char(p)) {
-        if (laidOutWithWhatFollows(g_utf8_get_char(p)))
-            return false;
+        return {{0, text.size()}};
+    std::vector<ByteRange> paragraphs;
+    std::size_t start = 0;
+    bool held = false;
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    for (const char* p = begin; p < end; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        held = held || laidOutWithWhatFollows(c);
+        const bool breaks = c == 0x2029 || (c == '\r' && (p + 1 == end || p[1] != '\n')) || c == '\n';
+        if (!breaks)
+            continue;
+        const auto next = static_cast<std::size_t>(g_utf8_next_char(p) - begin);
+        if (held)
+            paragraphs.push_back({start, next});
+        start = next;
+        held = false;
     }
-    return true;
+    if (held)
+        paragraphs.push_back({start, text.size()});
+    return paragraphs;
 }
 
 bool lineLaysOutAlone(std::string_view text, std::size_t byte)

@@ -249,20 +249,61 @@ TEST_F(ZKTextViewTest, AFoldedLongTextShowsTheFirstLinesOfTheWholeText)
     }
 }
 
+// Lays texts out in one piece while it lives.
+class OnePiece {
+public:
+    OnePiece() : m_saved(ZKTextView::pieceBytes()) { ZKTextView::pieceBytes() = std::size_t{1} << 40; }
+    ~OnePiece() { ZKTextView::pieceBytes() = m_saved; }
+    OnePiece(const OnePiece&) = delete;
+    OnePiece& operator=(const OnePiece&) = delete;
+
+private:
+    std::size_t m_saved;
+};
+
+// Parts drawn in a fixed order until the text has `bytes` bytes.
+std::string mixOf(const std::vector<std::string>& parts, std::size_t bytes)
+{
+    std::string content;
+    for (std::size_t i = 0; content.size() < bytes; i = (i * 7 + 3) % 31)
+        content += parts[i % parts.size()];
+    return content;
+}
+
 TEST_F(ZKTextViewTest, ALongTextLaidOutInPiecesHasTheLinesOfOneLayout)
 {
-    // Unfolded, a long text is laid out in pieces of some kilobytes; a right-to-left word in a
-    // paragraph of its own makes the same text lay out in one piece, with one more line.
-    const std::vector<std::string> parts{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
+    // Unfolded, a long text is laid out in pieces of some kilobytes. Where a piece may end in the
+    // middle of a paragraph, the next starts at a line proven to lay out as in one layout;
+    // otherwise pieces end at paragraph breaks. Either way the lines are those of one layout.
+    const std::vector<std::string> mixed{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
         "[em:12:]", "hello world ", "👨‍👩‍👧", "「好」", "e\u0301", "\n"};
-    std::string content;
-    for (std::size_t i = 0; content.size() < 20000; i = (i * 7 + 3) % 31)
-        content += parts[i % parts.size()];
-    const std::size_t units = platform::utf16::length(displayText(content));
-    for (double width : {300.0}) {
-        const std::string label = "width " + std::to_string(width);
-        auto pieces = postView(content, width, true);
-        auto single = postView(content + "\nשלום", width, true);
+    const std::vector<std::string> accents{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
+        "[em:12:]", "hello ！", "👨‍👩‍👧", "「好」", "e\u0301", "\n", "hello world ", "……"};
+    const std::vector<std::string> thai{"วันนี้เด็กๆ เล่นเกมในสนาม ", "กรุณาติดต่อ 13812345678 ", "ขอบคุณครับ", "\n"};
+    const std::vector<std::string> digits{"1234567890,.;:!?-+()[] ", "13812345678 ", "\n"};
+    const struct {
+        std::string name;
+        std::string content;
+        double width;
+    } cases[] = {
+        {"mixed", mixOf(mixed, 20000), 300},
+        {"mixed, 33 KB", mixOf(accents, 33000), 375},
+        {"Thai in paragraphs", mixOf(thai, 20000), 300},
+        {"digits and punctuation in paragraphs", mixOf(digits, 20000), 375},
+    };
+    for (const auto& c : cases) {
+        const std::string& label = c.name;
+        const double width = c.width;
+        const std::size_t units = platform::utf16::length(displayText(c.content));
+        auto pieces = postView(c.content, width, true);
+        std::shared_ptr<ZKTextView> single;
+        {
+            // A text of its own: layouts are shared between views of the same text.
+            OnePiece whole;
+            single = postView(c.content + "\n最后", width, true);
+            single->setIsFold(false);
+            single->getTextLines();
+        }
         for (auto& view : {pieces, single}) {
             view->setIsFold(false);
             view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(view->newString()));
@@ -287,6 +328,121 @@ TEST_F(ZKTextViewTest, ALongTextLaidOutInPiecesHasTheLinesOfOneLayout)
             EXPECT_EQ(pieces->selectionsViews()[i]->frame(), single->selectionsViews()[i]->frame()) << label;
         if (HasFailure())
             return;
+    }
+}
+
+TEST_F(ZKTextViewTest, ALongParagraphOfAnyScriptIsLaidOutInPieces)
+{
+    // A paragraph whose pieces cannot be proven to lay out as one layout (a script broken with a
+    // dictionary, no letters at all) still comes in pieces: a line starts where one ends. Its
+    // lines fit, hold the whole text in order, the fold shows the first of them, and they number
+    // about what one layout gives.
+    auto repeated = [](const std::string& piece, std::size_t bytes) {
+        std::string text;
+        while (text.size() < bytes)
+            text += piece;
+        return text;
+    };
+    const struct {
+        std::string name;
+        std::string content;
+    } cases[] = {
+        {"Thai", repeated("วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 13812345678 ขอบคุณครับ", 20000)},
+        {"digits and punctuation", repeated("1234567890,.;:!?-+()[] ", 20000)},
+        {"one cluster of marks", "a" + repeated("\u0301", 20000)},
+    };
+    const double width = 375;
+    for (const auto& c : cases) {
+        const std::string& label = c.name;
+        auto unfolded = postView(c.content, width, true);
+        unfolded->setIsFold(false);
+        const int lines = unfolded->getTextLines();
+        int wholeLines = 0;
+        {
+            OnePiece whole;
+            wholeLines = postView(c.content + "\n最后", width)->getTextLines() - 1;
+        }
+        const int pieces = static_cast<int>(c.content.size() / ZKTextView::pieceBytes()) + 1;
+        EXPECT_LE(std::abs(lines - wholeLines), pieces) << label;
+
+        unfolded->setFrame({0, 0, width, unfolded->getTextHeight()});
+        const std::size_t units = platform::utf16::length(unfolded->newString());
+        std::size_t covered = 0;
+        for (const auto& rect : unfolded->getSelectedCGRectWithClickRange({0, units})) {
+            EXPECT_LE(rect.maxX(), width + 0.01) << label;
+            ++covered;
+        }
+        EXPECT_EQ(covered, static_cast<std::size_t>(lines)) << label;
+
+        auto folded = postView(c.content, width, true);
+        EXPECT_EQ(folded->isLongerThanFold(), lines > 4) << label;
+        EXPECT_FLOAT_EQ(folded->getTextHeight(), 21.0f * static_cast<float>(std::min(lines, 4))) << label;
+        unfolded->setFrame({0, 0, width, 84});
+        EXPECT_TRUE(drawnPixels(*folded) == drawnPixels(*unfolded)) << label;
+        if (HasFailure())
+            return;
+    }
+}
+
+// Texts with runs that no line may break by the punctuation rules alone, each wider than a line.
+std::vector<std::pair<std::string, std::string>> overwideRuns()
+{
+    auto times = [](const std::string& piece, int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += piece;
+        return text;
+    };
+    return {
+        {"exclamations after Han", "哈" + times("！", 40)},
+        {"asterisks after a letter", "a" + times("*", 120)},
+        {"closing quotes and full stops", "好" + times("。」", 30) + "今天"},
+        {"opening brackets", times("（「", 30) + "好"},
+        {"an ellipsis run", "等等" + times("……", 30)},
+        {"a long Latin word", "看" + times("pneumonoultramicroscopic", 4)},
+        {"a URL", "网址 https://example.com/" + times("path/", 20) + "index.html?query=1&more=2"},
+        {"an emoji run", times("😀", 40)},
+        {"a family emoji run", times("👨‍👩‍👧", 30)},
+    };
+}
+
+// The rightmost column (in points, at scale 1) holding ink when drawn on a canvas wider than the view.
+int inkedRight(platform::ui::View& view, double canvasWidth)
+{
+    platform::ImageContext context({canvasWidth, view.bounds().height()}, 1);
+    view.draw(context, view.bounds());
+    const auto image = context.image();
+    int right = -1;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        for (int x = image->pixelWidth() - 1; x > right; --x) {
+            if (image->pixel(x, y).alpha > 0.2) {
+                right = x;
+                break;
+            }
+        }
+    }
+    return right;
+}
+
+TEST_F(ZKTextViewTest, EveryLineFitsTheWidthWhateverItsRuns)
+{
+    for (const auto& [name, content] : overwideRuns()) {
+        for (double width : {294.0, 120.0}) {
+            const std::string label = name + " at width " + std::to_string(width);
+            auto view = postView(content, width);
+            view->setIsFold(false);
+            view->setFrame({0, 0, width, view->getTextHeight()});
+            const int lines = view->getTextLines();
+            EXPECT_GT(lines, 1) << label;
+            const auto units = platform::utf16::length(view->newString());
+            const auto rects = view->getSelectedCGRectWithClickRange({0, units});
+            ASSERT_EQ(rects.size(), static_cast<std::size_t>(lines)) << label;
+            for (const auto& rect : rects)
+                EXPECT_LE(rect.maxX(), width + 0.01) << label;
+            EXPECT_LE(inkedRight(*view, width + 600), static_cast<int>(width) + 1) << label;
+            if (HasFailure())
+                return;
+        }
     }
 }
 
