@@ -292,6 +292,20 @@ protected:
         return waitFor([&](const Seen& s) { return s.find(text) != nullptr; }, last);
     }
 
+    // Until the scroll view's offset has stayed the same for half a second.
+    bool waitForStillScroll(const std::string& kind, Seen* last)
+    {
+        double offset = screenNow().offsetOf(kind);
+        auto still = Clock::now();
+        return waitFor([&](const Seen& now) {
+            if (now.offsetOf(kind) != offset) {
+                offset = now.offsetOf(kind);
+                still = Clock::now();
+            }
+            return Clock::now() - still > std::chrono::milliseconds(500);
+        }, last);
+    }
+
     bool xdotool(const std::vector<std::string>& arguments)
     {
         std::vector<std::string> command{"xdotool"};
@@ -418,7 +432,11 @@ protected:
     // dismissed, the guide's pages are swiped through and its button clicked.
     bool reachTheLoginScreen()
     {
-        if (!xdotool({"search", "--sync", "--name", "Vaxiqo", "windowfocus", "%1"}))
+        // The window may be found while it is still being made: the search is tried again.
+        bool focused = false;
+        for (int attempt = 0; attempt < 5 && !focused; ++attempt)
+            focused = xdotool({"search", "--sync", "--name", "Vaxiqo", "windowfocus", "%1"});
+        if (!focused)
             return false;
         Seen s;
         if (!waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s) || !click("忽略"))
@@ -523,6 +541,8 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     const Shown grid = *s.scrollOf("CollectionView");
     ASSERT_TRUE(moveTo(grid.centerX(), grid.centerY(), s));
     ASSERT_TRUE(xdotool({"click", "--repeat", "5", "5"}));
+    // The wheel's scroll settles before a text is clicked where the description says it lies.
+    ASSERT_TRUE(waitForStillScroll("CollectionView", &s)) << fileText(described);
     ASSERT_TRUE(clickUntil("园长信箱", [](const Seen& now) { return now.screen == "PostListViewController"; }, &s))
         << fileText(described);
     // The compose button is the icon at the right of the navigation bar.
@@ -531,7 +551,14 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
         if (control.y < 64 && (!compose || control.x > compose->x))
             compose = &control;
     ASSERT_TRUE(compose) << fileText(described);
-    ASSERT_TRUE(moveTo(compose->centerX(), compose->centerY(), s) && xdotool({"click", "1"}));
+    // A click while the mailbox's own push still runs opens nothing: it is clicked again.
+    const Shown composeButton = *compose;
+    bool composing = false;
+    for (int attempt = 0; attempt < 5 && !composing; ++attempt) {
+        ASSERT_TRUE(moveTo(composeButton.centerX(), composeButton.centerY(), s) && xdotool({"click", "1"}));
+        composing = waitFor([](const Seen& now) { return now.screen == "PublishPostBoxViewController"; }, &s, 10);
+    }
+    ASSERT_TRUE(composing) << fileText(described);
     ASSERT_TRUE(waitFor([](const Seen& now) {
         return now.screen == "PublishPostBoxViewController" && now.scrollOf("TextView") && now.containsText("300/300");
     }, &s)) << fileText(described);
