@@ -145,6 +145,7 @@ void LoginViewController::loadView()
     m_passwordTextField->setPlaceholder(kTextPasswordPlaceholder);
     m_passwordTextField->setSecureTextEntry(true);
     m_passwordTextField->setTag(kPasswordFieldTag);
+    m_passwordTextField->setReturnKeyType(platform::ui::ReturnKeyType::Go);
     m_loginBtn = platform::ui::Button::make();
     m_loginBtn->setTitle(std::string(kTextLogin));
     m_registerBtn = platform::ui::Button::make();
@@ -224,7 +225,10 @@ void LoginViewController::viewDidLayoutSubviews()
 {
     const auto bounds = view()->bounds();
     const double width = std::min(bounds.width() - 60, 315.0);
-    m_loginView->setFrame({(bounds.width() - width) / 2, m_logViewConstraintY, width, 260});
+    // The offset counts from the screen's top edge: while the root view is raised for the
+    // keyboard the panel stays where the offset puts it, in sight above the keyboard.
+    const double panelTop = m_logViewConstraintY - view()->frame().y();
+    m_loginView->setFrame({(bounds.width() - width) / 2, panelTop, width, 260});
     m_phoneTextField->setFrame({0, 0, width, 45});
     m_passwordTextField->setFrame({0, 60, width, 45});
     m_loginBtn->setFrame({0, 130, width, 45});
@@ -331,6 +335,14 @@ bool LoginViewController::textFieldShouldChangeCharactersInRange(platform::ui::T
     if (field.tag() == kPasswordFieldTag || isDigitsOnly(replacement))
         return true;
     Hub::showError(kTextWrongPhone);
+    return false;
+}
+
+bool LoginViewController::textFieldShouldReturn(platform::ui::TextField& field)
+{
+    // The password's "go" key signs in.
+    if (field.tag() == kPasswordFieldTag)
+        loginBtnClick();
     return false;
 }
 

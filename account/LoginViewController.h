@@ -57,6 +57,7 @@ public:
     void touchesEnded(const platform::ui::Touch&) override;
 
     bool textFieldShouldChangeCharactersInRange(platform::ui::TextField&, platform::Range, const std::string&) override;
+    bool textFieldShouldReturn(platform::ui::TextField&) override;
 
 private:
     void textFieldDidChange();

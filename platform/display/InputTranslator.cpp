@@ -6,7 +6,15 @@
 
 namespace platform::display {
 
-InputTranslator::InputTranslator(std::shared_ptr<ui::Window> window) : m_window(window), m_touches(std::move(window)) {}
+InputTranslator::InputTranslator(std::shared_ptr<ui::Window> window) : m_window(window), m_touches(std::move(window))
+{
+    ui::Keyboard::shared().hardwareKeyboardConnected();
+}
+
+InputTranslator::~InputTranslator()
+{
+    ui::Keyboard::shared().hardwareKeyboardDisconnected();
+}
 
 void InputTranslator::buttonDown(Point point)
 {

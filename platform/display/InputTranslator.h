@@ -15,10 +15,14 @@ namespace platform::display {
 
 // Turns a desktop's pointer and keyboard into what the screens handle: the left button is one
 // finger, the wheel scrolls, typed and composed text reaches the first responder. Points are in
-// the window's points (the desktop's pixels divided by the scale). No display is needed.
+// the window's points (the desktop's pixels divided by the scale). No display is needed. While
+// one exists the keyboard is a hardware one: no on-screen keyboard takes room from the screens.
 class InputTranslator {
 public:
     explicit InputTranslator(std::shared_ptr<ui::Window> window);
+    ~InputTranslator();
+    InputTranslator(const InputTranslator&) = delete;
+    InputTranslator& operator=(const InputTranslator&) = delete;
 
     // The left button.
     void buttonDown(Point);

@@ -2,7 +2,10 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/ViewAnimations.h"
+
+#include <algorithm>
 
 namespace platform {
 
@@ -16,6 +19,23 @@ Path outline(ui::View& view, const Rect& bounds)
     return view.cornerRadius() > 0 ? Path::roundedRect(bounds, view.cornerRadius()) : Path::rect(bounds);
 }
 
+Rect unite(const Rect& a, const Rect& b)
+{
+    const double left = std::min(a.minX(), b.minX()), top = std::min(a.minY(), b.minY());
+    return {left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top};
+}
+
+// Where a view's own drawing may show when it does not clip to its bounds: its bounds, and for
+// a label the lines of its text, which stand out of a frame lower than a line (as on the phone).
+Rect ownDrawingArea(ui::View& view, const Rect& bounds)
+{
+    const auto* label = dynamic_cast<const ui::Label*>(&view);
+    if (!label || label->text().empty())
+        return bounds;
+    const Rect own = view.bounds();
+    return unite(bounds, label->textRect().offsetBy(bounds.x() - own.x(), bounds.y() - own.y()));
+}
+
 // `bounds` are the view's own, or where an animation shows them on their way.
 void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
 {
@@ -26,7 +46,7 @@ void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
     if (view.clipsToBounds())
         context.clipToPath(outline(view, bounds));
     else
-        context.clipToRect(bounds);
+        context.clipToRect(ownDrawingArea(view, bounds));
     view.draw(context, bounds);
     context.restore();
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Window.h"
 
 namespace platform::ui {
 
@@ -103,6 +104,26 @@ bool Application::handleOpenURL(const std::string& url)
 void Application::post(const std::string& name)
 {
     NotificationCenter::defaultCenter().post(name);
+}
+
+namespace {
+
+void markLayoutNeeded(View& view)
+{
+    view.setNeedsLayout();
+    for (const auto& subview : view.subviews())
+        markLayoutNeeded(*subview);
+}
+
+}
+
+void Application::setStatusBarHidden(bool hidden)
+{
+    if (hidden == m_statusBarHidden)
+        return;
+    m_statusBarHidden = hidden;
+    if (auto window = keyWindow())
+        markLayoutNeeded(*window);
 }
 
 void Application::setStatusBarOrientation(InterfaceOrientation orientation)

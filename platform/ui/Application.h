@@ -59,7 +59,8 @@ public:
     long applicationIconBadgeNumber() const { return m_iconBadgeNumber; }
     void setApplicationIconBadgeNumber(long number) { m_iconBadgeNumber = number; }
     bool isStatusBarHidden() const { return m_statusBarHidden; }
-    void setStatusBarHidden(bool hidden) { m_statusBarHidden = hidden; }
+    // The key window's screens lay themselves out again: navigation bars sit below it.
+    void setStatusBarHidden(bool hidden);
     InterfaceOrientation statusBarOrientation() const { return m_orientation; }
     // Posts kDidChangeStatusBarOrientation when the orientation changes.
     void setStatusBarOrientation(InterfaceOrientation orientation);

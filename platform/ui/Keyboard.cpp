@@ -38,16 +38,21 @@ Rect Keyboard::frame() const
     return m_visible ? shownFrame() : hiddenFrame();
 }
 
+double Keyboard::height() const
+{
+    return isHardwareKeyboardAttached() ? 0 : kHeight;
+}
+
 Rect Keyboard::shownFrame() const
 {
     const Size screen = Screen::main().size();
-    return {0, screen.height - kHeight, screen.width, kHeight};
+    return {0, screen.height - height(), screen.width, height()};
 }
 
 Rect Keyboard::hiddenFrame() const
 {
     const Size screen = Screen::main().size();
-    return {0, screen.height, screen.width, kHeight};
+    return {0, screen.height, screen.width, height()};
 }
 
 KeyboardInput* Keyboard::input() const
@@ -99,6 +104,7 @@ void Keyboard::pressReturn()
 void Keyboard::reset()
 {
     m_visible = false;
+    m_hardwareKeyboards = 0;
     m_handovers = 0;
     ++m_generation;
     m_inputLanguage = "en-US";

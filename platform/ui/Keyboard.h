@@ -11,7 +11,9 @@ namespace platform::ui {
 
 // The on-screen keyboard: it comes up when a text input becomes first responder and goes down
 // when the last one resigns, announcing both through the default notification centre. Typing
-// reaches the first responder.
+// reaches the first responder. With a hardware keyboard attached (a desktop's) no keyboard is
+// drawn: the announcements still come, with frames of no height at the screen's bottom edge, so
+// screens that make room for the keyboard's height do not move.
 class Keyboard {
 public:
     // Carried as the notification's object, and in its user info under the platform's keys.
@@ -39,6 +41,11 @@ public:
     // In screen coordinates; just below the screen while hidden.
     Rect frame() const;
 
+    // Each source of hardware keys connects once and disconnects once.
+    bool isHardwareKeyboardAttached() const { return m_hardwareKeyboards > 0; }
+    void hardwareKeyboardConnected() { ++m_hardwareKeyboards; }
+    void hardwareKeyboardDisconnected() { m_hardwareKeyboards = m_hardwareKeyboards > 0 ? m_hardwareKeyboards - 1 : 0; }
+
     // The primary language of the active input mode ("en-US", "zh-Hans", ...).
     const std::string& inputLanguage() const { return m_inputLanguage; }
     void setInputLanguage(std::string language) { m_inputLanguage = std::move(language); }
@@ -59,7 +66,7 @@ public:
     void commitMarkedText(const std::string& text);
     void pressReturn();
 
-    // Hidden, English, no focus in progress (test isolation).
+    // Hidden, on-screen, English, no focus in progress (test isolation).
     void reset();
 
 private:
@@ -70,7 +77,10 @@ private:
     Rect shownFrame() const;
     Rect hiddenFrame() const;
 
+    double height() const;
+
     bool m_visible = false;
+    int m_hardwareKeyboards = 0;
     int m_handovers = 0;
     std::uint64_t m_generation = 0;
     std::string m_inputLanguage = "en-US";

@@ -1,6 +1,7 @@
 #include "platform/ui/Label.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextMeasure.h"
 
 #include <cmath>
@@ -106,9 +107,12 @@ Rect Label::textRect() const
     const Rect b = bounds();
     if (b.width() <= 0)
         return {b.origin, {0, 0}};
-    Size s = measure(b.width());
-    s.height = std::min(s.height, std::max(b.height(), 0.0));
-    return {b.x(), b.y() + (b.height() - s.height) / 2, b.width(), s.height};
+    // The whole lines that fit the height, at least one: a line taller than the frame (a
+    // 15-point font in a 15-point frame) stands out above and below it, whole.
+    const auto fitting = TextLayout::make(m_attributed ? *m_attributed : AttributedText::plain(m_text), m_style,
+                                          b.width(), std::max(b.height(), 0.0));
+    const double height = m_text.empty() ? 0 : fitting->size().height;
+    return {b.x(), b.y() + (b.height() - height) / 2, b.width(), height};
 }
 
 void Label::draw(GraphicsContext& context, const Rect&)
@@ -116,10 +120,14 @@ void Label::draw(GraphicsContext& context, const Rect&)
     if (m_text.empty())
         return;
     const Rect r = textRect();
+    // Lines past those that fit are not shown.
+    context.save();
+    context.clipToRect(r);
     if (m_attributed)
         context.drawText(*m_attributed, r, m_style);
     else
         context.drawText(m_text, r, m_style);
+    context.restore();
 }
 
 }

@@ -74,7 +74,7 @@ void NavigationController::installTopView()
                 v->removeFromSuperview();
     if (top) {
         auto v = top->view();
-        v->setFrame(container->bounds());
+        v->setFrame(topViewFrame());
         if (v->superview() != container)
             container->insertSubviewBelow(v, m_bar.get());
     }
@@ -88,6 +88,18 @@ void NavigationController::refreshBar()
     m_bar->showItem(top, below);
 }
 
+double NavigationController::statusBarShift() const
+{
+    return Application::sharedApplication().isStatusBarHidden() && !m_barHidden ? kStatusBarHeight : 0;
+}
+
+Rect NavigationController::topViewFrame() const
+{
+    const Rect b = viewIfLoaded()->bounds();
+    const double shift = statusBarShift();
+    return {b.x(), b.y() - shift, b.width(), b.height() + shift};
+}
+
 void NavigationController::viewWillLayoutSubviews()
 {
     auto container = viewIfLoaded();
@@ -95,7 +107,7 @@ void NavigationController::viewWillLayoutSubviews()
     m_bar->setFrame({0, top, container->bounds().width(), NavigationBar::kHeight});
     m_bar->setHidden(m_barHidden);
     if (auto vc = topViewController(); vc && vc->viewIfLoaded())
-        vc->viewIfLoaded()->setFrame(container->bounds());
+        vc->viewIfLoaded()->setFrame(topViewFrame());
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool)
@@ -134,11 +146,26 @@ void NavigationController::replaceTop(const std::shared_ptr<ViewController>& lea
         arriving->endAppearanceTransition();
     if (arriving && m_onDidShow)
         m_onDidShow(*arriving, animated);
+    if (onScreen && changes)
+        beginTransition(animated);
+}
+
+void NavigationController::beginTransition(bool animated)
+{
+    if (!animated)
+        return;
+    ++m_transitionsRunning;
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    View::animate(kTransitionDuration, std::function<void()>(), [weak](bool) {
+        if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
+            --self->m_transitionsRunning;
+    });
 }
 
 void NavigationController::pushViewController(const std::shared_ptr<ViewController>& vc, bool animated)
 {
-    if (!vc || vc.get() == this || vc->parent() || std::find(m_stack.begin(), m_stack.end(), vc) != m_stack.end())
+    if (!vc || vc.get() == this || vc->parent() || std::find(m_stack.begin(), m_stack.end(), vc) != m_stack.end()
+        || m_transitionsRunning > 0)
         return;
     auto leaving = topViewController();
     // A pushed screen is on the stack before it loads and appears, so it finds its navigation

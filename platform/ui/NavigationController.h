@@ -11,9 +11,13 @@ namespace platform::ui {
 
 // A stack of screens under a navigation bar. Appearance callbacks follow the platform's order:
 // the leaving screen's will-disappear, the arriving one's will-appear, then the leaving one's
-// did-disappear and the arriving one's did-appear.
+// did-disappear and the arriving one's did-appear. An animated push or pop on screen is a
+// transition of kTransitionDuration; a push while one runs is ignored (a double tap opens one
+// screen).
 class NavigationController : public ViewController {
 public:
+    static constexpr double kTransitionDuration = 0.35;
+
     NavigationController();
     static std::shared_ptr<NavigationController> make(std::shared_ptr<ViewController> root = {});
     std::string className() const override { return "NavigationController"; }
@@ -24,7 +28,8 @@ public:
     // The top screen, or what it presents.
     std::shared_ptr<ViewController> visibleViewController() const;
 
-    // A controller already on a stack (or a child elsewhere) is not pushed.
+    // A controller already on a stack (or a child elsewhere) is not pushed, nor any while a
+    // transition runs.
     virtual void pushViewController(const std::shared_ptr<ViewController>&, bool animated);
     // The root is never popped; returns the popped screen(s).
     virtual std::shared_ptr<ViewController> popViewController(bool animated);
@@ -50,13 +55,19 @@ private:
     void replaceTop(const std::shared_ptr<ViewController>& leaving, const std::shared_ptr<ViewController>& arriving,
                     bool animated, const std::function<void()>& changeStack,
                     StackChange when = StackChange::AfterTransitionBegins);
+    void beginTransition(bool animated);
     void installTopView();
+    // Screens lay their content out below a bar that starts under the status bar; with the
+    // status bar hidden the bar moves up, and the top screen with it.
+    double statusBarShift() const;
+    Rect topViewFrame() const;
     void refreshBar();
     void bottomBarVisibilityChanged();
 
     std::vector<std::shared_ptr<ViewController>> m_stack;
     std::shared_ptr<NavigationBar> m_bar;
     bool m_barHidden = false;
+    int m_transitionsRunning = 0;
     std::function<void(ViewController&, bool)> m_onWillShow;
     std::function<void(ViewController&, bool)> m_onDidShow;
 };

@@ -80,9 +80,11 @@ std::shared_ptr<TabBar> TabBar::make(const Rect& frame)
 
 void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items)
 {
+    m_rebuilding = true;
     for (auto& b : m_buttons)
         if (b->superview().get() == this)
             b->removeFromSuperview();
+    m_rebuilding = false;
     m_buttons.clear();
     m_items = std::move(items);
     for (std::size_t i = 0; i < m_items.size(); ++i) {
@@ -96,10 +98,20 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items)
             }
         });
         button->setSelected(m_items[i] == m_selected.lock());
-        insertSubview(button, i);
+        if (!m_buttonsRemovedByCode)
+            insertSubview(button, i);
         m_buttons.push_back(button);
     }
     setNeedsLayout();
+}
+
+void TabBar::willRemoveSubview(View* subview)
+{
+    if (m_rebuilding)
+        return;
+    const bool itemButton = std::any_of(m_buttons.begin(), m_buttons.end(),
+                                        [subview](const auto& button) { return button.get() == subview; });
+    m_buttonsRemovedByCode = m_buttonsRemovedByCode || itemButton;
 }
 
 void TabBar::setSelectedItem(const std::shared_ptr<TabBarItem>& item)

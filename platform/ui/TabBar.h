@@ -42,7 +42,8 @@ private:
 };
 
 // The bar along the bottom of a tab bar controller. The platform's item buttons are ordinary
-// subviews: code may remove them or lay its own views over them.
+// subviews: code may remove them or lay its own views over them. Once code has removed them,
+// later item changes keep them out: a bar of its own laid over this one stays the only one.
 class TabBar : public View {
 public:
     static constexpr double kHeight = 49;
@@ -52,7 +53,7 @@ public:
     std::string className() const override { return "TabBar"; }
 
     const std::vector<std::shared_ptr<TabBarItem>>& items() const { return m_items; }
-    // Rebuilds the item buttons (they come back after code removed them).
+    // Rebuilds the item buttons; they are shown unless code removed the earlier ones.
     void setItems(std::vector<std::shared_ptr<TabBarItem>>);
     std::shared_ptr<TabBarItem> selectedItem() const { return m_selected.lock(); }
     void setSelectedItem(const std::shared_ptr<TabBarItem>&);
@@ -73,6 +74,9 @@ public:
     void layoutSubviews() override;
     void draw(GraphicsContext&, const Rect& rect) override;
 
+protected:
+    void willRemoveSubview(View*) override;
+
 private:
     std::vector<std::shared_ptr<TabBarItem>> m_items;
     std::vector<std::shared_ptr<TabBarItemButton>> m_buttons;
@@ -82,6 +86,8 @@ private:
     std::shared_ptr<const Image> m_backgroundImage;
     std::shared_ptr<const Image> m_shadowImage;
     bool m_translucent = true;
+    bool m_rebuilding = false;
+    bool m_buttonsRemovedByCode = false;
 };
 
 }

@@ -353,6 +353,49 @@ TEST_F(LoginScreen, SmallPhonesRestThePanelHigher)
     }
 }
 
+// Where the parent sees the fields and the button while typing: in the window, above the keyboard.
+TEST_F(LoginScreen, TheFieldsAndTheButtonStayInSightAboveTheKeyboard)
+{
+    struct Case {
+        platform::Size size;
+        bool hardwareKeyboard;
+    };
+    for (const Case& c : {Case{{375, 667}, false}, Case{{320, 568}, false}, Case{{414, 736}, false},
+                          Case{{375, 667}, true}, Case{{320, 568}, true}}) {
+        platform::ui::Keyboard::shared().reset();
+        if (c.hardwareKeyboard)
+            platform::ui::Keyboard::shared().hardwareKeyboardConnected();
+        platform::Screen::main().setSize(c.size);
+        open();
+        seconds(2.2);
+        ASSERT_TRUE(tester->tap(screen->phoneTextField()));
+        tester->pumpUntilIdle();
+        const double keyboardTop = platform::ui::Keyboard::shared().frame().y();
+        EXPECT_EQ(keyboardTop, c.hardwareKeyboard ? c.size.height : c.size.height - platform::ui::Keyboard::kHeight);
+        for (const auto& part : std::initializer_list<std::shared_ptr<platform::ui::View>>{
+                 screen->phoneTextField(), screen->passwordTextField(), screen->loginBtn()}) {
+            const auto shown = part->convertRect(part->bounds(), nullptr);
+            EXPECT_GE(shown.minY(), 0) << c.size.height << (c.hardwareKeyboard ? " hardware" : "");
+            EXPECT_LE(shown.maxY(), keyboardTop) << c.size.height << (c.hardwareKeyboard ? " hardware" : "");
+        }
+        if (c.hardwareKeyboard) {
+            EXPECT_EQ(screen->view()->frame().y(), 0) << "no keyboard takes room: the screen does not move";
+        }
+        screen->view()->endEditing(true);
+        tester->pumpUntilIdle();
+    }
+}
+
+TEST_F(LoginScreen, ReturnInThePasswordFieldSignsIn)
+{
+    open();
+    ASSERT_TRUE(tester->typeInto(screen->phoneTextField(), kDemoPhone));
+    ASSERT_TRUE(tester->typeInto(screen->passwordTextField(), "123456"));
+    EXPECT_EQ(screen->passwordTextField()->returnKeyType(), platform::ui::ReturnKeyType::Go);
+    tester->pressReturn();
+    ASSERT_TRUE(signedInToHome());
+}
+
 TEST_F(LoginScreen, WhileTheScreenLivesTheRootChooserDoesNotObserveRelogin)
 {
     open();

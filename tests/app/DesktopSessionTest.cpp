@@ -4,6 +4,7 @@
 // description the client writes after each frame. Every wait polls for a state with a generous
 // limit: the machine may be busy with other tests.
 #include "platform/display/WheelScroll.h"
+#include "platform/foundation/UserDefaults.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
@@ -161,6 +162,7 @@ protected:
     {
         data = root / "client";
         described = root / "screen.txt";
+        fs::remove(described);  // a description left by an earlier session is not this one's
         fs::create_directories(data / "Library" / "Caches");
         auto plist = fileText(fs::path(VQ_SOURCE_DIR) / "resources" / "EnvironmentConfig.plist");
         plist = std::regex_replace(plist, std::regex("http://127\\.0\\.0\\.1:8480"), stub().baseUrl());
@@ -195,6 +197,20 @@ protected:
     bool waitForText(const std::string& text, Seen* last = nullptr)
     {
         return waitFor([&](const Seen& s) { return s.find(text) != nullptr; }, last);
+    }
+
+    // Until the scroll view's offset has stayed the same for half a second.
+    bool waitForStillScroll(const std::string& kind, Seen* last)
+    {
+        double offset = screenNow().offsetOf(kind);
+        auto still = Clock::now();
+        return waitFor([&](const Seen& now) {
+            if (now.offsetOf(kind) != offset) {
+                offset = now.offsetOf(kind);
+                still = Clock::now();
+            }
+            return Clock::now() - still > std::chrono::milliseconds(500);
+        }, last);
     }
 
     bool xdotool(const std::vector<std::string>& arguments)
@@ -319,6 +335,53 @@ protected:
         return reply && reply->status == 200;
     }
 
+    // A first launch up to the login screen: the update prompt the stand-in always offers is
+    // dismissed, the guide's pages are swiped through and its button clicked.
+    bool reachTheLoginScreen()
+    {
+        // The window may be found while it is still being made: the search is tried again.
+        bool focused = false;
+        for (int attempt = 0; attempt < 5 && !focused; ++attempt)
+            focused = xdotool({"search", "--sync", "--name", "Vaxiqo", "windowfocus", "%1"});
+        if (!focused)
+            return false;
+        Seen s;
+        if (!waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s) || !click("忽略"))
+            return false;
+        if (!waitFor([](const Seen& now) { return !now.alert && now.screen == "GuideViewController"; }, &s))
+            return false;
+        for (int page = 0; page < 2; ++page) {
+            if (!moveTo(300, 300, s) || !xdotool({"mousedown", "1"}))
+                return false;
+            for (int x = 260; x >= 40; x -= 40)
+                if (!moveTo(x, 300, s))
+                    return false;
+            if (!xdotool({"mouseup", "1"}))
+                return false;
+        }
+        return clickUntil("立即体验", [](const Seen& now) { return now.find("请输入手机号") != nullptr; });
+    }
+
+    // Signs the demo parent in by typing alone: Return in the password field signs in.
+    bool signInByTyping()
+    {
+        return click("请输入手机号") && type("13800000000") && xdotool({"key", "Tab"}) && type("123456")
+            && xdotool({"key", "Return"})
+            && waitFor([](const Seen& now) { return now.screen == "FirstViewController" && now.containsText("老师"); });
+    }
+
+    // The back button: the leftmost control in the navigation bar.
+    bool clickBack(const Seen& s)
+    {
+        const Shown* back = nullptr;
+        for (const auto& control : s.controls)
+            if (control.y < 64 && (!back || control.x < back->x))
+                back = &control;
+        return back && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
+    }
+
+    fs::path defaultsFile() const { return data / "Library" / "Preferences" / "com.vaxiqo.parents.plist"; }
+
     std::string display;
     fs::path data;
     fs::path described;
@@ -389,6 +452,8 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     // The click goes where the mailbox is once the five notches have moved the grid.
     ASSERT_TRUE(waitFor([&](const Seen& now) { return now.offsetOf("CollectionView") == gridTop + 5 * platform::display::kWheelStep; }, &s))
         << fileText(described);
+    // The wheel's scroll settles before a text is clicked where the description says it lies.
+    ASSERT_TRUE(waitForStillScroll("CollectionView", &s)) << fileText(described);
     ASSERT_TRUE(clickUntil("园长信箱", [](const Seen& now) { return now.screen == "PostListViewController"; }, &s))
         << fileText(described);
     // The compose button is the icon at the right of the navigation bar.
@@ -397,7 +462,14 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
         if (control.y < 64 && (!compose || control.x > compose->x))
             compose = &control;
     ASSERT_TRUE(compose) << fileText(described);
-    ASSERT_TRUE(moveTo(compose->centerX(), compose->centerY(), s) && xdotool({"click", "1"}));
+    // A click while the mailbox's own push still runs opens nothing: it is clicked again.
+    const Shown composeButton = *compose;
+    bool composing = false;
+    for (int attempt = 0; attempt < 5 && !composing; ++attempt) {
+        ASSERT_TRUE(moveTo(composeButton.centerX(), composeButton.centerY(), s) && xdotool({"click", "1"}));
+        composing = waitFor([](const Seen& now) { return now.screen == "PublishPostBoxViewController"; }, &s, 10);
+    }
+    ASSERT_TRUE(composing) << fileText(described);
     ASSERT_TRUE(waitFor([](const Seen& now) {
         return now.screen == "PublishPostBoxViewController" && now.scrollOf("TextView") && now.containsText("300/300");
     }, &s)) << fileText(described);
@@ -416,6 +488,152 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     EXPECT_EQ(*status, 0);
     EXPECT_TRUE(fs::exists(data / "Library" / "Caches" / "EnvironmentConfig.plist"));
     EXPECT_TRUE(fs::exists(data / "Documents" / "10001.sqlite")) << "the signed-in parent's database is gone";
+}
+
+// The login fields stay in sight while the parent types (a desktop's keyboard takes no room on
+// the screen), and Return in the password field signs in.
+TEST_F(DesktopSession, TypingKeepsTheLoginFieldsInSightAndReturnSignsIn)
+{
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(click("请输入手机号"));
+    ASSERT_TRUE(type("13800000000"));
+    Seen s;
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("13800000000") != nullptr; }, &s)) << fileText(described);
+    for (const char* part : {"13800000000", "请输入密码", "登录"}) {
+        const Shown* shown = s.find(part);
+        ASSERT_TRUE(shown) << part << "\n" << fileText(described);
+        EXPECT_GE(shown->y, 0) << part;
+        EXPECT_LE(shown->y + shown->height, 667) << part;
+    }
+    ASSERT_TRUE(xdotool({"key", "Tab"}));
+    ASSERT_TRUE(type("123456"));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("••••••") != nullptr; }, &s)) << fileText(described);
+    ASSERT_TRUE(xdotool({"key", "Return"}));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s)) << fileText(described);
+}
+
+// A photo viewed from the feed and closed leaves the one tab bar the shell draws: no second set
+// of titles under it, no badge key shown as text. A double click on a mine-tab item opens its
+// screen once: one back returns to the tab.
+TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
+{
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(signInByTyping()) << fileText(described);
+    // The tab titles as the shell shows them after signing in (a screen's title may repeat one).
+    const auto titleCounts = [](const Seen& now) {
+        std::vector<int> counts;
+        for (const char* title : {"班级圈", "通讯录", "发现", "我的"}) {
+            int count = 0;
+            for (const auto& item : now.texts)
+                count += item.text == title ? 1 : 0;
+            counts.push_back(count);
+        }
+        return counts;
+    };
+    Seen s;
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("我的") != nullptr; }, &s)) << fileText(described);
+    const auto signedInCounts = titleCounts(s);
+    EXPECT_FALSE(s.containsText("app_bage_hidden"));
+    const auto oneTabBar = [&](const Seen& now) {
+        return titleCounts(now) == signedInCounts && !now.containsText("app_bage_hidden");
+    };
+
+    // A photo of the feed: the photos of a moment lie below its date and text, so the test clicks
+    // down from each date it sees until the photo browser shows its "n / m".
+    const auto browsing = [](const Seen& now) { return now.containsText(" / "); };
+    bool opened = false;
+    for (int round = 0; round < 4 && !opened; ++round) {
+        ASSERT_TRUE(s.scrollOf("TableView")) << fileText(described);
+        const Shown list = *s.scrollOf("TableView");
+        std::vector<Shown> dates;
+        for (const auto& item : s.texts)
+            if (std::lround(item.x) == 72 && item.text.find("年") != std::string::npos && item.y > list.y)
+                dates.push_back(item);
+        for (const auto& date : dates) {
+            for (double y = date.y + 45; y < date.y + 260 && y < list.y + list.height - 60 && !opened; y += 25) {
+                ASSERT_TRUE(moveTo(110, y, s) && xdotool({"click", "1"}));
+                opened = waitFor(browsing, &s, 2);
+                if (!opened && s.screen != "FirstViewController") {
+                    ASSERT_TRUE(clickBack(s));
+                    ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s));
+                }
+            }
+            if (opened)
+                break;
+        }
+        if (!opened) {
+            ASSERT_TRUE(moveTo(list.centerX(), list.centerY(), s) && xdotool({"click", "--repeat", "4", "5"}));
+            waitFor([](const Seen&) { return false; }, &s, 1);
+        }
+    }
+    ASSERT_TRUE(opened) << fileText(described);
+    ASSERT_TRUE(moveTo(188, 333, s) && xdotool({"click", "1"}));
+    ASSERT_TRUE(waitFor([&](const Seen& now) { return !browsing(now); }, &s)) << fileText(described);
+    // Time for the closing to settle, then the tab bar as it was.
+    waitFor([](const Seen&) { return false; }, &s, 1);
+    EXPECT_TRUE(oneTabBar(s)) << fileText(described);
+
+    // "考勤" double-clicked: one calendar, one back to the tab.
+    ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; }, &s))
+        << fileText(described);
+    ASSERT_TRUE(waitForText("考勤", &s));
+    const Shown attendance = *s.find("考勤");
+    ASSERT_TRUE(moveTo(attendance.centerX(), attendance.centerY(), s));
+    ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen != "MineViewController"; }, &s)) << fileText(described);
+    const std::string calendar = s.screen;
+    // Time for a second screen to come, had the second click pushed one.
+    waitFor([](const Seen&) { return false; }, &s, 1.5);
+    ASSERT_EQ(s.screen, calendar);
+    // The second click may have landed on a day of the calendar: its leave prompt is cancelled.
+    if (s.find("取消")) {
+        ASSERT_TRUE(click("取消"));
+        ASSERT_TRUE(waitFor([](const Seen& now) { return !now.find("取消"); }, &s));
+    }
+    ASSERT_TRUE(clickBack(s)) << fileText(described);
+    EXPECT_TRUE(waitFor([](const Seen& now) { return now.screen == "MineViewController"; }, &s, 15))
+        << "one back returns to the tab\n" << fileText(described);
+}
+
+// However the session ends (SIGTERM, SIGINT, the window closed), it ends well: status 0, and the
+// defaults on disk hold what the session wrote, written whole again at the end (a file damaged
+// meanwhile is replaced).
+TEST_F(DesktopSession, EveryWayOfEndingTheSessionKeepsItsDefaults)
+{
+    struct Ending {
+        std::string name;
+        std::function<bool()> end;
+    };
+    const std::vector<Ending> endings{
+        {"SIGTERM", [this] { return kill(client, SIGTERM) == 0; }},
+        {"SIGINT", [this] { return kill(client, SIGINT) == 0; }},
+        {"window closed", [this] { return closeWindow(); }},
+    };
+    bool signedIn = false;
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        startClient();
+        // The first session signs in; the later ones open on the tab shell with the archived login.
+        if (!signedIn) {
+            ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+            ASSERT_TRUE(signInByTyping()) << fileText(described);
+            signedIn = true;
+        } else {
+            ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; })) << fileText(described);
+        }
+        ASSERT_EQ(platform::UserDefaults(defaultsFile()).stringForKey("USERINFOCURRENTUSERID"), "10001");
+        std::ofstream(defaultsFile(), std::ios::trunc) << "damaged";
+        ASSERT_TRUE(ending.end());
+        const auto status = exitStatus(client, kStateLimitSeconds);
+        client = -1;
+        ASSERT_TRUE(status.has_value()) << "the client did not end";
+        EXPECT_EQ(*status, 0);
+        platform::UserDefaults written(defaultsFile());
+        EXPECT_EQ(written.stringForKey("USERINFOCURRENTUSERID"), "10001");
+        EXPECT_TRUE(written.objectForKey("CFBundleVersion").has_value());
+    }
 }
 
 }

@@ -8,6 +8,7 @@
 #include "ui/BaseWebViewController.h"
 
 #include <algorithm>
+#include <optional>
 
 using platform::ui::IndexPath;
 
@@ -56,6 +57,37 @@ TEST_F(FamilyActiveListScreenTest, CachedRowsShowBeforeAnyReplyThenTheFirstPageR
     list->viewWillAppear(false);
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 1u; }));
     EXPECT_EQ(shownIds(*list).front(), "fa-3000");
+}
+
+// A photo viewer may leave the status bar hidden: the bar moves up to the top and the list with
+// it, no gap between them, the refresh header still hidden under the bar above the first row.
+TEST_F(FamilyActiveListScreenTest, WithTheStatusBarHiddenTheListMovesUpWithTheBar)
+{
+    const auto inWindow = [](const platform::ui::View& view) { return view.convertRect(view.bounds(), nullptr); };
+    std::optional<double> shownGap;
+    std::optional<double> shownHeaderBottom;
+    for (const bool hidden : {false, true}) {
+        SCOPED_TRACE(hidden ? "status bar hidden" : "status bar shown");
+        platform::ui::Application::sharedApplication().setStatusBarHidden(hidden);
+        auto list = openList();
+        ASSERT_TRUE(list);
+        const double barBottom = inWindow(*list->navigationController()->navigationBar()).maxY();
+        EXPECT_EQ(barBottom, hidden ? 44 : 64);
+        const auto cell = list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
+        ASSERT_TRUE(cell);
+        const double gap = inWindow(*cell).minY() - barBottom;
+        if (!shownGap)
+            shownGap = gap;
+        EXPECT_EQ(gap, *shownGap) << "the first row keeps its place below the bar";
+        const auto header = tester->find("下拉可以刷新");
+        ASSERT_TRUE(header);
+        const double headerBottom = inWindow(*header).maxY() - barBottom;
+        if (!shownHeaderBottom)
+            shownHeaderBottom = headerBottom;
+        EXPECT_EQ(headerBottom, *shownHeaderBottom) << "the refresh header stays where the bar hides it";
+        list->navigationController()->popViewController(false);
+        tester->pumpUntilIdle();
+    }
 }
 
 TEST_F(FamilyActiveListScreenTest, AnEmptyCacheAndAnEmptyServerShowTheWaitingOverlayThenTheEmptyState)

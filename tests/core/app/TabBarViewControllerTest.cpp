@@ -201,15 +201,33 @@ TEST_F(TabShell, JumpNotificationSelectsTheTabAndIgnoresWhatIsNoTab)
     }
 }
 
-TEST_F(TabShell, PlatformTabButtonsThatComeBackAreRemovedAgain)
+// Whatever is added to the shell (a photo browser adds itself as a child), the platform's tab
+// buttons, badge keys and all, stay out from under the custom bar.
+TEST_F(TabShell, PlatformTabButtonsNeverComeBackUnderTheCustomBar)
 {
     auto systemBar = shell->tabBar();
-    systemBar->setItems(systemBar->items());  // the platform rebuilds its buttons
-    ASSERT_EQ(systemBar->itemButtons().size(), 4u);
-    NotificationCenter::defaultCenter().post(vq::kNotificationTabBarRemoveSys);
-    EXPECT_TRUE(systemBar->itemButtons().empty());
+    ASSERT_TRUE(systemBar->itemButtons().empty());
+    rootOfTab(0)->tabBarItem()->setBadgeValue(std::string("app_bage_hidden"));
+    rootOfTab(3)->tabBarItem()->setBadgeValue(std::string("app_bage_hidden"));
 
+    const std::vector<const char*> titles{"班级圈", "通讯录", "发现", "我的"};
+    std::vector<std::size_t> shownBefore;
+    for (const char* title : titles)
+        shownBefore.push_back(tester->findAll(title).size());
+
+    auto visitor = vq::PlaceholderViewController::make("Visitor");
+    shell->view()->addSubview(visitor->view());
+    shell->addChild(visitor);
+    tester->pumpUntilIdle();
     systemBar->setItems(systemBar->items());
+    EXPECT_TRUE(systemBar->itemButtons().empty());
+    EXPECT_TRUE(tester->findAllOfType<TabBarItemButton>().empty());
+    EXPECT_FALSE(tester->showsTextContaining("app_bage_hidden"));
+    for (std::size_t i = 0; i < titles.size(); ++i)
+        EXPECT_EQ(tester->findAll(titles[i]).size(), shownBefore[i]) << titles[i] << " shows once more";
+
+    visitor->view()->removeFromSuperview();
+    visitor->removeFromParent();
     shell->present(vq::PlaceholderViewController::make("Modal"), false);
     shell->dismiss(false);  // the shell appears again
     EXPECT_TRUE(systemBar->itemButtons().empty());

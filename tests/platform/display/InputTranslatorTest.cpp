@@ -105,6 +105,30 @@ TEST_F(DesktopInput, LeftButtonIsOneFingersTouch)
     EXPECT_FALSE(input->isPressed());
 }
 
+// A desktop's keyboard is a hardware one: the keyboard's announcements still come as a field
+// takes focus and lets it go, with frames of no height, so screens keep their places.
+TEST_F(DesktopInput, TheKeyboardIsAHardwareOneThatTakesNoRoom)
+{
+    std::vector<std::pair<std::string, Rect>> heard;
+    auto& center = NotificationCenter::defaultCenter();
+    for (const char* name : {Keyboard::kWillShowNotification, Keyboard::kWillHideNotification})
+        center.addObserverForName(name, [&heard, name](const Notification& note) {
+            heard.emplace_back(name, Keyboard::infoOf(note)->endFrame);
+        }, this);
+    auto field = addField({20, 100, 200, 40});
+    click({30, 120});
+    ASSERT_TRUE(field->isFirstResponder());
+    EXPECT_TRUE(Keyboard::shared().isHardwareKeyboardAttached());
+    EXPECT_EQ(Keyboard::shared().frame().height(), 0);
+    window->endEditing(true);
+    center.removeObserversOfOwner(this);
+    const Rect bottomEdge{0, 667, 375, 0};
+    EXPECT_EQ(heard, (std::vector<std::pair<std::string, Rect>>{{Keyboard::kWillShowNotification, bottomEdge},
+                                                                {Keyboard::kWillHideNotification, bottomEdge}}));
+    input.reset();
+    EXPECT_FALSE(Keyboard::shared().isHardwareKeyboardAttached()) << "gone with the desktop's input";
+}
+
 struct WheelCase {
     const char* name;
     bool paging;

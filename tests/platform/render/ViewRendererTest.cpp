@@ -1,5 +1,6 @@
 #include "platform/foundation/Screen.h"
 #include "platform/render/ViewRenderer.h"
+#include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/Window.h"
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <filesystem>
 #include <numbers>
+#include <string>
 
 using namespace platform;
 using platform::ui::View;
@@ -164,6 +166,75 @@ TEST(ViewRenderer, ImageViewsAndOwnDrawingStayInTheirBounds)
     EXPECT_TRUE(nearColor(at(*image, 30, 10), Color::clear()));
 }
 
+
+// Pixels of ink (darker than mid grey) in a band of an image rendered at scale 1, in points.
+int inkIn(const Image& image, Rect band)
+{
+    int count = 0;
+    for (int y = int(band.minY()); y < int(band.maxY()); ++y)
+        for (int x = int(band.minX()); x < int(band.maxX()); ++x) {
+            const Color c = at(image, x, y);
+            count += c.alpha > 0.5 && c.red < 0.5 ? 1 : 0;
+        }
+    return count;
+}
+
+// A line of text is taller than its font's size: in a frame as high as the font, the glyphs
+// stand out above and below it, drawn whole unless the view clips to its bounds.
+TEST(ViewRenderer, TextInAFrameAsHighAsItsFontIsDrawnWhole)
+{
+    struct Case {
+        std::string name;
+        double size;
+        bool button;
+        bool clips;
+    };
+    for (const Case& c : {Case{"家庭活动gjpy", 15, false, false}, Case{"发布失败,点击重发gjpy", 13, true, false},
+                          Case{"全文gjpy", 15, false, true}}) {
+        auto root = box({0, 0, 200, 60}, Color::white());
+        const Rect frame{10, 20, 180, c.size};
+        std::shared_ptr<View> shown;
+        if (c.button) {
+            auto button = ui::Button::make(frame);
+            button->setTitle(c.name);
+            button->setTitleColor(Color::black());
+            button->titleLabel()->setFont(Font::systemFont(c.size));
+            shown = button;
+        } else {
+            auto label = ui::Label::make(c.name, Font::systemFont(c.size));
+            label->setFrame(frame);
+            label->setTextColor(Color::black());
+            shown = label;
+        }
+        shown->setClipsToBounds(c.clips);
+        root->addSubview(shown);
+        const auto image = ViewRenderer::render(*root, 1);
+        EXPECT_GT(inkIn(*image, frame), 0) << c.name;
+        const int below = inkIn(*image, {frame.minX(), frame.maxY(), frame.width(), 6});
+        if (c.clips) {
+            EXPECT_EQ(below, 0) << c.name << ": a view that clips to its bounds still clips";
+        } else {
+            EXPECT_GT(below, 0) << c.name << ": the descenders below the frame's bottom edge are drawn";
+        }
+    }
+}
+
+// Lines past those that fit the label's height are not shown, in the frame or below it.
+TEST(ViewRenderer, ALabelShowsOnlyTheLinesThatFitItsHeight)
+{
+    auto root = box({0, 0, 200, 80}, Color::white());
+    auto label = ui::Label::make("第一行\n第二行\n第三行", Font::systemFont(15));
+    label->setNumberOfLines(0);
+    label->setTextColor(Color::black());
+    label->setFrame({10, 10, 180, 40});
+    root->addSubview(label);
+    const auto image = ViewRenderer::render(*root, 1);
+    EXPECT_GT(inkIn(*image, {10, 10, 180, 40}), 0);
+    EXPECT_EQ(inkIn(*image, {10, 50, 180, 30}), 0);
+    const Rect lines = label->textRect();
+    EXPECT_LE(lines.height(), 40);
+    EXPECT_GE(lines.minY(), 0);
+}
 }
 
 namespace {

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+
 namespace platform::ui {
 namespace {
 
@@ -100,6 +103,64 @@ TEST_F(Navigation, PushingAScreenTwiceIsRefused)
     nav->pushViewController(b, false);
     nav->pushViewController(a, false);
     EXPECT_EQ(nav->viewControllers().size(), 2u);
+}
+
+// A double tap pushes once: a push while an animated push or pop is still running is ignored,
+// and the next one after it goes through.
+TEST_F(Navigation, APushWhileATransitionRunsIsIgnored)
+{
+    struct Step {
+        std::string name;
+        std::function<void()> transition;
+        std::size_t depthAfter;
+    };
+    for (const Step& step : {Step{"push", [&] { nav->pushViewController(b, true); }, 2},
+                             Step{"pop", [&] { nav->pushViewController(b, false); nav->popViewController(true); }, 1}}) {
+        nav->popToRootViewController(false);
+        clock->advance(NavigationController::kTransitionDuration);
+        loop().runUntilIdle();
+        step.transition();
+        const auto twin = JournalingController::make("Twin", journal);
+        nav->pushViewController(twin, true);
+        EXPECT_EQ(nav->viewControllers().size(), step.depthAfter) << step.name;
+        EXPECT_EQ(twin->parent(), nullptr) << step.name;
+        clock->advance(NavigationController::kTransitionDuration / 2);
+        loop().runUntilIdle();
+        nav->pushViewController(twin, false);
+        EXPECT_EQ(nav->viewControllers().size(), step.depthAfter) << step.name << ": still running";
+        clock->advance(NavigationController::kTransitionDuration / 2);
+        loop().runUntilIdle();
+        nav->pushViewController(twin, true);
+        EXPECT_EQ(nav->topViewController(), twin) << step.name << ": the transition is over";
+    }
+}
+
+// With the status bar hidden the bar moves up to the top, and the screen below it with it: what
+// a screen lays out at the bar's bottom stays right below the bar, with no gap.
+TEST_F(Navigation, WithTheStatusBarHiddenTheScreenMovesUpWithTheBar)
+{
+    window->layoutIfNeeded();
+    auto content = View::make({0, 64, 100, 20});
+    a->view()->addSubview(content);
+    const auto barBottom = [&] { return nav->navigationBar()->convertRect(nav->navigationBar()->bounds(), nullptr).maxY(); };
+    const auto contentTop = [&] { return content->convertRect(content->bounds(), nullptr).minY(); };
+    EXPECT_EQ(barBottom(), 64);
+    EXPECT_EQ(contentTop(), 64);
+
+    Application::sharedApplication().setStatusBarHidden(true);
+    window->layoutIfNeeded();
+    EXPECT_EQ(barBottom(), 44);
+    EXPECT_EQ(contentTop(), 44);
+    EXPECT_EQ(a->view()->convertRect(a->view()->bounds(), nullptr).maxY(), window->bounds().maxY())
+        << "the screen still reaches the window's bottom";
+    nav->pushViewController(b, false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(b->view()->frame().y(), -20);
+
+    Application::sharedApplication().setStatusBarHidden(false);
+    window->layoutIfNeeded();
+    EXPECT_EQ(barBottom(), 64);
+    EXPECT_EQ(b->view()->frame(), nav->view()->bounds());
 }
 
 TEST_F(Navigation, SetViewControllersReplacesTheStack)
@@ -334,6 +395,23 @@ TEST_F(Navigation, ReplaceableTabBarKeepsTheTabs)
         button->removeFromSuperview();
     EXPECT_TRUE(custom->itemButtons().empty());
     EXPECT_EQ(custom->items().size(), 2u);
+}
+
+// Code that removed the item buttons (to lay a bar of its own over them) does not see them again
+// when a child added later rebuilds the items.
+TEST_F(Navigation, RemovedTabButtonsStayRemovedWhenTheItemsChange)
+{
+    auto tabs = TabBarController::make();
+    tabs->setViewControllers({nav, ViewController::make()});
+    window->setRootViewController(tabs);
+    ASSERT_EQ(tabs->tabBar()->itemButtons().size(), 2u);
+    for (auto& button : tabs->tabBar()->itemButtons())
+        button->removeFromSuperview();
+    tabs->addChild(ViewController::make());
+    EXPECT_EQ(tabs->tabBar()->items().size(), 3u);
+    EXPECT_TRUE(tabs->tabBar()->itemButtons().empty());
+    for (const auto& view : tabs->tabBar()->subviews())
+        EXPECT_FALSE(std::dynamic_pointer_cast<TabBarItemButton>(view));
 }
 
 }
