@@ -1,7 +1,9 @@
 #include "platform/display/DesktopWindow.h"
 
+#include "platform/display/DesktopKeys.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/display/WindowGeometry.h"
+#include "platform/display/X11Clipboard.h"
 #include "platform/display/XDisplayErrors.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -23,33 +25,8 @@ namespace {
 
 constexpr const char* kTitle = "Vaxiqo家长端";
 constexpr double kDefaultRefreshRate = 60;
-
-std::optional<EditKey> editKeyOf(const SDL_Keysym& key)
-{
-    if (key.mod & KMOD_CTRL) {
-        switch (key.sym) {
-        case SDLK_a: return EditKey::SelectAll;
-        case SDLK_c: return EditKey::Copy;
-        case SDLK_x: return EditKey::Cut;
-        case SDLK_v: return EditKey::Paste;
-        default: return std::nullopt;
-        }
-    }
-    switch (key.sym) {
-    case SDLK_BACKSPACE: return EditKey::Backspace;
-    case SDLK_DELETE: return EditKey::Delete;
-    case SDLK_LEFT: return EditKey::Left;
-    case SDLK_RIGHT: return EditKey::Right;
-    case SDLK_UP:
-    case SDLK_HOME: return EditKey::Home;
-    case SDLK_DOWN:
-    case SDLK_END: return EditKey::End;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return EditKey::Return;
-    case SDLK_TAB: return EditKey::Tab;
-    default: return std::nullopt;
-    }
-}
+// What a paste reads of the clipboard at most: far more than the paste limit's characters take.
+constexpr std::size_t kClipboardReadLimit = kPasteLimit * 32;
 
 }
 
@@ -126,8 +103,20 @@ DesktopWindow::~DesktopWindow()
 
 void DesktopWindow::installClipboard()
 {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool x11 = driver && std::string(driver) == "x11";
+    // The window that held the clipboard after our own last copy: SDL's, which answers only
+    // while its events are pumped, so our own copy is read back through SDL.
+    auto ownCopy = std::make_shared<unsigned long>(0);
     ui::Pasteboard::Backend backend;
-    backend.read = []() -> std::optional<std::string> {
+    backend.read = [x11, ownCopy]() -> std::optional<std::string> {
+        // SDL's X11 clipboard takes only text handed over at once; other programs hand over
+        // anything longer than a few kilobytes in pieces.
+        if (x11) {
+            const unsigned long owner = x11clipboard::owner({});
+            if (owner != 0 && owner != *ownCopy)
+                return x11clipboard::read({}, kClipboardReadLimit);
+        }
         if (!SDL_HasClipboardText())
             return std::nullopt;
         char* text = SDL_GetClipboardText();
@@ -137,7 +126,11 @@ void DesktopWindow::installClipboard()
         SDL_free(text);
         return copied;
     };
-    backend.write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
+    backend.write = [x11, ownCopy](const std::string& text) {
+        SDL_SetClipboardText(text.c_str());
+        if (x11)
+            *ownCopy = x11clipboard::owner({});
+    };
     ui::Pasteboard::generalPasteboard().setBackend(std::move(backend));
 }
 
