@@ -1,9 +1,9 @@
 #include "platform/display/DesktopWindow.h"
 
+#include "platform/display/DesktopClipboard.h"
 #include "platform/display/DesktopKeys.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/display/WindowGeometry.h"
-#include "platform/display/X11Clipboard.h"
 #include "platform/display/XDisplayErrors.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -25,8 +25,6 @@ namespace {
 
 constexpr const char* kTitle = "Vaxiqo家长端";
 constexpr double kDefaultRefreshRate = 60;
-// What a paste reads of the clipboard at most: far more than the paste limit's characters take.
-constexpr std::size_t kClipboardReadLimit = kPasteLimit * 32;
 
 }
 
@@ -104,34 +102,7 @@ DesktopWindow::~DesktopWindow()
 void DesktopWindow::installClipboard()
 {
     const char* driver = SDL_GetCurrentVideoDriver();
-    const bool x11 = driver && std::string(driver) == "x11";
-    // The window that held the clipboard after our own last copy: SDL's, which answers only
-    // while its events are pumped, so our own copy is read back through SDL.
-    auto ownCopy = std::make_shared<unsigned long>(0);
-    ui::Pasteboard::Backend backend;
-    backend.read = [x11, ownCopy]() -> std::optional<std::string> {
-        // SDL's X11 clipboard takes only text handed over at once; other programs hand over
-        // anything longer than a few kilobytes in pieces.
-        if (x11) {
-            const unsigned long owner = x11clipboard::owner({});
-            if (owner != 0 && owner != *ownCopy)
-                return x11clipboard::read({}, kClipboardReadLimit);
-        }
-        if (!SDL_HasClipboardText())
-            return std::nullopt;
-        char* text = SDL_GetClipboardText();
-        if (!text)
-            return std::nullopt;
-        std::string copied = text;
-        SDL_free(text);
-        return copied;
-    };
-    backend.write = [x11, ownCopy](const std::string& text) {
-        SDL_SetClipboardText(text.c_str());
-        if (x11)
-            *ownCopy = x11clipboard::owner({});
-    };
-    ui::Pasteboard::generalPasteboard().setBackend(std::move(backend));
+    ui::Pasteboard::generalPasteboard().setBackend(desktopClipboard(driver && std::string(driver) == "x11"));
 }
 
 Point DesktopWindow::pointOf(int x, int y) const

@@ -95,7 +95,7 @@ void extendSelection(const FocusedText& focused, std::size_t to, bool towardStar
 {
     auto& anchor = selectionAnchor();
     const Range selection = focused.selection;
-    if (anchor.input != focused.input || anchor.made.location != selection.location || anchor.made.length != selection.length)
+    if (anchor.input != focused.input || anchor.made != selection)
         anchor.at = towardStart ? selection.end() : selection.location;
     anchor.input = focused.input;
     anchor.made = {std::min(anchor.at, to), to > anchor.at ? to - anchor.at : anchor.at - to};
@@ -107,7 +107,7 @@ std::size_t movingEnd(const FocusedText& focused, bool towardStart)
 {
     const auto& anchor = selectionAnchor();
     const Range selection = focused.selection;
-    if (anchor.input == focused.input && anchor.made.location == selection.location && anchor.made.length == selection.length)
+    if (anchor.input == focused.input && anchor.made == selection)
         return anchor.at == selection.location ? selection.end() : selection.location;
     return towardStart ? selection.location : selection.end();
 }

@@ -1,7 +1,11 @@
 // The clipboard as another desktop program hands it over: on a virtual X display (Xvfb), a
 // small owner made here answers like the toolkits do, in pieces (INCR) for anything longer
-// than a piece, and the client's reader gets the whole text.
+// than a piece, and the client's reader (and the paste key with it) gets the whole text.
+// The platform's headers come before Xlib's, whose macros (None, Bool) they must not meet.
+#include "platform/display/DesktopClipboard.h"
+#include "platform/display/TextEditingKeys.h"
 #include "platform/display/X11Clipboard.h"
+#include "tests/platform/display/DesktopInputFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -126,28 +130,33 @@ private:
     std::thread m_thread;
 };
 
-class X11Clipboard : public ::testing::Test {
-protected:
-    void SetUp() override
+// Xvfb on a display number it picks itself, told back through a pipe.
+class VirtualDisplay {
+public:
+    VirtualDisplay()
     {
         if (std::system("command -v Xvfb >/dev/null") != 0)
-            GTEST_SKIP() << "Xvfb is not installed (scripts/setup-deps installs it)";
+            return;
         int pipeEnds[2];
-        ASSERT_EQ(pipe(pipeEnds), 0);
+        if (pipe(pipeEnds) != 0)
+            return;
         posix_spawn_file_actions_t actions;
         posix_spawn_file_actions_init(&actions);
         posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
         // It reports each display number it finds taken on its way to a free one.
         posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
         const std::string fd = std::to_string(pipeEnds[1]);
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", nullptr};
-        ASSERT_EQ(posix_spawnp(&m_xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ), 0);
+        // Without -noreset the server starts over whenever its last client leaves, refusing
+        // connections for a moment: the tests connect and leave many times.
+        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset", nullptr};
+        if (posix_spawnp(&m_xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
+            m_xvfb = -1;
         posix_spawn_file_actions_destroy(&actions);
         close(pipeEnds[1]);
         std::string number;
         pollfd reader{pipeEnds[0], POLLIN, 0};
         const auto deadline = ClipboardClock::now() + std::chrono::seconds(60);
-        while (number.find('\n') == std::string::npos && ClipboardClock::now() < deadline) {
+        while (m_xvfb > 0 && number.find('\n') == std::string::npos && ClipboardClock::now() < deadline) {
             if (poll(&reader, 1, 200) > 0) {
                 char buffer[16];
                 const auto got = read(pipeEnds[0], buffer, sizeof buffer);
@@ -157,11 +166,11 @@ protected:
             }
         }
         close(pipeEnds[0]);
-        ASSERT_NE(number.find('\n'), std::string::npos) << "Xvfb did not say which display it opened";
-        display = ":" + number.substr(0, number.find('\n'));
+        if (number.find('\n') != std::string::npos)
+            name = ":" + number.substr(0, number.find('\n'));
     }
 
-    void TearDown() override
+    ~VirtualDisplay()
     {
         if (m_xvfb > 0) {
             kill(m_xvfb, SIGTERM);
@@ -169,10 +178,25 @@ protected:
         }
     }
 
-    std::string display;
+    // Empty when Xvfb is missing or did not start.
+    std::string name;
 
 private:
     pid_t m_xvfb = -1;
+};
+
+class X11Clipboard : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (std::system("command -v Xvfb >/dev/null") != 0)
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup-deps installs it)";
+        ASSERT_FALSE(screen.name.empty()) << "Xvfb did not say which display it opened";
+        display = screen.name;
+    }
+
+    VirtualDisplay screen;
+    std::string display;
 };
 
 // 3,000 bytes and more: Latin, Han (three bytes each, so pieces end inside characters) and
@@ -219,6 +243,60 @@ TEST_F(X11Clipboard, NoOwnerOrAnOwnerThatStopsAnsweringGivesNothing)
     const auto start = ClipboardClock::now();
     EXPECT_FALSE(x11clipboard::read(display, 1 << 20, 0.3));
     EXPECT_LT(ClipboardClock::now() - start, std::chrono::seconds(5)) << "the reader gives up after its wait";
+}
+
+// The paste key in a text box, with the desktop's clipboard behind the pasteboard as the window
+// installs it: the long text copied in the other program arrives, cut where the box cuts.
+class DesktopPaste : public vqtest::DesktopInputTest {
+protected:
+    void SetUp() override
+    {
+        DesktopInputTest::SetUp();
+        if (std::system("command -v Xvfb >/dev/null") != 0)
+            GTEST_SKIP() << "Xvfb is not installed (scripts/setup-deps installs it)";
+        ASSERT_FALSE(screen.name.empty()) << "Xvfb did not say which display it opened";
+        platform::ui::Pasteboard::generalPasteboard().setBackend(platform::display::desktopClipboard(true, screen.name));
+    }
+
+    void TearDown() override
+    {
+        platform::ui::Pasteboard::generalPasteboard().setBackend({});
+        DesktopInputTest::TearDown();
+    }
+
+    std::shared_ptr<platform::ui::TextView> focusedBox()
+    {
+        auto box = platform::ui::TextView::make({10, 100, 300, 200});
+        root->addSubview(box);
+        click({50, 150});
+        return box;
+    }
+
+    VirtualDisplay screen;
+};
+
+TEST_F(DesktopPaste, ALongTextCopiedInAnotherProgramIsPastedCutToTheBoxsLimit)
+{
+    auto box = focusedBox();
+    auto delegate = std::make_shared<vqtest::CuttingDelegate>(600);
+    box->setDelegate(delegate);
+    ASSERT_TRUE(box->isFirstResponder());
+    const std::string text = longCopiedText();
+    PiecewiseOwner owner(screen.name, text, 1000);
+    ASSERT_TRUE(owner.owns());
+    input->key(platform::display::EditKey::Paste);
+    EXPECT_EQ(box->text(), platform::utf16::substring(text, {0, 600}));
+}
+
+TEST_F(DesktopPaste, ABoxWithoutALimitTakesItAll)
+{
+    auto box = focusedBox();
+    ASSERT_TRUE(box->isFirstResponder());
+    const std::string text = longCopiedText();
+    PiecewiseOwner owner(screen.name, text, 1000);
+    ASSERT_TRUE(owner.owns());
+    input->key(platform::display::EditKey::Paste);
+    EXPECT_EQ(box->text(), text);
 }
 
 }
