@@ -38,6 +38,9 @@ public:
     PiecewiseOwner(const std::string& display, std::string text, std::size_t piece, int stallAfter = -1)
         : m_text(std::move(text)), m_piece(piece), m_stallAfter(stallAfter)
     {
+        // A reader that gave up has destroyed its window; writing to it then fails, which an
+        // owner shrugs off (Xlib's own handler would end the process).
+        m_previousHandler = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
         m_display = XOpenDisplay(display.c_str());
         if (!m_display)
             return;
@@ -57,6 +60,7 @@ public:
             m_thread.join();
         if (m_display)
             XCloseDisplay(m_display);
+        XSetErrorHandler(m_previousHandler);
     }
 
     bool owns() const { return m_display != nullptr; }
@@ -119,6 +123,7 @@ private:
         }
     }
 
+    int (*m_previousHandler)(Display*, XErrorEvent*) = nullptr;
     std::string m_text;
     std::size_t m_piece;
     int m_stallAfter;
