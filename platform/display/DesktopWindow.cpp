@@ -1,5 +1,7 @@
 #include "platform/display/DesktopWindow.h"
 
+#include "platform/display/DesktopClipboard.h"
+#include "platform/display/DesktopKeys.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/display/SessionBus.h"
 #include "platform/display/WindowGeometry.h"
@@ -24,33 +26,6 @@ namespace {
 
 constexpr const char* kTitle = "Vaxiqo家长端";
 constexpr double kDefaultRefreshRate = 60;
-
-std::optional<EditKey> editKeyOf(const SDL_Keysym& key)
-{
-    if (key.mod & KMOD_CTRL) {
-        switch (key.sym) {
-        case SDLK_a: return EditKey::SelectAll;
-        case SDLK_c: return EditKey::Copy;
-        case SDLK_x: return EditKey::Cut;
-        case SDLK_v: return EditKey::Paste;
-        default: return std::nullopt;
-        }
-    }
-    switch (key.sym) {
-    case SDLK_BACKSPACE: return EditKey::Backspace;
-    case SDLK_DELETE: return EditKey::Delete;
-    case SDLK_LEFT: return EditKey::Left;
-    case SDLK_RIGHT: return EditKey::Right;
-    case SDLK_UP:
-    case SDLK_HOME: return EditKey::Home;
-    case SDLK_DOWN:
-    case SDLK_END: return EditKey::End;
-    case SDLK_RETURN:
-    case SDLK_KP_ENTER: return EditKey::Return;
-    case SDLK_TAB: return EditKey::Tab;
-    default: return std::nullopt;
-    }
-}
 
 }
 
@@ -134,19 +109,8 @@ DesktopWindow::~DesktopWindow()
 
 void DesktopWindow::installClipboard()
 {
-    ui::Pasteboard::Backend backend;
-    backend.read = []() -> std::optional<std::string> {
-        if (!SDL_HasClipboardText())
-            return std::nullopt;
-        char* text = SDL_GetClipboardText();
-        if (!text)
-            return std::nullopt;
-        std::string copied = text;
-        SDL_free(text);
-        return copied;
-    };
-    backend.write = [](const std::string& text) { SDL_SetClipboardText(text.c_str()); };
-    ui::Pasteboard::generalPasteboard().setBackend(std::move(backend));
+    const char* driver = SDL_GetCurrentVideoDriver();
+    ui::Pasteboard::generalPasteboard().setBackend(desktopClipboard(driver && std::string(driver) == "x11"));
 }
 
 Point DesktopWindow::pointOf(int x, int y) const

@@ -1,6 +1,7 @@
 #include "platform/display/TextEditingKeys.h"
 
 #include "platform/foundation/Utf16.h"
+#include "platform/ui/CaretBlink.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardText.h"
 #include "platform/ui/Pasteboard.h"
@@ -30,16 +31,8 @@ struct FocusedText {
             field->setSelectedRange(range);
         else if (auto* textView = dynamic_cast<ui::TextView*>(view))
             textView->setSelectedRange(range);
+        ui::caretblink::restart(*view);
         view->setNeedsDisplay();
-    }
-
-    bool accepts(const std::string& inserted) const
-    {
-        if (auto* field = dynamic_cast<ui::TextField*>(view))
-            return field->acceptsInsertion(inserted);
-        if (auto* textView = dynamic_cast<ui::TextView*>(view))
-            return textView->acceptsInsertion(inserted);
-        return false;
     }
 };
 
@@ -81,6 +74,42 @@ std::size_t stopAfter(const std::vector<std::size_t>& stops, std::size_t offset)
 {
     auto it = std::upper_bound(stops.begin(), stops.end(), offset);
     return it == stops.end() ? stops.back() : *it;
+}
+
+// Where a selection made with the shift keys started, so the next one extends from there.
+struct SelectionAnchor {
+    const ui::KeyboardInput* input = nullptr;
+    Range made;
+    std::size_t at = 0;
+};
+
+SelectionAnchor& selectionAnchor()
+{
+    static SelectionAnchor anchor;
+    return anchor;
+}
+
+// Moves the caret's end of the selection to `to`, keeping the anchor; `towardStart` says which
+// end is the caret's when the selection was not made with the shift keys.
+void extendSelection(const FocusedText& focused, std::size_t to, bool towardStart)
+{
+    auto& anchor = selectionAnchor();
+    const Range selection = focused.selection;
+    if (anchor.input != focused.input || anchor.made != selection)
+        anchor.at = towardStart ? selection.end() : selection.location;
+    anchor.input = focused.input;
+    anchor.made = {std::min(anchor.at, to), to > anchor.at ? to - anchor.at : anchor.at - to};
+    focused.select(anchor.made);
+}
+
+// The caret's end of the selection: the one that is not the anchor.
+std::size_t movingEnd(const FocusedText& focused, bool towardStart)
+{
+    const auto& anchor = selectionAnchor();
+    const Range selection = focused.selection;
+    if (anchor.input == focused.input && anchor.made == selection)
+        return anchor.at == selection.location ? selection.end() : selection.location;
+    return towardStart ? selection.location : selection.end();
 }
 
 void copySelection(const FocusedText& focused)
@@ -159,6 +188,18 @@ bool pressEditKey(EditKey key)
     case EditKey::End:
         focused.select({length, 0});
         break;
+    case EditKey::SelectLeft:
+        extendSelection(focused, stopBefore(characterStops(focused.text), movingEnd(focused, true)), true);
+        break;
+    case EditKey::SelectRight:
+        extendSelection(focused, stopAfter(characterStops(focused.text), movingEnd(focused, false)), false);
+        break;
+    case EditKey::SelectHome:
+        extendSelection(focused, 0, true);
+        break;
+    case EditKey::SelectEnd:
+        extendSelection(focused, length, false);
+        break;
     case EditKey::Return:
         focused.input->returnKey();
         break;
@@ -189,28 +230,16 @@ bool pasteText(const std::string& pasted)
     const FocusedText focused = focusedText();
     if (!focused.input || pasted.empty())
         return false;
-    // Byte offsets where the pasted characters end, up to the paste limit.
-    std::vector<std::size_t> ends{0};
+    // Byte offset where the pasted characters reach the paste limit.
+    std::size_t end = 0, count = 0;
     for (const auto& character : ui::keyboardtext::characters(pasted)) {
-        if (ends.size() > kPasteLimit)
+        if (count++ == kPasteLimit)
             break;
-        ends.push_back(ends.back() + character.size());
+        end += character.size();
     }
-    auto start = [&](std::size_t count) { return pasted.substr(0, ends[count]); };
-    std::size_t count = ends.size() - 1;
-    if (!focused.accepts(start(count))) {
-        // A field that refuses a text refuses every longer one too (a limit, a character
-        // filter), so the longest start it takes is found by halving.
-        std::size_t low = 0, high = count;
-        while (high - low > 1) {
-            const std::size_t middle = low + (high - low) / 2;
-            (focused.accepts(start(middle)) ? low : high) = middle;
-        }
-        count = low;
-    }
-    if (count == 0)
-        return false;
-    focused.input->insertText(start(count));
+    // One change, judged whole by the field's delegate: taken, refused (the field stays as it
+    // was), or put in place by the delegate itself cut to its own limit.
+    focused.input->insertText(pasted.substr(0, end));
     return true;
 }
 

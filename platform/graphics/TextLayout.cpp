@@ -7,6 +7,7 @@
 #include <pango/pangocairo.h>
 
 #include <algorithm>
+#include <cstring>
 #include <cmath>
 #include <memory>
 
@@ -229,6 +230,45 @@ std::optional<std::size_t> TextLayout::byteIndexAt(Point point) const
             &index, &trailing))
         return std::nullopt;
     return static_cast<std::size_t>(index);
+}
+
+Rect TextLayout::caretAt(std::size_t byteIndex) const
+{
+    PangoRectangle strong;
+    const int index = static_cast<int>(std::min<std::size_t>(byteIndex, std::strlen(pango_layout_get_text(m_layout))));
+    pango_layout_get_cursor_pos(m_layout, index, &strong, nullptr);
+    return {fromPango(strong.x), fromPango(strong.y), 0, fromPango(strong.height)};
+}
+
+std::vector<Rect> TextLayout::rangeRects(std::size_t begin, std::size_t end) const
+{
+    std::vector<Rect> rects;
+    if (m_visibleLines == 0 || begin >= end)
+        return rects;
+    PangoLayoutIter* iter = pango_layout_get_iter(m_layout);
+    int line = 0;
+    do {
+        PangoLayoutLine* laid = pango_layout_iter_get_line_readonly(iter);
+        const std::size_t lineStart = static_cast<std::size_t>(laid->start_index);
+        const std::size_t lineEnd = lineStart + static_cast<std::size_t>(laid->length);
+        if (lineEnd < begin || lineStart > end)
+            continue;
+        PangoRectangle logical;
+        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        int* ranges = nullptr;
+        int count = 0;
+        pango_layout_line_get_x_ranges(laid, static_cast<int>(std::max(begin, lineStart)), static_cast<int>(std::min(end, lineEnd)),
+            &ranges, &count);
+        for (int i = 0; i < count; ++i) {
+            const double left = fromPango(ranges[2 * i]);
+            const double right = fromPango(ranges[2 * i + 1]);
+            if (right > left)
+                rects.push_back({left, fromPango(logical.y), right - left, fromPango(logical.height)});
+        }
+        g_free(ranges);
+    } while (++line < m_visibleLines && pango_layout_iter_next_line(iter));
+    pango_layout_iter_free(iter);
+    return rects;
 }
 
 TextLayout::~TextLayout()

@@ -38,6 +38,11 @@ public:
     // The byte offset in the text of the character under the point (layout coordinates, top-left
     // of the text at 0, 0); none where no line's text is.
     std::optional<std::size_t> byteIndexAt(Point) const;
+    // The caret before the character at the byte offset (at the text's end: after the last one),
+    // in layout coordinates: the line's height, no width.
+    Rect caretAt(std::size_t byteIndex) const;
+    // What the bytes from `begin` to `end` cover on each visible line (a selection's highlight).
+    std::vector<Rect> rangeRects(std::size_t begin, std::size_t end) const;
 
     // The Pango family list for a family: the family, then the system's for what it lacks.
     static std::string familiesOf(const std::string& family);

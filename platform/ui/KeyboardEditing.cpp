@@ -8,6 +8,7 @@ namespace platform::ui {
 
 void KeyboardEditing::setText(std::string text)
 {
+    ++m_sets;
     m_text = std::move(text);
     m_length = utf16::length(m_text);
     m_selection = {m_length, 0};
@@ -66,8 +67,13 @@ bool KeyboardEditing::commitMarked(const std::string& text, const ShouldChange& 
         return insert(text, shouldChange);
     const Range range = *m_marked;
     m_marked.reset();
-    if (shouldChange && !shouldChange(range, text))
+    const std::uint64_t sets = m_sets;
+    if (shouldChange && !shouldChange(range, text)) {
+        // A delegate that put a text of its own in place (cut to its limit) has the last word.
+        if (m_sets != sets)
+            return false;
         return replace(range, "");
+    }
     return replace(range, text);
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/ui/KeyboardText.h"
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -40,6 +41,7 @@ private:
     std::size_t m_length = 0;
     Range m_selection;
     std::optional<Range> m_marked;
+    std::uint64_t m_sets = 0;  // programmatic sets, which a delegate may make while it judges a change
 };
 
 }

@@ -3,6 +3,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
+#include "platform/graphics/TextMeasure.h"
+#include "platform/ui/CaretBlink.h"
+#include "platform/ui/CaretDrawing.h"
 
 #include <algorithm>
 
@@ -12,6 +16,64 @@ namespace {
 
 constexpr double kClearButtonSize = 19;
 constexpr double kClearButtonMargin = 6;
+const std::string kSecureDot = "\u2022";
+
+// Where in what the field shows the character at a UTF-16 offset of its text begins: a secure
+// field shows one dot for each code point.
+std::size_t shownByteOffset(const TextField& field, std::size_t units)
+{
+    const std::size_t bytes = utf16::byteOffset(field.text(), units);
+    if (!field.isSecureTextEntry())
+        return bytes;
+    return utf16::codePoints(std::string_view(field.text()).substr(0, bytes)).size() * kSecureDot.size();
+}
+
+double emptyFieldCaretX(const Rect& area, TextAlignment alignment)
+{
+    if (alignment == TextAlignment::Center)
+        return area.midX() - caretdrawing::kCaretWidth / 2;
+    if (alignment == TextAlignment::Right)
+        return area.maxX() - caretdrawing::kCaretWidth;
+    return area.x();
+}
+
+// The text on one unwrapped line; while editing it moves left as far as the caret needs to stay
+// inside the area.
+void drawFieldLine(GraphicsContext& context, const TextField& field, const Rect& area)
+{
+    const std::string shown = field.displayedText();
+    TextStyle plain;
+    plain.font = field.font();
+    plain.color = field.textColor();
+    const auto layout = TextLayout::make(AttributedText::plain(shown), plain, TextMeasure::kUnlimited, -1, context.alpha());
+    const double width = layout->size().width;
+    const double lineHeight = field.font().lineHeight();
+    const double top = area.midY() - lineHeight / 2;
+    const bool editing = field.isFirstResponder();
+    const Range selection = field.selectedRange();
+    const double caretX = editing ? layout->caretAt(shownByteOffset(field, selection.end())).x() : 0;
+    double left = area.x();
+    const bool overflows = width > area.width();
+    if (!overflows && field.textAlignment() == TextAlignment::Center)
+        left += (area.width() - width) / 2;
+    else if (!overflows && field.textAlignment() == TextAlignment::Right)
+        left += area.width() - width;
+    else if (overflows && editing)
+        left -= std::clamp(caretX + caretdrawing::kCaretWidth - area.width(), 0.0, width + caretdrawing::kCaretWidth - area.width());
+    context.save();
+    if (overflows)
+        context.clipToRect({area.x(), field.bounds().y(), area.width(), field.bounds().height()});
+    if (editing && selection.length > 0) {
+        auto covered = layout->rangeRects(shownByteOffset(field, selection.location), shownByteOffset(field, selection.end()));
+        for (Rect& rect : covered)
+            rect = {left + rect.x(), top, rect.width(), lineHeight};
+        caretdrawing::selection(context, field, covered);
+    }
+    context.drawText(shown, Point{left, top}, plain.font, plain.color);
+    if (editing && selection.length == 0 && caretblink::isShown(field))
+        caretdrawing::caret(context, field, left + caretX, top, lineHeight);
+    context.restore();
+}
 
 }
 
@@ -126,7 +188,7 @@ std::string TextField::displayedText() const
         return text();
     std::string dots;
     for (std::size_t i = 0, n = utf16::codePoints(text()).size(); i < n; ++i)
-        dots += "\u2022";
+        dots += kSecureDot;
     return dots;
 }
 
@@ -160,6 +222,7 @@ bool TextField::shouldChangeText(Range range, const std::string& replacement)
 
 void TextField::didBeginEditing()
 {
+    caretblink::begin(*this);
     if (auto d = delegate())
         d->textFieldDidBeginEditing(*this);
     sendActions(EditingDidBegin);
@@ -170,6 +233,7 @@ void TextField::didBeginEditing()
 
 void TextField::didEndEditing()
 {
+    caretblink::end(*this);
     if (auto d = delegate())
         d->textFieldDidEndEditing(*this);
     sendActions(EditingDidEnd);
@@ -196,6 +260,7 @@ void TextField::returnKey()
 
 void TextField::textDidChange()
 {
+    caretblink::restart(*this);
     setNeedsDisplay();
     sendActions(EditingChanged);
     NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
@@ -229,16 +294,20 @@ void TextField::draw(GraphicsContext& context, const Rect&)
         context.lineTo({cross.minX(), cross.maxY()});
         context.strokePath();
     }
-    const bool showPlaceholder = !hasText();
-    const std::string shown = showPlaceholder ? m_placeholder : displayedText();
-    if (shown.empty())
+    if (!hasText()) {
+        if (!m_placeholder.empty()) {
+            TextStyle style = m_style;
+            style.color = m_placeholderColor;
+            const double lineHeight = style.font.lineHeight();
+            context.drawText(m_placeholder, {area.x(), area.midY() - lineHeight / 2, area.width(), lineHeight}, style);
+        }
+        if (isFirstResponder() && caretblink::isShown(*this)) {
+            const double lineHeight = m_style.font.lineHeight();
+            caretdrawing::caret(context, *this, emptyFieldCaretX(area, m_style.alignment), area.midY() - lineHeight / 2, lineHeight);
+        }
         return;
-    TextStyle style = m_style;
-    if (showPlaceholder)
-        style.color = m_placeholderColor;
-    const double lineHeight = style.font.lineHeight();
-    const Rect line{area.x(), area.midY() - lineHeight / 2, area.width(), lineHeight};
-    context.drawText(shown, line, style);
+    }
+    drawFieldLine(context, *this, area);
 }
 
 }

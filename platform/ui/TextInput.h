@@ -85,12 +85,6 @@ public:
 
     std::optional<Range> markedTextRange() const override { return m_editing.markedRange(); }
 
-    // Whether typing `text` now would be taken: the delegate is asked, nothing changes.
-    bool acceptsInsertion(const std::string& text)
-    {
-        return acceptsTyping() && shouldChangeText(m_editing.markedRange().value_or(m_editing.selectedRange()), text);
-    }
-
 protected:
     // The delegate's answers; no delegate allows.
     virtual bool shouldBeginEditing() = 0;

@@ -1,8 +1,12 @@
 #include "platform/ui/TextView.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextMeasure.h"
+#include "platform/ui/CaretBlink.h"
+#include "platform/ui/CaretDrawing.h"
 
 #include <algorithm>
 
@@ -58,6 +62,7 @@ bool TextView::shouldChangeText(Range range, const std::string& replacement)
 
 void TextView::didBeginEditing()
 {
+    caretblink::begin(*this);
     if (auto d = textDelegate())
         d->textViewDidBeginEditing(*this);
     NotificationCenter::defaultCenter().post(kTextDidBeginEditingNotification, this);
@@ -65,6 +70,7 @@ void TextView::didBeginEditing()
 
 void TextView::didEndEditing()
 {
+    caretblink::end(*this);
     if (auto d = textDelegate())
         d->textViewDidEndEditing(*this);
     NotificationCenter::defaultCenter().post(kTextDidEndEditingNotification, this);
@@ -77,6 +83,7 @@ void TextView::returnKey()
 
 void TextView::textDidChange()
 {
+    caretblink::restart(*this);
     updateContentSize();
     // Keep the caret in sight when typing at the end.
     if (m_editing.selectedRange().location == m_editing.length())
@@ -108,11 +115,31 @@ void TextView::layoutSubviews()
 
 void TextView::draw(GraphicsContext& context, const Rect&)
 {
-    if (!hasText())
-        return;
     const Rect area{m_textInset.left, m_textInset.top, std::max(0.0, bounds().width() - m_textInset.left - m_textInset.right),
                     std::max(0.0, contentSize().height - m_textInset.top - m_textInset.bottom)};
+    const bool editing = isFirstResponder();
+    const Range selection = selectedRange();
+    if (!hasText()) {
+        if (editing && caretblink::isShown(*this)) {
+            const double x = m_style.alignment == TextAlignment::Center ? area.midX() - caretdrawing::kCaretWidth / 2
+                : m_style.alignment == TextAlignment::Right              ? area.maxX() - caretdrawing::kCaretWidth
+                                                                         : area.x();
+            caretdrawing::caret(context, *this, x, area.y(), m_style.font.lineHeight());
+        }
+        return;
+    }
+    const auto layout = TextLayout::make(AttributedText::plain(text()), m_style, area.width(), -1, context.alpha());
+    if (editing && selection.length > 0) {
+        auto covered = layout->rangeRects(utf16::byteOffset(text(), selection.location), utf16::byteOffset(text(), selection.end()));
+        for (Rect& rect : covered)
+            rect.origin = {area.x() + rect.x(), area.y() + rect.y()};
+        caretdrawing::selection(context, *this, covered);
+    }
     context.drawText(text(), area, m_style);
+    if (editing && selection.length == 0 && caretblink::isShown(*this)) {
+        const Rect caret = layout->caretAt(utf16::byteOffset(text(), selection.location));
+        caretdrawing::caret(context, *this, area.x() + caret.x(), area.y() + caret.y(), caret.height());
+    }
 }
 
 }

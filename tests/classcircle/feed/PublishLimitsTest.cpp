@@ -1,6 +1,7 @@
 #include "classcircle/PublishActivityViewController.h"
 #include "core/app/MainNavigationViewController.h"
 #include "core/push/DBBusinessUtil.h"
+#include "platform/display/InputTranslator.h"
 #include "platform/display/TextEditingKeys.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/Color.h"
@@ -204,6 +205,29 @@ TEST_F(PublishLimitsTest, APastePastTheLimitKeepsTheFirstSixHundredCharacters)
         EXPECT_EQ(page->textView()->text(), row.expected) << row.name;
     }
     platform::ui::Pasteboard::generalPasteboard().setString(std::nullopt);
+}
+
+// The paste key and the input method past the limit, as the desktop delivers them: the text box
+// keeps the first 600 characters of what the change would make.
+TEST_F(PublishLimitsTest, APasteOrACommitPastSixHundredCharactersIsCutToThem)
+{
+    openPage(1);
+    auto& pasteboard = platform::ui::Pasteboard::generalPasteboard();
+    pasteboard.setBackend({});
+    platform::display::InputTranslator input(std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
+    ASSERT_TRUE(page->textView()->becomeFirstResponder());
+    input.text("开头");
+    pasteboard.setString(std::string(700, 'x'));
+    input.key(platform::display::EditKey::Paste);
+    EXPECT_EQ(page->textView()->text(), "开头" + std::string(598, 'x'));
+
+    page->textView()->setText(std::string(597, 'a'));
+    input.composition("ni");
+    input.text("你好世界");
+    EXPECT_EQ(page->textView()->text(), std::string(597, 'a') + "你好世");
+    EXPECT_FALSE(page->textView()->markedTextRange());
+    pasteboard.setString(std::nullopt);
+    page->view()->endEditing(true);
 }
 
 }

@@ -13,7 +13,7 @@
 #include "platform/ui/TextView.h"
 #include "platform/ui/ViewAnimations.h"
 #include "platform/ui/Window.h"
-#include "tests/support/MainLoopFixture.h"
+#include "tests/platform/display/DesktopInputFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -27,6 +27,8 @@ using platform::display::InputTranslator;
 
 namespace {
 
+using DesktopInput = vqtest::DesktopInputTest;
+
 // Records the phases of the touches it is handed.
 class TouchRecorder : public View {
 public:
@@ -36,57 +38,6 @@ public:
     void touchesEnded(const Touch&) override { phases.push_back("ended"); }
     void touchesCancelled(const Touch&) override { phases.push_back("cancelled"); }
     std::vector<std::string> phases;
-};
-
-// A field that takes digits only, eleven at most (the phone number's rule).
-class PhoneDelegate : public TextFieldDelegate {
-public:
-    bool textFieldShouldChangeCharactersInRange(TextField& field, Range range, const std::string& replacement) override
-    {
-        if (replacement.find_first_not_of("0123456789") != std::string::npos)
-            return false;
-        return field.text().size() - range.length + replacement.size() <= 11;
-    }
-};
-
-class DesktopInput : public vqtest::MainLoopTest {
-protected:
-    void SetUp() override
-    {
-        MainLoopTest::SetUp();
-        Keyboard::shared().reset();
-        Pasteboard::generalPasteboard().setBackend({});
-        Pasteboard::generalPasteboard().setString(std::nullopt);
-        window = Window::make({0, 0, 375, 667});
-        window->setRootViewController(ViewController::make());
-        window->makeKeyAndVisible();
-        root = window->rootViewController()->view();
-        root->setFrame({0, 0, 375, 667});
-        input = std::make_unique<InputTranslator>(window);
-    }
-
-    void TearDown() override
-    {
-        window->endEditing(true);
-        MainLoopTest::TearDown();
-    }
-
-    std::shared_ptr<TextField> addField(const Rect& frame)
-    {
-        auto field = TextField::make(frame);
-        root->addSubview(field);
-        return field;
-    }
-
-    void click(Point point)
-    {
-        input->buttonDown(point);
-        input->buttonUp(point);
-    }
-
-    std::shared_ptr<Window> window;
-    std::shared_ptr<View> root;
-    std::unique_ptr<InputTranslator> input;
 };
 
 TEST_F(DesktopInput, LeftButtonIsOneFingersTouch)
@@ -221,24 +172,43 @@ TEST_F(DesktopInput, CompositionShowsMarkedTextUntilCommitted)
     EXPECT_EQ(field->text(), "x你好");
 }
 
-TEST_F(DesktopInput, PasteIsCutToWhatTheFieldTakes)
+TEST_F(DesktopInput, APasteIsJudgedWholeAndARefusedOneLeavesTheFieldAsItWas)
 {
     auto field = addField({10, 100, 300, 40});
-    auto delegate = std::make_shared<PhoneDelegate>();
+    auto delegate = std::make_shared<vqtest::DigitsOnlyDelegate>();
     field->setDelegate(delegate);
     click({50, 120});
-    Pasteboard::generalPasteboard().setString(std::string(1 << 20, '1'));
-    input->key(EditKey::Paste);
-    EXPECT_EQ(field->text(), "11111111111");
-    input->key(EditKey::Paste);
-    input->text("2");
-    EXPECT_EQ(field->text(), "11111111111");
-
-    input->key(EditKey::SelectAll);
-    input->key(EditKey::Backspace);
+    input->text("139");
     Pasteboard::generalPasteboard().setString("138 0000 0000");
     input->key(EditKey::Paste);
-    EXPECT_EQ(field->text(), "138");
+    EXPECT_EQ(field->text(), "139");
+    EXPECT_EQ(field->selectedRange(), (Range{3, 0}));
+
+    Pasteboard::generalPasteboard().setString("13800000000");
+    input->key(EditKey::Paste);
+    EXPECT_EQ(field->text(), "13913800000000");
+    input->key(EditKey::SelectAll);
+    Pasteboard::generalPasteboard().setString("12a");
+    input->key(EditKey::Paste);
+    EXPECT_EQ(field->text(), "13913800000000") << "a refused paste over a selection keeps the selected text";
+
+    Pasteboard::generalPasteboard().setString(std::string(1 << 20, '1'));
+    input->key(EditKey::Paste);
+    EXPECT_EQ(field->text(), std::string(display::kPasteLimit, '1'));
+}
+
+TEST_F(DesktopInput, APastePastATextBoxsLimitIsCutThereByItsDelegate)
+{
+    auto text = TextView::make({10, 100, 300, 200});
+    auto delegate = std::make_shared<vqtest::CuttingDelegate>(600);
+    text->setDelegate(delegate);
+    root->addSubview(text);
+    click({50, 150});
+    ASSERT_TRUE(text->isFirstResponder());
+    input->text("开头");
+    Pasteboard::generalPasteboard().setString(std::string(700, 'x'));
+    input->key(EditKey::Paste);
+    EXPECT_EQ(text->text(), "开头" + std::string(598, 'x'));
 }
 
 TEST_F(DesktopInput, TextWithoutALimitStopsAtThePasteLimit)

@@ -1,0 +1,97 @@
+// The login screen's fields as a parent at the desktop edits them: the paste key, the input
+// method's commits, and the caret in the screen's cursor colour.
+#include "platform/display/InputTranslator.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/CaretBlink.h"
+#include "platform/ui/Pasteboard.h"
+#include "tests/account/LoginScreenFixture.h"
+#include "ui/ColorHex.h"
+
+#include <cmath>
+
+namespace {
+
+using platform::display::EditKey;
+
+class LoginFieldEditing : public vqtest::LoginScreenTest {
+protected:
+    void SetUp() override
+    {
+        LoginScreenTest::SetUp();
+        platform::ui::Pasteboard::generalPasteboard().setBackend({});
+        platform::ui::Pasteboard::generalPasteboard().setString(std::nullopt);
+        open();
+        input = std::make_unique<platform::display::InputTranslator>(
+            std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
+        ASSERT_TRUE(tester->tap(vq::kTextPhonePlaceholder));
+        ASSERT_TRUE(screen->phoneTextField()->isFirstResponder());
+    }
+
+    void TearDown() override
+    {
+        input.reset();
+        platform::ui::Pasteboard::generalPasteboard().setString(std::nullopt);
+        LoginScreenTest::TearDown();
+    }
+
+    void paste(const std::string& copied)
+    {
+        platform::ui::Pasteboard::generalPasteboard().setString(copied);
+        input->key(EditKey::Paste);
+        loop().pump();
+    }
+
+    std::unique_ptr<platform::display::InputTranslator> input;
+};
+
+TEST_F(LoginFieldEditing, APasteWithAnythingButDigitsIsRefusedWholeAndTheNumberStays)
+{
+    input->text("13912345678");
+    ASSERT_EQ(screen->phoneTextField()->text(), "13912345678");
+    input->key(EditKey::SelectAll);
+    paste("138 0000 0000");
+    EXPECT_EQ(screen->phoneTextField()->text(), "13912345678");
+    EXPECT_TRUE(showsOverlay(vq::kTextWrongPhone));
+}
+
+TEST_F(LoginFieldEditing, ALongerPasteOfDigitsIsTakenAndCutToElevenDigits)
+{
+    paste("1380000000099");
+    EXPECT_EQ(screen->phoneTextField()->text(), "13800000000");
+    EXPECT_FALSE(showsOverlay(vq::kTextWrongPhone));
+}
+
+TEST_F(LoginFieldEditing, AnInputMethodsCommitIsCutToElevenDigitsToo)
+{
+    input->text("1380000");
+    input->composition("00009");
+    input->text("00009999");
+    EXPECT_EQ(screen->phoneTextField()->text(), "13800000000");
+    EXPECT_FALSE(screen->phoneTextField()->markedTextRange());
+}
+
+TEST_F(LoginFieldEditing, TheFocusedFieldShowsItsCaretInTheCursorColour)
+{
+    const auto cursor = *vq::colorWithHexString("#7faf7c");
+    auto& field = *screen->phoneTextField();
+    const auto caretPixels = [&] {
+        // The field alone: where the screen puts it while the keyboard is up is not this test's subject.
+        const auto image = platform::ViewRenderer::render(field, 2);
+        int found = 0;
+        for (int y = 0; y < image->pixelHeight(); ++y)
+            for (int x = 0; x < image->pixelWidth(); ++x) {
+                const auto pixel = image->pixel(x, y);
+                found += std::abs(pixel.red - cursor.red) < 0.006 && std::abs(pixel.green - cursor.green) < 0.006
+                    && std::abs(pixel.blue - cursor.blue) < 0.006;
+            }
+        return found;
+    };
+    const int shown = caretPixels();
+    EXPECT_GT(shown, 2 * 2 * 20) << "a caret two points wide and a line high";
+    seconds(platform::ui::caretblink::kInterval);
+    EXPECT_LT(caretPixels(), shown) << "it blinks";
+    seconds(platform::ui::caretblink::kInterval);
+    EXPECT_EQ(caretPixels(), shown);
+}
+
+}
