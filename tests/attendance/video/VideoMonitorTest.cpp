@@ -250,13 +250,29 @@ TEST_F(VideoMonitorTest, APlayerThatCannotPlayClosesItsScreen)
         }
         auto list = openCameras();
         ASSERT_TRUE(list);
-        tapCamera(*list, c.row);
-        auto shown = player();
+        // A dead camera's player may open and close within one step of the clock: it is caught
+        // as it starts playing.
+        std::shared_ptr<vq::VideoPlayViewController> shown;
+        bool loadingShown = false;
+        platform::NotificationCenter::defaultCenter().addObserverForName(
+            platform::MoviePlayerController::kPlaybackStateDidChange, [&](const platform::Notification&) {
+                if (!shown)
+                    shown = player();
+            }, this);
+        list->didSelectRowAtIndexPath(*list->tableView(), {0, c.row});
+        const auto overlaid = [&] { return platform::ui::ProgressHUD::HUDForView(window) != nullptr; };
+        for (int round = 0; round < 200 && !overlaid(); ++round) {
+            if (!loop().runUntil(overlaid, 0.05))
+                clock->advance(0.05);
+            if (player() && !loadingShown)
+                loadingShown = tester->shows("正在加载…");
+        }
+        platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
         ASSERT_TRUE(shown);
         if (c.silent) {
-            EXPECT_TRUE(tester->shows("正在加载…")) << "the loading words until the time-out";
+            EXPECT_TRUE(loadingShown) << "the loading words until the time-out";
         }
-        ASSERT_TRUE(loop().runUntil([&] { return !shown->moviePlayer()->error().empty(); }));
+        EXPECT_FALSE(shown->moviePlayer()->error().empty());
         const auto overlay = platform::ui::ProgressHUD::HUDForView(window);
         ASSERT_TRUE(overlay) << "the list says why the player went";
         EXPECT_EQ(overlay->labelText(), "视频暂时无法播放");

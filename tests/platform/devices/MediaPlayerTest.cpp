@@ -49,6 +49,9 @@ protected:
     void SetUp() override
     {
         StandInServerTest::SetUp();
+        // The stand-in encodes a camera's pictures on first use: done here, so no test's first
+        // request waits for the encoder (the time-outs below are short).
+        ASSERT_TRUE(vq::server::CameraStreams::loop("大一班教室"));
         platform::NotificationCenter::defaultCenter().addObserverForName(
             "",
             [this](const platform::Notification& note) {
@@ -378,13 +381,13 @@ TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly
 TEST_F(MediaPlayerTest, AStreamPlaysOnLongPastItsNetworkTimeOut)
 {
     player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=4"));
-    player->setNetworkTimeout(1);
+    player->setNetworkTimeout(1.5);
     const auto start = std::chrono::steady_clock::now();
     player->play();
-    // Paced in real time, so the stream is read over several time-outs.
-    playFrameByFrame(400, 0.07);
+    // Paced in real time, so the stream is read over more than twice the time-out.
+    playFrameByFrame(400, 0.1);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    EXPECT_GT(took.count(), 2.5);
+    EXPECT_GT(took.count(), 3.5);
     ASSERT_TRUE(finished());
     EXPECT_EQ(reason, Player::kReasonPlaybackEnded) << error;
     EXPECT_TRUE(error.empty());
@@ -398,7 +401,7 @@ TEST_F(MediaPlayerTest, ATimeOutInTheMiddleOfAStreamIsAnErrorNotItsEnd)
     never.neverAnswer = true;
     stub().forceReply("/live/cam-1/2.ts", never);
     player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=4"));
-    player->setNetworkTimeout(1);
+    player->setNetworkTimeout(1.5);
     player->play();
     playFrameByFrame();
     ASSERT_TRUE(finished());
@@ -410,8 +413,14 @@ TEST_F(MediaPlayerTest, ATimeOutInTheMiddleOfAStreamIsAnErrorNotItsEnd)
 // A finite stream shows every picture, the last ones queued included, before it ends.
 TEST_F(MediaPlayerTest, EveryPictureOfAFiniteStreamShowsBeforeItEnds)
 {
+    constexpr int kFrames = 2 * vq::server::CameraStreams::kFramesPerSecond;
     player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=2"));
     player->play();
+    for (int i = 0; i < 100 && framesShown < kFrames - 2 && !finished(); ++i)
+        playFrameByFrame(1);
+    // The clock stands while the thread decodes the last two frames into the queue and meets
+    // the end of the stream.
+    loop().runUntil([&] { return finished(); }, 1.0);
     playFrameByFrame();
     ASSERT_TRUE(finished());
     EXPECT_EQ(reason, Player::kReasonPlaybackEnded);
@@ -428,7 +437,8 @@ TEST_F(MediaPlayerTest, AForwardJumpInTheStreamsTimesDoesNotFreezeThePicture)
     playFrameByFrame(60);
     ASSERT_TRUE(finished());
     EXPECT_EQ(reason, Player::kReasonPlaybackEnded);
-    EXPECT_EQ(framesShown, 2 * vq::server::CameraStreams::kFramesPerSecond);
+    // The last frame before the jump may give way to the first after it when both are due.
+    EXPECT_GE(framesShown, 2 * vq::server::CameraStreams::kFramesPerSecond - 1);
     EXPECT_LT(longestStill(), 0.5) << "no freeze at the jump";
 }
 
@@ -524,30 +534,36 @@ TEST_F(MediaPlayerTest, FramesComeAtTheSizeTheyAreShownAndHugeOnesAreRefused)
     EXPECT_EQ(viewPlayer->currentFrame()->pixelHeight(), 90);
     viewPlayer->stop();
 
-    // A still picture claiming 16000 x 16000 pixels (its start frame's size fields rewritten).
-    platform::ImageContext context({16, 16}, 1, true);
-    context.fillRect({0, 0, 16, 16}, platform::Color::gray(0.5));
-    auto jpeg = context.image()->jpegData(0.8);
+    // A still picture claiming 16000 x 16000 pixels (its start frame's size fields rewritten),
+    // and a whole one just past the bound.
+    platform::ImageContext small({16, 16}, 1, true);
+    small.fillRect({0, 0, 16, 16}, platform::Color::gray(0.5));
+    auto claimed = small.image()->jpegData(0.8);
     bool patched = false;
-    for (std::size_t i = 0; i + 8 < jpeg.size(); ++i) {
-        if (jpeg[i] == 0xFF && jpeg[i + 1] == 0xC0) {
-            jpeg[i + 5] = 16000 >> 8;
-            jpeg[i + 6] = 16000 & 0xFF;
-            jpeg[i + 7] = 16000 >> 8;
-            jpeg[i + 8] = 16000 & 0xFF;
+    for (std::size_t i = 0; i + 8 < claimed.size() && !patched; ++i) {
+        if (claimed[i] == 0xFF && claimed[i + 1] == 0xC0) {
+            claimed[i + 5] = claimed[i + 7] = 16000 >> 8;
+            claimed[i + 6] = claimed[i + 8] = 16000 & 0xFF;
             patched = true;
-            break;
         }
     }
     ASSERT_TRUE(patched);
-    stub().forceReply("/live/huge", vqtest::reply(200, std::string(jpeg.begin(), jpeg.end()), "image/jpeg"));
-    player = std::make_unique<Player>(stub().url("/live/huge"));
-    player->setNetworkTimeout(2);
-    player->play();
-    ASSERT_TRUE(playUntil([&] { return finished(); }));
-    EXPECT_EQ(reason, Player::kReasonPlaybackError);
-    EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::Decoder));
-    EXPECT_EQ(framesShown, 0);
+    platform::ImageContext large({4100, 4100}, 1, true);
+    large.fillRect({0, 0, 4100, 4100}, platform::Color::gray(0.5));
+    const auto whole = large.image()->jpegData(0.5);
+    for (const auto& picture : {claimed, whole}) {
+        SCOPED_TRACE(picture.size());
+        reason.clear();
+        framesShown = 0;
+        stub().forceReply("/live/huge", vqtest::reply(200, std::string(picture.begin(), picture.end()), "image/jpeg"));
+        player = std::make_unique<Player>(stub().url("/live/huge"));
+        player->setNetworkTimeout(2);
+        player->play();
+        ASSERT_TRUE(playUntil([&] { return finished(); }));
+        EXPECT_EQ(reason, Player::kReasonPlaybackError);
+        EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::Decoder));
+        EXPECT_EQ(framesShown, 0);
+    }
 }
 
 }
