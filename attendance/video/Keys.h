@@ -39,5 +39,7 @@ inline constexpr const char* kTextNoInternet = "您现在没有连接到互联�
 inline constexpr const char* kTextCellularWarning = "您现在使用的是运营商网络，继续观看可能产生超额流量费";
 inline constexpr const char* kTextCancelWatching = "取消观看";
 inline constexpr const char* kTextKeepWatching = "继续观看";
+// Shown over the list when the player closed on a failure.
+inline constexpr const char* kTextVideoCannotPlay = "视频暂时无法播放";
 
 }

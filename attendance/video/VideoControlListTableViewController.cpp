@@ -165,6 +165,9 @@ void VideoControlListTableViewController::openCamera(const VideoMonitorModel& ca
     }
     auto player = VideoPlayViewController::make();
     player->setUrl(camera.live_url.value_or(""));
+    // A camera that cannot play closes its player at once: without a word it would look like a
+    // missed tap.
+    player->setFailureHandler([](const std::string&) { Hub::showError(kTextVideoCannotPlay); });
     present(player, true);
 }
 

@@ -93,9 +93,17 @@ void VideoPlayViewController::mediaPlayerPlaybackStateChange(const platform::Not
     (void)moviePlayer()->playbackState();
 }
 
-void VideoPlayViewController::mediaPlayerPlaybackFinished(const platform::Notification&)
+void VideoPlayViewController::mediaPlayerPlaybackFinished(const platform::Notification& note)
 {
+    const bool failed = note.userInfo["reason"].asText() == platform::MoviePlayerController::kReasonPlaybackError;
+    const auto error = note.userInfo["error"].asText();
+    auto keep = shared_from_this();
     close();
+    if (failed && m_failureHandler) {
+        auto handler = std::move(m_failureHandler);
+        m_failureHandler = nullptr;
+        handler(error);
+    }
 }
 
 void VideoPlayViewController::networkStateReported(const std::optional<std::string>& state)

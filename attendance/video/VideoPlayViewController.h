@@ -6,6 +6,7 @@
 #include "platform/net/Reachability.h"
 #include "platform/ui/ViewController.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -15,7 +16,8 @@ namespace vq {
 // A camera's live stream, full screen. On Wi-Fi it plays at once; on any other network it asks
 // first, and asks again when the network changes while the screen shows. The end of the stream,
 // a playback error or the player's done button close the screen; closing stops the player and
-// stops listening to the network.
+// stops listening to the network. A close on a playback error then runs the failure handler, so
+// the screen below can say why the player went.
 class VideoPlayViewController : public platform::ui::ViewController {
 public:
     ~VideoPlayViewController() override;
@@ -31,6 +33,8 @@ public:
     const std::shared_ptr<platform::MoviePlayerController>& moviePlayer();
     const std::shared_ptr<platform::MoviePlayerView>& moviePlayerView() const { return m_moviePlayerView; }
     bool isListeningToNetwork() const { return m_networkSubscription.has_value(); }
+    // Runs after the screen has closed on a playback error, with the player's words for it.
+    void setFailureHandler(std::function<void(const std::string& error)> handler) { m_failureHandler = std::move(handler); }
 
     void addNotification();
     void mediaPlayerPlaybackStateChange(const platform::Notification&);
@@ -49,6 +53,7 @@ private:
     std::shared_ptr<platform::MoviePlayerController> m_moviePlayer;
     std::shared_ptr<platform::MoviePlayerView> m_moviePlayerView;
     std::optional<platform::Reachability::Subscription> m_networkSubscription;
+    std::function<void(const std::string&)> m_failureHandler;
 };
 
 }

@@ -4,10 +4,13 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Screen.h"
+#include "platform/foundation/ThreadJoiner.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cctype>
+#include <cmath>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -31,6 +34,8 @@ std::atomic<double>& defaultTimeout()
 // the main loop hold it weakly: once the controller has let go of it, they do nothing.
 struct MoviePlayerController::Session {
     std::atomic<bool> stopping{false};
+    std::atomic<int> maxWidth{0};
+    std::atomic<int> maxHeight{0};
     std::mutex mutex;
     std::condition_variable roomFreed;
     std::deque<VideoStreamDecoder::Frame> frames;
@@ -76,22 +81,44 @@ void MoviePlayerController::prepareToPlay()
     startSession();
 }
 
+void MoviePlayerController::setMaximumFrameSize(int pixelWidth, int pixelHeight)
+{
+    m_maxFrameWidth = std::max(0, pixelWidth);
+    m_maxFrameHeight = std::max(0, pixelHeight);
+    if (m_session) {
+        m_session->maxWidth = m_maxFrameWidth;
+        m_session->maxHeight = m_maxFrameHeight;
+    }
+}
+
 void MoviePlayerController::startSession()
 {
     m_session = std::make_shared<Session>();
+    if (m_maxFrameWidth > 0 && m_maxFrameHeight > 0) {
+        m_session->maxWidth = m_maxFrameWidth;
+        m_session->maxHeight = m_maxFrameHeight;
+    } else {
+        const auto& screen = Screen::main();
+        m_session->maxWidth = static_cast<int>(std::ceil(screen.size().width * screen.scale()));
+        m_session->maxHeight = static_cast<int>(std::ceil(screen.size().height * screen.scale()));
+    }
     std::weak_ptr<Session> weak = m_session;
+    // The thread may outlive the controller: a delivery looks at the shared session first, which
+    // the controller marks as stopping (on the main thread) before it lets go.
     auto deliver = [this, weak](void (MoviePlayerController::*step)()) {
         dispatch::mainQueue().async([this, weak, step] {
             auto live = weak.lock();
-            if (live && live == m_session)
+            if (live && !live->stopping && live == m_session)
                 (this->*step)();
         });
     };
     m_thread = std::thread([session = m_session, url = m_url, timeout = m_networkTimeout, deliver] {
         VideoStreamDecoder decoder(timeout, [raw = session.get()] { return raw->stopping.load(); });
+        const auto bound = [&] { decoder.setMaximumPictureSize(session->maxWidth, session->maxHeight); };
+        bound();
         if (decoder.openURL(url)) {
             deliver(&MoviePlayerController::streamOpened);
-            while (auto frame = decoder.nextFrame()) {
+            while (auto frame = (bound(), decoder.nextFrame())) {
                 std::unique_lock lock(session->mutex);
                 session->roomFreed.wait(lock, [&] { return session->stopping || session->frames.size() < kQueuedFrames; });
                 if (session->stopping)
@@ -123,8 +150,9 @@ void MoviePlayerController::endSession()
         m_session->stopping = true;
     }
     m_session->roomFreed.notify_all();
-    if (m_thread.joinable())
-        m_thread.join();
+    // A picture being decoded cannot be cut short: the thread is joined elsewhere, so the
+    // window never waits for it.
+    ThreadJoiner::shared().join(std::move(m_thread));
     m_session.reset();
 }
 
@@ -204,7 +232,7 @@ void MoviePlayerController::schedulePresent(double delay)
     std::weak_ptr<Session> weak = m_session;
     m_presentTimer = RunLoop::main().schedule(delay, [this, weak] {
         auto live = weak.lock();
-        if (!live || live != m_session)
+        if (!live || live->stopping || live != m_session)
             return;
         m_presentTimer = 0;
         present();

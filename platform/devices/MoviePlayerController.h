@@ -15,7 +15,8 @@ namespace platform {
 // that comes late gives way to the newer one. Each change of the playback or load state and each
 // new frame is posted on the default NotificationCenter with the controller as the object; the
 // end of the stream, a failure or the done control end with the finished notification. Stopping
-// and destruction end the thread before they return. Use it on the main thread.
+// and destruction tell the thread to end and return at once; the thread is joined by the shared
+// ThreadJoiner, and nothing it still delivers reaches the controller. Use it on the main thread.
 class MoviePlayerController {
 public:
     enum class PlaybackState { Stopped, Playing, Paused, Interrupted };
@@ -65,8 +66,12 @@ public:
 
     // The frame shown now; none before the first or after stopping.
     const std::shared_ptr<const Image>& currentFrame() const { return m_frame; }
-    // True while the decoding thread runs.
+    // True while the controller has a decoding thread (one it has not yet handed over to end).
     bool isDecoding() const { return m_thread.joinable(); }
+
+    // The most pixels across and down a frame is shown at (its view's size); frames come scaled
+    // down to fit it. Until a view says, the main screen's size in pixels.
+    void setMaximumFrameSize(int pixelWidth, int pixelHeight);
 
     double networkTimeout() const { return m_networkTimeout; }
     // Applies from the next prepare.
@@ -97,6 +102,8 @@ private:
     PlaybackState m_playbackState = PlaybackState::Stopped;
     LoadState m_loadState = LoadState::Unknown;
     double m_networkTimeout;
+    int m_maxFrameWidth = 0;
+    int m_maxFrameHeight = 0;
 
     std::shared_ptr<Session> m_session;
     std::thread m_thread;

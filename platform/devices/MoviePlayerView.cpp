@@ -1,6 +1,9 @@
 #include "platform/devices/MoviePlayerView.h"
 
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Screen.h"
+
+#include <cmath>
 
 namespace platform {
 
@@ -124,6 +127,11 @@ void MoviePlayerView::layoutSubviews()
     m_controlBar->setFrame({0, 0, size.width, kPlayerControlBarHeight});
     m_doneButton->setFrame({0, kPlayerStatusBarHeight, kPlayerDoneWidth, kPlayerControlBarHeight - kPlayerStatusBarHeight});
     m_stateLabel->setFrame({0, size.height / 2 - 15, size.width, 30});
+    // Frames need no more pixels than the view shows.
+    if (auto player = m_player.lock(); player && size.width > 0 && size.height > 0) {
+        const double scale = Screen::main().scale();
+        player->setMaximumFrameSize(static_cast<int>(std::ceil(size.width * scale)), static_cast<int>(std::ceil(size.height * scale)));
+    }
 }
 
 }

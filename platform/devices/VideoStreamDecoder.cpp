@@ -11,9 +11,12 @@ extern "C" {
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstring>
+#include <map>
 #include <mutex>
 #include <thread>
+#include <vector>
 
 namespace platform {
 
@@ -26,6 +29,10 @@ constexpr const char* kStreamProtocols = "http,https,tls,tcp,udp,rtp,rtmp,rtmps,
 constexpr int kMaxBadPacketsInARow = 100;
 constexpr int kMaxCodecThreads = 4;
 constexpr int kMemoryReadChunk = 4096;
+// A playlist whose entries lead back to it is opened again and again; a stream that is still
+// opening has no need to fetch one address more than twice (a playlist with no entries yet is
+// read twice).
+constexpr int kMostOpensOfOneAddress = 2;
 
 void initialiseLibrariesOnce()
 {
@@ -82,6 +89,12 @@ struct VideoStreamDecoder::Context {
     std::chrono::steady_clock::time_point deadline;
     bool timedOut = false;
 
+    // Addresses opened before the first picture, and how often.
+    int (*defaultOpen)(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) = nullptr;
+    std::map<std::string, int> opened;
+    bool pictureSeen = false;
+    bool looped = false;
+
     AVIOContext* io = nullptr;
     std::span<const unsigned char> bytes;
     std::size_t position = 0;
@@ -99,6 +112,8 @@ bool VideoStreamDecoder::openURL(const std::string& url)
 {
     AVDictionary* options = nullptr;
     av_dict_set(&options, "protocol_whitelist", kStreamProtocols, 0);
+    // Every playlist and segment is opened through the format's io_open, not a kept-alive connection.
+    av_dict_set(&options, "http_persistent", "0", 0);
     const bool opened = openWith(url, nullptr, &options);
     av_dict_free(&options);
     return opened;
@@ -154,12 +169,26 @@ bool VideoStreamDecoder::openWith(const std::string& url, const void* inputForma
         auto* self = static_cast<VideoStreamDecoder*>(opaque);
         if (self->m_shouldStop && self->m_shouldStop())
             return 1;
+        if (self->m_context->looped)
+            return 1;
         if (std::chrono::steady_clock::now() < self->m_context->deadline)
             return 0;
         self->m_context->timedOut = true;
         return 1;
     };
     context.format->interrupt_callback.opaque = this;
+    context.format->opaque = this;
+    context.defaultOpen = context.format->io_open;
+    // Every address the stream opens (playlists, segments) passes here.
+    context.format->io_open = [](AVFormatContext* format, AVIOContext** pb, const char* address, int flags,
+                                 AVDictionary** openOptions) -> int {
+        auto& opening = *static_cast<VideoStreamDecoder*>(format->opaque)->m_context;
+        if (!opening.pictureSeen && address && ++opening.opened[address] > kMostOpensOfOneAddress) {
+            opening.looped = true;
+            return AVERROR_EXIT;
+        }
+        return opening.defaultOpen(format, pb, address, flags, openOptions);
+    };
     // Enough to learn a live stream's picture size without waiting for seconds of it.
     context.format->max_analyze_duration = AV_TIME_BASE;
     if (context.io) {
@@ -173,9 +202,19 @@ bool VideoStreamDecoder::openWith(const std::string& url, const void* inputForma
         fail(classifyOpenError(error));
         return false;
     }
-    error = avformat_find_stream_info(context.format, nullptr);
+    // Learning the stream's shape decodes a picture too: the same bound applies there.
+    std::vector<AVDictionary*> probeOptions(context.format->nb_streams, nullptr);
+    for (auto*& streamOptions : probeOptions)
+        av_dict_set_int(&streamOptions, "max_pixels", kMaxPicturePixels, 0);
+    error = avformat_find_stream_info(context.format, probeOptions.empty() ? nullptr : probeOptions.data());
+    for (auto*& streamOptions : probeOptions)
+        av_dict_free(&streamOptions);
     if (error < 0 && (error == AVERROR_EXIT || isHttpError(error) || isUnreachable(error))) {
         fail(classifyOpenError(error));
+        return false;
+    }
+    if (context.looped) {
+        fail(Failure::NotMedia);
         return false;
     }
     const AVCodec* decoder = nullptr;
@@ -191,11 +230,18 @@ bool VideoStreamDecoder::openWith(const std::string& url, const void* inputForma
     const AVRational rate = context.format->streams[index]->avg_frame_rate;
     if (rate.num > 0 && rate.den > 0)
         context.frameSeconds = av_q2d(av_inv_q(rate));
-    context.codec = avcodec_alloc_context3(decoder);
-    if (!context.codec || avcodec_parameters_to_context(context.codec, context.format->streams[index]->codecpar) < 0) {
+    const AVCodecParameters& parameters = *context.format->streams[index]->codecpar;
+    if (static_cast<long long>(parameters.width) * parameters.height > kMaxPicturePixels) {
         fail(Failure::Decoder);
         return false;
     }
+    context.codec = avcodec_alloc_context3(decoder);
+    if (!context.codec || avcodec_parameters_to_context(context.codec, &parameters) < 0) {
+        fail(Failure::Decoder);
+        return false;
+    }
+    // A picture that grows past the bound in mid-stream is refused by the codec itself.
+    context.codec->max_pixels = kMaxPicturePixels;
     return openCodec();
 }
 
@@ -214,8 +260,16 @@ bool VideoStreamDecoder::openCodec()
     return true;
 }
 
+void VideoStreamDecoder::setMaximumPictureSize(int width, int height)
+{
+    m_maxWidth = std::max(0, width);
+    m_maxHeight = std::max(0, height);
+}
+
 VideoStreamDecoder::Failure VideoStreamDecoder::classifyOpenError(int error) const
 {
+    if (m_context && m_context->looped)
+        return Failure::NotMedia;
     if (error == AVERROR_EXIT)
         return m_context && m_context->timedOut ? Failure::TimedOut : Failure::Stopped;
     if (isHttpError(error))
@@ -244,12 +298,17 @@ std::optional<VideoStreamDecoder::Frame> VideoStreamDecoder::nextFrame()
                 continue;
             }
             context.badPacketsInARow = 0;
+            context.pictureSeen = true;
             context.lastSeconds = stamp == AV_NOPTS_VALUE ? context.lastSeconds + context.frameSeconds
                                                           : static_cast<double>(stamp) * av_q2d(context.timeBase);
             return Frame{std::move(image), context.lastSeconds};
         }
-        if (result == AVERROR_EOF)
+        if (result == AVERROR_EOF) {
+            // A stream that ends without a single picture failed; it did not just end.
+            if (!context.pictureSeen)
+                fail(context.badPacketsInARow > 0 ? Failure::Decoder : Failure::NoVideo);
             return std::nullopt;
+        }
         if (result != AVERROR(EAGAIN)) {
             fail(Failure::Decoder);
             return std::nullopt;
@@ -260,6 +319,11 @@ std::optional<VideoStreamDecoder::Frame> VideoStreamDecoder::nextFrame()
         context.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(m_timeout));
         result = av_read_frame(context.format, context.packet);
         if (result == AVERROR_EOF || (result < 0 && context.format->pb && avio_feof(context.format->pb) && result != AVERROR_EXIT)) {
+            // A playlist's demuxer reports a segment cut off by the time-out as its end.
+            if (context.timedOut) {
+                fail(Failure::TimedOut);
+                return std::nullopt;
+            }
             avcodec_send_packet(context.codec, nullptr);
             context.draining = true;
             continue;
@@ -289,13 +353,21 @@ std::shared_ptr<const Image> VideoStreamDecoder::convert()
     auto& context = *m_context;
     const AVFrame& frame = *context.frame;
     if (frame.width <= 0 || frame.height <= 0 || frame.width > Image::kMaxPixelSide || frame.height > Image::kMaxPixelSide
-        || frame.format < 0)
+        || static_cast<long long>(frame.width) * frame.height > kMaxPicturePixels || frame.format < 0)
         return nullptr;
+    // Never more pixels than the picture will be shown at.
+    double scale = 1;
+    if (m_maxWidth > 0)
+        scale = std::min(scale, static_cast<double>(m_maxWidth) / frame.width);
+    if (m_maxHeight > 0)
+        scale = std::min(scale, static_cast<double>(m_maxHeight) / frame.height);
+    const int width = std::max(1, static_cast<int>(std::lround(frame.width * scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(frame.height * scale)));
     context.scaler = sws_getCachedContext(context.scaler, frame.width, frame.height, static_cast<AVPixelFormat>(frame.format),
-                                          frame.width, frame.height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                                          width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!context.scaler)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, frame.width, frame.height);
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -305,7 +377,7 @@ std::shared_ptr<const Image> VideoStreamDecoder::convert()
     int strides[4] = {cairo_image_surface_get_stride(surface), 0, 0, 0};
     const int rows = sws_scale(context.scaler, frame.data, frame.linesize, 0, frame.height, planes, strides);
     cairo_surface_mark_dirty(surface);
-    auto image = rows == frame.height ? Image::fromSurface(surface) : nullptr;
+    auto image = rows == height ? Image::fromSurface(surface) : nullptr;
     cairo_surface_destroy(surface);
     return image;
 }

@@ -43,6 +43,13 @@ public:
     // The next picture; none at the end of the stream or on a failure (failure() tells which).
     std::optional<Frame> nextFrame();
 
+    // Pictures larger than this many pixels are refused as undecodable: a camera sends nothing
+    // near it, and one such picture would take gigabytes.
+    static constexpr long long kMaxPicturePixels = 4096LL * 4096;
+    // Pictures come scaled down (keeping their shape) to fit this many pixels across and down;
+    // zero: their own size. Applies from the next picture.
+    void setMaximumPictureSize(int width, int height);
+
     Failure failure() const { return m_failure; }
     // Words for the parent; empty without a failure.
     static std::string failureText(Failure);
@@ -59,6 +66,8 @@ private:
     double m_timeout;
     StopPredicate m_shouldStop;
     Failure m_failure = Failure::None;
+    int m_maxWidth = 0;
+    int m_maxHeight = 0;
     std::unique_ptr<Context> m_context;
 };
 

@@ -159,12 +159,18 @@ bool ViewController::present(const std::shared_ptr<ViewController>& controller, 
     return true;
 }
 
+// A presented screen that only has something over it that it shows through (an alert, a pop-up)
+// is still the screen in front: dismissing it takes it away, with what it presents. Otherwise
+// the platform's rule holds: what a screen presents goes first.
 void ViewController::dismiss(bool animated, std::function<void()> completion)
 {
     ViewController* context = presentationContext();
-    if (context->m_presented) {
+    auto presenting = context->m_presenting.lock();
+    const bool showsThrough = context->m_presented
+        && context->m_presented->m_presentationStyle == PresentationStyle::OverFullScreen;
+    if (context->m_presented && !(presenting && showsThrough)) {
         context->dismissPresented(animated);
-    } else if (auto presenting = context->m_presenting.lock()) {
+    } else if (presenting) {
         presenting->dismissPresented(animated);
     }
     if (completion)

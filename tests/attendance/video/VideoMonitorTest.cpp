@@ -5,6 +5,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"
+#include "tests/support/ForcedReplies.h"
 #include "ui/ColorHex.h"
 
 using platform::ReachabilityStatus;
@@ -125,6 +126,7 @@ TEST_F(VideoMonitorTest, OnWifiTheStreamPlaysAtOnceAndNoHandlerStaysBehind)
     ASSERT_TRUE(tester->tap("完成"));
     settle();
     EXPECT_FALSE(player());
+    EXPECT_FALSE(platform::ui::ProgressHUD::HUDForView(window)) << "leaving by choice is no failure";
     EXPECT_FALSE(shown->isListeningToNetwork());
     EXPECT_EQ(shown->moviePlayer()->playbackState(), platform::MoviePlayerController::PlaybackState::Stopped);
 }
@@ -160,6 +162,41 @@ TEST_F(VideoMonitorTest, OnMobileDataTheWarningComesFirstAndAgainWhenTheNetworkC
     EXPECT_FALSE(player());
     EXPECT_FALSE(shown->isListeningToNetwork()) << "the closed player no longer listens";
     EXPECT_EQ(shown->moviePlayer()->playbackState(), platform::MoviePlayerController::PlaybackState::Stopped);
+}
+
+TEST_F(VideoMonitorTest, TheStreamEndingUnderTheNetworkWarningClosesThePlayerAndTheWarning)
+{
+    // One second of stream and its end.
+    stub().forceReply("/live/cam-1.m3u8",
+        vqtest::reply(200, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1.000,\n/live/cam-1/0.ts\n"
+                           "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"));
+    platform::Reachability::shared().setStatusOverride(ReachabilityStatus::ViaWWAN);
+    auto list = openCameras();
+    ASSERT_TRUE(list);
+    tapCamera(*list, 0);
+    auto shown = player();
+    ASSERT_TRUE(shown);
+    ASSERT_TRUE(tester->tapAlertButton("继续观看"));
+    settle();
+    ASSERT_TRUE(loop().runUntil([&] { return shown->moviePlayerView()->pictureView()->image() != nullptr; }));
+    platform::Reachability::shared().setStatusOverride(ReachabilityStatus::ViaWiFi);
+    settle();
+    platform::Reachability::shared().setStatusOverride(ReachabilityStatus::ViaWWAN);
+    settle();
+    auto warning = alertOver(shown);
+    ASSERT_TRUE(warning);
+
+    // The stream runs out while the warning is up.
+    for (int i = 0; i < 100 && player(); ++i) {
+        loop().runUntil([&] { return !player(); }, 0.05);
+        clock->advance(0.1);
+    }
+    settle();
+    EXPECT_FALSE(player()) << "the player screen went, not just its warning";
+    EXPECT_FALSE(warning->presentingViewController());
+    EXPECT_FALSE(tester->shows("您现在使用的是运营商网络，继续观看可能产生超额流量费"));
+    EXPECT_TRUE(tester->shows("大一班教室")) << "the camera list is in front again";
+    EXPECT_FALSE(platform::ui::ProgressHUD::HUDForView(window)) << "an ended stream is no failure";
 }
 
 TEST_F(VideoMonitorTest, CancellingBeforePlayingNeverPlays)
@@ -213,13 +250,33 @@ TEST_F(VideoMonitorTest, APlayerThatCannotPlayClosesItsScreen)
         }
         auto list = openCameras();
         ASSERT_TRUE(list);
-        tapCamera(*list, c.row);
-        auto shown = player();
+        // A dead camera's player may open and close within one step of the clock: it is caught
+        // as it starts playing.
+        std::shared_ptr<vq::VideoPlayViewController> shown;
+        bool loadingShown = false;
+        platform::NotificationCenter::defaultCenter().addObserverForName(
+            platform::MoviePlayerController::kPlaybackStateDidChange, [&](const platform::Notification&) {
+                if (!shown)
+                    shown = player();
+            }, this);
+        list->didSelectRowAtIndexPath(*list->tableView(), {0, c.row});
+        const auto overlaid = [&] { return platform::ui::ProgressHUD::HUDForView(window) != nullptr; };
+        for (int round = 0; round < 200 && !overlaid(); ++round) {
+            if (!loop().runUntil(overlaid, 0.05))
+                clock->advance(0.05);
+            if (player() && !loadingShown)
+                loadingShown = tester->shows("正在加载…");
+        }
+        platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
         ASSERT_TRUE(shown);
         if (c.silent) {
-            EXPECT_TRUE(tester->shows("正在加载…")) << "the loading words until the time-out";
+            EXPECT_TRUE(loadingShown) << "the loading words until the time-out";
         }
-        ASSERT_TRUE(loop().runUntil([&] { return !shown->moviePlayer()->error().empty(); }));
+        EXPECT_FALSE(shown->moviePlayer()->error().empty());
+        const auto overlay = platform::ui::ProgressHUD::HUDForView(window);
+        ASSERT_TRUE(overlay) << "the list says why the player went";
+        EXPECT_EQ(overlay->labelText(), "视频暂时无法播放");
+        EXPECT_TRUE(tester->shows("视频暂时无法播放"));
         settle();
         EXPECT_FALSE(player()) << "the finished notification closes the screen";
         EXPECT_FALSE(shown->moviePlayer()->isDecoding());

@@ -1,11 +1,17 @@
 #include "platform/devices/MoviePlayerController.h"
 #include "platform/devices/VideoStreamDecoder.h"
+#include "platform/devices/MoviePlayerView.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/ThreadJoiner.h"
+#include "platform/graphics/ImageContext.h"
 #include "server/CameraStreams.h"
 #include "tests/support/ForcedReplies.h"
 #include "tests/support/StandInServer.h"
 
+#include <chrono>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -43,6 +49,9 @@ protected:
     void SetUp() override
     {
         StandInServerTest::SetUp();
+        // The stand-in encodes a camera's pictures on first use: done here, so no test's first
+        // request waits for the encoder (the time-outs below are short).
+        ASSERT_TRUE(vq::server::CameraStreams::loop("大一班教室"));
         platform::NotificationCenter::defaultCenter().addObserverForName(
             "",
             [this](const platform::Notification& note) {
@@ -51,6 +60,7 @@ protected:
                     return;
                 if (note.name == Player::kFrameDidChange) {
                     ++framesShown;
+                    shownAt.push_back(clock->now());
                     return;
                 }
                 events.push_back(describe(*player, note.name));
@@ -83,12 +93,55 @@ protected:
 
     bool finished() const { return !reason.empty(); }
 
+    // The clock moved one frame's time (and a little more) at a time, each step waiting for the
+    // frame that falls due, so no frame is late and none need be dropped.
+    // With a pace, each step also lasts at least that many real seconds.
+    void playFrameByFrame(int steps = 400, double pace = 0)
+    {
+        for (int i = 0; i < steps && !finished(); ++i) {
+            const int before = framesShown;
+            clock->advance(1.0 / vq::server::CameraStreams::kFramesPerSecond + 0.001);
+            loop().runUntil([&] { return framesShown > before || finished(); }, 2.0);
+            if (pace > 0)
+                loop().runUntil([&] { return finished(); }, pace);
+        }
+    }
+
+    // The longest the picture stood still between two frames, in seconds of the shared clock.
+    double longestStill() const
+    {
+        double longest = 0;
+        for (std::size_t i = 1; i < shownAt.size(); ++i)
+            longest = std::max(longest, shownAt[i] - shownAt[i - 1]);
+        return longest;
+    }
+
+    std::size_t segmentRequests()
+    {
+        std::size_t count = 0;
+        for (const auto& entry : stub().requestLog().entries())
+            count += entry.path.ends_with(".ts") ? 1 : 0;
+        return count;
+    }
+
+    // A playlist of the stand-in's own one-second segments, by their numbers, and its end.
+    static std::string playlistOf(std::initializer_list<int> segments)
+    {
+        std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n";
+        for (int n : segments)
+            text += "#EXTINF:1.000,\n/live/cam-1/" + std::to_string(n) + ".ts\n";
+        return text + "#EXT-X-ENDLIST\n";
+    }
+
     std::unique_ptr<Player> player;
     std::vector<std::string> events;
     std::string reason;
     std::string error;
     int framesShown = 0;
+    std::vector<double> shownAt;
 };
+
+constexpr const char* kPlaylistType = "application/vnd.apple.mpegurl";
 
 TEST_F(MediaPlayerTest, TheCamerasStreamShowsItsTestPictureAndMoves)
 {
@@ -135,6 +188,10 @@ TEST_F(MediaPlayerTest, PlayPauseStopRunsTheStateMachine)
     EXPECT_FALSE(player->currentFrame());
     loop().runUntilIdle(1);
 
+    // A frame that is due as the last play() is called shows at once and reports the load
+    // again; whether one is due depends on the decoding thread's pace.
+    if (events.size() > 8 && events[8] == "load:playthroughOK")
+        events.erase(events.begin() + 8);
     EXPECT_EQ(events, (std::vector<std::string>{"playing", "load:playable", "load:playthroughOK", "paused",
                                                 "playing", "interrupted", "load:stalled", "playing",
                                                 "stopped", "load:unknown"}));
@@ -257,6 +314,256 @@ TEST_F(MediaPlayerTest, DestroyingThePlayerWhileItDecodesLeavesNothingBehind)
     loop().runUntilIdle(1);
     clock->advance(2);
     EXPECT_EQ(events.size(), seen);
+}
+
+
+// Ending the player never waits for its thread on the main thread, and the thread, told to end,
+// ends promptly (well inside the network time-out) and is joined.
+TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly)
+{
+    const struct {
+        const char* name;
+        bool loading;  // the stream's playlist never answers
+        int way;       // 0 stop, 1 done, 2 the player destroyed
+    } cases[] = {
+        {"stop while loading", true, 0}, {"done while loading", true, 1}, {"destroyed while loading", true, 2},
+        {"stop while playing", false, 0}, {"done while playing", false, 1}, {"destroyed while playing", false, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        reason.clear();
+        stub().requestLog().clear();
+        if (c.loading) {
+            vq::server::ForcedReply never;
+            never.neverAnswer = true;
+            stub().forceReply("/live/cam-1.m3u8", never);
+        }
+        player = std::make_unique<Player>(stub().url("/live/cam-1.m3u8"));
+        player->setNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
+        player->play();
+        if (c.loading)
+            ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().last("/live/cam-1.m3u8").has_value(); }));
+        else
+            ASSERT_TRUE(loop().runUntil([&] { return player->currentFrame() != nullptr; }));
+        ASSERT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(10)) << "earlier players' threads";
+        const auto joinedBefore = platform::ThreadJoiner::shared().joinedCount();
+
+        const auto start = std::chrono::steady_clock::now();
+        if (c.way == 0)
+            player->stop();
+        else if (c.way == 1)
+            player->finishByUser();
+        else
+            player.reset();
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 0.5) << "the window never waits for the decoding thread";
+        if (player) {
+            EXPECT_FALSE(player->isDecoding());
+        }
+
+        // Told to stop, the thread leaves even a request that never answers, long before the
+        // 15-second time-out, and is joined.
+        EXPECT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(5)) << "the thread ends once told";
+        EXPECT_EQ(platform::ThreadJoiner::shared().joinedCount(), joinedBefore + 1) << "joined, not left to run loose";
+        const auto seen = events;
+        loop().runUntilIdle(1);
+        clock->advance(2);
+        loop().runUntilIdle(1);
+        EXPECT_EQ(events, seen) << "nothing arrives from the ended stream";
+        player.reset();
+        stub().clearForcedReplies();
+    }
+}
+
+// Nothing received for the time-out ends a stream; a stream that keeps arriving plays on however
+// long it plays.
+TEST_F(MediaPlayerTest, AStreamPlaysOnLongPastItsNetworkTimeOut)
+{
+    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=4"));
+    player->setNetworkTimeout(1.5);
+    const auto start = std::chrono::steady_clock::now();
+    player->play();
+    // Paced in real time, so the stream is read over more than twice the time-out.
+    playFrameByFrame(400, 0.1);
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    EXPECT_GT(took.count(), 3.5);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reason, Player::kReasonPlaybackEnded) << error;
+    EXPECT_TRUE(error.empty());
+    EXPECT_EQ(framesShown, 4 * vq::server::CameraStreams::kFramesPerSecond);
+}
+
+// A segment that never comes after the stream has played is a failure, not the end.
+TEST_F(MediaPlayerTest, ATimeOutInTheMiddleOfAStreamIsAnErrorNotItsEnd)
+{
+    vq::server::ForcedReply never;
+    never.neverAnswer = true;
+    stub().forceReply("/live/cam-1/2.ts", never);
+    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=4"));
+    player->setNetworkTimeout(1.5);
+    player->play();
+    playFrameByFrame();
+    ASSERT_TRUE(finished());
+    EXPECT_GE(framesShown, 5) << "the first segments played";
+    EXPECT_EQ(reason, Player::kReasonPlaybackError);
+    EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::TimedOut));
+}
+
+// A finite stream shows every picture, the last ones queued included, before it ends.
+TEST_F(MediaPlayerTest, EveryPictureOfAFiniteStreamShowsBeforeItEnds)
+{
+    constexpr int kFrames = 2 * vq::server::CameraStreams::kFramesPerSecond;
+    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=2"));
+    player->play();
+    for (int i = 0; i < 100 && framesShown < kFrames - 2 && !finished(); ++i)
+        playFrameByFrame(1);
+    // The clock stands while the thread decodes the last two frames into the queue and meets
+    // the end of the stream.
+    loop().runUntil([&] { return finished(); }, 1.0);
+    playFrameByFrame();
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reason, Player::kReasonPlaybackEnded);
+    EXPECT_EQ(framesShown, 2 * vq::server::CameraStreams::kFramesPerSecond);
+}
+
+// A camera whose times jump ahead (restarted, or its clock set) goes on at once.
+TEST_F(MediaPlayerTest, AForwardJumpInTheStreamsTimesDoesNotFreezeThePicture)
+{
+    // Segment 0 holds 0.0-0.9 s, segment 3 holds 3.0-3.9 s: a jump of 2.1 s.
+    stub().forceReply("/live/jump.m3u8", vqtest::reply(200, playlistOf({0, 3}), kPlaylistType));
+    player = std::make_unique<Player>(stub().url("/live/jump.m3u8"));
+    player->play();
+    playFrameByFrame(60);
+    ASSERT_TRUE(finished());
+    EXPECT_EQ(reason, Player::kReasonPlaybackEnded);
+    // The last frame before the jump may give way to the first after it when both are due.
+    EXPECT_GE(framesShown, 2 * vq::server::CameraStreams::kFramesPerSecond - 1);
+    EXPECT_LT(longestStill(), 0.5) << "no freeze at the jump";
+}
+
+// The decoding thread keeps at most its bound of frames ahead of the picture shown: while the
+// clock stands, it fetches no further into the stream.
+TEST_F(MediaPlayerTest, WhileThePictureStandsTheStreamIsNotReadFarAhead)
+{
+    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=20"));
+    player->play();
+    ASSERT_TRUE(loop().runUntil([&] { return player->currentFrame() != nullptr; }));
+    // Room for the thread to run ahead if it could.
+    loop().runUntil([] { return false; }, 1.0);
+    // The stream is first read for a second to learn its shape, and the codec holds a few
+    // frames of its own: at most three one-second segments in all, for 2 frames queued.
+    EXPECT_LE(segmentRequests(), 3u);
+    EXPECT_EQ(framesShown, 1);
+}
+
+// Only the stream protocols are opened, whatever a playlist names: never a local file.
+TEST_F(MediaPlayerTest, APlaylistNamingALocalFileIsNotPlayed)
+{
+    const auto loop4 = vq::server::CameraStreams::loop("大一班教室");
+    ASSERT_TRUE(loop4);
+    const auto segment = root / "0.ts";
+    std::ofstream(segment, std::ios::binary) << loop4->segments[0];
+    std::ofstream(root / "local.m3u8") << "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.000,\nfile://" + segment.string()
+            + "\n#EXT-X-ENDLIST\n";
+    const struct {
+        const char* name;
+        std::string playlist;
+    } cases[] = {
+        {"a segment", "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXTINF:1.000,\nfile://" + segment.string() + "\n#EXT-X-ENDLIST\n"},
+        {"a variant", "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\nfile://" + (root / "local.m3u8").string() + "\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        reason.clear();
+        framesShown = 0;
+        stub().forceReply("/live/local.m3u8", vqtest::reply(200, c.playlist, kPlaylistType));
+        player = std::make_unique<Player>(stub().url("/live/local.m3u8"));
+        player->setNetworkTimeout(2);
+        player->play();
+        ASSERT_TRUE(playUntil([&] { return finished(); }));
+        EXPECT_EQ(framesShown, 0) << "nothing from the file is shown";
+        EXPECT_EQ(player->currentFrame(), nullptr);
+    }
+}
+
+// Playlists that name each other (or themselves) as their variant end at once with an error,
+// after a handful of requests, not after the time-out.
+TEST_F(MediaPlayerTest, PlaylistsThatLoopEndAtOnceWithTheError)
+{
+    const struct {
+        const char* name;
+        std::vector<std::pair<std::string, std::string>> playlists;
+    } cases[] = {
+        {"itself", {{"/live/self.m3u8", "/live/self.m3u8"}}},
+        {"each other", {{"/live/self.m3u8", "/live/other.m3u8"}, {"/live/other.m3u8", "/live/self.m3u8"}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        events.clear();
+        reason.clear();
+        stub().requestLog().clear();
+        for (const auto& [path, variant] : c.playlists)
+            stub().forceReply(path, vqtest::reply(200, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n" + variant + "\n", kPlaylistType));
+        player = std::make_unique<Player>(stub().url("/live/self.m3u8"));
+        player->setNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
+        const auto start = std::chrono::steady_clock::now();
+        player->play();
+        ASSERT_TRUE(loop().runUntil([&] { return finished(); }, 10));
+        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+        EXPECT_LT(took.count(), 5.0) << "not the 15-second time-out";
+        EXPECT_EQ(reason, Player::kReasonPlaybackError);
+        EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::NotMedia));
+        EXPECT_LE(stub().requestLog().size(), 6u);
+        stub().clearForcedReplies();
+    }
+}
+
+// Frames come at most at the size they are shown at; a picture far beyond any camera's is
+// refused with the decoding error instead of taking gigabytes.
+TEST_F(MediaPlayerTest, FramesComeAtTheSizeTheyAreShownAndHugeOnesAreRefused)
+{
+    auto viewPlayer = std::make_shared<Player>(stub().url("/live/cam-1.m3u8"));
+    auto view = platform::MoviePlayerView::make(viewPlayer);
+    view->setFrame({0, 0, 80, 80});  // 160 x 160 pixels at scale 2
+    view->layoutIfNeeded();
+    viewPlayer->play();
+    ASSERT_TRUE(loop().runUntil([&] { return viewPlayer->currentFrame() != nullptr; }));
+    EXPECT_EQ(viewPlayer->currentFrame()->pixelWidth(), 160);
+    EXPECT_EQ(viewPlayer->currentFrame()->pixelHeight(), 90);
+    viewPlayer->stop();
+
+    // A still picture claiming 16000 x 16000 pixels (its start frame's size fields rewritten),
+    // and a whole one just past the bound.
+    platform::ImageContext small({16, 16}, 1, true);
+    small.fillRect({0, 0, 16, 16}, platform::Color::gray(0.5));
+    auto claimed = small.image()->jpegData(0.8);
+    bool patched = false;
+    for (std::size_t i = 0; i + 8 < claimed.size() && !patched; ++i) {
+        if (claimed[i] == 0xFF && claimed[i + 1] == 0xC0) {
+            claimed[i + 5] = claimed[i + 7] = 16000 >> 8;
+            claimed[i + 6] = claimed[i + 8] = 16000 & 0xFF;
+            patched = true;
+        }
+    }
+    ASSERT_TRUE(patched);
+    platform::ImageContext large({4100, 4100}, 1, true);
+    large.fillRect({0, 0, 4100, 4100}, platform::Color::gray(0.5));
+    const auto whole = large.image()->jpegData(0.5);
+    for (const auto& picture : {claimed, whole}) {
+        SCOPED_TRACE(picture.size());
+        reason.clear();
+        framesShown = 0;
+        stub().forceReply("/live/huge", vqtest::reply(200, std::string(picture.begin(), picture.end()), "image/jpeg"));
+        player = std::make_unique<Player>(stub().url("/live/huge"));
+        player->setNetworkTimeout(2);
+        player->play();
+        ASSERT_TRUE(playUntil([&] { return finished(); }));
+        EXPECT_EQ(reason, Player::kReasonPlaybackError);
+        EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::Decoder));
+        EXPECT_EQ(framesShown, 0);
+    }
 }
 
 }

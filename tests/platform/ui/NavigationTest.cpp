@@ -310,6 +310,48 @@ TEST_F(Navigation, DismissingTheMiddleOfAChainTakesEverythingAbove)
     EXPECT_EQ(*journal, (Journal{"C.willDisappear", "C.didDisappear", "A.willAppear", "A.didAppear"}));
 }
 
+TEST_F(Navigation, WhoGoesWhenAScreenThatPresentsSomethingIsDismissed)
+{
+    // B is presented by the stack; what B presents is either a pop-up B shows through (an alert)
+    // or a full screen of its own; then dismiss is called on the stack or on B.
+    const struct {
+        const char* name;
+        ViewController::PresentationStyle over;
+        bool fromRoot;
+        bool screenGoes;
+    } cases[] = {
+        {"a screen under an alert dismissing itself goes with the alert", ViewController::PresentationStyle::OverFullScreen, false, true},
+        {"the stack below takes the screen and its alert", ViewController::PresentationStyle::OverFullScreen, true, true},
+        {"a screen covered by another dismisses the cover", ViewController::PresentationStyle::FullScreen, false, false},
+        {"the root takes the whole chain", ViewController::PresentationStyle::FullScreen, true, true},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        auto screen = JournalingController::make("S", journal);
+        auto over = JournalingController::make("O", journal);
+        over->setModalPresentationStyle(row.over);
+        ASSERT_TRUE(nav->present(screen, false));
+        ASSERT_TRUE(screen->present(over, false));
+        if (row.fromRoot)
+            nav->dismiss(false);
+        else
+            screen->dismiss(false);
+        EXPECT_EQ(over->presentingViewController(), nullptr) << "what the screen presents goes in every case";
+        EXPECT_EQ(over->viewIfLoaded()->superview(), nullptr);
+        EXPECT_EQ(nav->presentedViewController() == nullptr, row.screenGoes);
+        EXPECT_EQ(screen->viewIfLoaded()->superview() == nullptr, row.screenGoes);
+        nav->dismiss(false);
+        ASSERT_EQ(nav->presentedViewController(), nullptr);
+    }
+    // An alert on the root alone: the root stays, the alert goes.
+    auto alert = JournalingController::make("P", journal);
+    alert->setModalPresentationStyle(ViewController::PresentationStyle::OverFullScreen);
+    ASSERT_TRUE(a->present(alert, false));
+    a->dismiss(false);
+    EXPECT_EQ(nav->presentedViewController(), nullptr);
+    EXPECT_EQ(window->rootViewController(), nav);
+}
+
 TEST_F(Navigation, ReplacingTheWindowsRootTearsDownThePresentedChain)
 {
     a->present(b, false);
