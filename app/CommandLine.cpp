@@ -45,7 +45,7 @@ std::optional<int> readCommandLine(int argc, char** argv, ClientOptions& options
            [&options](const std::string& text) { options.desktop.screen = *platform::display::parseScreenSize(text); },
            "the phone screen in points (default 375x667)")
         ->type_name("WxH")
-        ->check(acceptedBy(isScreenSize, "320x568|375x667|414x736"));
+        ->check(acceptedBy(isScreenSize, "320x480|320x568|375x667|414x736"));
     app.add_option_function<std::string>("--scale",
            [&options](const std::string& text) { options.desktop.scale = *platform::display::parseScale(text); },
            "the pixel scale (default: the largest whose window fits the display)")

@@ -198,7 +198,9 @@ bool walkClassCircle(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     if (!postOnServer())
         return circleFailed("the stand-in server took no new moments");
     t.pullDown(table, 120);
-    Tour::settle();
+    // Shot while the header shows the refresh under way: the loop has not yet taken the reply.
+    if (!feed->refreshHeader()->isRefreshing())
+        return circleFailed("the pull-down started no refresh");
     tour.shoot(delegate->window(), "班级圈：下拉刷新");
     if (!waitForFeed(feed))
         return circleFailed("the pull-down never ended");

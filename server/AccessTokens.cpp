@@ -4,16 +4,52 @@
 #include "server/Envelope.h"
 #include "server/Json.h"
 
+#include <iostream>
+
 namespace vq::server {
 
 namespace {
 
-Json personsJson(const std::vector<AccessTokens::Person>& people)
+constexpr const char* kLogPrefix = "vaxiqo-server: sessions file ";
+
+// A JSON string of the text, appended: quotes, backslashes and control characters escaped, the
+// rest (UTF-8 from parsed requests and fixtures) as it is.
+void appendQuoted(std::string& out, const std::string& text)
 {
-    auto list = Json::array();
-    for (const auto& person : people)
-        list.push_back(Json{{"id", person.id}, {"displayName", person.displayName}, {"avatar", person.avatar}, {"role", person.role}});
-    return list;
+    static constexpr char kHex[] = "0123456789abcdef";
+    out += '"';
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out += '\\';
+            out += c;
+        } else if (byte < 0x20) {
+            out += "\\u00";
+            out += kHex[byte >> 4];
+            out += kHex[byte & 0xf];
+        } else {
+            out += c;
+        }
+    }
+    out += '"';
+}
+
+void appendPersons(std::string& out, const std::vector<AccessTokens::Person>& people)
+{
+    out += '[';
+    for (std::size_t i = 0; i < people.size(); ++i) {
+        const auto& person = people[i];
+        out += i ? ",{\"id\":" : "{\"id\":";
+        appendQuoted(out, person.id);
+        out += ",\"displayName\":";
+        appendQuoted(out, person.displayName);
+        out += ",\"avatar\":";
+        appendQuoted(out, person.avatar);
+        out += ",\"role\":";
+        appendQuoted(out, person.role);
+        out += '}';
+    }
+    out += ']';
 }
 
 std::string textMember(const platform::ParsedJson& object, const char* name)
@@ -22,38 +58,82 @@ std::string textMember(const platform::ParsedJson& object, const char* name)
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+void logToStandardError(const std::string& line)
+{
+    std::cerr << line << "\n";
+}
+
+}
+
+void AccessTokens::setLog(Log log)
+{
+    std::lock_guard lock(m_mutex);
+    m_log = std::move(log);
 }
 
 void AccessTokens::persistTo(const std::filesystem::path& file)
 {
     std::lock_guard lock(m_mutex);
+    if (!m_log)
+        m_log = logToStandardError;
     m_file = file;
-    const auto bytes = platform::files::read(file);
-    const auto stored = bytes ? platform::json::parse(*bytes) : std::nullopt;
-    if (stored && stored->is_object()) {
-        for (const auto& [token, people] : stored->items()) {
-            if (token.empty() || !people.is_array())
-                continue;
-            std::vector<Person> persons;
-            for (const auto& person : people)
-                if (person.is_object() && !textMember(person, "id").empty())
-                    persons.push_back(Person{textMember(person, "id"), textMember(person, "displayName"),
-                        textMember(person, "avatar"), textMember(person, "role")});
-            m_tokens.emplace(token, std::move(persons));
-        }
+    std::error_code error;
+    const auto status = std::filesystem::symlink_status(file, error);
+    if (std::filesystem::exists(status) && !std::filesystem::is_regular_file(status)) {
+        const char* what = std::filesystem::is_directory(status) ? "is a folder" : "is not a plain file";
+        m_log(kLogPrefix + file.string() + " " + what + ": sessions are not kept across restarts until it is removed");
+        m_file.clear();
+        return;
     }
+    // A file read whole is already what a save would write.
+    if (std::filesystem::exists(status) && loadLocked())
+        return;
     saveLocked();
 }
 
+bool AccessTokens::loadLocked()
+{
+    const auto bytes = platform::files::read(m_file);
+    const auto stored = bytes ? platform::json::parse(*bytes) : std::nullopt;
+    if (!stored || !stored->is_object()) {
+        const auto aside = platform::files::moveAside(m_file);
+        m_log(kLogPrefix + m_file.string() + " cannot be read as sessions: "
+            + (aside ? "moved aside to " + aside->string() : std::string("could not be moved aside")) + "; sessions start empty");
+        return false;
+    }
+    for (const auto& [token, people] : stored->items()) {
+        if (token.empty() || !people.is_array())
+            continue;
+        std::vector<Person> persons;
+        for (const auto& person : people)
+            if (person.is_object() && !textMember(person, "id").empty())
+                persons.push_back(Person{textMember(person, "id"), textMember(person, "displayName"),
+                    textMember(person, "avatar"), textMember(person, "role")});
+        m_tokens.emplace_hint(m_tokens.end(), token, std::move(persons));
+    }
+    return true;
+}
+
+// Written member by member, so the file costs what it holds, however many sessions there are.
 void AccessTokens::saveLocked() const
 {
     if (m_file.empty())
         return;
-    Json tokens = Json::object();
-    for (const auto& [token, people] : m_tokens)
-        if (!m_endedSessions.count(token))
-            tokens[token] = personsJson(people);
-    platform::files::writeAtomically(m_file, platform::json::dump(tokens));
+    std::string text = "{";
+    for (const auto& [token, people] : m_tokens) {
+        if (m_endedSessions.count(token))
+            continue;
+        if (text.size() > 1)
+            text += ',';
+        appendQuoted(text, token);
+        text += ':';
+        appendPersons(text, people);
+    }
+    text += '}';
+    const bool saved = platform::files::writeAtomically(m_file, text);
+    if (!saved && !m_saveFailing && m_log)
+        m_log(kLogPrefix + m_file.string() + " cannot be written: sessions handed out now are lost at a restart");
+    m_saveFailing = !saved;
 }
 
 void AccessTokens::add(const std::string& token, std::vector<Person> people)

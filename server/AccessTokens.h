@@ -3,6 +3,7 @@
 #include <httplib.h>
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -27,9 +28,14 @@ public:
         std::string role = "1";
     };
 
+    // Where the sessions file's troubles are told (by default the standard error, one line each).
+    using Log = std::function<void(const std::string&)>;
+    void setLog(Log);
+
     // Keeps the tokens in a file (readable by its owner only) from now on, starting with the ones
     // it already holds, so a restarted server still knows the sessions it handed out. A file that
-    // cannot be read as tokens is left for a new one.
+    // cannot be read as tokens is moved aside and the sessions start empty; a folder or anything
+    // else that is no file in its place is left alone and sessions are not kept: both are logged.
     void persistTo(const std::filesystem::path& file);
 
     // A token that acts as the people given, and as nobody else.
@@ -56,10 +62,15 @@ public:
     static std::optional<std::string> parameter(const httplib::Request&, const std::string& name);
 
 private:
+    // False when the file could not be read as sessions (it is moved aside).
+    bool loadLocked();
     void saveLocked() const;
 
     mutable std::mutex m_mutex;
+    Log m_log;
     std::filesystem::path m_file;
+    // True while the last save failed: the failure is told once, not at every sign-in.
+    mutable bool m_saveFailing = false;
     std::map<std::string, std::vector<Person>> m_tokens;
     std::map<std::string, std::string> m_endedSessions;
 };

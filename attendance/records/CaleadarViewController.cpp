@@ -248,9 +248,10 @@ void CaleadarViewController::viewWillAppear(bool)
     // The month last seen shows at once; the server's answer replaces it.
     getLocalDate(*m_currentkey);
     loadMonth(*m_currentkey, *m_currentDate);
+    // The right items are the page's business: appearing keeps the ones the screen was built or
+    // last paged with.
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);
-    goTodayButtonhidden();
 }
 
 void CaleadarViewController::viewWillDisappear(bool)

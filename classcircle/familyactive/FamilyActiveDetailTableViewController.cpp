@@ -100,15 +100,21 @@ void FamilyActiveDetailTableViewController::getData()
             // A reply without a usable record keeps what shows.
             if (record)
                 self->show(*record);
+            else
+                self->showNothingLoaded(kTextActivityGone);
             if (self->m_header)
                 self->m_header->endRefreshing();
         },
-        [weak](const std::optional<std::string>&) {
+        [weak](const std::optional<std::string>& text) {
             auto self = weak.lock();
             if (!self)
                 return;
             if (self->m_activityId)
                 self->setTitle(kTextDetailFallbackTitle);
+            // The network's own trouble is said as such (a pull-down tries again); any other
+            // refusal means the server has no such activity.
+            const bool network = text && (*text == kBusyText || *text == kOfflineText);
+            self->showNothingLoaded(network ? *text : std::string(kTextActivityGone));
             if (self->m_header)
                 self->m_header->endRefreshing();
         });
@@ -124,6 +130,14 @@ void FamilyActiveDetailTableViewController::show(const FamilyActiveModel& record
     setTitle(getYMDFromTimestamp(record.updated_at.value_or(""), false));
     showNo(m_homeWorks);
     tableView()->reloadData();
+}
+
+void FamilyActiveDetailTableViewController::showNothingLoaded(const std::string& text)
+{
+    // Rows already shown stay; an empty page says why it is empty instead of staying blank.
+    if (!m_familyActiveFrame.empty())
+        return;
+    tableView()->setTableFooterView(HomeworkTableFooter::withText(text));
 }
 
 void FamilyActiveDetailTableViewController::showNo(const std::vector<Homework>& homeworks)

@@ -59,6 +59,8 @@ public:
 
 private:
     void show(const FamilyActiveModel& record);
+    // With no activity showing, the empty page says `text`.
+    void showNothingLoaded(const std::string& text);
     void selectFinishingTableViewCell(FinishingTableViewCell& cell);
 
     std::optional<FamilyActiveModel> m_model;

@@ -9,12 +9,17 @@ namespace vq {
 
 std::shared_ptr<HomeworkTableFooter> HomeworkTableFooter::homeworkTableFooter()
 {
+    return withText(kTextNoHomework);
+}
+
+std::shared_ptr<HomeworkTableFooter> HomeworkTableFooter::withText(const std::string& text)
+{
     auto footer = std::make_shared<HomeworkTableFooter>();
     footer->setFrame({0, 0, platform::Screen::main().size().width, kHeight});
     footer->setBackgroundColor(familyColor(kColorBackground));
     footer->m_imageView = platform::ui::ImageView::make(imageWithName(std::string(kImageEmpty)));
     footer->m_imageView->setContentMode(platform::ui::ContentMode::ScaleAspectFit);
-    footer->m_label = familyLabel(15, kColorEmptyText, kTextNoHomework);
+    footer->m_label = familyLabel(15, kColorEmptyText, text);
     footer->m_label->setTextAlignment(platform::TextAlignment::Center);
     footer->addSubview(footer->m_imageView);
     footer->addSubview(footer->m_label);

@@ -90,6 +90,7 @@ inline constexpr const char* kFamilyTextDeleted = "删除成功";
 inline constexpr const char* kFamilyTextDeleteFailed = "删除失败";
 inline constexpr const char* kTextDetailFallbackTitle = "家庭活动详情页";
 inline constexpr const char* kTextNoHomework = "还没有提交作业，快去完成吧";
+inline constexpr const char* kTextActivityGone = "该活动已不存在";
 inline constexpr const char* kTextCameraRoll = "相机胶卷";
 inline constexpr const char* kTextPickDone = "完成";
 inline constexpr const char* kTextUnknownEntry = "暂不支持的活动类型";

@@ -18,6 +18,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpClient.h"
+#include "platform/ui/BackgroundFetch.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/Window.h"
 
@@ -73,6 +74,13 @@ bool AppDelegate::didFinishLaunching()
     registerRemoteNotification();
     registerAPPCycleNotification();
     platform::ui::Application::sharedApplication().setMinimumBackgroundFetchInterval(kMinimumBackgroundFetchInterval);
+    std::weak_ptr<AppDelegate> weak = weak_from_this();
+    platform::ui::BackgroundFetch::shared().setHandler([weak](platform::ui::BackgroundFetch::Completion done) {
+        auto self = weak.lock();
+        if (!self)
+            return done();
+        self->performFetchWithCompletionHandler([done = std::move(done)](FetchResult) { done(); });
+    });
     return true;
 }
 

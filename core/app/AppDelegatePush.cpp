@@ -85,6 +85,8 @@ void AppDelegate::didReceiveRemoteNotification(const platform::Json& userInfo, s
 
 void AppDelegate::performFetchWithCompletionHandler(std::function<void(FetchResult)> completion)
 {
+    if (auto push = OutsideServices::shared().pushClient())
+        push->resume();
     if (completion)
         completion(FetchResult::NewData);
 }

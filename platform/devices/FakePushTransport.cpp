@@ -29,6 +29,18 @@ bool FakePushTransport::deliver(std::string payload)
     return true;
 }
 
+void FakePushTransport::resume()
+{
+    std::lock_guard lock(m_mutex);
+    ++m_resumes;
+}
+
+int FakePushTransport::resumes() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_resumes;
+}
+
 std::string FakePushTransport::openAlias() const
 {
     std::lock_guard lock(m_mutex);

@@ -54,6 +54,15 @@ void LongPollPushTransport::close()
     m_receiver = nullptr;
 }
 
+void LongPollPushTransport::resume()
+{
+    if (m_alias.empty() || m_task || !m_retry)
+        return;
+    RunLoop::main().cancel(m_retry);
+    m_retry = 0;
+    poll();
+}
+
 void LongPollPushTransport::stopCurrent()
 {
     if (m_task) {

@@ -30,6 +30,8 @@ public:
     // Main thread.
     void open(const std::string& alias, Receiver receiver) override;
     void close() override;
+    // Polls at once when a failed poll waits for its retry; a poll in flight goes on.
+    void resume() override;
 
     bool isPolling() const { return m_task != nullptr; }
     // Polls started since the transport was made, the one in flight included.

@@ -103,6 +103,12 @@ void PushClient::unbindAlias(const std::string& alias)
         m_transport->close();
 }
 
+void PushClient::resume()
+{
+    if (m_started && !m_alias.empty() && m_transport)
+        m_transport->resume();
+}
+
 void PushClient::setPayloadHandler(PayloadHandler handler)
 {
     std::lock_guard lock(m_delivery->mutex);

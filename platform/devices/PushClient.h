@@ -40,6 +40,10 @@ public:
 
     void setPayloadHandler(PayloadHandler handler);
 
+    // Main thread. A bound client whose connection is down listens again at once instead of
+    // waiting out its retry pause (as when the system wakes the application to fetch).
+    void resume();
+
     // Never below zero.
     void setBadge(int badge);
     int badge() const { return m_badge; }

@@ -17,6 +17,8 @@ public:
     virtual void open(const std::string& alias, Receiver receiver) = 0;
     // Stops listening; nothing more reaches the receiver.
     virtual void close() = 0;
+    // Listens again at once when the connection is down and waiting to retry; nothing otherwise.
+    virtual void resume() {}
 };
 
 }

@@ -6,7 +6,7 @@ namespace platform::display {
 
 namespace {
 constexpr double kScales[] = {3, 2, 1.5, 1};
-constexpr Size kScreens[] = {{320, 568}, {375, 667}, {414, 736}};
+constexpr Size kScreens[] = {{320, 480}, {320, 568}, {375, 667}, {414, 736}};
 constexpr double kDisplayShare = 0.9;
 }
 

@@ -7,7 +7,7 @@
 
 namespace platform::display {
 
-// The phone screens the window can show: 320x568, 375x667 (the default) and 414x736 points.
+// The phone screens the window can show: 320x480, 320x568, 375x667 (the default) and 414x736 points.
 std::optional<Size> parseScreenSize(const std::string& text);
 // A forced pixel scale: 1, 1.5, 2 or 3.
 std::optional<double> parseScale(const std::string& text);

@@ -2,6 +2,7 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <chrono>
@@ -123,7 +124,11 @@ void monthRoute(StandInServer& server, const std::shared_ptr<LeaveBook>& book, b
         return;
     if (plan)
         return server.cipher().write(request, response, Envelope::success(planOf(*fixture, monthText, *month)));
-    const std::string student = textParameter(parameters, "student_id");
+    // A child's month only to their own family.
+    const auto child = ActingPerson::named(server, request, parameters, "student_id");
+    if (!child)
+        return ActingPerson::refuse(server, request, response);
+    const std::string& student = child->id;
     std::map<std::string, std::string> leaves;
     {
         std::lock_guard lock(book->mutex);
@@ -146,9 +151,12 @@ void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& 
     const std::string leaveType = textParameter(parameters, "leave_type");
     if (leaveType != "0" && leaveType != "1")
         return server.cipher().write(request, response, Envelope::failure("40003", kNoLeaveType));
+    const auto student = ActingPerson::named(server, request, parameters, "student_id");
+    if (!student)
+        return ActingPerson::refuse(server, request, response);
     {
         std::lock_guard lock(book.mutex);
-        auto& child = book.leaves[textParameter(parameters, "student_id")];
+        auto& child = book.leaves[student->id];
         for (const auto& day : *days)
             child[day.get<std::string>()] = leaveType;
     }

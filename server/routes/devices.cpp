@@ -2,6 +2,7 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <filesystem>
@@ -32,18 +33,19 @@ std::string htmlEscaped(const std::string& text)
     return out;
 }
 
-// The devices the fixture "device" lists, with the bindings made since the server started: a
-// bound device carries its page address. Any thread.
+// The devices the fixture "device" lists, with the bindings each child's family made since the
+// server started: a device bound for the child asked about carries its page address. Any thread.
 class DeviceBook {
 public:
     explicit DeviceBook(StandInServer& server) : m_server(server) {}
 
-    Json list()
+    Json list(const std::string& student)
     {
         auto envelope = m_server.fixture("device");
         if (!envelope)
             return Envelope::failure("50000", "fixture device is missing or not JSON");
         std::lock_guard lock(m_mutex);
+        const auto& bound = m_bound[student];
         auto found = envelope->find("data");
         if (found == envelope->end() || !found->is_array())
             return *envelope;
@@ -52,13 +54,13 @@ public:
                 continue;
             auto& device = entry["device"];
             const auto id = device.value("device_id", std::string());
-            if (m_bound.count(id))
+            if (bound.count(id))
                 device["url"] = m_server.url(kDevicePagePath);
         }
         return *envelope;
     }
 
-    Json bind(const std::optional<Json>& parameters)
+    Json bind(const std::optional<Json>& parameters, const std::string& student)
     {
         const auto deviceId = textParameter(parameters, "device_id");
         const auto type = textParameter(parameters, "type");
@@ -69,18 +71,18 @@ public:
             return Envelope::failure("40402", kWrongDeviceType);
         {
             std::lock_guard lock(m_mutex);
-            m_bound[deviceId] = type;
+            m_bound[student][deviceId] = type;
         }
         return Envelope::success(Json::array({Json{{"_id", "bind-" + deviceId}, {"device_id", deviceId},
-            {"student_id", textParameter(parameters, "student_id")}, {"url", m_server.url(kDevicePagePath)},
+            {"student_id", student}, {"url", m_server.url(kDevicePagePath)},
             {"device_type", type}}}));
     }
 
-    Json unbind(const std::optional<Json>& parameters)
+    Json unbind(const std::optional<Json>& parameters, const std::string& student)
     {
         const auto type = textParameter(parameters, "type");
         std::lock_guard lock(m_mutex);
-        std::erase_if(m_bound, [&](const auto& bound) { return bound.second == type; });
+        std::erase_if(m_bound[student], [&](const auto& bound) { return bound.second == type; });
         return Envelope::success();
     }
 
@@ -99,8 +101,8 @@ private:
 
     StandInServer& m_server;
     std::mutex m_mutex;
-    // Device id -> the type it was bound as.
-    std::map<std::string, std::string> m_bound;
+    // Child -> device id -> the type it was bound as.
+    std::map<std::string, std::map<std::string, std::string>> m_bound;
 };
 
 // A device's own page: what it was asked about, never the token it was handed.
@@ -123,6 +125,25 @@ void answer(StandInServer& server, const httplib::Request& request, httplib::Res
     server.cipher().write(request, response, envelope);
 }
 
+// Runs a step of the book for the child `student_id` names when the token may act as them. The
+// list also answers a request that names no child (a client that lost its children's records):
+// the devices with nobody's bindings.
+enum class Unnamed { Refused, Nobody };
+
+template <class Step>
+StandInServer::Handler forChild(StandInServer& server, Step step, Unnamed unnamed = Unnamed::Refused)
+{
+    return [&server, step, unnamed](const httplib::Request& request, httplib::Response& response) {
+        const auto parameters = server.cipher().parameters(request);
+        if (unnamed == Unnamed::Nobody && textParameter(parameters, "student_id").empty())
+            return answer(server, request, response, step(parameters, std::string()));
+        const auto child = ActingPerson::named(server, request, parameters, "student_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
+        answer(server, request, response, step(parameters, child->id));
+    };
+}
+
 }
 
 // The child's devices (list, binding, unbinding), the class cameras, the brand page, the device
@@ -130,15 +151,12 @@ void answer(StandInServer& server, const httplib::Request& request, httplib::Res
 void addDeviceRoutes(StandInServer& server)
 {
     auto book = std::make_shared<DeviceBook>(server);
-    server.route("GET", "/vq/common/device", [&server, book](const httplib::Request& request, httplib::Response& response) {
-        answer(server, request, response, book->list());
-    });
-    server.route("PUT", "/vq/common/device", [&server, book](const httplib::Request& request, httplib::Response& response) {
-        answer(server, request, response, book->bind(server.cipher().parameters(request)));
-    });
-    server.route("DELETE", "/vq/common/device", [&server, book](const httplib::Request& request, httplib::Response& response) {
-        answer(server, request, response, book->unbind(server.cipher().parameters(request)));
-    });
+    server.route("GET", "/vq/common/device",
+        forChild(server, [book](const std::optional<Json>&, const std::string& child) { return book->list(child); }, Unnamed::Nobody));
+    server.route("PUT", "/vq/common/device",
+        forChild(server, [book](const std::optional<Json>& parameters, const std::string& child) { return book->bind(parameters, child); }));
+    server.route("DELETE", "/vq/common/device",
+        forChild(server, [book](const std::optional<Json>& parameters, const std::string& child) { return book->unbind(parameters, child); }));
     server.route("GET", "/vq/video_monitors", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto envelope = server.fixture("video_monitors");
         answer(server, request, response, envelope ? *envelope : Envelope::failure("50000", "fixture video_monitors is missing"));

@@ -1,6 +1,7 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <algorithm>
@@ -122,17 +123,25 @@ void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Res
     writeDiscoverPage(response, 404, "404", "<p>not found</p>\n");
 }
 
+// Whom a collections request acts for: the parent whose shelf it is (`current_user_id`) and the
+// person a new row is collected as (`user_id`, the parent when none is named), both ones the token
+// may act as.
+struct Collector {
+    std::string shelf;
+    AccessTokens::Person from;
+};
+
 // The parents' collections, from the fixture "collections" on first use, changed in memory.
 class CollectionShelf {
 public:
     explicit CollectionShelf(const StandInServer& server) : m_server(server) {}
 
-    std::optional<Json> list(const Json& parameters)
+    std::optional<Json> list(const Json& parameters, const Collector& collector)
     {
         std::lock_guard lock(m_mutex);
         if (!loadLocked())
             return std::nullopt;
-        const auto& rows = m_rows[userOf(parameters)];
+        const auto& rows = m_rows[collector.shelf];
         const auto count = pageSize(textOr(parameters, "count", kCollectionsDefaultCount), 0, kCollectionsMostPerPage);
         Json data = Json::array();
         for (std::size_t i = 0; i < rows.size() && i < count; ++i)
@@ -140,7 +149,7 @@ public:
         return Envelope::success(data);
     }
 
-    std::optional<Json> add(const Json& parameters)
+    std::optional<Json> add(const Json& parameters, const Collector& collector)
     {
         std::lock_guard lock(m_mutex);
         if (!loadLocked())
@@ -148,7 +157,7 @@ public:
         const std::string address = textOr(parameters, "address", "");
         if (address.empty())
             return failureLocked("missing_address");
-        auto& rows = m_rows[userOf(parameters)];
+        auto& rows = m_rows[collector.shelf];
         const auto same = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "address") == address; });
         if (same != rows.end())
             return Envelope::success(Json{{"_id", discoverTextOf(*same, "_id")}});
@@ -158,19 +167,19 @@ public:
             row[key] = textOr(parameters, key, "");
         row["created_at"] = std::to_string(m_nextCreatedAt);
         m_nextCreatedAt += 60000;
-        row["from_user_avatar"] = textOr(parameters, "user_avatar", "");
-        row["from_user_id"] = textOr(parameters, "user_id", "");
-        row["from_user_name"] = textOr(parameters, "user_display_name", "");
+        row["from_user_avatar"] = collector.from.avatar;
+        row["from_user_id"] = collector.from.id;
+        row["from_user_name"] = collector.from.displayName;
         rows.insert(rows.begin(), row);
         return Envelope::success(Json{{"_id", row["_id"]}});
     }
 
-    std::optional<Json> remove(const Json& parameters)
+    std::optional<Json> remove(const Json& parameters, const Collector& collector)
     {
         std::lock_guard lock(m_mutex);
         if (!loadLocked())
             return std::nullopt;
-        auto& rows = m_rows[userOf(parameters)];
+        auto& rows = m_rows[collector.shelf];
         const std::string id = textOr(parameters, "collection_id", "");
         const auto found = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "_id") == id; });
         if (id.empty() || found == rows.end())
@@ -185,8 +194,6 @@ private:
         const auto found = parameters.find(key);
         return found != parameters.end() && found->is_string() ? found->get<std::string>() : fallback;
     }
-
-    static std::string userOf(const Json& parameters) { return textOr(parameters, "current_user_id", ""); }
 
     bool loadLocked()
     {
@@ -223,13 +230,29 @@ private:
     std::map<std::string, std::vector<Json>> m_rows;
 };
 
-using ShelfStep = std::optional<Json> (CollectionShelf::*)(const Json&);
+using ShelfStep = std::optional<Json> (CollectionShelf::*)(const Json&, const Collector&);
 
-StandInServer::Handler serveShelf(const StandInServer& server, std::shared_ptr<CollectionShelf> shelf, ShelfStep step)
+std::optional<Collector> collectorOf(StandInServer& server, const httplib::Request& request, const std::optional<Json>& parameters)
+{
+    const auto parent = ActingPerson::named(server, request, parameters, "current_user_id");
+    if (!parent)
+        return std::nullopt;
+    if (!stringParameter(parameters, "user_id"))
+        return Collector{parent->id, *parent};
+    const auto from = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+    if (!from)
+        return std::nullopt;
+    return Collector{parent->id, *from};
+}
+
+StandInServer::Handler serveShelf(StandInServer& server, std::shared_ptr<CollectionShelf> shelf, ShelfStep step)
 {
     return [&server, shelf, step](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);
-        const auto reply = ((*shelf).*step)(parameters && parameters->is_object() ? *parameters : Json::object());
+        const auto collector = collectorOf(server, request, parameters);
+        if (!collector)
+            return ActingPerson::refuse(server, request, response);
+        const auto reply = ((*shelf).*step)(parameters && parameters->is_object() ? *parameters : Json::object(), *collector);
         if (!reply) {
             writeMissingDiscoverFixture(response, "collections");
             return;

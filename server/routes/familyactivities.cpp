@@ -4,6 +4,7 @@
 #include "server/ParameterText.h"
 #include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <algorithm>
@@ -110,21 +111,19 @@ Json page(const FamilyShelf& shelf, const std::optional<Json>& parameters)
     return list;
 }
 
-void answer(const StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
+void answerActivity(const StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
 {
     server.cipher().write(request, response, envelope);
 }
 
-// The hand-in as a moment of the class circle, linked back to its activity; the class's parents
-// hear of it as of any new moment.
-void shareToCircle(StandInServer& server, const std::optional<Json>& parameters, const std::string& activityId,
-    const Json& images, const std::string& createdAt)
+// The hand-in as a moment of the class circle in the name of the family that handed it in, linked
+// back to its activity; the class's parents hear of it as of any new moment.
+void shareToCircle(StandInServer& server, const std::optional<Json>& parameters, const AccessTokens::Person& poster,
+    const std::string& activityId, const Json& images, const std::string& createdAt)
 {
     Json moment{{"label_type", kHomeworkMomentLabel}, {"content", textParameter(parameters, "content")}, {"images", images},
-        {"creator_id", textParameter(parameters, "user_id")},
-        {"creator_display_name", textParameter(parameters, "user_display_name")},
-        {"creator_avatar", textParameter(parameters, "user_avatar")}, {"creator_role", textParameter(parameters, "client_role")},
-        {"created_at", createdAt}, {"resource_type", textParameter(parameters, "resource_type")},
+        {"creator_id", poster.id}, {"creator_display_name", poster.displayName}, {"creator_avatar", poster.avatar},
+        {"creator_role", poster.role}, {"created_at", createdAt}, {"resource_type", textParameter(parameters, "resource_type")},
         {"thumbups", Json::array()}, {"relation_obj", Json{{"id", activityId}}}};
     const std::string id = server.momentBoard().add(std::move(moment));
     if (const auto posted = server.momentBoard().findOne(id, ""))
@@ -148,11 +147,15 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
     const auto parameters = server.cipher().parameters(request);
     if (const auto misTyped = misTypedHandIn(parameters); !misTyped.empty())
         return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
+    // Handed in by the family the token is, whatever names and role the parameters claim.
+    const auto family = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+    if (!family)
+        return ActingPerson::refuse(server, request, response);
     std::lock_guard lock(shelf.mutex);
     load(server, shelf);
     Json* activity = findActivity(shelf, textParameter(parameters, "activity_id"));
     if (!activity)
-        return answer(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
+        return answerActivity(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
     Json images = Json::array();
     if (parameters && parameters->is_object() && parameters->contains("images") && (*parameters)["images"].is_array()) {
         for (const auto& image : (*parameters)["images"])
@@ -160,27 +163,29 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
                 images.push_back(image["path"]);
     }
     if (images.empty())
-        return answer(server, request, response, Envelope::failure(kNoPhotosCode, kNoPhotos));
+        return answerActivity(server, request, response, Envelope::failure(kNoPhotosCode, kNoPhotos));
     const std::string now = nowMilliseconds();
     Json homework{{"_id", "hw-new-" + std::to_string(shelf.nextHomework++)}, {"content", ""}, {"images", images},
         {"resource_type", textParameter(parameters, "resource_type")}, {"video", Json::array()}, {"complete_no", ""},
-        {"is_view", "0"}, {"user_id", textParameter(parameters, "user_id")},
-        {"user_display_name", textParameter(parameters, "user_display_name")},
-        {"user_avatar", textParameter(parameters, "user_avatar")}, {"created_at", now}};
+        {"is_view", "0"}, {"user_id", family->id}, {"user_display_name", family->displayName},
+        {"user_avatar", family->avatar}, {"created_at", now}};
     if (!activity->contains("homeworks") || !(*activity)["homeworks"].is_array())
         (*activity)["homeworks"] = Json::array();
     (*activity)["homeworks"].insert((*activity)["homeworks"].begin(), homework);
     (*activity)["updated_at"] = now;
-    answer(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
+    answerActivity(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
     if (textParameter(parameters, "sync_to_moment") == kShareToCircle)
-        shareToCircle(server, parameters, textParameter(parameters, "activity_id"), images, now);
+        shareToCircle(server, parameters, *family, textParameter(parameters, "activity_id"), images, now);
 }
 
-void removeHomework(const StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)
+void removeHomework(StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)
 {
     const auto parameters = server.cipher().parameters(request);
     const std::string id = textParameter(parameters, "homework_id");
-    const std::string owner = textParameter(parameters, "user_id");
+    const auto family = ActingPerson::named(server, request, parameters, "user_id");
+    if (!family)
+        return ActingPerson::refuse(server, request, response);
+    const std::string& owner = family->id;
     std::lock_guard lock(shelf.mutex);
     load(server, shelf);
     for (auto& entry : shelf.entries) {
@@ -191,14 +196,14 @@ void removeHomework(const StandInServer& server, FamilyShelf& shelf, const httpl
             if (it->value("_id", "") != id)
                 continue;
             // Only the family that handed it in may take it back.
-            if (owner.empty() || it->value("user_id", "") != owner)
-                return answer(server, request, response, Envelope::failure(kNotYourHomeworkCode, kNotYourHomework));
+            if (it->value("user_id", "") != owner)
+                return answerActivity(server, request, response, Envelope::failure(kNotYourHomeworkCode, kNotYourHomework));
             homeworks.erase(it);
             entry["updated_at"] = nowMilliseconds();
-            return answer(server, request, response, Envelope::success());
+            return answerActivity(server, request, response, Envelope::success());
         }
     }
-    answer(server, request, response, Envelope::failure(kNoSuchHomeworkCode, kNoSuchHomework));
+    answerActivity(server, request, response, Envelope::failure(kNoSuchHomeworkCode, kNoSuchHomework));
 }
 
 }
@@ -212,7 +217,7 @@ void addFamilyActivityRoutes(StandInServer& server)
         const auto parameters = server.cipher().parameters(request);
         std::lock_guard lock(shelf->mutex);
         load(server, *shelf);
-        answer(server, request, response, Envelope::success(page(*shelf, parameters)));
+        answerActivity(server, request, response, Envelope::success(page(*shelf, parameters)));
     });
     server.route("GET", "/vq/familyactivities/view", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);
@@ -220,8 +225,8 @@ void addFamilyActivityRoutes(StandInServer& server)
         load(server, *shelf);
         const Json* activity = findActivity(*shelf, textParameter(parameters, "activity_id"));
         if (!activity)
-            return answer(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
-        answer(server, request, response, Envelope::success(*activity));
+            return answerActivity(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
+        answerActivity(server, request, response, Envelope::success(*activity));
     });
     server.route("PUT", "/vq/familyactivities/homework", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
         handIn(server, *shelf, request, response);

@@ -2,6 +2,7 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <algorithm>
@@ -44,6 +45,26 @@ Json shownPost(const Json& post)
     return shown;
 }
 
+// Who a letter is from: the parent the token is, shown as the parent of the child named.
+struct Sender {
+    std::string id;
+    std::string displayName;
+    std::string avatar;
+};
+
+std::optional<Sender> senderOf(StandInServer& server, const httplib::Request& request, const std::optional<Json>& parameters)
+{
+    const auto parent = ActingPerson::named(server, request, parameters, "current_user_id");
+    if (!parent)
+        return std::nullopt;
+    if (!stringParameter(parameters, "user_id"))
+        return Sender{parent->id, parent->displayName, parent->avatar};
+    const auto child = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+    if (!child)
+        return std::nullopt;
+    return Sender{parent->id, child->displayName + "家长", child->avatar};
+}
+
 // The posts of the principal's mailbox, newest first: the fixture's, then what was sent.
 class Mailbox {
 public:
@@ -68,7 +89,7 @@ public:
         return Envelope::success(list);
     }
 
-    Json send(const std::optional<Json>& parameters)
+    Json send(const std::optional<Json>& parameters, const Sender& sender)
     {
         const auto content = stringParameter(parameters, "content").value_or("");
         if (content.empty())
@@ -82,9 +103,7 @@ public:
         const std::int64_t newest = m_posts.empty() ? 0 : createdAt(m_posts.front());
         const std::int64_t at = std::max(now, newest + 1);
         Json post = {{"_id", "mail-" + std::to_string(at)}, {"created_at", std::to_string(at)},
-            {"creator_id", stringParameter(parameters, "current_user_id").value_or("")},
-            {"creator_display_name", stringParameter(parameters, "user_display_name").value_or("") + "家长"},
-            {"creator_avatar", stringParameter(parameters, "user_avatar").value_or("")},
+            {"creator_id", sender.id}, {"creator_display_name", sender.displayName}, {"creator_avatar", sender.avatar},
             {"class_id", stringParameter(parameters, "class_id").value_or("")}, {"class_name", "小一班"},
             {"content", content}, {"is_anonymous", stringParameter(parameters, "is_anonymous").value_or("0")}};
         m_posts.insert(m_posts.begin(), post);
@@ -123,7 +142,11 @@ void addMailboxRoutes(StandInServer& server)
         Envelope::write(response, mailbox->page(server.cipher().parameters(request)));
     });
     server.route("POST", "/vq/schoolmail", [&server, mailbox](const httplib::Request& request, httplib::Response& response) {
-        Envelope::write(response, mailbox->send(server.cipher().parameters(request)));
+        const auto parameters = server.cipher().parameters(request);
+        const auto sender = senderOf(server, request, parameters);
+        if (!sender)
+            return ActingPerson::refuse(server, request, response);
+        Envelope::write(response, mailbox->send(parameters, *sender));
     });
 }
 

@@ -7,6 +7,7 @@
 #include "server/ParameterTypes.h"
 #include "server/ServerCipher.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <array>
@@ -24,7 +25,6 @@ constexpr const char* kMomentsFixture = "moments";
 constexpr const char* kNoSuchMoment = "该内容已被删除";
 constexpr const char* kNotYours = "只能删除自己发布的内容";
 constexpr const char* kMissingMoment = "参数错误";
-constexpr const char* kNotYourself = "只能以自己的身份操作";
 
 std::optional<std::string> momentOptionalParameter(const std::optional<Json>& parameters, const char* key)
 {
@@ -73,31 +73,11 @@ bool isMomentChanges(const Json& body)
         && listOf("del", &Json::is_string);
 }
 
-// The person the request's token acts as, named by the parameter `user_id`; the names the token's
-// record lacks come from the parameters.
-std::optional<AccessTokens::Person> actingPerson(StandInServer& server, const httplib::Request& request,
-    const std::optional<Json>& parameters, const char* nameKey, const char* avatarKey)
-{
-    auto person = server.accessTokens().actingAs(request, textParameter(parameters, "user_id"));
-    if (!person)
-        return std::nullopt;
-    if (person->displayName.empty())
-        person->displayName = textParameter(parameters, nameKey);
-    if (person->avatar.empty())
-        person->avatar = textParameter(parameters, avatarKey);
-    return person;
-}
-
 // Whose flags a list shows: the `user_id` asked for when the token may act as it, else nobody's.
 std::string viewerOf(StandInServer& server, const httplib::Request& request, const std::optional<Json>& parameters)
 {
     const auto person = server.accessTokens().actingAs(request, textParameter(parameters, "user_id"));
     return person ? person->id : std::string();
-}
-
-void refuseOtherPerson(StandInServer& server, const httplib::Request& request, httplib::Response& response)
-{
-    server.cipher().write(request, response, Envelope::failure("40003", kNotYourself));
 }
 
 // Parents hear of a moment once it is on the board.
@@ -189,9 +169,9 @@ void addMomentRoutes(StandInServer& server)
             return server.cipher().write(request, response, Envelope::failure("40001", kMissingMoment));
         if (const auto misTyped = misTypedPublish(*parameters); !misTyped.empty())
             return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
-        const auto poster = actingPerson(server, request, parameters, "creator_display_name", "creator_avatar");
+        const auto poster = ActingPerson::named(server, request, parameters, "user_id", "creator_display_name", "creator_avatar");
         if (!poster)
-            return refuseOtherPerson(server, request, response);
+            return ActingPerson::refuse(server, request, response);
         const Json published = board.publish(*parameters, *poster);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
         announcePosted(server, published.at("moment_id").get<std::string>(), textParameter(parameters, "class_id"));
@@ -200,9 +180,9 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        const auto remover = server.accessTokens().actingAs(request, textParameter(parameters, "user_id"));
+        const auto remover = ActingPerson::named(server, request, parameters, "user_id");
         if (!remover)
-            return refuseOtherPerson(server, request, response);
+            return ActingPerson::refuse(server, request, response);
         if (!board.remove(textParameter(parameters, "moment_id"), remover->id))
             return server.cipher().write(request, response, Envelope::failure("40003", kNotYours));
         server.cipher().write(request, response, Envelope::success());
@@ -225,9 +205,9 @@ void addMomentRoutes(StandInServer& server)
             if (!misTyped.empty())
                 return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
         }
-        const auto giver = actingPerson(server, request, parameters, "user_display_name", "user_avatar");
+        const auto giver = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
         if (!giver)
-            return refuseOtherPerson(server, request, response);
+            return ActingPerson::refuse(server, request, response);
         const auto given = board.thumbup(textParameter(parameters, "moment_id"), *giver);
         if (!given)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));

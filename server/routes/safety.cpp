@@ -1,8 +1,10 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
+#include <map>
 #include <memory>
 #include <mutex>
 #include <set>
@@ -30,16 +32,17 @@ void answerSafetyFixture(StandInServer& server, const httplib::Request& request,
     server.cipher().write(request, response, Envelope::success(pick(*fixture)));
 }
 
-// Days whose arrival home a parent confirmed; their records then end with the home record.
+// Days whose arrival home a child's family confirmed, by child; their records then end with the
+// home record.
 struct ConfirmedDays {
     std::mutex mutex;
-    std::set<std::string> days;
+    std::map<std::string, std::set<std::string>> days;
 };
 
-Json withConfirmation(Json day, const std::string& name, ConfirmedDays& confirmed)
+Json withConfirmation(Json day, const std::string& child, const std::string& name, ConfirmedDays& confirmed)
 {
     std::lock_guard lock(confirmed.mutex);
-    if (!confirmed.days.count(name) || !day.is_object())
+    if (!confirmed.days[child].count(name) || !day.is_object())
         return day;
     if (!day.contains("leave") || !day["leave"].is_array())
         day["leave"] = Json::array();
@@ -59,21 +62,28 @@ void addSafetyRoutes(StandInServer& server)
 {
     auto confirmed = std::make_shared<ConfirmedDays>();
     server.route("GET", "/vq/safecar/student", [&server, confirmed](const httplib::Request& request, httplib::Response& response) {
+        const auto child = ActingPerson::named(server, request, server.cipher().parameters(request), "student_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
         const std::string day = askedDay(server, request);
-        answerSafetyFixture(server, request, response, "safecar_student", [&day, &confirmed](const Json& fixture) {
+        answerSafetyFixture(server, request, response, "safecar_student", [&child, &day, &confirmed](const Json& fixture) {
             const auto days = fixture.find("days");
             if (days != fixture.end() && days->is_object() && days->contains(day))
-                return withConfirmation(days->at(day), day, *confirmed);
-            return withConfirmation(fixture.value(kAnyDay, Json::object()), day, *confirmed);
+                return withConfirmation(days->at(day), child->id, day, *confirmed);
+            return withConfirmation(fixture.value(kAnyDay, Json::object()), child->id, day, *confirmed);
         });
     });
 
     // Remembered for the day it names (nothing without one); the reply is a bare success.
     server.route("POST", "/vq/safecar/student/update_info", [&server, confirmed](const httplib::Request& request, httplib::Response& response) {
+        const auto child = ActingPerson::named(server, request, server.cipher().parameters(request), "student_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
         if (const std::string day = askedDay(server, request); !day.empty() && day.size() <= kDayLength) {
             std::lock_guard lock(confirmed->mutex);
-            if (confirmed->days.size() < kMaxConfirmedDays)
-                confirmed->days.insert(day);
+            auto& days = confirmed->days[child->id];
+            if (days.size() < kMaxConfirmedDays)
+                days.insert(day);
         }
         server.cipher().write(request, response, Envelope::success());
     });

@@ -85,6 +85,16 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
     for (const auto& entry : fs::directory_iterator(screens))
         files += entry.path().extension() == ".png";
     EXPECT_EQ(files, steps) << "every screenshot is in the index";
+
+    // The pull-down is shot while its refresh is under way, so it differs from the feed after it.
+    const auto shotOf = [&](const std::string& step) {
+        std::smatch found;
+        const std::regex figure("<img src=\"([0-9]+\\.png)\" alt=\"" + step + "\"");
+        return std::regex_search(index, found, figure) ? readFile(screens / found[1].str()) : std::string();
+    };
+    const auto pulling = shotOf("班级圈：下拉刷新");
+    ASSERT_FALSE(pulling.empty());
+    EXPECT_NE(pulling, shotOf("班级圈：新动态"));
 }
 
 }

@@ -6,6 +6,7 @@
 #include "attendance/records/DayModel.h"
 #include "attendance/records/HolidayModel.h"
 #include "platform/graphics/Image.h"
+#include "platform/ui/Button.h"
 #include "tests/attendance/AttendanceScreenFixture.h"
 
 #include <algorithm>
@@ -72,6 +73,35 @@ TEST_F(CaleadarScreenTest, TheMonthShowsEveryStatusTheCountsAndTheRecords)
     EXPECT_EQ(calendar->stateArr().size(), 7u);
     EXPECT_EQ(calendar->menuView()->scrollView()->isScrollEnabled(), false);
     EXPECT_TRUE(calendar->navigationItem().rightBarButtonItems().empty());
+}
+
+TEST_F(CaleadarScreenTest, OnAPhoneUnder568PointsTheLeaveItemStaysInTodaysMonth)
+{
+    platform::Screen::main().setSize({320, 480});
+    // The items are buttons of their own, each showing its title.
+    const auto buttons = [this] {
+        std::vector<std::shared_ptr<platform::ui::Button>> shown;
+        for (const auto& item : calendar->navigationItem().rightBarButtonItems())
+            shown.push_back(std::dynamic_pointer_cast<platform::ui::Button>(item->customView()));
+        return shown;
+    };
+    const auto titles = [&buttons] {
+        std::vector<std::string> shown;
+        for (const auto& button : buttons())
+            shown.push_back(button ? button->currentTitle() : std::string());
+        return shown;
+    };
+    openCalendar();
+    ASSERT_TRUE(waitForMonth("2025-12"));
+    ASSERT_EQ(titles(), std::vector<std::string>{"请假"}) << "today's month keeps the item the screen was built with";
+
+    // The item asks for leave; back on the calendar it is still there.
+    ASSERT_TRUE(tester->tap(buttons().front()));
+    tester->pumpUntilIdle();
+    ASSERT_NE(navigation->topViewController(), calendar);
+    navigation->popViewController(false);
+    tester->pumpUntilIdle();
+    EXPECT_EQ(titles(), std::vector<std::string>{"请假"});
 }
 
 TEST_F(CaleadarScreenTest, AScreenshotOfTheMonthHasTheScreenSizeAndInk)

@@ -100,6 +100,39 @@ TEST_F(FamilyActiveDetailScreenTest, OpenedWithAnIdWhoseLoadFailsShowsAnEmptyTab
     EXPECT_FALSE(tester->findType<platform::ui::ProgressHUD>());
 }
 
+TEST_F(FamilyActiveDetailScreenTest, AnActivityTheServerNoLongerHasSaysItIsGoneInsteadOfStayingBlank)
+{
+    struct Case {
+        const char* name;
+        std::optional<vq::server::ForcedReply> reply;
+        const char* shown;
+    };
+    const std::vector<Case> cases{
+        {"the server's own refusal", std::nullopt, "该活动已不存在"},
+        {"a success without the activity", forced(R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0"})"),
+            "该活动已不存在"},
+        {"a busy server", forced("busy", 500, "text/plain"), "网络繁忙，请稍候重试!"},
+    };
+    for (const auto& c : cases) {
+        if (c.reply)
+            stub().forceReply(kFamilyDetailPath, *c.reply);
+        auto detail = openWithId("fa-9999");
+        ASSERT_TRUE(settleUntil([&] { return tester->shows(c.shown); })) << c.name;
+        EXPECT_EQ(detail->tableView()->numberOfRowsInSection(0), 0) << c.name;
+        EXPECT_FALSE(tester->shows("还没有提交作业，快去完成吧")) << c.name;
+        stub().clearForcedReply(kFamilyDetailPath);
+
+        // A pull-down that finds the activity shows it in place of the text.
+        detail->setActivity_id("fa-1009");
+        detail->getData();
+        ASSERT_TRUE(settleUntil([&] { return !detail->familyActiveFrame().empty(); })) << c.name;
+        EXPECT_FALSE(tester->shows(c.shown)) << c.name;
+        EXPECT_TRUE(tester->shows("认识秋天的树叶")) << c.name;
+        mine->navigationController()->popToRootViewController(false);
+        tester->pumpUntilIdle();
+    }
+}
+
 TEST_F(FamilyActiveDetailScreenTest, WithoutHomeworkTheFinishButtonAsksAndTheEmptyFooterShows)
 {
     auto detail = openWithRecord(fixtureEntry("fa-1012"));

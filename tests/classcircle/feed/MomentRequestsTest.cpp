@@ -91,7 +91,7 @@ TEST_F(MomentRequestsTest, OneMomentIsReadByHandAndCachedAsTheServerSentIt)
     EXPECT_FALSE(record->resource_type);
     const auto rows = ClassNewsBusiness::getClassNewsListFromDBWith();
     ASSERT_EQ(rows.size(), 1u);
-    EXPECT_EQ(rows.front().itemResult->at("relation_obj").at("id"), "fa-7");
+    EXPECT_EQ(rows.front().itemResult->at("relation_obj").at("id"), "fa-1006");
 }
 
 TEST_F(MomentRequestsTest, AReplyWithoutMomentsIsAFailureWithAText)

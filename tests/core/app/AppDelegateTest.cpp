@@ -196,6 +196,35 @@ TEST_F(Launch, FetchIntervalAnalyticsAndPushSwitchesAreSet)
     EXPECT_FALSE(push->isPushModeOff()) << "every start switches pushes on";
 }
 
+TEST_F(Launch, WhileMinimisedABackgroundFetchResumesThePushClientAtTheInterval)
+{
+    signIn();
+    launch();
+    ASSERT_TRUE(loop().runUntilIdle());
+    auto& app = ui::Application::sharedApplication();
+    const int before = transport->resumes();
+    const auto resumesAfter = [&](double seconds) {
+        clock->advance(seconds);
+        loop().pump();
+        return transport->resumes() - before;
+    };
+    EXPECT_EQ(resumesAfter(5), 0) << "nothing is fetched in front";
+
+    // The window is minimised: one fetch per second, each resuming the push client.
+    app.resignActive();
+    app.enterBackground();
+    EXPECT_EQ(resumesAfter(0.5), 0);
+    EXPECT_EQ(resumesAfter(0.5), 1);
+    EXPECT_EQ(resumesAfter(1), 2);
+    EXPECT_EQ(resumesAfter(1), 3);
+
+    // Back in front: no more fetches.
+    app.enterForeground();
+    app.becomeActive();
+    EXPECT_EQ(resumesAfter(10), 3);
+    ASSERT_TRUE(loop().runUntilIdle());
+}
+
 TEST_F(Launch, ProtectedDataComesAndGoesUnnoticedButTheSubscriptionsStandUntilTerminate)
 {
     launch();

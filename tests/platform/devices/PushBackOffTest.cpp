@@ -110,6 +110,26 @@ INSTANTIATE_TEST_SUITE_P(Answers, PushBackOffOnBadAnswers,
         return name;
     });
 
+TEST_F(PushBackOffTest, ResumingPollsAtOnceInsteadOfWaitingOutTheRetryPause)
+{
+    stub().forceReply(kChannel, vqtest::reply(500, "{}"));
+    open(stub().baseUrl());
+    EXPECT_EQ(pollsOver(8), 4) << "polls at 0, 1, 3 and 7 s";
+    // The next retry waits 8 s; a resume polls now.
+    const auto before = transport->pollsStarted();
+    transport->resume();
+    EXPECT_EQ(transport->pollsStarted(), before + 1);
+    ASSERT_TRUE(settle());
+    // A resume while a poll is in flight starts no second one.
+    stub().clearForcedReply(kChannel);
+    clock->advance(16);
+    loop().pump();
+    ASSERT_TRUE(transport->isPolling());
+    const auto polling = transport->pollsStarted();
+    transport->resume();
+    EXPECT_EQ(transport->pollsStarted(), polling);
+}
+
 // A loopback port held by a socket that never listens: connections to it are refused, and no
 // other server of a parallel run can take it meanwhile.
 class RefusingPort {

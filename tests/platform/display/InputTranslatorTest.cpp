@@ -257,6 +257,7 @@ TEST_F(DesktopInput, TabMovesToTheNextFieldInReadingOrder)
 TEST(WindowGeometry, ScreensAndScales)
 {
     EXPECT_EQ(display::parseScreenSize("414x736")->height, 736);
+    EXPECT_EQ(display::parseScreenSize("320x480")->height, 480) << "the small phone class";
     EXPECT_FALSE(display::parseScreenSize("400x700"));
     EXPECT_EQ(display::parseScale("1.5"), 1.5);
     EXPECT_EQ(display::parseScale("3"), 3);

@@ -1,0 +1,27 @@
+#include "server/routes/ActingPerson.h"
+
+#include "server/Envelope.h"
+#include "server/ParameterText.h"
+#include "server/StandInServer.h"
+
+namespace vq::server::ActingPerson {
+
+std::optional<AccessTokens::Person> named(StandInServer& server, const httplib::Request& request,
+    const std::optional<Json>& parameters, const char* idKey, const char* nameKey, const char* avatarKey)
+{
+    auto person = server.accessTokens().actingAs(request, textParameter(parameters, idKey));
+    if (!person)
+        return std::nullopt;
+    if (person->displayName.empty() && nameKey)
+        person->displayName = textParameter(parameters, nameKey);
+    if (person->avatar.empty() && avatarKey)
+        person->avatar = textParameter(parameters, avatarKey);
+    return person;
+}
+
+void refuse(StandInServer& server, const httplib::Request& request, httplib::Response& response)
+{
+    server.cipher().write(request, response, Envelope::failure(kRefusedCode, kRefusedMessage));
+}
+
+}

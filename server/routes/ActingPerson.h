@@ -1,0 +1,31 @@
+#pragma once
+
+#include "server/AccessTokens.h"
+#include "server/Json.h"
+
+#include <httplib.h>
+
+#include <optional>
+
+namespace vq::server {
+
+class StandInServer;
+
+// A route acts for someone only when the request's token may act as them: the parent who signed
+// in or one of their children, never another family.
+namespace ActingPerson {
+
+constexpr const char* kRefusedCode = "40003";
+constexpr const char* kRefusedMessage = "只能以自己的身份操作";
+
+// The person named by the parameter `idKey` when the request's token may act as them; the names
+// the token's record lacks come from the parameters `nameKey` and `avatarKey` (when given).
+std::optional<AccessTokens::Person> named(StandInServer&, const httplib::Request&,
+    const std::optional<Json>& parameters, const char* idKey, const char* nameKey = nullptr, const char* avatarKey = nullptr);
+
+// The refusal envelope, in the form the client asked.
+void refuse(StandInServer&, const httplib::Request&, httplib::Response&);
+
+}
+
+}

@@ -1,0 +1,128 @@
+// The stand-in's sessions file: sessions outlive a restart; a damaged file is moved aside and
+// told of, a folder in its place is told of and left alone.
+#include "platform/foundation/FileUtil.h"
+#include "server/AccessTokens.h"
+#include "tests/support/TempDir.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace sessionsfile {
+
+namespace fs = std::filesystem;
+using vq::server::AccessTokens;
+
+httplib::Request requestWith(const std::string& token)
+{
+    httplib::Request request;
+    request.params.emplace("access_token", token);
+    return request;
+}
+
+class SessionsFileTest : public ::testing::Test {
+protected:
+    vqtest::TempDir folder;
+
+    fs::path file() const { return folder.path() / "sessions.json"; }
+
+    // A server's tokens as at its start, with what it logged.
+    std::unique_ptr<AccessTokens> started(std::vector<std::string>& log) const
+    {
+        auto tokens = std::make_unique<AccessTokens>();
+        tokens->setLog([&log](const std::string& line) { log.push_back(line); });
+        tokens->persistTo(file());
+        return tokens;
+    }
+
+    std::vector<fs::path> setAside() const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::directory_iterator(file().parent_path()))
+            if (entry.path().filename().string().rfind("sessions.json.corrupt-", 0) == 0)
+                found.push_back(entry.path());
+        return found;
+    }
+};
+
+TEST_F(SessionsFileTest, SessionsOutliveARestartWithTheirPeople)
+{
+    std::vector<std::string> log;
+    {
+        auto tokens = started(log);
+        tokens->add("token-a", {{"10001", "王芳", "avatar-10001"}, {"20001", "李\"小\\明\n\x01", ""}});
+        tokens->add("token-b", {{"10002", "赵磊", ""}});
+        tokens->add("token-gone");
+        tokens->remove("token-gone");
+    }
+    auto restarted = started(log);
+    EXPECT_TRUE(restarted->contains("token-a"));
+    EXPECT_TRUE(restarted->contains("token-b"));
+    EXPECT_FALSE(restarted->contains("token-gone"));
+    const auto child = restarted->actingAs(requestWith("token-a"), "20001");
+    ASSERT_TRUE(child);
+    EXPECT_EQ(child->displayName, "李\"小\\明\n\x01");
+    EXPECT_FALSE(restarted->actingAs(requestWith("token-b"), "20001"));
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
+TEST_F(SessionsFileTest, ADamagedFileIsMovedAsideToldOfAndSessionsStartEmpty)
+{
+    const std::vector<std::string> damaged{"{\"token-a\": [{\"id\": \"10001\"", "[\"token-a\"]", "", "\"token-a\"", "null",
+        "\xff\xfe{\"token-a\":[]}"};
+    for (const auto& bytes : damaged) {
+        for (const auto& aside : setAside())
+            fs::remove(aside);
+        ASSERT_TRUE(platform::files::writeAtomically(file(), bytes));
+        std::vector<std::string> log;
+        auto tokens = started(log);
+        EXPECT_FALSE(tokens->contains("token-a")) << bytes;
+        const auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u) << bytes;
+        EXPECT_EQ(platform::files::read(aside.front()), bytes) << "kept for a closer look";
+        ASSERT_EQ(log.size(), 1u) << bytes;
+        EXPECT_NE(log.front().find("moved aside to " + aside.front().string()), std::string::npos) << log.front();
+
+        // A fresh file takes its place and keeps the sessions from now on.
+        tokens->add("token-new", {{"10001", "", ""}});
+        std::vector<std::string> later;
+        EXPECT_TRUE(started(later)->contains("token-new")) << bytes;
+        EXPECT_TRUE(later.empty());
+    }
+}
+
+TEST_F(SessionsFileTest, AFolderInItsPlaceIsToldOfAndLeftAlone)
+{
+    fs::create_directories(file() / "kept");
+    std::vector<std::string> log;
+    auto tokens = started(log);
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.front().find(file().string() + " is a folder"), std::string::npos) << log.front();
+    EXPECT_NE(log.front().find("not kept"), std::string::npos) << log.front();
+
+    // Sessions still work for as long as the server runs; the folder is not touched.
+    tokens->add("token-a", {{"10001", "", ""}});
+    EXPECT_TRUE(tokens->contains("token-a"));
+    EXPECT_TRUE(fs::is_directory(file() / "kept"));
+    EXPECT_TRUE(setAside().empty());
+    EXPECT_EQ(log.size(), 1u) << "told once";
+}
+
+TEST_F(SessionsFileTest, AFileThatCannotBeWrittenIsToldOfOnce)
+{
+    const fs::path missingFolder = folder.path() / "gone" / "sessions.json";
+    std::vector<std::string> log;
+    AccessTokens tokens;
+    tokens.setLog([&log](const std::string& line) { log.push_back(line); });
+    tokens.persistTo(missingFolder);
+    tokens.add("token-a");
+    tokens.add("token-b");
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_NE(log.front().find("cannot be written"), std::string::npos) << log.front();
+}
+
+}
