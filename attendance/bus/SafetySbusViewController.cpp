@@ -254,6 +254,8 @@ void SafetySbusViewController::calendarDidTouchDayView(QZCalendarManager&, QZCal
         return;
     chooseDay(dayText, day.date());
     requestsafeBus(dayText);
+    // The week strip shows the chosen day's week, not the one the month was opened from.
+    m_calendarManager->setDate(day.date());
     returnToWeekMode();
 }
 

@@ -1,53 +1,104 @@
 #include "platform/devices/PhotoLibrary.h"
 
+#include "platform/devices/PhotoRecords.h"
+#include "platform/devices/PhotoThumbnails.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/graphics/ImageContext.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/ScaledImageFile.h"
 
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
-#include <cmath>
 #include <cstdio>
-#include <span>
-#include <sstream>
+#include <map>
 
 namespace platform {
 
 namespace fs = std::filesystem;
 
-namespace {
+// Named, not anonymous: the unity build joins this file with others.
+namespace photo_library {
 
-bool isImageFile(const fs::path& file)
+constexpr std::size_t kMaxFileName = 255;
+
+bool hasImageExtension(const fs::path& file)
 {
     std::string extension = file.extension().string();
     std::transform(extension.begin(), extension.end(), extension.begin(), [](unsigned char c) { return std::tolower(c); });
     return extension == ".jpg" || extension == ".jpeg" || extension == ".png";
 }
 
-// Ids become file names: letters, digits, '-' and '_' only, so no id can point outside the album.
-bool isSafeId(const std::string& id)
+// A name that stays directly inside the album: one path component, nothing else.
+bool isPlainName(const std::string& name)
 {
-    return !id.empty() && id.size() <= 128 && std::all_of(id.begin(), id.end(), [](unsigned char c) {
-        return std::isalnum(c) || c == '-' || c == '_';
-    });
+    return !name.empty() && name.size() <= kMaxFileName && name != "." && name != ".."
+        && name.find('/') == std::string::npos && name.find('\0') == std::string::npos;
 }
 
-fs::path metaFor(const fs::path& file)
+// Ids are the file name's bytes in hex: any name the folder holds has one, and an id only ever
+// names a file of the album (never a path), however it was made.
+std::string idForName(const std::string& name)
 {
-    fs::path meta = file;
-    meta.replace_extension(".meta");
-    return meta;
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string id;
+    id.reserve(name.size() * 2);
+    for (unsigned char c : name) {
+        id += kDigits[c >> 4];
+        id += kDigits[c & 0xF];
+    }
+    return id;
 }
 
-Date modificationDate(const fs::path& file)
+std::optional<std::string> nameForId(const std::string& id)
+{
+    if (id.empty() || id.size() % 2 != 0 || id.size() > kMaxFileName * 2)
+        return std::nullopt;
+    auto nibble = [](char c) -> int {
+        if (c >= '0' && c <= '9')
+            return c - '0';
+        if (c >= 'a' && c <= 'f')
+            return c - 'a' + 10;
+        return -1;
+    };
+    std::string name;
+    for (std::size_t i = 0; i < id.size(); i += 2) {
+        const int high = nibble(id[i]), low = nibble(id[i + 1]);
+        if (high < 0 || low < 0)
+            return std::nullopt;
+        name += char(high << 4 | low);
+    }
+    if (!isPlainName(name))
+        return std::nullopt;
+    return name;
+}
+
+std::optional<Date> fileDate(const fs::path& file)
 {
     struct stat info {};
-    if (::stat(file.c_str(), &info) != 0)
-        return {};
+    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
+        return std::nullopt;
     return Date{double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9};
+}
+
+// A picture of the album as listed: by its name and first bytes, never decoded.
+std::optional<PhotoAsset> listed(const fs::path& album, const std::string& name,
+                                 const std::map<std::string, PhotoRecords::Record>& records)
+{
+    if (!isPlainName(name) || !hasImageExtension(name))
+        return std::nullopt;
+    const fs::path file = album / name;
+    const std::optional<Date> modified = fileDate(file);
+    if (!modified || !ScaledImageFile::looksLikeImage(file))
+        return std::nullopt;
+    PhotoAsset asset{idForName(name), name, *modified, std::nullopt};
+    if (auto record = records.find(file.string()); record != records.end()) {
+        asset.creationDate = record->second.created;
+        asset.location = record->second.location;
+    }
+    return asset;
 }
 
 std::optional<fs::path>& defaultAlbumFolder()
@@ -59,13 +110,13 @@ std::optional<fs::path>& defaultAlbumFolder()
 }
 
 PhotoLibrary::PhotoLibrary(std::optional<fs::path> album)
-    : m_album(album ? *album : defaultAlbumFolder().value_or(Sandbox::documents() / "Album"))
+    : m_album(album ? *album : photo_library::defaultAlbumFolder().value_or(Sandbox::documents() / "Album"))
 {
 }
 
 void PhotoLibrary::setDefaultAlbum(std::optional<fs::path> folder)
 {
-    defaultAlbumFolder() = std::move(folder);
+    photo_library::defaultAlbumFolder() = std::move(folder);
 }
 
 void PhotoLibrary::requestAuthorization(std::function<void(AuthorizationStatus)> answer)
@@ -79,81 +130,45 @@ void PhotoLibrary::requestAuthorization(std::function<void(AuthorizationStatus)>
     });
 }
 
-std::optional<PhotoAsset> PhotoLibrary::load(const fs::path& file) const
-{
-    std::error_code error;
-    if (!fs::is_regular_file(file, error) || !isImageFile(file) || !isSafeId(file.stem().string()))
-        return std::nullopt;
-    std::optional<std::string> bytes = files::read(file);
-    if (!bytes)
-        return std::nullopt;
-    auto data = std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size());
-    if (!Image::decode(data))
-        return std::nullopt;
-
-    PhotoAsset asset{file.stem().string(), file.filename().string(), modificationDate(file), std::nullopt};
-    // A missing or damaged note only loses the extras; the photo stays.
-    if (std::optional<std::string> meta = files::read(metaFor(file))) {
-        std::istringstream in(*meta);
-        std::string key;
-        while (in >> key) {
-            if (key == "created") {
-                double seconds = 0;
-                if (in >> seconds && std::isfinite(seconds))
-                    asset.creationDate = Date{seconds};
-            } else if (key == "location") {
-                PhotoLocation location;
-                if (in >> location.latitude >> location.longitude && std::abs(location.latitude) <= 90
-                    && std::abs(location.longitude) <= 180)
-                    asset.location = location;
-            }
-            in.clear();
-            in.ignore(1 << 16, '\n');
-        }
-    }
-    return asset;
-}
-
 std::vector<PhotoAsset> PhotoLibrary::assets() const
 {
     std::vector<PhotoAsset> result;
     if (m_status == AuthorizationStatus::Denied)
         return result;
+    const auto records = PhotoRecords::all();
     std::error_code error;
     for (fs::directory_iterator it(m_album, error), end; !error && it != end; it.increment(error)) {
-        if (std::optional<PhotoAsset> asset = load(it->path()))
+        if (auto asset = photo_library::listed(m_album, it->path().filename().string(), records))
             result.push_back(std::move(*asset));
     }
     std::sort(result.begin(), result.end(), [](const PhotoAsset& a, const PhotoAsset& b) {
         if (a.creationDate != b.creationDate)
             return a.creationDate > b.creationDate;
-        return a.id > b.id;
+        return a.fileName > b.fileName;
     });
     return result;
 }
 
 std::optional<PhotoAsset> PhotoLibrary::asset(const std::string& id) const
 {
-    if (m_status == AuthorizationStatus::Denied || !isSafeId(id))
+    if (m_status == AuthorizationStatus::Denied)
         return std::nullopt;
-    for (const char* extension : {".jpg", ".jpeg", ".png"}) {
-        if (std::optional<PhotoAsset> found = load(m_album / (id + extension)))
-            return found;
-    }
-    return std::nullopt;
+    const std::optional<std::string> name = photo_library::nameForId(id);
+    if (!name)
+        return std::nullopt;
+    return photo_library::listed(m_album, *name, PhotoRecords::all());
 }
 
 fs::path PhotoLibrary::fileFor(const PhotoAsset& asset) const
 {
-    fs::path name(asset.fileName);
-    if (name.has_parent_path() || !isSafeId(name.stem().string()) || !isImageFile(name))
+    if (!photo_library::isPlainName(asset.fileName) || !photo_library::hasImageExtension(asset.fileName))
         return {};
-    return m_album / name;
+    return m_album / asset.fileName;
 }
 
 bool PhotoLibrary::isDeleted(const PhotoAsset& asset) const
 {
-    fs::path file = fileFor(asset);
+    const fs::path file = fileFor(asset);
     std::error_code error;
     return file.empty() || !fs::is_regular_file(file, error);
 }
@@ -162,21 +177,34 @@ std::shared_ptr<const Image> PhotoLibrary::fullImage(const PhotoAsset& asset) co
 {
     if (m_status == AuthorizationStatus::Denied || isDeleted(asset))
         return nullptr;
-    return Image::fromFile(fileFor(asset).string());
+    return ScaledImageFile::within(fileFor(asset), kMaxPictureSide);
 }
 
 std::shared_ptr<const Image> PhotoLibrary::thumbnail(const PhotoAsset& asset, Size size) const
 {
-    if (size.width <= 0 || size.height <= 0)
+    if (m_status == AuthorizationStatus::Denied || isDeleted(asset))
         return nullptr;
-    std::shared_ptr<const Image> image = fullImage(asset);
-    if (!image || image->size().width <= 0 || image->size().height <= 0)
-        return nullptr;
-    double factor = std::max(size.width / image->size().width, size.height / image->size().height);
-    Size drawn{image->size().width * factor, image->size().height * factor};
-    ImageContext context(size, image->scale(), true);
-    context.drawImage(*image, Rect((size.width - drawn.width) / 2, (size.height - drawn.height) / 2, drawn.width, drawn.height));
-    return context.image();
+    return PhotoThumbnails::make(fileFor(asset), size, Screen::main().scale());
+}
+
+std::optional<std::shared_ptr<const Image>> PhotoLibrary::cachedThumbnail(const PhotoAsset& asset, Size size) const
+{
+    if (m_status == AuthorizationStatus::Denied || isDeleted(asset))
+        return std::shared_ptr<const Image>();
+    return PhotoThumbnails::cached(fileFor(asset), size, Screen::main().scale());
+}
+
+void PhotoLibrary::loadThumbnail(const PhotoAsset& asset, Size size, std::function<void(std::shared_ptr<const Image>)> done,
+                                 std::function<bool()> wanted) const
+{
+    if (m_status == AuthorizationStatus::Denied || isDeleted(asset)) {
+        dispatch::mainQueue().async([done = std::move(done)] {
+            if (done)
+                done(nullptr);
+        });
+        return;
+    }
+    PhotoThumbnails::request(fileFor(asset), size, Screen::main().scale(), std::move(done), std::move(wanted));
 }
 
 std::optional<std::string> PhotoLibrary::save(const Image& image, std::optional<PhotoLocation> location, double quality)
@@ -189,30 +217,25 @@ std::optional<std::string> PhotoLibrary::save(const Image& image, std::optional<
 
     static std::atomic<unsigned> counter{0};
     Date created = Date::now();
-    std::string id;
+    std::string name;
     fs::path file;
     std::error_code error;
     do {
-        // Fixed width: photos of the same instant list by id, which must follow the saving order.
+        // Fixed width: photos of the same instant list by name, which must follow the saving order.
         char sequence[16];
         std::snprintf(sequence, sizeof sequence, "%010u", counter++);
-        id = "IMG_" + created.millisecondsText() + "_" + sequence;
-        file = m_album / (id + ".jpg");
+        name = "IMG_" + created.millisecondsText() + "_" + sequence + ".jpg";
+        file = m_album / name;
     } while (fs::exists(file, error));
 
-    std::ostringstream meta;
-    meta.precision(17);
-    meta << "created " << created.secondsSince1970 << "\n";
-    if (location)
-        meta << "location " << location->latitude << " " << location->longitude << "\n";
-    // The note goes first: a photo without its note would still list, only with a guessed date.
-    if (!files::writeAtomically(metaFor(file), meta.str()))
+    // The record goes first: a photo without one would still list, only with its file's date.
+    if (!PhotoRecords::add(file, {created, location}))
         return std::nullopt;
     if (!files::writeAtomically(file, std::string_view(reinterpret_cast<const char*>(jpeg.data()), jpeg.size()))) {
-        fs::remove(metaFor(file), error);
+        PhotoRecords::remove(file);
         return std::nullopt;
     }
-    return id;
+    return photo_library::idForName(name);
 }
 
 }

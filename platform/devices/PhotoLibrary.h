@@ -12,8 +12,11 @@
 
 namespace platform {
 
-// The photo album: image files in a folder under the sandbox's documents, each with a small
-// "<id>.meta" note beside it (creation date, location). Files that do not decode are not assets.
+// The photo album: the PNG and JPEG files of a folder (the sandbox's documents' "Album", or the
+// person's pictures folder), whatever their names. Listing reads no picture; thumbnails and full
+// images are decoded no larger than they are shown. What the album knows of the photos it saved
+// (creation date, location) is kept in the data folder (PhotoRecords), not beside the pictures.
+// An asset's id is opaque: it names a file directly inside the folder and nothing else.
 class PhotoLibrary {
 public:
     enum class AuthorizationStatus { NotDetermined, Authorized, Denied };
@@ -37,17 +40,26 @@ public:
     // The file went away since the asset was listed.
     bool isDeleted(const PhotoAsset&) const;
 
-    // nullptr for a deleted or unreadable asset.
+    // nullptr for a deleted or unreadable asset. At most kMaxPictureSide pixels on the longer
+    // side: a huge picture is decoded reduced.
     std::shared_ptr<const Image> fullImage(const PhotoAsset&) const;
-    // The image scaled to fill `size` (centred, cut at the long side).
+    static constexpr int kMaxPictureSide = 4096;
+    // The image scaled to fill `size` at the screen's scale (centred, cut at the long side); kept
+    // once made (PhotoThumbnails).
     std::shared_ptr<const Image> thumbnail(const PhotoAsset&, Size size) const;
+    // The kept thumbnail if it was made already: none when it was not, nullptr inside for an
+    // asset that does not decode.
+    std::optional<std::shared_ptr<const Image>> cachedThumbnail(const PhotoAsset&, Size size) const;
+    // Makes the thumbnail on a worker; `done` runs on the main queue (not when `wanted` says the
+    // caller no longer needs it).
+    void loadThumbnail(const PhotoAsset&, Size size, std::function<void(std::shared_ptr<const Image>)> done,
+                       std::function<bool()> wanted = {}) const;
 
     // Writes the image as JPEG; the new asset's id, or nothing (denied, encode or write failure).
     std::optional<std::string> save(const Image&, std::optional<PhotoLocation> location = std::nullopt,
                                     double quality = 0.9);
 
 private:
-    std::optional<PhotoAsset> load(const std::filesystem::path& file) const;
     std::filesystem::path fileFor(const PhotoAsset&) const;
 
     std::filesystem::path m_album;

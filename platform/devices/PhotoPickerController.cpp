@@ -4,15 +4,19 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
 
 #include <algorithm>
+#include <cmath>
 #include <string>
 
 namespace platform {
 
 namespace {
 
-constexpr double kPickerCell = 75;
+constexpr int kColumns = 4;
+constexpr double kGap = 2;
 constexpr double kMarkSide = 22;
 constexpr double kMarkInset = 4;
 constexpr double kBarHeight = 60;
@@ -24,9 +28,9 @@ Color pickedTint() { return Color::hex("#1AAD19"); }
 
 // The round mark in a photo's corner: its place in the pick order on green when chosen, an empty
 // ring when it may be chosen.
-std::shared_ptr<ui::Label> pickMark(int number)
+std::shared_ptr<ui::Label> pickMark(int number, double side)
 {
-    auto mark = ui::Label::make(Rect(kPickerCell - kMarkSide - kMarkInset, kMarkInset, kMarkSide, kMarkSide));
+    auto mark = ui::Label::make(Rect(side - kMarkSide - kMarkInset, kMarkInset, kMarkSide, kMarkSide));
     mark->setCornerRadius(kMarkSide / 2);
     mark->setClipsToBounds(true);
     mark->setBorderWidth(1.5);
@@ -64,30 +68,47 @@ public:
     std::shared_ptr<ui::CollectionViewCell> cellForItemAtIndexPath(ui::CollectionView& view, ui::IndexPath path) override
     {
         const bool camera = path.item() < offset();
+        const double side = m_owner.m_side;
         auto cell = view.dequeueReusableCell(camera ? "camera" : "photo", path);
         for (auto& subview : std::vector(cell->contentView()->subviews()))
             subview->removeFromSuperview();
-        auto image = ui::ImageView::make(Rect(0, 0, kPickerCell, kPickerCell));
+        auto image = ui::ImageView::make(Rect(0, 0, side, side));
         if (camera) {
             cell->contentView()->setBackgroundColor(Color::gray(0.9));
             image->setImage(m_owner.m_cameraImage);
         } else {
-            const auto& asset = m_owner.m_assets[size_t(path.item() - offset())];
-            image->setImage(m_owner.m_library->thumbnail(asset, {kPickerCell, kPickerCell}));
+            cell->contentView()->setBackgroundColor(Color::gray(0.93));
+            showThumbnail(image, m_owner.m_assets[size_t(path.item() - offset())], {side, side});
         }
         cell->contentView()->addSubview(image);
         if (!camera) {
             const int number = m_owner.pickNumber(path.item() - offset());
             if (number > 0) {
-                auto veil = ui::View::make(Rect(0, 0, kPickerCell, kPickerCell));
+                auto veil = ui::View::make(Rect(0, 0, side, side));
                 veil->setBackgroundColor(Color::white().withAlpha(0.3));
                 veil->setBorderWidth(2);
                 veil->setBorderColor(pickedTint());
                 cell->contentView()->addSubview(veil);
             }
-            cell->contentView()->addSubview(pickMark(number));
+            cell->contentView()->addSubview(pickMark(number, side));
         }
         return cell;
+    }
+    // A kept thumbnail shows at once; any other is made on a worker and shows when it arrives, if
+    // its cell still shows that photo.
+    void showThumbnail(const std::shared_ptr<ui::ImageView>& image, const PhotoAsset& asset, Size size)
+    {
+        if (auto kept = m_owner.m_library->cachedThumbnail(asset, size)) {
+            image->setImage(*kept);
+            return;
+        }
+        std::weak_ptr<ui::ImageView> weak = image;
+        m_owner.m_library->loadThumbnail(asset, size,
+            [weak](std::shared_ptr<const Image> thumbnail) {
+                if (auto shown = weak.lock())
+                    shown->setImage(std::move(thumbnail));
+            },
+            [weak] { return !weak.expired(); });
     }
     void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath path) override
     {
@@ -112,12 +133,16 @@ void PhotoPickerController::loadView()
 {
     ViewController::loadView();
     m_assets = m_library->assets();
-    auto layout = std::make_shared<ui::CollectionViewFlowLayout>();
-    layout->setItemSize({kPickerCell, kPickerCell});
-    m_collection = ui::CollectionView::make(view()->bounds(), layout);
+    m_layout = std::make_shared<ui::CollectionViewFlowLayout>();
+    m_layout->setMinimumInteritemSpacing(kGap);
+    m_layout->setMinimumLineSpacing(kGap);
+    m_collection = ui::CollectionView::make(view()->bounds(), m_layout);
+    m_collection->setBackgroundColor(Color::white());
+    m_collection->setAlwaysBounceVertical(true);
+    layoutGrid();
     m_source = std::make_shared<Source>(*this);
-    m_collection->registerCell("photo", [] { return ui::CollectionViewCell::make(Rect(0, 0, kPickerCell, kPickerCell)); });
-    m_collection->registerCell("camera", [] { return ui::CollectionViewCell::make(Rect(0, 0, kPickerCell, kPickerCell)); });
+    m_collection->registerCell("photo", [] { return ui::CollectionViewCell::make(); });
+    m_collection->registerCell("camera", [] { return ui::CollectionViewCell::make(); });
     m_collection->setDataSource(m_source);
     m_collection->setDelegate(m_source);
     view()->addSubview(m_collection);
@@ -144,12 +169,34 @@ void PhotoPickerController::viewDidLayoutSubviews()
     layoutSelectionBar();
 }
 
+double PhotoPickerController::topBarBottom()
+{
+    auto stack = navigationController();
+    if (!stack || stack->isNavigationBarHidden() || !stack->navigationBar())
+        return 0;
+    return std::max(0.0, stack->navigationBar()->frame().maxY() - view()->frame().minY());
+}
+
+// Four columns filling the width; sides in quarter points, so the columns add up exactly.
+void PhotoPickerController::layoutGrid()
+{
+    const Rect bounds = view()->bounds();
+    const double top = topBarBottom();
+    m_collection->setFrame({bounds.minX(), bounds.minY() + top, bounds.width(), std::max(0.0, bounds.height() - top - kBarHeight)});
+    const double side = std::max(1.0, std::floor((bounds.width() - kGap * (kColumns - 1)) / kColumns * 4) / 4);
+    if (side != m_side) {
+        m_side = side;
+        m_layout->setItemSize({side, side});
+        m_collection->reloadData();
+    }
+}
+
 void PhotoPickerController::layoutSelectionBar()
 {
     if (!m_bar)
         return;
     const Rect bounds = view()->bounds();
-    m_collection->setFrame({bounds.minX(), bounds.minY(), bounds.width(), std::max(0.0, bounds.height() - kBarHeight)});
+    layoutGrid();
     m_bar->setFrame({bounds.minX(), bounds.maxY() - kBarHeight, bounds.width(), kBarHeight});
     m_countLabel->setFrame({bounds.width() - kCountWidth, 0, kCountWidth, kBarHeight});
     m_strip->setFrame({0, 0, std::max(0.0, bounds.width() - kCountWidth), kBarHeight});
@@ -188,7 +235,10 @@ void PhotoPickerController::selectionDidChange()
         auto thumbnail = ui::Button::make();
         thumbnail->setFrame({kBarGap + double(i) * (kBarThumbnail + kBarGap), top, kBarThumbnail, kBarThumbnail});
         thumbnail->setBackgroundColor(Color::gray(0.9));
-        thumbnail->setImage(pick.taken ? filled(pick.taken, side) : m_library->thumbnail(m_assets[size_t(pick.item)], side));
+        if (pick.taken)
+            thumbnail->setImage(filled(pick.taken, side));
+        else
+            showBarThumbnail(thumbnail, m_assets[size_t(pick.item)]);
         thumbnail->setClipsToBounds(true);
         thumbnail->setCornerRadius(3);
         thumbnail->addTarget(ui::Control::TouchUpInside, [weak, i](ui::Control&) {
@@ -200,6 +250,23 @@ void PhotoPickerController::selectionDidChange()
     m_strip->setContentSize({kBarGap + double(m_picks.size()) * (kBarThumbnail + kBarGap), kBarHeight});
     m_countLabel->setText("已选 " + std::to_string(m_picks.size()) + "/" + std::to_string(m_maximum));
     m_countLabel->setTextColor(int(m_picks.size()) >= m_maximum ? pickedTint() : Color::gray(0.4));
+}
+
+// The grid's thumbnail of the photo, reduced: a pick shows in the bar in the same frame as its mark.
+void PhotoPickerController::showBarThumbnail(const std::shared_ptr<ui::Button>& button, const PhotoAsset& asset)
+{
+    const Size side{kBarThumbnail, kBarThumbnail};
+    if (auto grid = m_library->cachedThumbnail(asset, {m_side, m_side}); grid && *grid) {
+        button->setImage(filled(*grid, side));
+        return;
+    }
+    std::weak_ptr<ui::Button> weak = button;
+    m_library->loadThumbnail(asset, side,
+        [weak](std::shared_ptr<const Image> thumbnail) {
+            if (auto shown = weak.lock())
+                shown->setImage(std::move(thumbnail));
+        },
+        [weak] { return !weak.expired(); });
 }
 
 bool PhotoPickerController::toggleItem(int item)

@@ -2,6 +2,8 @@
 
 #include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ScrollView.h"
@@ -15,7 +17,9 @@
 
 namespace platform {
 
-// Picks up to a maximum number of photos from the library, shown as a grid; tapping toggles.
+// Picks up to a maximum number of photos from the library, shown as a grid of four columns below
+// the navigation bar; tapping toggles. Thumbnails are made on workers and kept, so the grid opens
+// before any picture is decoded.
 // On request a camera item comes first: a photo taken with it joins the choice as its image
 // alone (it is not an album photo). A chosen album photo carries its place in the pick order;
 // the bar below the grid shows every chosen photo (taken ones included) as a thumbnail that
@@ -69,6 +73,9 @@ public:
 private:
     class Source;
 
+    double topBarBottom();
+    void layoutGrid();
+    void showBarThumbnail(const std::shared_ptr<ui::Button>& button, const PhotoAsset& asset);
     bool refuseAtMaximum() const;
     void addTaken(std::shared_ptr<const Image> image);
     void selectionDidChange();
@@ -82,7 +89,9 @@ private:
     bool m_showsCamera = false;
     CameraFactory m_cameraFactory;
     std::shared_ptr<const Image> m_cameraImage;
+    std::shared_ptr<ui::CollectionViewFlowLayout> m_layout;
     std::shared_ptr<ui::CollectionView> m_collection;
+    double m_side = 0;
     std::shared_ptr<Source> m_source;
     std::shared_ptr<ui::View> m_bar;
     std::shared_ptr<ui::ScrollView> m_strip;

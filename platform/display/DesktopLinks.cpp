@@ -7,6 +7,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 
 #include <spawn.h>
@@ -24,6 +25,21 @@ namespace {
 
 constexpr const char* kCopyNumber = "复制号码";
 constexpr const char* kCloseAlert = "关闭";
+constexpr const char* kCopied = "已复制";
+constexpr double kCopiedShownSeconds = 1.5;
+
+// A short word that the copy happened: the clipboard itself shows nothing.
+void showCopied()
+{
+    auto window = ui::Application::sharedApplication().keyWindow();
+    if (!window)
+        return;
+    auto hud = ui::ProgressHUD::showHUDAddedTo(window, true);
+    hud->setMode(ui::ProgressHUD::Mode::Text);
+    hud->setLabelText(kCopied);
+    hud->setRemoveFromSuperViewOnHide(true);
+    hud->hide(true, kCopiedShownSeconds);
+}
 
 void openInBrowser(const std::string& url)
 {
@@ -46,7 +62,10 @@ void showNumber(const std::string& number)
     auto alert = ui::AlertController::make(number, std::nullopt);
     alert->addAction(ui::AlertAction::make(kCloseAlert, ui::AlertAction::Style::Cancel));
     alert->addAction(ui::AlertAction::make(kCopyNumber, ui::AlertAction::Style::Default,
-        [number](ui::AlertAction&) { ui::Pasteboard::generalPasteboard().setString(number); }));
+        [number](ui::AlertAction&) {
+            ui::Pasteboard::generalPasteboard().setString(number);
+            showCopied();
+        }));
     top->present(alert, true);
 }
 

@@ -107,9 +107,23 @@ void ImageView::draw(GraphicsContext& context, const Rect&)
 
 void ImageView::didMoveToWindow()
 {
-    // A view taken off screen stops its frame timer, as the platform's does.
-    if (!window())
-        stopAnimating();
+    if (!m_timer)
+        return;
+    // Off screen the frames stop ticking (no repaints for nobody); the animation itself goes on
+    // when the view is back in a window, from the frame it was showing: only stopAnimating or
+    // its repeat count end it.
+    if (!window()) {
+        m_timer->invalidate();
+        return;
+    }
+    if (m_timer->isValid())
+        return;
+    const std::size_t frame = m_frame;
+    const int shown = m_shown;
+    m_timer.reset();
+    startAnimating();
+    m_frame = frame;
+    m_shown = shown;
 }
 
 }

@@ -11,6 +11,9 @@ namespace {
 constexpr double kItemSide = 80;
 constexpr double kTitleHeight = 24;
 constexpr double kBottomMargin = 60;
+// The title sits on a dark pill of its own: the dimmed page behind it may be as light as white.
+constexpr double kTitlePadding = 8;
+constexpr double kTitlePillHeight = 20;
 
 // An item: its icon centred in the square on top, its title centred on the line below. Side by
 // side, as a plain button lays them out, an 80-point item leaves the title a few points.
@@ -26,8 +29,10 @@ public:
 
     Rect titleRectForContentRect(const Rect&) const override
     {
-        const double width = std::min(titleSize().width, bounds().width());
-        return {(bounds().width() - width) / 2, kItemSide, width, std::max(bounds().height() - kItemSide, 0.0)};
+        const double width = std::min(titleSize().width + 2 * kTitlePadding, bounds().width());
+        const double line = std::max(bounds().height() - kItemSide, 0.0);
+        const double height = std::min(kTitlePillHeight, line);
+        return {(bounds().width() - width) / 2, kItemSide + (line - height) / 2, width, height};
     }
 };
 
@@ -70,6 +75,10 @@ PopMenu::PopMenu(std::vector<Item> items) : m_items(std::move(items))
         button->setTitle(item.title);
         button->setTitleColor(Color::white());
         button->titleLabel()->setFont(Font::systemFont(14));
+        button->titleLabel()->setTextAlignment(TextAlignment::Center);
+        button->titleLabel()->setBackgroundColor(Color::black().withAlpha(0.6));
+        button->titleLabel()->setCornerRadius(kTitlePillHeight / 2);
+        button->titleLabel()->setClipsToBounds(true);
         button->setBackgroundColor(item.glowColor);
         button->setTag(item.index);
         m_buttons.push_back(std::move(button));

@@ -283,6 +283,25 @@ TEST_F(SafetySbusScreenTest, TheCalendarItemOpensTheMonthAndADayClosesIt)
     ASSERT_TRUE(waitForDay(*bus, kWholeDay));
 }
 
+TEST_F(SafetySbusScreenTest, ADayPickedInTheMonthOpensItsOwnWeekWithTheDayChosen)
+{
+    auto bus = openFromMineTab();
+    bus->calendarbig();
+    touchDay(*bus, "2025-12-02");
+    ASSERT_TRUE(waitForDay(*bus, "2025-12-02"));
+    ASSERT_TRUE(bus->weekModeEnabled());
+    auto picked = bus->dayView("2025-12-02");
+    ASSERT_TRUE(picked) << "the strip shows the picked day's week";
+    EXPECT_FALSE(bus->dayView(kToday)) << "not this week's";
+    const auto strip = bus->calendarContentView()->convertRect(bus->calendarContentView()->bounds(), nullptr);
+    const auto circle = picked->circleView()->convertRect(picked->circleView()->bounds(), nullptr);
+    EXPECT_GE(circle.minY(), strip.minY());
+    EXPECT_LE(circle.maxY(), strip.maxY());
+    EXPECT_GE(circle.minX(), strip.minX());
+    EXPECT_LE(circle.maxX(), strip.maxX());
+    EXPECT_EQ(picked->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
+}
+
 TEST_F(SafetySbusScreenTest, TheDaysLookByWhatTheyAre)
 {
     // A plan without rest days: today, a Saturday, is a school day here.

@@ -340,6 +340,11 @@ TEST_F(DesktopInput, APhoneLinkShowsTheNumberWithACopyButton)
     EXPECT_EQ(alert->title, "010-12345678");
     EXPECT_TRUE(t.tapAlertButton("复制号码"));
     EXPECT_EQ(Pasteboard::generalPasteboard().string(), "010-12345678");
+    t.pumpUntilIdle();
+    EXPECT_TRUE(t.shows("已复制")) << "the copy is confirmed on screen";
+    t.advance(2);
+    t.pumpUntilIdle();
+    EXPECT_FALSE(t.shows("已复制"));
     EXPECT_TRUE(app.openURL("market://details"));
     t.pumpUntilIdle();
     EXPECT_FALSE(t.alert()) << "only phone numbers and web addresses go to the desktop";

@@ -1,6 +1,8 @@
 #include "platform/devices/PhotoLibrary.h"
+#include "platform/devices/PhotoRecords.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -32,7 +34,13 @@ TEST_F(PhotoLibraryTest, SavedPhotoListsNewestFirstAndSurvivesAReload)
     EXPECT_FALSE(assets[0].location);
     ASSERT_TRUE(assets[1].location);
     EXPECT_DOUBLE_EQ(assets[1].location->latitude, 52.5);
-    EXPECT_EQ(assets[1].fileName, *first + ".jpg");
+    EXPECT_TRUE(assets[1].fileName.starts_with("IMG_") && assets[1].fileName.ends_with(".jpg")) << assets[1].fileName;
+    // The album keeps its records in the data folder: the pictures folder holds the pictures only.
+    std::vector<std::string> inFolder;
+    for (const auto& entry : std::filesystem::directory_iterator(reloaded.albumPath()))
+        inFolder.push_back(entry.path().filename().string());
+    std::sort(inFolder.begin(), inFolder.end());
+    EXPECT_EQ(inFolder, (std::vector<std::string>{assets[1].fileName, assets[0].fileName}));
 
     auto image = reloaded.fullImage(assets[1]);
     ASSERT_TRUE(image);
@@ -40,8 +48,9 @@ TEST_F(PhotoLibraryTest, SavedPhotoListsNewestFirstAndSurvivesAReload)
     EXPECT_GT(image->pixel(20, 10).red, 0.9);
     auto thumb = reloaded.thumbnail(assets[1], {8, 8});
     ASSERT_TRUE(thumb);
-    EXPECT_EQ(thumb->pixelWidth(), 8);
-    EXPECT_EQ(thumb->pixelHeight(), 8);
+    // Points of the size asked, pixels of the screen's scale.
+    EXPECT_EQ(thumb->size(), (platform::Size{8, 8}));
+    EXPECT_EQ(thumb->pixelWidth(), int(8 * platform::Screen::main().scale()));
     ASSERT_TRUE(reloaded.asset(*first));
 }
 
@@ -91,6 +100,11 @@ TEST_F(PhotoLibraryTest, CorruptAndForeignFilesAreSkipped)
     EXPECT_FALSE(library.asset("broken"));
     // Ids and file names never reach outside the album.
     EXPECT_FALSE(library.asset("../Album/broken"));
+    // Nor does an id spelling a path: hex of "../escape.jpg", with a picture waiting there.
+    const auto jpeg = Image::solid(Color(1, 0, 0, 1), {4, 4})->jpegData(0.9);
+    ASSERT_TRUE(platform::files::writeAtomically(album.parent_path() / "escape.jpg", std::string(jpeg.begin(), jpeg.end())));
+    EXPECT_FALSE(library.asset("2e2e2f6573636170652e6a7067"));
+    EXPECT_FALSE(library.asset("2e2e"));
     platform::PhotoAsset outside{"x", "../../escape.jpg", {}, {}};
     EXPECT_TRUE(library.isDeleted(outside));
     EXPECT_EQ(library.fullImage(outside), nullptr);
@@ -101,7 +115,7 @@ TEST_F(PhotoLibraryTest, MissingNoteFallsBackToTheFileDate)
     PhotoLibrary library;
     auto id = library.save(*Image::solid(Color(0, 1, 0, 1), {4, 4}));
     ASSERT_TRUE(id);
-    std::filesystem::remove(library.albumPath() / (*id + ".meta"));
+    platform::PhotoRecords::remove(library.albumPath() / library.asset(*id)->fileName);
     auto asset = library.asset(*id);
     ASSERT_TRUE(asset);
     EXPECT_GT(asset->creationDate.secondsSince1970, 0);

@@ -4,10 +4,12 @@
 #include "platform/ui/FireworksButton.h"
 #include "platform/ui/PieChartView.h"
 #include "platform/ui/PopMenu.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/Window.h"
 #include "tests/support/MainLoopFixture.h"
 
+#include <cmath>
 #include <numbers>
 
 using namespace platform;
@@ -117,6 +119,41 @@ TEST_F(ComponentsTest, RingSlicesShareTheCircleAndOpenTogether)
     EXPECT_NEAR(arcs[1].end - arcs[1].start, 0, 1e-9);
     EXPECT_NEAR(arcs[2].start, 1.5 * std::numbers::pi, 1e-9);
     EXPECT_NEAR(arcs[2].end, 2 * std::numbers::pi, 1e-9);
+}
+
+// WCAG's contrast ratio of two colours as seen (alpha ignored).
+double contrast(Color a, Color b)
+{
+    auto luminance = [](Color c) {
+        auto linear = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(c.red) + 0.7152 * linear(c.green) + 0.0722 * linear(c.blue);
+    };
+    const double la = luminance(a), lb = luminance(b);
+    return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+}
+
+TEST_F(ComponentsTest, PopMenuTitlesStayReadableOverALightPage)
+{
+    auto window = Window::make();
+    window->setBackgroundColor(Color::white());
+    window->setHidden(false);
+    auto menu = PopMenu::make({{"拍照", Image::solid(Color::white(), {40, 40}), Color::clear(), 1},
+                               {"相册", Image::solid(Color::white(), {40, 40}), Color::clear(), 2}});
+    menu->setPerRowItemCount(2);
+    menu->showMenuAtView(window);
+    clock->advance(PopMenu::kAnimationDuration);
+    loop().runUntilIdle();
+    window->layoutIfNeeded();
+    const auto shot = ViewRenderer::render(*window);
+    ASSERT_TRUE(shot);
+    const double scale = shot->pixelWidth() / window->bounds().width();
+    for (const auto& button : menu->itemButtons()) {
+        const Rect title = button->titleLabel()->convertRect(button->titleLabel()->bounds(), nullptr);
+        ASSERT_GT(title.width(), 0);
+        // Beside the glyphs, inside the title's line: what the white text stands out from.
+        const Color behind = shot->pixel(int((title.minX() + 4) * scale), int(title.midY() * scale));
+        EXPECT_GE(contrast(button->titleLabel()->textColor(), behind), 4.5) << button->currentTitle();
+    }
 }
 
 TEST_F(ComponentsTest, PopMenuReportsTheTappedItemAndABackgroundTapOnlyCloses)

@@ -1,0 +1,165 @@
+// The album picker over a pictures folder of 5,000 photos (1600 x 1200 JPEGs): opening it to its
+// first painted frame (aim: under 200 ms), the same until every visible thumbnail has arrived
+// from the workers, and a pick up to the next frame (aim: one frame, 16.7 ms). Thumbnails start
+// cold on every open.
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/devices/PhotoThumbnails.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/Image.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include "bench/BenchLoad.h"
+
+#include <benchmark/benchmark.h>
+#include <cairo.h>
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kPhotos = 5000;
+
+// A photo-like JPEG: smooth colour with grain.
+std::vector<unsigned char> photoJpeg(int width, int height)
+{
+    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    unsigned char* pixels = cairo_image_surface_get_data(surface);
+    const int stride = cairo_image_surface_get_stride(surface);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> grain(-30, 30);
+    auto clampByte = [](int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            unsigned char* p = pixels + y * stride + x * 4;
+            p[0] = clampByte(x * 255 / width + grain(random));
+            p[1] = clampByte(y * 255 / height + grain(random));
+            p[2] = clampByte(128 + grain(random));
+            p[3] = 255;
+        }
+    }
+    cairo_surface_mark_dirty(surface);
+    auto image = Image::fromSurface(surface);
+    cairo_surface_destroy(surface);
+    return image->jpegData(0.85);
+}
+
+// The folder: one JPEG and 4,999 hard links to it under other names (listing opens each name).
+struct PicturesFolder {
+    PicturesFolder()
+        : root(std::filesystem::temp_directory_path() / ("vq-bench-picker-" + std::to_string(getpid())))
+    {
+        std::filesystem::create_directories(root / "Pictures");
+        Sandbox::setRoot(root / "data");
+        const auto bytes = photoJpeg(1600, 1200);
+        const auto first = root / "Pictures" / "IMG_0000.jpg";
+        FILE* out = std::fopen(first.c_str(), "wb");
+        std::fwrite(bytes.data(), 1, bytes.size(), out);
+        std::fclose(out);
+        for (int i = 1; i < kPhotos; ++i) {
+            char name[64];
+            std::snprintf(name, sizeof name, "Screenshot from 2024-05-01 %04d.jpg", i);
+            std::filesystem::create_hard_link(first, root / "Pictures" / name);
+        }
+    }
+    ~PicturesFolder()
+    {
+        std::error_code error;
+        std::filesystem::remove_all(root, error);
+    }
+
+    std::filesystem::path root;
+};
+
+PicturesFolder& folder()
+{
+    static PicturesFolder instance;
+    return instance;
+}
+
+struct OpenPicker {
+    std::shared_ptr<ui::Window> window;
+    std::shared_ptr<PhotoPickerController> picker;
+};
+
+// What presenting the picker does: list the album, lay the grid out, paint the first frame.
+OpenPicker openPicker()
+{
+    OpenPicker open;
+    open.window = ui::Window::make(Screen::main().bounds());
+    open.picker = std::make_shared<PhotoPickerController>(std::make_shared<PhotoLibrary>(folder().root / "Pictures"), 9);
+    open.window->setRootViewController(ui::NavigationController::make(open.picker));
+    open.window->makeKeyAndVisible();
+    open.window->layoutIfNeeded();
+    benchmark::DoNotOptimize(ViewRenderer::render(*open.window, Screen::main().scale()));
+    return open;
+}
+
+void settle()
+{
+    RunLoop::main().runUntilIdle(60);
+}
+
+void BM_OpenToFirstFrame(benchmark::State& state)
+{
+    BenchLoad load;
+    folder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PhotoThumbnails::clear();
+        state.ResumeTiming();
+        auto open = openPicker();
+        state.PauseTiming();
+        if (open.picker->assets().size() != std::size_t(kPhotos))
+            state.SkipWithError("the album did not list every photo");
+        settle();
+        state.ResumeTiming();
+    }
+}
+
+void BM_OpenUntilThumbnailsShow(benchmark::State& state)
+{
+    BenchLoad load;
+    folder();
+    for (auto _ : state) {
+        state.PauseTiming();
+        PhotoThumbnails::clear();
+        state.ResumeTiming();
+        auto open = openPicker();
+        settle();
+        open.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(ViewRenderer::render(*open.window, Screen::main().scale()));
+    }
+}
+
+void BM_PickToNextFrame(benchmark::State& state)
+{
+    BenchLoad load;
+    folder();
+    auto open = openPicker();
+    settle();
+    int item = 0;
+    for (auto _ : state) {
+        open.picker->toggleItem(item % 8);
+        RunLoop::main().pump();
+        open.window->layoutIfNeeded();
+        benchmark::DoNotOptimize(ViewRenderer::render(*open.window, Screen::main().scale()));
+        ++item;
+    }
+    settle();
+}
+
+}
+
+BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_OpenUntilThumbnailsShow)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_PickToNextFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
+BENCHMARK_MAIN();

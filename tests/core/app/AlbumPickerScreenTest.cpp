@@ -1,0 +1,156 @@
+#include "core/app/AlbumPicker.h"
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+#include "tests/support/SandboxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using platform::ui::IndexPath;
+
+// The album picker as the publish road shows it: "取消" and "完成" in a bar above the grid.
+class AlbumPickerScreenTest : public vqtest::SandboxTest {
+protected:
+    void TearDown() override
+    {
+        vq::AlbumPicker::setLibraryFactory({});
+        tester.reset();
+        SandboxTest::TearDown();
+    }
+
+    std::filesystem::path album() const { return root / "Pictures"; }
+
+    void addPicture(const std::string& name, platform::Color colour, platform::Size size = {40, 30})
+    {
+        std::filesystem::create_directories(album());
+        const auto image = platform::Image::solid(colour, size);
+        const auto bytes = name.ends_with(".png") ? image->pngData() : image->jpegData(0.9);
+        ASSERT_TRUE(platform::files::writeAtomically(album() / name, std::string(bytes.begin(), bytes.end())));
+    }
+
+    std::shared_ptr<platform::PhotoPickerController> open()
+    {
+        auto library = std::make_shared<platform::PhotoLibrary>(album());
+        vq::AlbumPicker::setLibraryFactory([library] { return library; });
+        auto home = std::make_shared<platform::ui::ViewController>();
+        tester = std::make_unique<platform::testing::ScreenTester>(home);
+        tester->pumpUntilIdle();
+        auto picker = vq::AlbumPicker::present(home, 9, [this](platform::PhotoPickerController& chooser, const platform::PhotoLibrary& photos) {
+            handedBack = vq::AlbumPicker::pickedMedia(chooser, photos, 9);
+        });
+        tester->pumpUntilIdle();
+        return picker;
+    }
+
+    // Where the grid item is on the screen.
+    platform::Rect onScreen(platform::PhotoPickerController& picker, int item) const
+    {
+        auto cell = picker.collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0));
+        return cell ? cell->convertRect(cell->bounds(), nullptr) : platform::Rect{};
+    }
+
+    std::shared_ptr<const platform::Image> shownThumbnail(platform::PhotoPickerController& picker, int item) const
+    {
+        auto cell = picker.collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0));
+        if (!cell)
+            return nullptr;
+        for (const auto& view : cell->contentView()->subviews())
+            if (auto image = std::dynamic_pointer_cast<platform::ui::ImageView>(view))
+                return image->image();
+        return nullptr;
+    }
+
+    std::unique_ptr<platform::testing::ScreenTester> tester;
+    std::vector<vq::PublishMedia> handedBack;
+};
+
+TEST_F(AlbumPickerScreenTest, TheFirstRowSitsBelowTheBarAndFourColumnsFillTheWidth)
+{
+    for (int i = 0; i < 6; ++i)
+        addPicture("IMG_" + std::to_string(i) + ".jpg", platform::Color::gray(0.1 * i));
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    ASSERT_TRUE(tester->shows("取消") && tester->shows("完成"));
+    const auto bar = picker->navigationController()->navigationBar();
+    const double barBottom = bar->convertRect(bar->bounds(), nullptr).maxY();
+    const double width = tester->window().bounds().width();
+
+    for (int item = 0; item < 4; ++item) {
+        const auto frame = onScreen(*picker, item);
+        EXPECT_GE(frame.minY(), barBottom - 0.01) << item;
+        EXPECT_NEAR(frame.minY(), onScreen(*picker, 0).minY(), 0.01) << item;  // one row of four
+    }
+    EXPECT_GT(onScreen(*picker, 4).minY(), onScreen(*picker, 0).maxY());
+    EXPECT_NEAR(onScreen(*picker, 0).minX(), 0, 0.01);
+    EXPECT_NEAR(onScreen(*picker, 3).maxX(), width, 1.0);
+
+    // A finger on the first photo picks it: nothing covers it.
+    ASSERT_TRUE(tester->tapAt(onScreen(*picker, 0).center()));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(picker->selectedItems(), std::vector<int>{0});
+}
+
+TEST_F(AlbumPickerScreenTest, EveryNameThePicturesFolderHoldsIsListedAndPicked)
+{
+    addPicture("Screenshot from 2024-05-01 10-00-00.png", platform::Color::rgb(1, 0, 0));
+    addPicture("照片.jpg", platform::Color::rgb(0, 0, 1));
+    addPicture("plain.JPG", platform::Color::rgb(0, 1, 0));
+    ASSERT_TRUE(platform::files::writeAtomically(album() / "notes.jpg", "not a picture"));
+    auto picker = open();
+    ASSERT_TRUE(picker);
+
+    std::vector<std::string> names;
+    for (const auto& asset : picker->assets())
+        names.push_back(asset.fileName);
+    std::sort(names.begin(), names.end());
+    EXPECT_EQ(names, (std::vector<std::string>{"Screenshot from 2024-05-01 10-00-00.png", "plain.JPG", "照片.jpg"}));
+    for (int item = 0; item < 3; ++item) {
+        auto thumbnail = shownThumbnail(*picker, item);
+        ASSERT_TRUE(thumbnail) << item;
+        const auto colour = thumbnail->pixel(thumbnail->pixelWidth() / 2, thumbnail->pixelHeight() / 2);
+        EXPECT_GT(colour.red + colour.green + colour.blue, 0.9) << picker->assets()[std::size_t(item)].fileName;
+    }
+
+    for (int item = 0; item < 3; ++item)
+        ASSERT_TRUE(tester->tapAt(onScreen(*picker, item).center()));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->tap("完成"));
+    tester->pumpUntilIdle();
+    ASSERT_EQ(handedBack.size(), 3u);
+    for (const auto& media : handedBack) {
+        ASSERT_TRUE(media.image && media.asset);
+        EXPECT_EQ(media.image->pixelWidth(), 40) << media.asset->fileName;
+    }
+}
+
+TEST_F(AlbumPickerScreenTest, APickShowsInTheBarWithoutWaitingForAWorker)
+{
+    for (int i = 0; i < 3; ++i)
+        addPicture("IMG_" + std::to_string(i) + ".jpg", platform::Color::rgb(0, 0, 1));
+    auto picker = open();
+    ASSERT_TRUE(picker && shownThumbnail(*picker, 1));
+    ASSERT_TRUE(tester->tapAt(onScreen(*picker, 1).center()));
+    tester->pump();  // one turn of the loop: what the next frame shows
+
+    auto mark = tester->findAll("1");
+    EXPECT_FALSE(mark.empty());
+    std::shared_ptr<const platform::Image> inBar;
+    for (const auto& button : tester->findAllOfType<platform::ui::Button>())
+        if (button->isDescendantOf(picker->selectionBar().get()))
+            inBar = button->currentImage();
+    ASSERT_TRUE(inBar);
+    EXPECT_GT(inBar->pixel(inBar->pixelWidth() / 2, inBar->pixelHeight() / 2).blue, 0.9);
+}
+
+}

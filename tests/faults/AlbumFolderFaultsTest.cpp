@@ -1,0 +1,77 @@
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/foundation/FileUtil.h"
+#include "platform/testing/ScreenTester.h"
+#include "platform/ui/ImageView.h"
+#include "tests/support/SandboxFixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+
+namespace {
+
+// What a person's pictures folder may hold besides pictures.
+struct AlbumFileFault {
+    std::string name;
+    std::string file;      // the entry's name in the folder
+    std::string content;   // "jpeg": a real picture; "cut": half of one; "dir": a folder
+    bool listed;
+    bool picked;           // handed back by "完成" when chosen
+};
+
+std::ostream& operator<<(std::ostream& out, const AlbumFileFault& fault)
+{
+    return out << fault.name;
+}
+
+class AlbumFolderFaultTest : public vqtest::SandboxTest, public ::testing::WithParamInterface<AlbumFileFault> {};
+
+TEST_P(AlbumFolderFaultTest, ThePickerListsWhatDecodesAndNeverReachesOutside)
+{
+    const auto album = root / "Pictures";
+    std::filesystem::create_directories(album);
+    const auto jpeg = platform::Image::solid(platform::Color::rgb(0, 0, 1), {30, 20})->jpegData(0.9);
+    const std::string picture(jpeg.begin(), jpeg.end());
+    // A picture beside the folder that no id may reach.
+    ASSERT_TRUE(platform::files::writeAtomically(root / "outside.jpg", picture));
+    const auto& fault = GetParam();
+    if (fault.content == "dir")
+        std::filesystem::create_directories(album / fault.file);
+    else
+        ASSERT_TRUE(platform::files::writeAtomically(album / fault.file, fault.content == "jpeg" ? picture
+                                                     : fault.content == "cut" ? picture.substr(0, picture.size() / 2)
+                                                                              : fault.content));
+
+    auto library = std::make_shared<platform::PhotoLibrary>(album);
+    auto picker = std::make_shared<platform::PhotoPickerController>(library, 9);
+    platform::testing::ScreenTester tester(picker);
+    tester.pumpUntilIdle();
+    ASSERT_EQ(picker->assets().size(), fault.listed ? 1u : 0u);
+    EXPECT_FALSE(library->asset("2e2e2f6f7574736964652e6a7067")) << "hex of ../outside.jpg";
+    if (!fault.listed)
+        return;
+    EXPECT_EQ(picker->assets()[0].fileName, fault.file);
+    EXPECT_EQ(library->asset(picker->assets()[0].id)->fileName, fault.file);
+    ASSERT_TRUE(picker->toggleItem(0));
+    tester.pumpUntilIdle();
+    std::vector<std::shared_ptr<const platform::Image>> handed;
+    picker->onDone = [&](auto images) { handed = std::move(images); };
+    picker->done();
+    EXPECT_EQ(handed.size(), fault.picked ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Entries, AlbumFolderFaultTest, ::testing::Values(
+    AlbumFileFault{"SpacesAndHanzi", "Screenshot 照片 1.jpg", "jpeg", true, true},
+    AlbumFileFault{"NewlineInTheName", "two\nlines.jpg", "jpeg", true, true},
+    AlbumFileFault{"DotsOnly", "...jpg", "jpeg", true, true},
+    AlbumFileFault{"LongName", std::string(200, 'a') + ".png", "jpeg", true, true},
+    // Listed (nothing is decoded to list it), shown empty and left out of the pick.
+    AlbumFileFault{"HalfAPicture", "cut.jpg", "cut", true, false},
+    AlbumFileFault{"TextCalledJpeg", "notes.jpg", "hello", false, false},
+    AlbumFileFault{"FolderCalledJpeg", "folder.jpg", "dir", false, false},
+    AlbumFileFault{"PictureWithAnotherExtension", "picture.txt", "jpeg", false, false}),
+    [](const ::testing::TestParamInfo<AlbumFileFault>& entry) { return entry.param.name; });
+
+}
