@@ -6,6 +6,7 @@
 #include "platform/display/TextEditingKeys.h"
 #include "platform/display/X11Clipboard.h"
 #include "tests/platform/display/DesktopInputFixture.h"
+#include "tests/support/DesktopProcess.h"
 
 #include <gtest/gtest.h>
 
@@ -135,53 +136,16 @@ private:
     std::thread m_thread;
 };
 
-// Xvfb on a display number it picks itself, told back through a pipe.
+// Xvfb on a display number it picks itself.
 class VirtualDisplay {
 public:
     VirtualDisplay()
     {
-        if (std::system("command -v Xvfb >/dev/null") != 0)
-            return;
-        int pipeEnds[2];
-        if (pipe(pipeEnds) != 0)
-            return;
-        posix_spawn_file_actions_t actions;
-        posix_spawn_file_actions_init(&actions);
-        posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-        // It reports each display number it finds taken on its way to a free one.
-        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-        const std::string fd = std::to_string(pipeEnds[1]);
-        // Without -noreset the server starts over whenever its last client leaves, refusing
-        // connections for a moment: the tests connect and leave many times.
-        const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "640x480x24", "-nolisten", "tcp", "-noreset", nullptr};
-        if (posix_spawnp(&m_xvfb, "Xvfb", &actions, nullptr, const_cast<char**>(argv), environ) != 0)
-            m_xvfb = -1;
-        posix_spawn_file_actions_destroy(&actions);
-        close(pipeEnds[1]);
-        std::string number;
-        pollfd reader{pipeEnds[0], POLLIN, 0};
-        const auto deadline = ClipboardClock::now() + std::chrono::seconds(60);
-        while (m_xvfb > 0 && number.find('\n') == std::string::npos && ClipboardClock::now() < deadline) {
-            if (poll(&reader, 1, 200) > 0) {
-                char buffer[16];
-                const auto got = read(pipeEnds[0], buffer, sizeof buffer);
-                if (got <= 0)
-                    break;
-                number.append(buffer, static_cast<std::size_t>(got));
-            }
-        }
-        close(pipeEnds[0]);
-        if (number.find('\n') != std::string::npos)
-            name = ":" + number.substr(0, number.find('\n'));
+        if (std::system("command -v Xvfb >/dev/null") == 0)
+            m_xvfb = vqtest::startXvfb(name);
     }
 
-    ~VirtualDisplay()
-    {
-        if (m_xvfb > 0) {
-            kill(m_xvfb, SIGTERM);
-            waitpid(m_xvfb, nullptr, 0);
-        }
-    }
+    ~VirtualDisplay() { vqtest::endProcess(m_xvfb); }
 
     // Empty when Xvfb is missing or did not start.
     std::string name;
