@@ -4,15 +4,14 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageCache.h"
 
+#include "bench/PhotoJpeg.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <map>
-#include <random>
 #include <span>
 #include <string>
 #include <unistd.h>
@@ -22,30 +21,10 @@ namespace {
 const std::string kKey = "http://127.0.0.1/images/0123456789abcdef?p=0";
 
 
-// A photo-like JPEG near 100 KB: smooth colour with grain, which JPEG keeps some of.
-std::string photoJpeg()
+// A photo-like JPEG near 100 KB.
+std::string photoJpegText()
 {
-    const int width = 640;
-    const int height = 480;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> grain(-40, 40);
-    auto clampByte = [](int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            unsigned char* p = pixels + y * stride + x * 4;
-            p[0] = clampByte(x * 255 / width + grain(random));
-            p[1] = clampByte(y * 255 / height + grain(random));
-            p[2] = clampByte(128 + grain(random));
-            p[3] = 255;
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    auto image = platform::Image::fromSurface(surface);
-    cairo_surface_destroy(surface);
-    const auto bytes = image->jpegData(0.8);
+    const auto bytes = photoJpeg(640, 480, 40, 0.8);
     return std::string(bytes.begin(), bytes.end());
 }
 
@@ -54,7 +33,7 @@ struct Setup {
         : folder(std::filesystem::temp_directory_path() / ("vq-bench-image-cache-" + std::to_string(getpid())))
         , cache("bench", folder)
     {
-        bytes = photoJpeg();
+        bytes = photoJpegText();
         cache.storeImageDataToDisk(bytes, kKey);
         path = cache.cachePathForKey(kKey);
     }

@@ -7,18 +7,16 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Screen.h"
-#include "platform/graphics/Image.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 #include "bench/BenchLoad.h"
+#include "bench/PhotoJpeg.h"
 
 #include <benchmark/benchmark.h>
-#include <cairo.h>
 
 #include <filesystem>
-#include <random>
 #include <string>
 #include <unistd.h>
 
@@ -28,30 +26,6 @@ using namespace platform;
 
 constexpr int kPhotos = 5000;
 
-// A photo-like JPEG: smooth colour with grain.
-std::vector<unsigned char> photoJpeg(int width, int height)
-{
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
-    unsigned char* pixels = cairo_image_surface_get_data(surface);
-    const int stride = cairo_image_surface_get_stride(surface);
-    std::mt19937 random(7);
-    std::uniform_int_distribution<int> grain(-30, 30);
-    auto clampByte = [](int v) { return static_cast<unsigned char>(v < 0 ? 0 : v > 255 ? 255 : v); };
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            unsigned char* p = pixels + y * stride + x * 4;
-            p[0] = clampByte(x * 255 / width + grain(random));
-            p[1] = clampByte(y * 255 / height + grain(random));
-            p[2] = clampByte(128 + grain(random));
-            p[3] = 255;
-        }
-    }
-    cairo_surface_mark_dirty(surface);
-    auto image = Image::fromSurface(surface);
-    cairo_surface_destroy(surface);
-    return image->jpegData(0.85);
-}
-
 // The folder: one JPEG and 4,999 hard links to it under other names (listing opens each name).
 struct PicturesFolder {
     PicturesFolder()
@@ -59,7 +33,7 @@ struct PicturesFolder {
     {
         std::filesystem::create_directories(root / "Pictures");
         Sandbox::setRoot(root / "data");
-        const auto bytes = photoJpeg(1600, 1200);
+        const auto bytes = photoJpeg(1600, 1200, 30, 0.85);
         const auto first = root / "Pictures" / "IMG_0000.jpg";
         FILE* out = std::fopen(first.c_str(), "wb");
         std::fwrite(bytes.data(), 1, bytes.size(), out);
