@@ -4,9 +4,10 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Value.h"
-#include "platform/graphics/ImageContext.h"
 #include "platform/ui/TouchDriver.h"
+#include "tests/support/RepeatedText.h"
 #include "tests/support/SandboxFixture.h"
+#include "tests/ui/InkExtent.h"
 
 #include <gtest/gtest.h>
 
@@ -155,21 +156,15 @@ TEST_F(MxlLabelTest, SizeIsOnePointTallerThanTheText)
 
 TEST_F(MxlLabelTest, EveryLineFitsTheWidthWhateverItsRuns)
 {
-    auto times = [](const std::string& piece, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += piece;
-        return text;
-    };
     const std::vector<std::pair<std::string, std::string>> cases{
-        {"exclamations after Han", "哈" + times("！", 40)},
-        {"asterisks after a letter", "a" + times("*", 120)},
-        {"closing quotes and full stops", "好" + times("。」", 30) + "今天"},
-        {"an ellipsis run", "等等" + times("……", 30)},
-        {"a long Latin word", "看" + times("pneumonoultramicroscopic", 4)},
-        {"a URL", "网址 https://example.com/" + times("path/", 20) + "index.html?query=1&more=2"},
-        {"an emoji run", times("😀", 40)},
-        {"emoji codes", "哈" + times("/::)", 30) + "！"},
+        {"exclamations after Han", "哈" + vqtest::repeated("！", 40)},
+        {"asterisks after a letter", "a" + vqtest::repeated("*", 120)},
+        {"closing quotes and full stops", "好" + vqtest::repeated("。」", 30) + "今天"},
+        {"an ellipsis run", "等等" + vqtest::repeated("……", 30)},
+        {"a long Latin word", "看" + vqtest::repeated("pneumonoultramicroscopic", 4)},
+        {"a URL", "网址 https://example.com/" + vqtest::repeated("path/", 20) + "index.html?query=1&more=2"},
+        {"an emoji run", vqtest::repeated("😀", 40)},
+        {"emoji codes", "哈" + vqtest::repeated("/::)", 30) + "！"},
     };
     for (const auto& [name, text] : cases) {
         for (double width : {294.0, 120.0}) {
@@ -180,19 +175,7 @@ TEST_F(MxlLabelTest, EveryLineFitsTheWidthWhateverItsRuns)
             EXPECT_GT(size.height, 2 * shown->font().lineHeight()) << what;
             // Drawn on a canvas wider than the label, no ink lies past its edge.
             shown->setFrame({0, 0, width, size.height});
-            platform::ImageContext context({width + 600, size.height}, 1);
-            shown->draw(context, shown->bounds());
-            const auto image = context.image();
-            int right = -1;
-            for (int y = 0; y < image->pixelHeight(); ++y) {
-                for (int x = image->pixelWidth() - 1; x > right; --x) {
-                    if (image->pixel(x, y).alpha > 0.2) {
-                        right = x;
-                        break;
-                    }
-                }
-            }
-            EXPECT_LE(right, static_cast<int>(width) + 1) << what;
+            EXPECT_LE(vqtest::inkedRight(*shown, width + 600), static_cast<int>(width) + 1) << what;
         }
     }
 }

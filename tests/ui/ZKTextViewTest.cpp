@@ -6,6 +6,8 @@
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/TouchDriver.h"
 #include "tests/support/MainLoopFixture.h"
+#include "tests/support/RepeatedText.h"
+#include "tests/ui/InkExtent.h"
 
 #include <cairo.h>
 #include <gtest/gtest.h>
@@ -387,41 +389,17 @@ TEST_F(ZKTextViewTest, ALongParagraphOfAnyScriptIsLaidOutInPieces)
 // Texts with runs that no line may break by the punctuation rules alone, each wider than a line.
 std::vector<std::pair<std::string, std::string>> overwideRuns()
 {
-    auto times = [](const std::string& piece, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += piece;
-        return text;
-    };
     return {
-        {"exclamations after Han", "哈" + times("！", 40)},
-        {"asterisks after a letter", "a" + times("*", 120)},
-        {"closing quotes and full stops", "好" + times("。」", 30) + "今天"},
-        {"opening brackets", times("（「", 30) + "好"},
-        {"an ellipsis run", "等等" + times("……", 30)},
-        {"a long Latin word", "看" + times("pneumonoultramicroscopic", 4)},
-        {"a URL", "网址 https://example.com/" + times("path/", 20) + "index.html?query=1&more=2"},
-        {"an emoji run", times("😀", 40)},
-        {"a family emoji run", times("👨‍👩‍👧", 30)},
+        {"exclamations after Han", "哈" + vqtest::repeated("！", 40)},
+        {"asterisks after a letter", "a" + vqtest::repeated("*", 120)},
+        {"closing quotes and full stops", "好" + vqtest::repeated("。」", 30) + "今天"},
+        {"opening brackets", vqtest::repeated("（「", 30) + "好"},
+        {"an ellipsis run", "等等" + vqtest::repeated("……", 30)},
+        {"a long Latin word", "看" + vqtest::repeated("pneumonoultramicroscopic", 4)},
+        {"a URL", "网址 https://example.com/" + vqtest::repeated("path/", 20) + "index.html?query=1&more=2"},
+        {"an emoji run", vqtest::repeated("😀", 40)},
+        {"a family emoji run", vqtest::repeated("👨‍👩‍👧", 30)},
     };
-}
-
-// The rightmost column (in points, at scale 1) holding ink when drawn on a canvas wider than the view.
-int inkedRight(platform::ui::View& view, double canvasWidth)
-{
-    platform::ImageContext context({canvasWidth, view.bounds().height()}, 1);
-    view.draw(context, view.bounds());
-    const auto image = context.image();
-    int right = -1;
-    for (int y = 0; y < image->pixelHeight(); ++y) {
-        for (int x = image->pixelWidth() - 1; x > right; --x) {
-            if (image->pixel(x, y).alpha > 0.2) {
-                right = x;
-                break;
-            }
-        }
-    }
-    return right;
 }
 
 TEST_F(ZKTextViewTest, EveryLineFitsTheWidthWhateverItsRuns)
@@ -439,7 +417,7 @@ TEST_F(ZKTextViewTest, EveryLineFitsTheWidthWhateverItsRuns)
             ASSERT_EQ(rects.size(), static_cast<std::size_t>(lines)) << label;
             for (const auto& rect : rects)
                 EXPECT_LE(rect.maxX(), width + 0.01) << label;
-            EXPECT_LE(inkedRight(*view, width + 600), static_cast<int>(width) + 1) << label;
+            EXPECT_LE(vqtest::inkedRight(*view, width + 600), static_cast<int>(width) + 1) << label;
             if (HasFailure())
                 return;
         }

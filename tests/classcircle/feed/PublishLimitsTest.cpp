@@ -10,6 +10,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "tests/support/RepeatedText.h"
 
 namespace {
 
@@ -179,12 +180,6 @@ TEST_F(PublishLimitsTest, BackAsksOnlyWhenSomethingWasWrittenAndCancelKeepsThePa
 // the limit: never refused whole.
 TEST_F(PublishLimitsTest, APastePastTheLimitKeepsTheFirstSixHundredCharacters)
 {
-    const auto times = [](const std::string& unit, int count) {
-        std::string text;
-        for (int i = 0; i < count; ++i)
-            text += unit;
-        return text;
-    };
     struct Row {
         const char* name;
         std::string typed;
@@ -193,7 +188,7 @@ TEST_F(PublishLimitsTest, APastePastTheLimitKeepsTheFirstSixHundredCharacters)
     };
     const std::vector<Row> rows{
         {"latin into an empty box", "", std::string(700, 'a'), std::string(600, 'a')},
-        {"chinese after typed text", "运动会", times("字", 700), "运动会" + times("字", 597)},
+        {"chinese after typed text", "运动会", vqtest::repeated("字", 700), "运动会" + vqtest::repeated("字", 597)},
         {"latin after typed text", "运动会", std::string(700, 'b'), "运动会" + std::string(597, 'b')},
     };
     for (const auto& row : rows) {
