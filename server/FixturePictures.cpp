@@ -1,6 +1,8 @@
 #include "server/FixturePictures.h"
 
 #include "platform/graphics/ImageContext.h"
+#include "server/PagePhotos.h"
+#include "server/PictureShapes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -49,21 +51,8 @@ std::string pictureText(const Json& look, const char* key, const char* fallback)
     return found != look.end() && found->is_string() ? found->get<std::string>() : std::string(fallback);
 }
 
-void ellipse(ImageContext& context, const Rect& rect, Color colour)
-{
-    context.setFillColor(colour);
-    context.beginPath();
-    context.addEllipse(rect);
-    context.fillPath();
-}
-
-void roundedBox(ImageContext& context, const Rect& rect, double radius, Color colour)
-{
-    context.setFillColor(colour);
-    context.beginPath();
-    context.addRoundedRect(rect, radius);
-    context.fillPath();
-}
+using shapes::ellipse;
+using shapes::roundedBox;
 
 // A head and shoulders on a soft background, drawn in a 100 x 100 unit square.
 void drawPortrait(ImageContext& context, const std::string& kind, const Json& look)
@@ -222,7 +211,7 @@ std::optional<std::string> FixturePictures::jpeg(const std::string& id, std::opt
         drawToys(context, kind == "toys-sorted", dice);
     else if (kind == "leaves")
         drawLeaves(context, dice);
-    else
+    else if (!drawPagePhoto(context, kind))
         drawBook(context, dice);
     const auto bytes = context.image()->jpegData(0.85);
     return m_drawn[key] = std::string(bytes.begin(), bytes.end());

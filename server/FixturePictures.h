@@ -14,7 +14,7 @@ namespace vq::server {
 // The pictures behind the image ids the fixtures name (avatars, homework photos, covers), drawn on
 // first request from the fixture "pictures" and kept as JPEG: {"<id>": {"draw": "<look>", ...}}.
 // Looks: the portraits "child", "girl", "woman", "man" (colours "background", "hair", "shirt"),
-// and the photos "toys-messy", "toys-sorted", "leaves", "book".
+// the photos "toys-messy", "toys-sorted", "leaves", "book", and the web pages' photos (PagePhotos).
 class FixturePictures {
 public:
     using FixtureReader = std::function<std::optional<Json>()>;

@@ -1,11 +1,10 @@
-#include "platform/foundation/FileUtil.h"
 #include "server/Envelope.h"
+#include "server/PageFiles.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
-#include <filesystem>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -108,16 +107,18 @@ private:
 // A device's own page: what it was asked about, never the token it was handed.
 std::string devicePage(const httplib::Request& request, bool knownToken)
 {
+    const std::string head = "<!DOCTYPE html><html><head><meta charset=\"utf-8\">"
+                             "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\"><link rel=\"stylesheet\" href=\"/pages/pages.css\">";
     if (!knownToken)
-        return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>未授权</title></head><body><p>请重新登录</p></body></html>";
+        return head + "<title>未授权</title></head><body><p>请重新登录</p></body></html>";
     std::string rows;
     for (const auto& [key, label] : {std::pair{"watchId", "设备编号"}, std::pair{"studentId", "孩子编号"},
              std::pair{"userName", "孩子"}, std::pair{"className", "班级"}}) {
         if (request.has_param(key))
             rows += std::string("<p>") + label + "：" + htmlEscaped(request.get_param_value(key)) + "</p>";
     }
-    return "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>设备详情</title></head><body><h1>设备在线</h1>"
-        + rows + "<p><a href=\"/pages/device-history.html\">今日动态</a></p></body></html>";
+    return head + "<title>设备详情</title></head><body><h1>设备在线</h1><div class=\"card\"><div class=\"text\">"
+        + rows + "</div></div><p><a class=\"button\" href=\"/pages/device-history.html\">今日动态</a></p></body></html>";
 }
 
 void answer(StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
@@ -162,9 +163,7 @@ void addDeviceRoutes(StandInServer& server)
         answer(server, request, response, envelope ? *envelope : Envelope::failure("50000", "fixture video_monitors is missing"));
     });
     server.route("GET", "/pages/brand_equipment", [&server](const httplib::Request&, httplib::Response& response) {
-        const auto page = platform::files::read(std::filesystem::path(server.fixtures().directory()) / "pages" / "brand_equipment.html");
-        response.status = page ? 200 : 404;
-        response.set_content(page.value_or("<html><head><title>404</title></head></html>"), "text/html; charset=utf-8");
+        servePageFile(server, "brand_equipment.html", response);
     }, StandInServer::Access::Open);
     server.route("GET", kDevicePagePath, [&server](const httplib::Request& request, httplib::Response& response) {
         const auto token = request.has_param("token") ? request.get_param_value("token") : std::string();

@@ -45,7 +45,8 @@ std::string discoverTextOf(const Json& object, const char* key)
 void writeDiscoverPage(httplib::Response& response, int status, const std::string& title, const std::string& body)
 {
     response.status = status;
-    response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><title>" + discoverEscapeHtml(title) + "</title></head>\n<body>\n"
+    response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                             "<title>" + discoverEscapeHtml(title) + "</title>\n<link rel=\"stylesheet\" href=\"/pages/pages.css\"></head>\n<body>\n"
                              + body + "</body></html>\n",
                          kDiscoverHtmlType);
 }
@@ -71,24 +72,44 @@ std::vector<Json> discoverArticles(const Json& site)
     return articles;
 }
 
-// The home page as a parent reads it: the sections with their article links, the followed page's
+// An article's cover from the image server, at `query`'s size; "" for an article without one.
+std::string discoverCover(const Json& article, const char* query, const char* attributes)
+{
+    const std::string cover = discoverTextOf(article, "cover");
+    if (cover.empty())
+        return std::string();
+    return "<img " + std::string(attributes) + " src=\"/zimg/" + discoverEscapeHtml(cover) + query + "\" alt=\"\">";
+}
+
+// One article of the home page as a card: the first of a section large with its cover, the others
+// as a row beside a small one.
+std::string discoverCard(const Json& article, bool large)
+{
+    const std::string cover = large ? discoverCover(article, "", "class=\"cover\" width=\"480\" height=\"360\"")
+                                    : discoverCover(article, "?p=1&amp;w=220&amp;h=164", "width=\"110\" height=\"82\"");
+    return std::string("<a class=\"card") + (large ? "" : " row") + "\" href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">"
+        + cover + "<div class=\"text\"><h3>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h3>\n<p>"
+        + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n<p class=\"meta\">" + discoverEscapeHtml(discoverTextOf(article, "source"))
+        + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p></div></a>\n";
+}
+
+// The home page as a parent reads it: the sections with their article cards, the followed page's
 // link, and at the bottom, folded, the 16 values it was addressed with, each as the server read it
 // (the token only as given or not).
 void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
 {
-    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(site, "intro"))
-        + "</p>\n";
+    std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<p class=\"lead\">"
+        + discoverEscapeHtml(discoverTextOf(site, "intro")) + "</p>\n";
     for (const auto& section : site.value("sections", Json::array())) {
         if (!section.is_object())
             continue;
         body += "<h2>" + discoverEscapeHtml(discoverTextOf(section, "title")) + "</h2>\n";
+        bool first = true;
         for (const auto& article : section.value("articles", Json::array())) {
             if (!article.is_object())
                 continue;
-            body += "<h3><a href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">"
-                + discoverEscapeHtml(discoverTextOf(article, "title")) + "</a></h3>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary"))
-                + "</p>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "source")) + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads"))
-                + "</p>\n";
+            body += discoverCard(article, first);
+            first = false;
         }
     }
     const auto attention = site.value("attention", Json::object());
@@ -111,13 +132,15 @@ void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Res
     for (const auto& article : discoverArticles(site)) {
         if (discoverTextOf(article, "id") != id)
             continue;
-        std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "source"))
-            + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p>\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n";
+        std::string body = "<article><h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p class=\"meta\">"
+            + discoverEscapeHtml(discoverTextOf(article, "source")) + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p>\n"
+            + discoverCover(article, "", "id=\"cover\" width=\"480\" height=\"360\"") + "\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary"))
+            + "</p>\n";
         for (const auto& paragraph : article.value("body", Json::array())) {
             if (paragraph.is_string())
                 body += "<p>" + discoverEscapeHtml(paragraph.get<std::string>()) + "</p>\n";
         }
-        writeDiscoverPage(response, 200, discoverTextOf(article, "title"), body);
+        writeDiscoverPage(response, 200, discoverTextOf(article, "title"), body + "</article>\n");
         return;
     }
     writeDiscoverPage(response, 404, "404", "<p>not found</p>\n");

@@ -1,0 +1,199 @@
+// The stand-in's web pages as a browser asks for them: every page the screens open, every page
+// those link to, and every picture, style sheet and script they name, served with its right type.
+#include "platform/graphics/Image.h"
+#include "platform/ui/WebPageParser.h"
+#include "server/StandInServer.h"
+#include "tests/support/StandInServer.h"
+
+#include <httplib.h>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <filesystem>
+#include <map>
+#include <regex>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+using platform::ui::WebPageParser;
+
+namespace {
+
+constexpr const char* kToken = "token-pages";
+
+// What a page refers to: the pages it links to and what it loads with itself, as written.
+struct PageParts {
+    std::vector<std::string> links;
+    std::vector<std::string> pictures;
+    std::vector<std::string> styles;
+    std::vector<std::string> scripts;
+};
+
+std::string withoutAmpersandEntities(std::string text)
+{
+    for (std::size_t at = text.find("&amp;"); at != std::string::npos; at = text.find("&amp;", at + 1))
+        text.replace(at, 5, "&");
+    return text;
+}
+
+PageParts partsOf(const std::string& html)
+{
+    static const std::regex kTag(R"(<(a|img|link|script)\b([^>]*)>)", std::regex::icase);
+    PageParts parts;
+    for (auto tag = std::sregex_iterator(html.begin(), html.end(), kTag); tag != std::sregex_iterator(); ++tag) {
+        const std::string name = (*tag)[1].str();
+        const std::string attributes = (*tag)[2].str();
+        const auto href = WebPageParser::attribute(attributes, "href");
+        const auto src = WebPageParser::attribute(attributes, "src");
+        if (name == "a" && href)
+            parts.links.push_back(withoutAmpersandEntities(*href));
+        else if (name == "img" && src)
+            parts.pictures.push_back(withoutAmpersandEntities(*src));
+        else if (name == "link" && href)
+            parts.styles.push_back(withoutAmpersandEntities(*href));
+        else if (name == "script" && src)
+            parts.scripts.push_back(withoutAmpersandEntities(*src));
+    }
+    return parts;
+}
+
+class WebPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        server = vqtest::startStandInServer();
+        ASSERT_TRUE(server);
+        server->accessTokens().add(kToken, {{"10001", "王芳", ""}, {"20001", "李小明", ""}});
+        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
+    }
+
+    // The path on the stand-in of `href` read on the page at `page`; "" for another server.
+    std::string pathOn(const std::string& page, const std::string& href) const
+    {
+        const std::string address = WebPageParser::resolve(server->url(page), href);
+        const std::string base = server->baseUrl();
+        if (address.rfind(base + "/", 0) != 0)
+            return std::string();
+        const std::string path = address.substr(base.size());
+        return path.substr(0, path.find('#'));
+    }
+
+    // Asks for `path` and checks it is served with a type starting `type`; the body when it is.
+    std::optional<std::string> fetch(const std::string& path, const std::string& type, const std::string& from)
+    {
+        const auto reply = client->Get(path);
+        if (!reply) {
+            ADD_FAILURE() << path << " (on " << from << ") got no answer";
+            return std::nullopt;
+        }
+        EXPECT_EQ(reply->status, 200) << path << " on " << from;
+        EXPECT_EQ(reply->get_header_value("Content-Type").rfind(type, 0), 0u)
+            << path << " on " << from << " is " << reply->get_header_value("Content-Type");
+        if (reply->status != 200)
+            return std::nullopt;
+        return reply->body;
+    }
+
+    std::unique_ptr<vq::server::StandInServer> server;
+    std::unique_ptr<httplib::Client> client;
+};
+
+// The pages the screens open at the configuration's addresses, and every page file.
+std::vector<std::string> startPages()
+{
+    std::vector<std::string> pages{
+        "/pages/discover?studentName=x",
+        "/pages/growth_archive?parentId=10001",
+        "/pages/package_payment?current_user_id=10001",
+        "/pages/parent_activity",
+        "/pages/brand_equipment",
+        std::string("/pages/device_page?watchId=W100200&token=") + kToken,
+    };
+    for (const auto& entry : std::filesystem::directory_iterator(std::filesystem::path(vqtest::serverFixturesDirectory()) / "pages")) {
+        const auto kind = entry.path().extension();
+        if (kind == ".html" || kind == ".jhtml")
+            pages.push_back("/pages/" + entry.path().filename().string());
+    }
+    return pages;
+}
+
+}
+
+TEST_F(WebPagesTest, EveryPageItsLinksAndEverythingTheyLoadAreServed)
+{
+    std::deque<std::pair<std::string, std::string>> toVisit; // page -> the page linking it
+    for (const auto& page : startPages())
+        toVisit.emplace_back(page, "the start");
+    std::set<std::string> visited;
+    std::map<std::string, std::string> loaded; // picture, style sheet or script -> a page naming it
+    std::size_t pictures = 0;
+    while (!toVisit.empty()) {
+        const auto [page, from] = toVisit.front();
+        toVisit.pop_front();
+        if (!visited.insert(page).second)
+            continue;
+        const auto html = fetch(page, "text/html", from);
+        if (!html)
+            continue;
+        const auto parts = partsOf(*html);
+        for (const auto& href : parts.links) {
+            const std::string path = pathOn(page, href);
+            EXPECT_FALSE(path.empty()) << page << " links away to " << href;
+            if (!path.empty())
+                toVisit.emplace_back(path, page);
+        }
+        for (const auto& src : parts.pictures) {
+            const std::string path = pathOn(page, src);
+            ASSERT_FALSE(path.empty()) << page << " shows a picture of another server: " << src;
+            EXPECT_EQ(path.rfind("/zimg/", 0), 0u) << page << ": pictures come from the image route, not " << src;
+            if (!loaded.emplace(path, page).second)
+                continue;
+            ++pictures;
+            const auto bytes = fetch(path, "image/jpeg", page);
+            ASSERT_TRUE(bytes);
+            EXPECT_TRUE(platform::Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size())))
+                << path << " on " << page;
+        }
+        for (const auto& href : parts.styles)
+            if (const auto path = pathOn(page, href); loaded.emplace(path, page).second)
+                fetch(path, "text/css", page);
+        for (const auto& src : parts.scripts)
+            if (const auto path = pathOn(page, src); loaded.emplace(path, page).second)
+                fetch(path, "text/javascript", page);
+    }
+    EXPECT_GE(visited.size(), 25u);
+    EXPECT_GE(pictures, 15u);
+    EXPECT_TRUE(loaded.count("/pages/pages.css"));
+    EXPECT_TRUE(loaded.count("/pages/bridge.js"));
+}
+
+TEST_F(WebPagesTest, TheFormsPostsAnswerTheSearchOrTheSavedTemplate)
+{
+    struct Case {
+        std::string body;
+        std::string title;
+    };
+    const std::vector<Case> cases{
+        {"q=%E8%82%B2%E5%84%BF", "搜索结果"},
+        {"form=template&title=%E7%AC%AC%E5%8D%81%E4%BA%8C%E5%91%A8&story=&look=leaves", "模板已保存"},
+        {"form=other", "搜索结果"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = client->Post("/pages/form", c.body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply) << c.body;
+        EXPECT_EQ(reply->status, 200) << c.body;
+        EXPECT_EQ(WebPageParser::title(reply->body), c.title) << c.body;
+    }
+}
+
+TEST_F(WebPagesTest, OnlyThePagesFolderIsServedAndAMissingFileIsNotFound)
+{
+    for (const char* path : {"/pages/..%2Fpictures.json", "/pages/pictures.json", "/pages/nowhere.html", "/pages/nowhere.css"}) {
+        const auto reply = client->Get(path);
+        ASSERT_TRUE(reply) << path;
+        EXPECT_EQ(reply->status, 404) << path;
+    }
+}
