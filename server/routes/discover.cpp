@@ -20,6 +20,8 @@ constexpr const char* kDiscoverHomeKeys[] = {"parentId", "current_user_id", "par
 constexpr const char* kCollectionsDefaultCount = "20";
 constexpr std::size_t kCollectionsMostPerPage = 1000;
 constexpr const char* kDiscoverHtmlType = "text/html; charset=utf-8";
+// Covers are asked for at twice the size the pages show them, for a sharp picture at scale 2.
+constexpr const char* kDiscoverCoverQuery = "?p=1&amp;w=720&amp;h=540";
 
 std::string discoverEscapeHtml(const std::string& text)
 {
@@ -85,7 +87,7 @@ std::string discoverCover(const Json& article, const char* query, const char* at
 // as a row beside a small one.
 std::string discoverCard(const Json& article, bool large)
 {
-    const std::string cover = large ? discoverCover(article, "", "class=\"cover\" width=\"480\" height=\"360\"")
+    const std::string cover = large ? discoverCover(article, kDiscoverCoverQuery, "class=\"cover\" width=\"480\" height=\"360\"")
                                     : discoverCover(article, "?p=1&amp;w=220&amp;h=164", "width=\"110\" height=\"82\"");
     return std::string("<a class=\"card") + (large ? "" : " row") + "\" href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">"
         + cover + "<div class=\"text\"><h3>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h3>\n<p>"
@@ -134,7 +136,7 @@ void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Res
             continue;
         std::string body = "<article><h1>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h1>\n<p class=\"meta\">"
             + discoverEscapeHtml(discoverTextOf(article, "source")) + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p>\n"
-            + discoverCover(article, "", "id=\"cover\" width=\"480\" height=\"360\"") + "\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary"))
+            + discoverCover(article, kDiscoverCoverQuery, "id=\"cover\" width=\"480\" height=\"360\"") + "\n<p>" + discoverEscapeHtml(discoverTextOf(article, "summary"))
             + "</p>\n";
         for (const auto& paragraph : article.value("body", Json::array())) {
             if (paragraph.is_string())
