@@ -118,7 +118,7 @@ std::string devicePage(const httplib::Request& request, bool knownToken)
             rows += std::string("<p>") + label + "：" + htmlEscaped(request.get_param_value(key)) + "</p>";
     }
     return head + "<title>设备详情</title></head><body><h1>设备在线</h1><div class=\"card\"><div class=\"text\">"
-        + rows + "</div></div><p><a class=\"button\" href=\"/pages/device-history.html\">今日动态</a></p></body></html>";
+        + rows + "</div></div><p><a id=\"link-history\" class=\"button\" href=\"/pages/device-history.html\">今日动态</a></p></body></html>";
 }
 
 void answer(StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)

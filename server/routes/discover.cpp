@@ -89,7 +89,8 @@ std::string discoverCard(const Json& article, bool large)
 {
     const std::string cover = large ? discoverCover(article, kDiscoverCoverQuery, "class=\"cover\" width=\"480\" height=\"360\"")
                                     : discoverCover(article, "?p=1&amp;w=220&amp;h=164", "width=\"110\" height=\"82\"");
-    return std::string("<a class=\"card") + (large ? "" : " row") + "\" href=\"articles/" + discoverEscapeHtml(discoverTextOf(article, "id")) + ".jhtml\">"
+    const std::string id = discoverEscapeHtml(discoverTextOf(article, "id"));
+    return "<a id=\"article-" + id + "\" class=\"card" + (large ? "" : " row") + "\" href=\"articles/" + id + ".jhtml\">"
         + cover + "<div class=\"text\"><h3>" + discoverEscapeHtml(discoverTextOf(article, "title")) + "</h3>\n<p>"
         + discoverEscapeHtml(discoverTextOf(article, "summary")) + "</p>\n<p class=\"meta\">" + discoverEscapeHtml(discoverTextOf(article, "source"))
         + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p></div></a>\n";

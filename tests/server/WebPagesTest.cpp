@@ -197,3 +197,29 @@ TEST_F(WebPagesTest, OnlyThePagesFolderIsServedAndAMissingFileIsNotFound)
         EXPECT_EQ(reply->status, 404) << path;
     }
 }
+
+TEST_F(WebPagesTest, ThePagesCarryTheElementsTheirScreensTestsReach)
+{
+    struct Case {
+        std::string page;
+        std::string title;
+        std::vector<std::string> ids;
+    };
+    const std::vector<Case> cases{
+        {"/pages/package_payment?current_user_id=10001", "会员业务", {"order", "answer", "link-demo"}},
+        {"/pages/script-title.html", "正在加载", {"heading"}},
+        {"/pages/pqz_templatepage.html?intercept=true", "成长模板", {"template-form", "template-title", "template-story", "template-save"}},
+        {"/pages/growth_archive", "成长档案", {"make-template"}},
+        {"/pages/discover.html", "发现", {"q", "search", "link-2024", "link-long-article"}},
+        {"/pages/long-article.html", "幼儿一日生活指南", {"top", "part-12", "end"}},
+        {"/pages/discover", "发现", {"article-3101"}},
+        {"/pages/articles/3101.jhtml", "春季幼儿护理小贴士", {"cover"}},
+    };
+    for (const auto& c : cases) {
+        const auto html = fetch(c.page, "text/html", "the table");
+        ASSERT_TRUE(html) << c.page;
+        EXPECT_EQ(WebPageParser::title(*html), c.title) << c.page;
+        for (const auto& id : c.ids)
+            EXPECT_NE(html->find("id=\"" + id + "\""), std::string::npos) << c.page << " has no #" << id;
+    }
+}
