@@ -12,6 +12,7 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageCache.h"
+#include "platform/web/BrowserSession.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
@@ -150,7 +151,9 @@ void SettingTableViewController::viewWillDisappear(bool)
 
 void SettingTableViewController::checkTempSize()
 {
-    m_clearMeory->setText(cachesize::megabytesText(cachesize::folderSize(platform::ui::ImageCache::sharedImageCache().diskCachePath())));
+    // The pictures' cache and the web pages' cookies, storage and cache.
+    m_clearMeory->setText(cachesize::megabytesText(cachesize::folderSize(platform::ui::ImageCache::sharedImageCache().diskCachePath())
+                                                   + cachesize::folderSize(platform::web::BrowserSession::dataPath())));
 }
 
 void SettingTableViewController::cleanTempSize()
@@ -163,6 +166,7 @@ void SettingTableViewController::cleanTempSize()
     std::weak_ptr<SettingTableViewController> weak = std::static_pointer_cast<SettingTableViewController>(shared_from_this());
     alert->addAction(AlertAction::make("确定", AlertAction::Style::Default, [weak](AlertAction&) {
         platform::ui::ImageCache::sharedImageCache().clearDisk();
+        platform::web::BrowserSession::clearData({});
         if (auto self = weak.lock())
             self->m_clearMeory->setText(cachesize::megabytesText(0));
         Hub::showSuccess(kTextClearCacheDone);

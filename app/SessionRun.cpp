@@ -11,6 +11,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
+#include "platform/web/BrowserEnvironment.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -147,6 +148,7 @@ int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> wind
 
 int runClient(const ClientOptions& options)
 {
+    platform::web::prepareBrowserEnvironment();
     const bool session = !options.tour && !options.stopAtHome;
     if (session) {
         const sigset_t signals = endingSignals();

@@ -8,6 +8,7 @@
 #include "contacts/discover/DiscoverViewController.h"
 #include "core/app/AppDelegate.h"
 #include "core/app/TabBarViewController.h"
+#include "platform/testing/PageElements.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -44,9 +45,17 @@ bool walkDiscover(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     Tour::settle();
     tour.shoot(delegate->window(), "发现");
 
-    auto& engine = static_cast<platform::ui::WebEngineHeadless&>(discover->webView()->engine());
-    if (engine.links().empty() || !engine.followLink(0))
-        return fail("the discover page has no article link");
+    // The first article's card, tapped as a parent taps it; the text fallback of a machine without
+    // a display has no layout to tap, so its first link is followed.
+    auto& webView = *discover->webView();
+    if (auto* text = dynamic_cast<platform::ui::WebEngineHeadless*>(&webView.engine())) {
+        if (!text->followLink(0))
+            return fail("the discover page has no article link");
+    } else {
+        const auto link = platform::testing::pageElementCenter(webView, "a[href]");
+        if (!link || !platform::testing::ScreenTester(delegate->window()).tapAt(*link))
+            return fail("the discover page has no article link");
+    }
     Tour::settle();
     auto article = std::dynamic_pointer_cast<DiscoverDetailViewController>(navigation->viewControllers().back());
     if (!article || !pageLoaded(*article->webView()))

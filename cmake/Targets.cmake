@@ -8,7 +8,10 @@ function(vq_our_code target)
       -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread)
   endif()
   if(VQ_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
-    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
+    # No dynamic-type check: the browser's script engine releases its objects through libstdc++'s
+    # inline code as our binary instantiates it, and that check cannot see the engine's hidden
+    # type information, so it fails on sound objects.
+    target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-sanitize=vptr -fno-sanitize-recover=undefined -fno-omit-frame-pointer)
     target_link_options(${target} PRIVATE -fsanitize=address,undefined)
   endif()
 endfunction()

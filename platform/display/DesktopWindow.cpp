@@ -4,14 +4,17 @@
 #include "platform/display/DesktopKeys.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/display/SessionBus.h"
+#include "platform/display/WindowConnection.h"
 #include "platform/display/WindowGeometry.h"
 #include "platform/display/XDisplayErrors.h"
+#include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ViewAnimations.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -201,6 +204,18 @@ void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
         if ((m_dirty || animating) && (timeoutSeconds < 0 || untilDue < timeoutSeconds))
             timeoutSeconds = untilDue;
     }
+    auto& glib = GLibMainContext::shared();
+    if (glib.isServed()) {
+        // The browser's toolkit lives on GLib: sleep in its poll, watching our X connection too.
+        // Events Xlib already read off the connection would not wake the poll: take them first.
+        SDL_PumpEvents();
+        if (m_wakePending || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+            return;
+        if (m_connectionFd < 0)
+            m_connectionFd = windowConnectionFd(m_window);
+        glib.waitWithFd(timeoutSeconds, m_connectionFd);
+        return;
+    }
     const int milliseconds = timeoutSeconds < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(timeoutSeconds * 1000)));
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }
@@ -209,6 +224,7 @@ void DesktopWindow::wake()
 {
     if (m_wakePending.exchange(true))
         return;
+    GLibMainContext::shared().wake();
     SDL_Event event{};
     event.type = m_wakeEvent;
     SDL_PushEvent(&event);
@@ -272,6 +288,12 @@ void DesktopWindow::handle(const SDL_Event& event)
 void DesktopWindow::handleKey(const SDL_Event& event)
 {
     InputTranslator* input = translator();
+    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder())) {
+        // A focused page takes its keys as the browser would; its typing arrives as text.
+        if (auto key = pageKeyOf(event.key.keysym))
+            page->pageKey(*key);
+        return;
+    }
     if (auto key = editKeyOf(event.key.keysym); key && input)
         input->key(*key);
 }

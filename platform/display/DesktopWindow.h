@@ -75,6 +75,8 @@ private:
     std::chrono::duration<double> m_frameInterval;
     std::chrono::steady_clock::time_point m_lastFrame{};
     std::uint32_t m_wakeEvent = 0;
+    // The X connection, watched when the loop sleeps in GLib's poll (-1: not read yet).
+    int m_connectionFd = -1;
     std::atomic<bool> m_wakePending{false};
     bool m_dirty = true;
     bool m_shown = false;

@@ -1,7 +1,9 @@
 #include "platform/display/InputTranslator.h"
 
+#include "platform/display/DesktopKeys.h"
 #include "platform/display/WheelScroll.h"
 #include "platform/ui/Keyboard.h"
+#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 namespace platform::display {
@@ -53,6 +55,10 @@ void InputTranslator::wheel(Point pointer, Point notches)
 
 void InputTranslator::text(const std::string& committed)
 {
+    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder()); page && !committed.empty()) {
+        page->insertText(committed);
+        return;
+    }
     auto& keyboard = ui::Keyboard::shared();
     auto* input = keyboard.input();
     if (!input || committed.empty())
@@ -77,6 +83,10 @@ void InputTranslator::composition(const std::string& marked)
 
 void InputTranslator::key(EditKey editKey)
 {
+    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder())) {
+        page->pageKey(pageKeyOf(editKey));
+        return;
+    }
     pressEditKey(editKey);
 }
 

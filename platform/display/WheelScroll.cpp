@@ -2,6 +2,7 @@
 
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
+#include "platform/ui/WebView.h"
 
 #include <algorithm>
 #include <cmath>
@@ -51,6 +52,9 @@ bool scrollByWheel(ui::View& root, Point point, Point notches)
         return false;
     auto hit = root.hitTest(point);
     for (auto view = hit; view; view = view->superview()) {
+        // A browser's page scrolls itself, the way its own wheel handling has it.
+        if (auto* page = dynamic_cast<ui::WebView*>(view.get()); page && page->wheel(page->convertPointFrom(point, &root), notches))
+            return true;
         auto* scroll = dynamic_cast<ui::ScrollView*>(view.get());
         if (!scroll || !scroll->isScrollEnabled())
             continue;

@@ -15,7 +15,7 @@ constexpr double kWheelStep = 48;
 // move the way the wheel turns, inside its edges: a wheel never pulls past the top, so it never
 // starts a pull-to-refresh. A paging scroll view turns one page. `notches` are the wheel's
 // turns as the desktop reports them (positive y: away from the person, the content comes down).
-// Returns whether anything moved.
+// A browser's page under the point takes the wheel itself. Returns whether anything moved.
 bool scrollByWheel(ui::View& root, Point point, Point notches);
 
 }

@@ -83,6 +83,8 @@ void RunLoop::wakeUp()
     m_wake.notify_all();
     if (auto* source = m_source.load())
         source->wake();
+    if (auto* background = m_background.load())
+        background->wake();
 }
 
 void RunLoop::ensureBound()
@@ -135,6 +137,9 @@ std::size_t RunLoop::runDue(double time)
 
 std::size_t RunLoop::pump()
 {
+    ensureBound();
+    if (auto* background = m_background.load())
+        background->dispatchEvents();
     return runDue(Clock::shared().now());
 }
 
@@ -189,6 +194,10 @@ void RunLoop::run()
             lock.unlock();
             source->waitForEvents(wait, ran);
             ran = false;
+        } else if (auto* background = m_background.load()) {
+            lock.unlock();
+            background->waitForEvents(wait, ran);
+            ran = false;
         } else if (wait > 0) {
             m_wake.wait_for(lock, std::chrono::duration<double>(wait));
         } else {
@@ -230,6 +239,12 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
                     std::chrono::duration<double>(m_delayed.begin()->first - clock.now()));
             if (next < until)
                 until = next;
+        }
+        if (auto* background = m_background.load()) {
+            // GLib's sources (the browser's replies) wake this wait as posts do.
+            lock.unlock();
+            background->waitForEvents(std::max(0.0, std::chrono::duration<double>(until - std::chrono::steady_clock::now()).count()), false);
+            continue;
         }
         m_wake.wait_until(lock, until);
     }

@@ -45,6 +45,10 @@ public:
     void run();
     // Set before run() and kept for the loop's life (nullptr: posts and delayed calls only).
     void setEventSource(RunLoopEventSource* source) { m_source = source; }
+    // A second source served on every turn, by run(), runUntil() and pump() alike: GLib's main
+    // context once the browser engine lives on it. Without a window it is also where the loop
+    // sleeps; a window's source sleeps on its behalf. Set once, on the main thread.
+    void setBackgroundSource(RunLoopEventSource* source) { m_background = source; }
     void stop();
     // Runs until the predicate holds or timeoutSeconds of real time pass; returns the predicate.
     bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = 10.0);
@@ -90,6 +94,7 @@ private:
     std::atomic<bool> m_bound{false};
     std::atomic<std::uint64_t> m_posts{0};
     std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule, read without the lock
+    std::atomic<RunLoopEventSource*> m_background{nullptr};
     std::thread::id m_thread;
 };
 

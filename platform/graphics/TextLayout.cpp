@@ -320,9 +320,10 @@ void TextLayout::paint(cairo_t* cr, Point origin) const
 }
 
 #if defined(__SANITIZE_ADDRESS__)
-// Fontconfig keeps its pattern caches until exit on purpose; they are not our leaks.
+// Fontconfig keeps its pattern caches until exit on purpose, and the browser's script engine its
+// garbage-collected heap (never collected at exit); they are not our leaks.
 extern "C" const char* __lsan_default_suppressions()
 {
-    return "leak:libfontconfig.so\n";
+    return "leak:libfontconfig.so\nleak:libjavascriptcoregtk-4.1.so\n";
 }
 #endif

@@ -1,17 +1,25 @@
 #pragma once
 
+#include "platform/graphics/Geometry.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/ui/WebError.h"
 #include "platform/ui/WebNavigationType.h"
+#include "platform/ui/WebPageInput.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
+namespace platform {
+class GraphicsContext;
+}
+
 namespace platform::ui {
 
-// The page engine behind a WebView: loads one page at a time and reports what happens. The headless
-// engine fetches over HTTP; a real browser engine can take its place behind this interface.
+// The page engine behind a WebView: loads one page at a time and reports what happens. The browser
+// engine lays out, paints and scripts pages and keeps their history; the headless one, the fallback
+// of a machine without a display, fetches them over HTTP and leaves painting and history to the view.
 class WebEngine {
 public:
     using ResponseCallback = std::function<void(const std::string& responseData)>;
@@ -26,7 +34,12 @@ public:
         std::function<void(const WebError&)> didFailLoad;
         // Page script calling a native handler; returns false when nothing takes the message.
         std::function<bool(const std::string& name, const std::string& data, ResponseCallback)> scriptMessage;
+        // The page's pixels changed (an engine that paints).
+        std::function<void()> needsDisplay;
     };
+
+    // The browser engine when a display is there, else the headless one.
+    static std::unique_ptr<WebEngine> makeDefault();
 
     virtual ~WebEngine() = default;
 
@@ -46,6 +59,28 @@ public:
     virtual std::string html() const { return {}; }
     // Runs a page script and returns its result as text ("" for what the engine cannot evaluate).
     virtual std::string evaluateScript(const std::string& script) = 0;
+
+    // An engine that lays out and paints pages itself, keeps their history and takes input.
+    virtual bool paintsPage() const { return false; }
+    // The size of the page's view in points and the screen's pixels per point.
+    virtual void setViewport(Size, double) {}
+    // Paints the page into the web view's bounds (0, 0, size).
+    virtual void paint(GraphicsContext&, Size) {}
+    virtual bool canGoBack() const { return false; }
+    virtual bool canGoForward() const { return false; }
+    virtual void goBack() {}
+    virtual void goForward() {}
+    virtual void reload() {}
+    virtual void pointer(PagePointer, Point) {}
+    // Wheel notches as the desktop reports them (positive y: away from the person).
+    virtual void wheel(Point, Point) {}
+    virtual void key(const PageKey&) {}
+    // Committed text, and an input method's composition in progress ("" ends it).
+    virtual void insertText(const std::string&) {}
+    virtual void setComposition(const std::string&) {}
+    virtual bool hasComposition() const { return false; }
+    // Keyboard focus entering or leaving the page.
+    virtual void setFocused(bool) {}
 };
 
 }

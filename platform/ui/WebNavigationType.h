@@ -3,6 +3,6 @@
 namespace platform::ui {
 
 // Why a page load is about to start.
-enum class WebNavigationType { LinkClicked, FormSubmitted, Reload, Other };
+enum class WebNavigationType { LinkClicked, FormSubmitted, BackForward, Reload, Other };
 
 }

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/ui/WebEngineHeadless.h"
+#include "platform/foundation/Screen.h"
+#include "platform/ui/Touch.h"
 #include "platform/ui/WebPageView.h"
 
 #include <algorithm>
@@ -9,7 +10,7 @@ namespace platform::ui {
 
 WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
     : View(frame)
-    , m_engine(engine ? std::move(engine) : std::make_unique<WebEngineHeadless>())
+    , m_engine(engine ? std::move(engine) : WebEngine::makeDefault())
     , m_scrollView(ScrollView::make({{}, frame.size}))
     , m_pageView(WebPageView::make())
 {
@@ -37,6 +38,9 @@ const std::shared_ptr<ScrollView>& WebView::scrollView()
 
 void WebView::attachScrollView()
 {
+    // A browser engine scrolls its page itself.
+    if (m_engine->paintsPage())
+        return;
     if (m_scrollView->superview().get() != this)
         insertSubview(m_scrollView, 0);
 }
@@ -57,6 +61,10 @@ void WebView::layoutSubviews()
 void WebView::layOutPage()
 {
     const Size size = bounds().size;
+    if (m_engine->paintsPage()) {
+        m_engine->setViewport(size, Screen::main().scale());
+        return;
+    }
     m_scrollView->setFrame({{}, size});
     const double height = m_pageView->heightForWidth(size.width);
     m_pageView->setFrame({0, 0, size.width, height});
@@ -88,6 +96,12 @@ void WebView::connectEngine()
             m_progressHandler(progress);
     };
     events.didFinishLoad = [this](const HttpRequest& request) {
+        if (m_engine->paintsPage()) {
+            setNeedsDisplay();
+            if (m_delegate)
+                m_delegate->webViewDidFinishLoad(*this);
+            return;
+        }
         m_pageView->setBlocks(WebPageText::blocks(m_engine->html()));
         attachScrollView();
         layOutPage();
@@ -116,6 +130,7 @@ void WebView::connectEngine()
     events.scriptMessage = [this](const std::string& name, const std::string& data, WebEngine::ResponseCallback response) {
         return m_bridge.dispatch(name, data, std::move(response));
     };
+    events.needsDisplay = [this] { setNeedsDisplay(); };
     m_engine->setEvents(std::move(events));
 }
 
@@ -127,8 +142,22 @@ void WebView::loadRequest(const HttpRequest& request)
 
 void WebView::stopLoading() { m_engine->stop(); }
 
+bool WebView::canGoBack() const
+{
+    return m_engine->paintsPage() ? m_engine->canGoBack() : m_historyIndex > 0;
+}
+
+bool WebView::canGoForward() const
+{
+    return m_engine->paintsPage() ? m_engine->canGoForward() : m_historyIndex + 1 < static_cast<long>(m_history.size());
+}
+
 void WebView::reload()
 {
+    if (m_engine->paintsPage()) {
+        m_engine->reload();
+        return;
+    }
     if (m_historyIndex < 0)
         return;
     m_nextMove = Move::Reload;
@@ -137,12 +166,20 @@ void WebView::reload()
 
 void WebView::goBack()
 {
+    if (m_engine->paintsPage()) {
+        m_engine->goBack();
+        return;
+    }
     if (canGoBack())
         go(m_historyIndex - 1, Move::Back);
 }
 
 void WebView::goForward()
 {
+    if (m_engine->paintsPage()) {
+        m_engine->goForward();
+        return;
+    }
     if (canGoForward())
         go(m_historyIndex + 1, Move::Forward);
 }
@@ -153,5 +190,86 @@ void WebView::go(long index, Move move)
     m_nextIndex = index;
     m_engine->load(m_history[static_cast<std::size_t>(index)], WebNavigationType::Other);
 }
+
+void WebView::draw(GraphicsContext& context, const Rect& rect)
+{
+    View::draw(context, rect);
+    if (m_engine->paintsPage())
+        m_engine->paint(context, bounds().size);
+}
+
+void WebView::touchesBegan(const Touch& touch)
+{
+    if (!m_engine->paintsPage()) {
+        View::touchesBegan(touch);
+        return;
+    }
+    if (!isFirstResponder())
+        becomeFirstResponder();
+    m_engine->pointer(PagePointer::Down, touch.locationIn(this));
+}
+
+void WebView::touchesMoved(const Touch& touch)
+{
+    if (!m_engine->paintsPage()) {
+        View::touchesMoved(touch);
+        return;
+    }
+    m_engine->pointer(PagePointer::Moved, touch.locationIn(this));
+}
+
+void WebView::touchesEnded(const Touch& touch)
+{
+    if (!m_engine->paintsPage()) {
+        View::touchesEnded(touch);
+        return;
+    }
+    m_engine->pointer(PagePointer::Up, touch.locationIn(this));
+}
+
+void WebView::touchesCancelled(const Touch& touch)
+{
+    if (!m_engine->paintsPage()) {
+        View::touchesCancelled(touch);
+        return;
+    }
+    // Released away from the page, so the cancelled touch clicks nothing.
+    const Point away{-1000, -1000};
+    m_engine->pointer(PagePointer::Moved, away);
+    m_engine->pointer(PagePointer::Up, away);
+}
+
+bool WebView::wheel(Point point, Point notches)
+{
+    if (!m_engine->paintsPage())
+        return false;
+    m_engine->wheel(point, notches);
+    return true;
+}
+
+bool WebView::pageKey(const PageKey& key)
+{
+    if (!m_engine->paintsPage())
+        return false;
+    m_engine->key(key);
+    return true;
+}
+
+void WebView::didBecomeFirstResponder() { m_engine->setFocused(true); }
+void WebView::didResignFirstResponder() { m_engine->setFocused(false); }
+
+void WebView::insertText(const std::string& text) { m_engine->insertText(text); }
+void WebView::deleteBackward() { m_engine->key({0xff08, 0}); }
+void WebView::setMarkedText(const std::string& text) { m_engine->setComposition(text); }
+void WebView::commitMarkedText(const std::string& text) { m_engine->insertText(text); }
+
+std::optional<Range> WebView::markedTextRange() const
+{
+    if (!m_engine->hasComposition())
+        return std::nullopt;
+    return Range{0, 0};
+}
+
+void WebView::returnKey() { m_engine->key({0xff0d, 0}); }
 
 }

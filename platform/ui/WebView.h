@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/KeyboardInput.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebEngine.h"
@@ -15,13 +16,15 @@ namespace platform::ui {
 
 class WebPageView;
 
-// A view showing web pages: loads requests through its engine, keeps the back / forward history,
-// reports loads to its delegate and carries the script bridge. The page lies in its scroll view,
-// which fills the view: the page's painted height is the content size, a finished load shows the
-// page from its top, and the place read so far stays across relayouts.
-class WebView : public View {
+// A view showing web pages: loads requests through its engine, reports loads to its delegate and
+// carries the script bridge. With the browser engine the page is the engine's own: it paints the
+// view, keeps the history and takes the parent's pointer, wheel and typing once tapped. With the
+// headless engine the view keeps the history and the page's text lies in its scroll view: the
+// painted height is the content size, a finished load shows the page from its top, and the place
+// read so far stays across relayouts.
+class WebView : public View, public KeyboardInput {
 public:
-    // Without an engine it makes the headless one.
+    // Without an engine it makes the default one (the browser where a display is).
     explicit WebView(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
     static std::shared_ptr<WebView> make(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
     std::string className() const override { return "WebView"; }
@@ -36,8 +39,8 @@ public:
     void reload();
     void goBack();
     void goForward();
-    bool canGoBack() const { return m_historyIndex > 0; }
-    bool canGoForward() const { return m_historyIndex + 1 < static_cast<long>(m_history.size()); }
+    bool canGoBack() const;
+    bool canGoForward() const;
     bool isLoading() const { return m_engine->isLoading(); }
     // The address of the page on screen ("" before any page).
     std::string url() const { return m_engine->url(); }
@@ -52,9 +55,29 @@ public:
     const std::shared_ptr<ScrollView>& scrollView();
     WebEngine& engine() { return *m_engine; }
 
+    // The page takes the pointer and, once tapped, the keyboard (browser engine only).
+    void touchesBegan(const Touch&) override;
+    void touchesMoved(const Touch&) override;
+    void touchesEnded(const Touch&) override;
+    void touchesCancelled(const Touch&) override;
+    // Scrolls the page by wheel notches; false when the page does not take the wheel.
+    bool wheel(Point, Point notches);
+    // A key with its modifiers, for the focused page; false when the page does not take keys.
+    bool pageKey(const PageKey&);
+    bool canBecomeFirstResponder() const override { return m_engine->paintsPage(); }
+    void insertText(const std::string& text) override;
+    void deleteBackward() override;
+    void setMarkedText(const std::string& text) override;
+    void commitMarkedText(const std::string& text) override;
+    std::optional<Range> markedTextRange() const override;
+    void returnKey() override;
+    void draw(GraphicsContext&, const Rect& rect) override;
+
 protected:
     void layoutSubviews() override;
     void didMoveToSuperview() override;
+    void didBecomeFirstResponder() override;
+    void didResignFirstResponder() override;
 
 private:
     enum class Move { New, Back, Forward, Reload };

@@ -1,5 +1,6 @@
 // Runs the client's tour as a person runs it with `make run`: the vaxiqo program against a
 // stand-in server on loopback, on a fresh data folder.
+#include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -67,7 +68,14 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
 
     // The tour changes the server's moments through its hooks, with the key this server made.
     ::setenv("VQ_STAND_IN_KEY", stub().hookKey().c_str(), 1);
+    // The web pages' browser engine draws on a private virtual display, as `make run` gives it.
+    std::string display;
+    pid_t xvfb = vqtest::startXvfb(display);
+    ASSERT_GT(xvfb, 0) << "Xvfb did not start";
+    ::setenv("DISPLAY", display.c_str(), 1);
     const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"});
+    ::unsetenv("DISPLAY");
+    vqtest::endProcess(xvfb);
     ::unsetenv("VQ_STAND_IN_KEY");
     ASSERT_EQ(status, 0);
 
@@ -95,6 +103,8 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
     const auto pulling = shotOf("班级圈：下拉刷新");
     ASSERT_FALSE(pulling.empty());
     EXPECT_NE(pulling, shotOf("班级圈：新动态"));
+    // The article was opened by tapping its card on the discover page, which only a laid-out page has.
+    EXPECT_FALSE(shotOf("发现：文章").empty());
 }
 
 }

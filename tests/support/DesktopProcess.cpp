@@ -2,6 +2,7 @@
 
 #include "tests/support/SourceDirectory.h"
 
+#include <algorithm>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -98,7 +99,7 @@ void endProcess(pid_t& pid)
     pid = -1;
 }
 
-pid_t startXvfb(std::string& display)
+pid_t startXvfb(std::string& display, const std::vector<std::string>& extraArguments)
 {
     int pipeEnds[2];
     if (pipe(pipeEnds) != 0)
@@ -106,9 +107,11 @@ pid_t startXvfb(std::string& display)
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, pipeEnds[0]);
-    pid_t xvfb = spawn({"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24", "-nolisten",
-                        "tcp", "-noreset"},
-                       environmentWith({}), &actions);
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", std::to_string(pipeEnds[1]), "-screen", "0", "1280x1024x24", "-nolisten", "tcp"};
+    if (std::find(extraArguments.begin(), extraArguments.end(), "-terminate") == extraArguments.end())
+        arguments.push_back("-noreset");
+    arguments.insert(arguments.end(), extraArguments.begin(), extraArguments.end());
+    pid_t xvfb = spawn(arguments, environmentWith({}), &actions);
     posix_spawn_file_actions_destroy(&actions);
     close(pipeEnds[1]);
     std::string number;

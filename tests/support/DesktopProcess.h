@@ -33,8 +33,8 @@ std::optional<int> exitStatus(pid_t pid, double seconds);
 void endProcess(pid_t& pid);
 
 // Xvfb on a display number it picks itself: its process, and the display (":N") in `display`;
-// -1 when it did not start.
-pid_t startXvfb(std::string& display);
+// -1 when it did not start. `extraArguments` go on its command line.
+pid_t startXvfb(std::string& display, const std::vector<std::string>& extraArguments = {});
 
 // The sanitizers' settings for the client under test: leaks are reported and fail it, except in
 // the outside libraries that tests/lsan.supp names.

@@ -1,3 +1,4 @@
+#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewProgressProxy.h"
 #include "tests/support/MainLoopFixture.h"
@@ -37,7 +38,8 @@ TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
 {
     PageScreen screen;
     std::vector<double> estimates;
-    auto webView = WebView::make();
+    // The text engine: its loads end on the run loop alone, which keeps the order of calls fixed.
+    auto webView = WebView::make({}, std::make_unique<WebEngineHeadless>());
     WebViewProgressProxy proxy;
     proxy.setWebViewProxyDelegate(&screen);
     proxy.setProgressDelegate([&](double value) { estimates.push_back(value); });
@@ -58,7 +60,7 @@ TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
 TEST_F(WebViewProgressProxyTest, AProxyThatGoesFirstLeavesTheWebViewWithoutADelegate)
 {
     PageScreen screen;
-    auto webView = WebView::make();
+    auto webView = WebView::make({}, std::make_unique<WebEngineHeadless>());
     {
         WebViewProgressProxy proxy;
         proxy.setWebViewProxyDelegate(&screen);

@@ -1,5 +1,6 @@
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/TouchDriver.h"
+#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebPagePainter.h"
 #include "platform/ui/WebView.h"
 #include "tests/support/StandInServer.h"
@@ -19,7 +20,8 @@ protected:
     void SetUp() override
     {
         StandInServerTest::SetUp();
-        webView = WebView::make(Rect{0, 0, 320, 480});
+        // The fallback engine of a machine without a display lays its page out in a scroll view.
+        webView = WebView::make(Rect{0, 0, 320, 480}, std::make_unique<WebEngineHeadless>());
         webView->setBackgroundColor(Color::white());
         touches = std::make_unique<TouchDriver>(webView);
     }

@@ -35,7 +35,8 @@ protected:
     void SetUp() override
     {
         StandInServerTest::SetUp();
-        webView = WebView::make(Rect{0, 0, 320, 480});
+        // The fallback engine of a machine without a display.
+        webView = WebView::make(Rect{0, 0, 320, 480}, std::make_unique<WebEngineHeadless>());
         webView->setDelegate(&recorder);
     }
 

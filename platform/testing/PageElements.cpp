@@ -1,0 +1,26 @@
+#include "platform/testing/PageElements.h"
+
+#include "platform/ui/WebView.h"
+
+#include <nlohmann/json.hpp>
+
+namespace platform::testing {
+
+std::optional<Point> pageElementCenter(ui::WebView& webView, const std::string& selector)
+{
+    // The selector goes in as a JSON string literal, so it never becomes script of its own.
+    const std::string script = "(function (s) { var e = document.querySelector(s); if (!e) return ''; "
+                               "e.scrollIntoView({block: 'center'}); var r = e.getBoundingClientRect(); "
+                               "return JSON.stringify([r.left + r.width / 2, r.top + r.height / 2]); })("
+        + nlohmann::json(selector).dump() + ")";
+    const std::string answer = webView.evaluateScript(script);
+    const auto place = nlohmann::json::parse(answer, nullptr, false);
+    if (!place.is_array() || place.size() != 2 || !place[0].is_number() || !place[1].is_number())
+        return std::nullopt;
+    const Point inView{place[0].get<double>(), place[1].get<double>()};
+    if (inView.x < 0 || inView.y < 0 || inView.x > webView.bounds().width() || inView.y > webView.bounds().height())
+        return std::nullopt;
+    return webView.convertPoint(inView, nullptr);
+}
+
+}

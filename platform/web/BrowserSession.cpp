@@ -1,0 +1,112 @@
+#include "platform/web/BrowserSession.h"
+
+#include "platform/foundation/GLibMainContext.h"
+#include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/web/WebProcessSandbox.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <memory>
+
+namespace platform::web {
+
+namespace {
+
+struct Session {
+    bool tried = false;
+    bool started = false;
+    WebKitWebContext* context = nullptr;
+    std::filesystem::path dataPath;
+};
+
+Session& session()
+{
+    static Session state;
+    return state;
+}
+
+// Downloads are not something a parent's pages do: any the engine starts is cancelled.
+void refuseDownload(WebKitWebContext*, WebKitDownload* download, gpointer)
+{
+    Log::write("web: a download was refused");
+    webkit_download_cancel(download);
+}
+
+WebKitWebContext* makeContext(const std::filesystem::path& data)
+{
+    const std::string base = (data / "data").string();
+    const std::string cache = (data / "cache").string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
+        "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    const std::string cookies = (data / "data" / "cookies.sqlite").string();
+    webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
+        cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
+    g_object_unref(manager);
+    webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    if (webProcessSandboxWorks()) {
+        webkit_web_context_set_sandbox_enabled(context, TRUE);
+        // The service terms are file pages of the bundle.
+        webkit_web_context_add_path_to_sandbox(context, Sandbox::bundle().c_str(), TRUE);
+    }
+    else
+        Log::write("web: the web process sandbox cannot start on this machine (bubblewrap or user namespaces missing); pages load without it");
+    g_signal_connect(context, "download-started", G_CALLBACK(refuseDownload), nullptr);
+    return context;
+}
+
+}
+
+bool BrowserSession::start()
+{
+    auto& state = session();
+    if (state.started)
+        return true;
+    // Tried again on the next web view: a display may have come since.
+    if (!gtk_init_check(nullptr, nullptr)) {
+        if (!state.tried)
+            Log::write("web: no display for the browser engine; pages are shown as text");
+        state.tried = true;
+        return false;
+    }
+    state.dataPath = Sandbox::caches() / "WebKit";
+    state.context = makeContext(state.dataPath);
+    GLibMainContext::shared().serve();
+    state.started = true;
+    return true;
+}
+
+bool BrowserSession::isStarted() { return session().started; }
+
+WebKitWebContext* BrowserSession::context() { return session().context; }
+
+std::filesystem::path BrowserSession::dataPath()
+{
+    return session().started ? session().dataPath : Sandbox::caches() / "WebKit";
+}
+
+void BrowserSession::clearData(std::function<void()> done)
+{
+    auto& state = session();
+    if (!state.started) {
+        std::error_code ignored;
+        std::filesystem::remove_all(dataPath(), ignored);
+        if (done)
+            RunLoop::main().post(std::move(done));
+        return;
+    }
+    auto* callback = new std::function<void()>(std::move(done));
+    webkit_website_data_manager_clear(webkit_web_context_get_website_data_manager(state.context), WEBKIT_WEBSITE_DATA_ALL, 0, nullptr,
+        [](GObject* manager, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::function<void()>> finished(static_cast<std::function<void()>*>(data));
+            webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
+            if (*finished)
+                (*finished)();
+        },
+        callback);
+}
+
+}

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <filesystem>
+#include <functional>
+
+typedef struct _WebKitWebContext WebKitWebContext;
+
+namespace platform::web {
+
+// The browser engine's process-wide state: the toolkit on the X display, GLib served by the main
+// run loop, and the one web context every page shares (its cookies, local storage and cache under
+// the data folder's Caches, its web processes sandboxed where the machine allows). Main thread.
+class BrowserSession {
+public:
+    // Starts it on first use; false when no display can be opened (then there is no browser).
+    // prepareBrowserEnvironment() must have run.
+    static bool start();
+    static bool isStarted();
+    static WebKitWebContext* context();
+
+    // Where the engine keeps cookies, local storage and its cache.
+    static std::filesystem::path dataPath();
+    // Empties it, through the engine when it runs so it forgets what it holds in memory too;
+    // `done` runs on the main loop.
+    static void clearData(std::function<void()> done);
+};
+
+}

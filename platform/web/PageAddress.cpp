@@ -1,0 +1,66 @@
+#include "platform/web/PageAddress.h"
+
+#include "platform/foundation/Sandbox.h"
+
+#include <glib.h>
+
+#include <algorithm>
+#include <filesystem>
+
+namespace platform::web {
+
+namespace {
+
+ui::WebError refusal(int code, const char* description)
+{
+    ui::WebError error;
+    error.code = code;
+    error.description = description;
+    return error;
+}
+
+std::string schemeOf(const std::string& url)
+{
+    gchar* scheme = g_uri_parse_scheme(url.c_str());
+    std::string out = scheme ? scheme : "";
+    g_free(scheme);
+    std::transform(out.begin(), out.end(), out.begin(), [](unsigned char c) { return static_cast<char>(g_ascii_tolower(static_cast<gchar>(c))); });
+    return out;
+}
+
+bool insideBundle(const std::string& url)
+{
+    namespace fs = std::filesystem;
+    gchar* filename = g_filename_from_uri(url.c_str(), nullptr, nullptr);
+    if (!filename)
+        return false;
+    std::error_code bundleError;
+    std::error_code fileError;
+    const fs::path bundle = fs::weakly_canonical(Sandbox::bundle(), bundleError);
+    const fs::path file = fs::weakly_canonical(fs::path(filename), fileError);
+    g_free(filename);
+    if (bundleError || fileError || bundle.empty())
+        return false;
+    return std::mismatch(bundle.begin(), bundle.end(), file.begin(), file.end()).first == bundle.end();
+}
+
+}
+
+std::optional<ui::WebError> refusalOf(const std::string& url)
+{
+    if (url == "about:blank")
+        return std::nullopt;
+    const std::string scheme = schemeOf(url);
+    if (scheme == "http" || scheme == "https")
+        return std::nullopt;
+    if (scheme == "file") {
+        if (insideBundle(url))
+            return std::nullopt;
+        return refusal(ui::WebError::kNoPermissionsToReadFile, "file outside the application");
+    }
+    if (scheme.empty())
+        return refusal(ui::WebError::kBadURL, "bad URL");
+    return refusal(ui::WebError::kUnsupportedURL, "unsupported URL");
+}
+
+}

@@ -1,0 +1,398 @@
+#include "platform/web/PageEventSink.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/ui/WebError.h"
+#include "platform/web/BridgeScript.h"
+#include "platform/web/PageAddress.h"
+#include "platform/web/WebEngineWebKit.h"
+
+#include <webkit2/webkit2.h>
+
+namespace platform::web {
+
+namespace {
+
+ui::WebNavigationType navigationTypeOf(WebKitNavigationType type)
+{
+    switch (type) {
+    case WEBKIT_NAVIGATION_TYPE_LINK_CLICKED: return ui::WebNavigationType::LinkClicked;
+    case WEBKIT_NAVIGATION_TYPE_FORM_SUBMITTED:
+    case WEBKIT_NAVIGATION_TYPE_FORM_RESUBMITTED: return ui::WebNavigationType::FormSubmitted;
+    case WEBKIT_NAVIGATION_TYPE_BACK_FORWARD: return ui::WebNavigationType::BackForward;
+    case WEBKIT_NAVIGATION_TYPE_RELOAD: return ui::WebNavigationType::Reload;
+    default: return ui::WebNavigationType::Other;
+    }
+}
+
+int errorCodeOf(const GError* error)
+{
+    if (!error)
+        return ui::WebError::kUnknown;
+    if (error->domain == WEBKIT_NETWORK_ERROR) {
+        switch (error->code) {
+        case WEBKIT_NETWORK_ERROR_CANCELLED: return ui::WebError::kCancelled;
+        case WEBKIT_NETWORK_ERROR_UNKNOWN_PROTOCOL: return ui::WebError::kUnsupportedURL;
+        case WEBKIT_NETWORK_ERROR_FILE_DOES_NOT_EXIST: return ui::WebError::kFileDoesNotExist;
+        default: break;
+        }
+    }
+    if (error->domain == WEBKIT_POLICY_ERROR)
+        return error->code == WEBKIT_POLICY_ERROR_FRAME_LOAD_INTERRUPTED_BY_POLICY_CHANGE ? ui::WebError::kCancelled : ui::WebError::kUnsupportedURL;
+    if (error->domain == G_IO_ERROR) {
+        switch (error->code) {
+        case G_IO_ERROR_CONNECTION_REFUSED:
+        case G_IO_ERROR_HOST_UNREACHABLE:
+        case G_IO_ERROR_NETWORK_UNREACHABLE: return ui::WebError::kCannotConnectToHost;
+        case G_IO_ERROR_TIMED_OUT: return ui::WebError::kTimedOut;
+        case G_IO_ERROR_CONNECTION_CLOSED: return ui::WebError::kNetworkConnectionLost;
+        case G_IO_ERROR_CANCELLED: return ui::WebError::kCancelled;
+        default: break;
+        }
+    }
+    if (error->domain == G_RESOLVER_ERROR)
+        return ui::WebError::kCannotFindHost;
+    if (error->domain == G_TLS_ERROR)
+        return ui::WebError::kSecureConnectionFailed;
+    return ui::WebError::kUnknown;
+}
+
+// Where the view keeps its sink, for replies that may outlive it.
+constexpr const char* kSinkKey = "vq-page-event-sink";
+
+HttpRequest requestFor(const char* uri)
+{
+    HttpRequest request;
+    request.url = uri ? uri : "";
+    return request;
+}
+
+// The page's answer channel of one bridge call: answered once, or rejected when dropped.
+struct PendingReply {
+    WebKitScriptMessageReply* reply = nullptr;
+    JSCContext* context = nullptr;
+    bool answered = false;
+    PendingReply(WebKitScriptMessageReply* message, JSCValue* value)
+        : reply(webkit_script_message_reply_ref(message))
+        , context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))))
+    {
+    }
+    ~PendingReply()
+    {
+        if (!answered)
+            webkit_script_message_reply_return_error_message(reply, "no answer");
+        webkit_script_message_reply_unref(reply);
+        g_object_unref(context);
+    }
+    PendingReply(const PendingReply&) = delete;
+    PendingReply& operator=(const PendingReply&) = delete;
+};
+
+std::string stringProperty(JSCValue* object, const char* name)
+{
+    JSCValue* value = jsc_value_object_get_property(object, name);
+    std::string out;
+    if (value && jsc_value_is_string(value)) {
+        gchar* text = jsc_value_to_string(value);
+        out = text ? text : "";
+        g_free(text);
+    }
+    if (value)
+        g_object_unref(value);
+    return out;
+}
+
+}
+
+PageEventSink::PageEventSink(WebEngineWebKit& engine) : m_engine(engine) {}
+
+void PageEventSink::disconnect()
+{
+    if (!m_view)
+        return;
+    g_object_set_data(G_OBJECT(m_view), kSinkKey, nullptr);
+    g_signal_handlers_disconnect_by_data(m_view, this);
+    g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
+    g_signal_handlers_disconnect_by_data(m_window, this);
+    m_view = nullptr;
+}
+
+PageEventSink::~PageEventSink()
+{
+    *m_alive = false;
+    disconnect();
+    if (m_timeout)
+        RunLoop::main().cancel(m_timeout);
+}
+
+void PageEventSink::connect(WebKitWebView* view, WebKitUserContentManager* content, GtkWidget* window)
+{
+    m_view = view;
+    m_window = window;
+    g_object_set_data(G_OBJECT(view), kSinkKey, this);
+    g_signal_connect(view, "notify::title", G_CALLBACK(titleChanged), this);
+    g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), this);
+    g_signal_connect(view, "load-changed", G_CALLBACK(loadChanged), this);
+    g_signal_connect(view, "load-failed", G_CALLBACK(loadFailed), this);
+    g_signal_connect(view, "notify::estimated-load-progress", G_CALLBACK(progressChanged), this);
+    g_signal_connect(view, "create", G_CALLBACK(createWindow), this);
+    g_signal_connect(view, "web-process-terminated", G_CALLBACK(processTerminated), this);
+    const std::string signal = std::string("script-message-with-reply-received::") + kBridgeMessageHandler;
+    g_signal_connect(content, signal.c_str(), G_CALLBACK(scriptMessage), this);
+    g_signal_connect(window, "damage-event", G_CALLBACK(damaged), this);
+}
+
+void PageEventSink::nativeLoadStarting(const std::string& url, ui::WebNavigationType type, double timeoutSeconds)
+{
+    m_nativeUrl = url;
+    m_type = type;
+    m_timeoutSeconds = timeoutSeconds;
+}
+
+void PageEventSink::stopped()
+{
+    if (m_timeout) {
+        RunLoop::main().cancel(m_timeout);
+        m_timeout = 0;
+    }
+}
+
+int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type, PageEventSink* sink)
+{
+    auto* decision = static_cast<WebKitPolicyDecision*>(decisionPointer);
+    auto& events = sink->m_engine.m_events;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
+        // Only what the engine can show: anything else would be a download.
+        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
+        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+        const bool blank = uri && g_str_has_prefix(uri, "about:");
+        if (!blank && !webkit_response_policy_decision_is_mime_type_supported(response)) {
+            Log::write("web: a reply the page cannot show was refused");
+            webkit_policy_decision_ignore(decision);
+            return TRUE;
+        }
+        return FALSE;
+    }
+    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
+    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
+    const char* uri = webkit_uri_request_get_uri(request);
+    const std::string url = uri ? uri : "";
+    const bool mainFrame = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || webkit_navigation_action_get_frame_name(action) == nullptr;
+    if (refusalOf(url)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
+        // A page asking for a window of its own gets this view.
+        webkit_policy_decision_ignore(decision);
+        sink->m_engine.load(requestFor(uri), ui::WebNavigationType::LinkClicked);
+        return TRUE;
+    }
+    if (!mainFrame) {
+        webkit_policy_decision_use(decision);
+        return TRUE;
+    }
+    ui::WebNavigationType navigationType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
+    const bool native = !sink->m_nativeUrl.empty() && url == sink->m_nativeUrl;
+    if (native) {
+        navigationType = sink->m_type;
+        sink->m_nativeUrl.clear();
+    } else if (events.shouldStartLoad && !events.shouldStartLoad(requestFor(uri), navigationType)) {
+        webkit_policy_decision_ignore(decision);
+        return TRUE;
+    }
+    if (!native)
+        sink->m_timeoutSeconds = HttpRequest::kDefaultTimeoutSeconds;
+    sink->m_type = navigationType;
+    webkit_policy_decision_use(decision);
+    return TRUE;
+}
+
+void PageEventSink::loadChanged(WebKitWebView* view, int event, PageEventSink* sink)
+{
+    auto& events = sink->m_engine.m_events;
+    switch (event) {
+    case WEBKIT_LOAD_STARTED:
+        sink->m_finishing = false;
+        sink->m_loading = true;
+        sink->m_failed = false;
+        sink->armTimeout(sink->m_timeoutSeconds);
+        if (events.didStartLoad)
+            events.didStartLoad(requestFor(webkit_web_view_get_uri(view)), sink->m_type);
+        if (events.progress)
+            events.progress(0);
+        break;
+    case WEBKIT_LOAD_FINISHED:
+        sink->finishLoad();
+        break;
+    default:
+        break;
+    }
+}
+
+void PageEventSink::finishLoad()
+{
+    stopped();
+    const bool failed = m_failed;
+    m_loading = false;
+    m_failed = false;
+    m_type = ui::WebNavigationType::Other;
+    if (failed)
+        return;
+    WebKitWebResource* resource = webkit_web_view_get_main_resource(m_view);
+    WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
+    const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
+    if (status >= 400) {
+        m_loading = false;
+        auto& events = m_engine.m_events;
+        ui::WebError error;
+        error.code = ui::WebError::kBadServerResponse;
+        error.status = status;
+        error.description = "the server answered " + std::to_string(status);
+        if (events.didFailLoad)
+            events.didFailLoad(error);
+        return;
+    }
+    // The title is the page's document.title, asked of the page once it has loaded: the engine's
+    // own notice of it can come after the load's end.
+    m_finishing = true;
+    auto* holder = new std::shared_ptr<bool>(m_alive);
+    webkit_web_view_evaluate_javascript(m_view, "document.title", -1, nullptr, nullptr, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<bool>> alive(static_cast<std::shared_ptr<bool>*>(data));
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+            std::string title;
+            if (value && jsc_value_is_string(value)) {
+                gchar* text = jsc_value_to_string(value);
+                title = text ? text : "";
+                g_free(text);
+            }
+            if (value)
+                g_object_unref(value);
+            if (!**alive)
+                return;
+            auto* sink = static_cast<PageEventSink*>(g_object_get_data(G_OBJECT(view), kSinkKey));
+            if (sink)
+                sink->finished(title);
+        },
+        holder);
+}
+
+void PageEventSink::finished(const std::string& title)
+{
+    if (!m_finishing)
+        return;
+    m_finishing = false;
+    m_title = title;
+    auto& events = m_engine.m_events;
+    if (events.progress)
+        events.progress(1);
+    if (events.didFinishLoad)
+        events.didFinishLoad(requestFor(webkit_web_view_get_uri(m_view)));
+}
+
+void PageEventSink::titleChanged(WebKitWebView* view, void*, PageEventSink* sink)
+{
+    const char* title = webkit_web_view_get_title(view);
+    sink->m_title = title ? title : "";
+}
+
+void PageEventSink::failLoad(int code, long status, const std::string& description)
+{
+    m_failed = true;
+    ui::WebError error;
+    error.code = code;
+    error.status = status;
+    error.description = description;
+    if (m_engine.m_events.didFailLoad)
+        m_engine.m_events.didFailLoad(error);
+}
+
+int PageEventSink::loadFailed(WebKitWebView*, int, const char*, void* errorPointer, PageEventSink* sink)
+{
+    const auto* error = static_cast<const GError*>(errorPointer);
+    const int code = errorCodeOf(error);
+    if (code == ui::WebError::kCancelled && sink->m_quietCancel) {
+        sink->m_quietCancel = false;
+        sink->m_failed = true;
+        return TRUE;
+    }
+    sink->failLoad(code, 0, error ? error->message : "");
+    // The screens show their own error view: no engine error page.
+    return TRUE;
+}
+
+void PageEventSink::progressChanged(WebKitWebView* view, void*, PageEventSink* sink)
+{
+    if (sink->m_loading && sink->m_engine.m_events.progress)
+        sink->m_engine.m_events.progress(webkit_web_view_get_estimated_load_progress(view));
+}
+
+void* PageEventSink::createWindow(WebKitWebView*, void* actionPointer, PageEventSink* sink)
+{
+    auto* action = static_cast<WebKitNavigationAction*>(actionPointer);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
+    if (uri && !refusalOf(uri))
+        sink->m_engine.load(requestFor(uri), ui::WebNavigationType::LinkClicked);
+    return nullptr;
+}
+
+void PageEventSink::processTerminated(WebKitWebView*, int reason, PageEventSink* sink)
+{
+    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+        return;
+    Log::write("web: the page's web process ended unexpectedly");
+    sink->stopped();
+    sink->m_loading = false;
+    sink->failLoad(ui::WebError::kNetworkConnectionLost, 0, "the page's web process ended");
+    sink->m_failed = false;
+}
+
+int PageEventSink::scriptMessage(WebKitUserContentManager*, void* valuePointer, void* replyPointer, PageEventSink* sink)
+{
+    auto* value = static_cast<JSCValue*>(valuePointer);
+    auto* reply = static_cast<WebKitScriptMessageReply*>(replyPointer);
+    auto pending = std::make_shared<PendingReply>(reply, value);
+    if (!jsc_value_is_object(value))
+        return TRUE;
+    const std::string name = stringProperty(value, "handlerName");
+    const std::string data = stringProperty(value, "data");
+    auto& events = sink->m_engine.m_events;
+    auto answer = [pending](const std::string& response) {
+        if (pending->answered)
+            return;
+        pending->answered = true;
+        JSCValue* result = jsc_value_new_string(pending->context, response.c_str());
+        webkit_script_message_reply_return_value(pending->reply, result);
+        g_object_unref(result);
+    };
+    if (!events.scriptMessage || !events.scriptMessage(name, data, answer))
+        Log::write("web: the page called a handler nobody registered: " + Log::sanitized(name));
+    return TRUE;
+}
+
+int PageEventSink::damaged(GtkWidget*, void*, PageEventSink* sink)
+{
+    if (sink->m_engine.m_events.needsDisplay)
+        sink->m_engine.m_events.needsDisplay();
+    return FALSE;
+}
+
+void PageEventSink::armTimeout(double seconds)
+{
+    stopped();
+    if (seconds <= 0)
+        return;
+    m_timeout = RunLoop::main().schedule(seconds, [this, alive = m_alive] {
+        if (!*alive)
+            return;
+        m_timeout = 0;
+        if (!m_loading)
+            return;
+        m_quietCancel = true;
+        webkit_web_view_stop_loading(m_view);
+        failLoad(ui::WebError::kTimedOut, 0, "the page did not arrive in time");
+    });
+}
+
+}

@@ -1,0 +1,18 @@
+#pragma once
+
+#include "platform/graphics/Geometry.h"
+#include "platform/ui/WebPageInput.h"
+
+typedef struct _GtkWidget GtkWidget;
+
+namespace platform::web {
+
+// Hands a page's web view the toolkit events a mouse and keyboard on it would make. Positions are
+// in the view's pixels.
+void sendPointer(GtkWidget* view, ui::PagePointer, Point pixels);
+// Smooth scrolling by wheel notches (positive y: away from the person, the page comes down).
+void sendWheel(GtkWidget* view, Point pixels, Point notches);
+void sendKey(GtkWidget* view, const ui::PageKey&);
+void sendFocus(GtkWidget* view, bool in);
+
+}

@@ -1,0 +1,209 @@
+#include "platform/web/WebEngineWebKit.h"
+
+#include "platform/foundation/RunLoop.h"
+#include "platform/graphics/GraphicsContext.h"
+#include "platform/web/BridgeScript.h"
+#include "platform/web/BrowserSession.h"
+#include "platform/web/PageAddress.h"
+#include "platform/web/PageEventSink.h"
+#include "platform/web/PageInputEvents.h"
+#include "platform/web/PageInputMethod.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace platform::web {
+
+namespace {
+
+// How long a script run from native code may take before it counts as giving no answer.
+constexpr double kScriptAnswerSeconds = 5;
+
+WebKitSettings* pageSettings()
+{
+    WebKitSettings* settings = webkit_settings_new();
+    // The page is painted into our own surface, on the CPU.
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    webkit_settings_set_enable_javascript(settings, TRUE);
+    webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
+    webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_allow_universal_access_from_file_urls(settings, FALSE);
+    webkit_settings_set_enable_developer_extras(settings, FALSE);
+    webkit_settings_set_default_charset(settings, "utf-8");
+    return settings;
+}
+
+WebKitUserContentManager* bridgeContent()
+{
+    WebKitUserContentManager* content = webkit_user_content_manager_new();
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeMessageHandler, nullptr);
+    WebKitUserScript* script = webkit_user_script_new(bridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+    return content;
+}
+
+}
+
+WebEngineWebKit::WebEngineWebKit()
+    : m_sink(std::make_unique<PageEventSink>(*this))
+{
+    WebKitSettings* settings = pageSettings();
+    WebKitUserContentManager* content = bridgeContent();
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserSession::context(), "settings", settings,
+        "user-content-manager", content, nullptr));
+    g_object_unref(settings);
+    WebKitInputMethodContext* inputMethod = makePageInputMethod();
+    webkit_web_view_set_input_method_context(m_view, inputMethod);
+    g_object_unref(inputMethod);
+    m_window = gtk_offscreen_window_new();
+    gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
+    gtk_window_set_default_size(GTK_WINDOW(m_window), 1, 1);
+    gtk_widget_show_all(m_window);
+    m_sink->connect(m_view, content, m_window);
+    g_object_unref(content);
+}
+
+WebEngineWebKit::~WebEngineWebKit()
+{
+    m_sink->disconnect();
+    webkit_web_view_stop_loading(m_view);
+    // Destroying the toplevel destroys the view, which ends its web process.
+    gtk_widget_destroy(m_window);
+}
+
+void WebEngineWebKit::load(const HttpRequest& request, ui::WebNavigationType type)
+{
+    if (auto refusal = refusalOf(request.url)) {
+        if (m_events.didFailLoad)
+            m_events.didFailLoad(*refusal);
+        return;
+    }
+    if (m_events.shouldStartLoad && !m_events.shouldStartLoad(request, type))
+        return;
+    WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
+    SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest);
+    if (headers) {
+        for (const auto& [name, value] : request.headers)
+            soup_message_headers_replace(headers, name.c_str(), value.c_str());
+    }
+    m_sink->nativeLoadStarting(webkit_uri_request_get_uri(uriRequest), type, request.timeoutSeconds);
+    webkit_web_view_load_request(m_view, uriRequest);
+    g_object_unref(uriRequest);
+}
+
+void WebEngineWebKit::stop()
+{
+    m_sink->stopped();
+    webkit_web_view_stop_loading(m_view);
+}
+
+bool WebEngineWebKit::isLoading() const { return m_sink->isLoading(); }
+
+std::string WebEngineWebKit::url() const
+{
+    const char* uri = webkit_web_view_get_uri(m_view);
+    return uri ? uri : "";
+}
+
+std::string WebEngineWebKit::title() const { return m_sink->title(); }
+
+std::string WebEngineWebKit::evaluateScript(const std::string& script)
+{
+    // The title the engine tracks is the page's document.title, without a round trip.
+    if (script == "document.title")
+        return title();
+    struct Answer {
+        bool done = false;
+        std::string text;
+    };
+    auto answer = std::make_shared<Answer>();
+    auto* holder = new std::shared_ptr<Answer>(answer);
+    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+        [](GObject* view, GAsyncResult* result, gpointer data) {
+            std::unique_ptr<std::shared_ptr<Answer>> evaluated(static_cast<std::shared_ptr<Answer>*>(data));
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
+            if (value) {
+                if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
+                    gchar* text = jsc_value_to_string(value);
+                    (*evaluated)->text = text ? text : "";
+                    g_free(text);
+                }
+                g_object_unref(value);
+            }
+            (*evaluated)->done = true;
+        },
+        holder);
+    RunLoop::main().runUntil([&] { return answer->done; }, kScriptAnswerSeconds);
+    return answer->text;
+}
+
+void WebEngineWebKit::setViewport(Size size, double scale)
+{
+    if (size.width == m_size.width && size.height == m_size.height && scale == m_scale)
+        return;
+    m_size = size;
+    m_scale = scale > 0 ? scale : 1;
+    const int width = std::max(1, static_cast<int>(std::lround(size.width * m_scale)));
+    const int height = std::max(1, static_cast<int>(std::lround(size.height * m_scale)));
+    // A CSS pixel is a point, as on the phone: the page is zoomed to the screen's pixels.
+    webkit_web_view_set_zoom_level(m_view, m_scale);
+    gtk_widget_set_size_request(GTK_WIDGET(m_view), width, height);
+    gtk_window_resize(GTK_WINDOW(m_window), width, height);
+}
+
+void WebEngineWebKit::paint(GraphicsContext& context, Size size)
+{
+    cairo_surface_t* surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(m_window));
+    if (!surface)
+        return;
+    cairo_t* cr = context.cairo();
+    cairo_save(cr);
+    cairo_rectangle(cr, 0, 0, size.width, size.height);
+    cairo_clip(cr);
+    cairo_scale(cr, 1 / m_scale, 1 / m_scale);
+    cairo_set_source_surface(cr, surface, 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+bool WebEngineWebKit::canGoBack() const { return webkit_web_view_can_go_back(m_view); }
+bool WebEngineWebKit::canGoForward() const { return webkit_web_view_can_go_forward(m_view); }
+void WebEngineWebKit::goBack() { webkit_web_view_go_back(m_view); }
+void WebEngineWebKit::goForward() { webkit_web_view_go_forward(m_view); }
+void WebEngineWebKit::reload() { webkit_web_view_reload(m_view); }
+
+void WebEngineWebKit::pointer(ui::PagePointer phase, Point point)
+{
+    sendPointer(GTK_WIDGET(m_view), phase, {point.x * m_scale, point.y * m_scale});
+}
+
+void WebEngineWebKit::wheel(Point point, Point notches)
+{
+    sendWheel(GTK_WIDGET(m_view), {point.x * m_scale, point.y * m_scale}, notches);
+}
+
+void WebEngineWebKit::key(const ui::PageKey& key) { sendKey(GTK_WIDGET(m_view), key); }
+
+void WebEngineWebKit::insertText(const std::string& text)
+{
+    commitText(webkit_web_view_get_input_method_context(m_view), text);
+}
+
+void WebEngineWebKit::setComposition(const std::string& text)
+{
+    setPreedit(webkit_web_view_get_input_method_context(m_view), text);
+}
+
+bool WebEngineWebKit::hasComposition() const
+{
+    return hasPreedit(webkit_web_view_get_input_method_context(m_view));
+}
+
+void WebEngineWebKit::setFocused(bool focused) { sendFocus(GTK_WIDGET(m_view), focused); }
+
+}

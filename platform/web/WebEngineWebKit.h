@@ -1,0 +1,66 @@
+#pragma once
+
+#include "platform/ui/WebEngine.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+typedef struct _GtkWidget GtkWidget;
+typedef struct _WebKitWebView WebKitWebView;
+
+namespace platform::web {
+
+class PageEventSink;
+
+// The browser engine: one WebKitGTK web view in an offscreen toplevel, sized to the web view's
+// frame in pixels and zoomed to the screen's scale. Its pixels are what the web view paints;
+// history, script and layout are the engine's own. Needs BrowserSession::start(). Main thread.
+class WebEngineWebKit : public ui::WebEngine {
+public:
+    WebEngineWebKit();
+    ~WebEngineWebKit() override;
+    WebEngineWebKit(const WebEngineWebKit&) = delete;
+    WebEngineWebKit& operator=(const WebEngineWebKit&) = delete;
+
+    void setEvents(Events events) override { m_events = std::move(events); }
+    // Refuses what a page of the client never loads: script addresses, file pages from outside
+    // the application bundle, schemes other than http(s).
+    void load(const HttpRequest&, ui::WebNavigationType) override;
+    void stop() override;
+    bool isLoading() const override;
+    std::string url() const override;
+    std::string title() const override;
+    std::string evaluateScript(const std::string& script) override;
+
+    bool paintsPage() const override { return true; }
+    void setViewport(Size, double scale) override;
+    void paint(GraphicsContext&, Size) override;
+    bool canGoBack() const override;
+    bool canGoForward() const override;
+    void goBack() override;
+    void goForward() override;
+    void reload() override;
+    void pointer(ui::PagePointer, Point) override;
+    void wheel(Point, Point notches) override;
+    void key(const ui::PageKey&) override;
+    void insertText(const std::string&) override;
+    void setComposition(const std::string&) override;
+    bool hasComposition() const override;
+    void setFocused(bool) override;
+
+    // The engine's own view (tests look at its process; benchmarks at its pixels).
+    WebKitWebView* webView() const { return m_view; }
+
+private:
+    friend class PageEventSink;
+
+    Events m_events;
+    GtkWidget* m_window = nullptr;
+    WebKitWebView* m_view = nullptr;
+    std::unique_ptr<PageEventSink> m_sink;
+    Size m_size;
+    double m_scale = 1;
+};
+
+}

@@ -1,0 +1,283 @@
+#include "tests/platform/web/BrowserEngineFixture.h"
+
+#include "platform/foundation/Clock.h"
+#include "platform/ui/WebViewProgress.h"
+
+#include <arpa/inet.h>
+#include <dirent.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+
+using namespace platform;
+using namespace platform::ui;
+using vqtest::BrowserEngineTest;
+
+namespace {
+
+// A page laid out in fixed places, in CSS pixels (= points).
+constexpr const char* kButtonPage = R"HTML(<!doctype html><html><head><title>Member</title>
+<style>body{margin:0} #pay{position:absolute;left:20px;top:100px;width:200px;height:60px}
+#name{position:absolute;left:20px;top:200px;width:200px;height:40px;font-size:20px}</style></head><body>
+<button id="pay" onclick="WebViewJavascriptBridge.callHandler('memberBusinessOrder', {plan: 'year'}, function (answer) {
+  document.getElementById('answer').textContent = answer; })">pay</button>
+<input id="name" type="text"><p id="answer" style="position:absolute;top:300px"></p></body></html>)HTML";
+
+// A loopback port nothing listens on.
+int closedPort()
+{
+    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+    close(socket);
+    return ntohs(address.sin_port);
+}
+
+// The descendants of this process whose command name starts with `prefix`.
+std::vector<pid_t> descendantsNamed(const std::string& prefix)
+{
+    std::map<pid_t, pid_t> parents;
+    std::map<pid_t, std::string> names;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+            if (pid <= 0)
+                continue;
+            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+            std::string line;
+            std::getline(stat, line);
+            const auto open = line.find('('), close = line.rfind(')');
+            if (open == std::string::npos || close == std::string::npos)
+                continue;
+            names[pid] = line.substr(open + 1, close - open - 1);
+            std::istringstream rest(line.substr(close + 2));
+            char state;
+            pid_t parent = 0;
+            rest >> state >> parent;
+            parents[pid] = parent;
+        }
+        closedir(proc);
+    }
+    std::vector<pid_t> found;
+    for (const auto& [pid, name] : names) {
+        for (pid_t up = parents[pid]; up > 1; up = parents.count(up) ? parents[up] : 0) {
+            if (up == getpid()) {
+                if (name.rfind(prefix, 0) == 0)
+                    found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+}
+
+TEST_F(BrowserEngineTest, PageLoadReportsProgressAndTheTitleItsScriptSets)
+{
+    servePage("/web/title.html", "<title>Before</title><script>addEventListener('load', function () { document.title = '脚本标题'; });</script><p>x</p>");
+    WebViewProgress proxy;
+    proxy.attach(*webView);
+    std::vector<double> estimates;
+    proxy.setProgressHandler([&](double value) { estimates.push_back(value); });
+
+    load(server->url("/web/title.html"));
+
+    EXPECT_EQ(recorder.started, 1);
+    EXPECT_EQ(recorder.finished, 1);
+    EXPECT_TRUE(recorder.failures.empty());
+    EXPECT_EQ(webView->url(), server->url("/web/title.html"));
+    EXPECT_EQ(webView->evaluateScript("document.title"), "脚本标题");
+    EXPECT_EQ(page("1 + 2"), "3");
+    ASSERT_GE(estimates.size(), 2u);
+    EXPECT_EQ(estimates.back(), 1.0);
+    for (std::size_t i = 1; i < estimates.size(); ++i)
+        EXPECT_GE(estimates[i], estimates[i - 1]);
+}
+
+TEST_F(BrowserEngineTest, ButtonPressedThroughTheWindowCallsTheHandlerAndThePageShowsItsAnswer)
+{
+    servePage("/web/member.html", kButtonPage);
+    std::vector<std::string> calls;
+    webView->bridge().registerHandler("memberBusinessOrder", [&](const std::string& data, WebViewBridge::ResponseCallback answer) {
+        calls.push_back(data);
+        answer("已下单");
+    });
+    load(server->url("/web/member.html"));
+
+    click({120, 130});
+
+    ASSERT_TRUE(waitFor([&] { return page("document.getElementById('answer').textContent") == "已下单"; }));
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_EQ(calls[0], R"({"plan":"year"})");
+}
+
+TEST_F(BrowserEngineTest, AnUnregisteredHandlerIsDroppedAndThePageGoesOn)
+{
+    servePage("/web/unknown.html", "<script>var failed = false; WebViewJavascriptBridge.callHandler('openEverything', 'x', function () { document.title = 'answered'; });"
+                                   "document.title = 'ran';</script>");
+    load(server->url("/web/unknown.html"));
+    EXPECT_EQ(webView->pageTitle(), "ran");
+    // The page's own script cannot reach anything else: only the bridge's channel is registered.
+    EXPECT_EQ(page("typeof window.webkit.messageHandlers.memberBusinessOrder"), "undefined");
+}
+
+TEST_F(BrowserEngineTest, TappedLinksAskTheScreenWithTheirTypeAndARefusalKeepsThePage)
+{
+    servePage("/web/a.html", "<style>body{margin:0} a{display:block;height:80px;font-size:30px}</style><title>A</title><a href=\"b.html\">to b</a>");
+    servePage("/web/b.html", "<title>B</title><form action=\"a.html\"><input type=submit id=go></form>");
+    load(server->url("/web/a.html"));
+    ASSERT_EQ(recorder.asked.size(), 1u);
+    EXPECT_EQ(recorder.asked[0].second, WebNavigationType::Other);
+
+    recorder.allow = false;
+    click({40, 30});
+    ASSERT_TRUE(waitFor([&] { return recorder.asked.size() == 2; }));
+    EXPECT_EQ(recorder.asked[1], std::make_pair(server->url("/web/b.html"), WebNavigationType::LinkClicked));
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(webView->url(), server->url("/web/a.html"));
+    EXPECT_EQ(recorder.finished, 1);
+
+    recorder.allow = true;
+    click({40, 30});
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));
+    EXPECT_EQ(webView->pageTitle(), "B");
+    EXPECT_TRUE(webView->canGoBack());
+
+    page("document.getElementById('go').click()");
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 3; }));
+    EXPECT_EQ(recorder.asked.back().second, WebNavigationType::FormSubmitted);
+    EXPECT_EQ(webView->pageTitle(), "A");
+
+    webView->goBack();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 4; }));
+    EXPECT_EQ(webView->pageTitle(), "B");
+    EXPECT_EQ(recorder.asked.back().second, WebNavigationType::BackForward);
+    EXPECT_TRUE(webView->canGoForward());
+    webView->goForward();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 5; }));
+    EXPECT_EQ(webView->pageTitle(), "A");
+}
+
+TEST_F(BrowserEngineTest, FailuresReportTheirCodes)
+{
+    servePage("/web/missing.html", "<title>Not here</title>", 404);
+    load(server->url("/web/missing.html"));
+    ASSERT_EQ(recorder.failures.size(), 1u);
+    EXPECT_EQ(recorder.failures[0].code, WebError::kBadServerResponse);
+    EXPECT_EQ(recorder.failures[0].status, 404);
+
+    load("http://127.0.0.1:" + std::to_string(closedPort()) + "/refused.html");
+    ASSERT_EQ(recorder.failures.size(), 2u);
+    EXPECT_EQ(recorder.failures[1].code, WebError::kCannotConnectToHost);
+
+    vq::server::ForcedReply never;
+    never.neverAnswer = true;
+    never.contentType = "text/html";
+    server->forceReply("/web/slow.html", never);
+    HttpRequest request;
+    request.url = server->url("/web/slow.html");
+    request.timeoutSeconds = 15;
+    webView->loadRequest(request);
+    ASSERT_TRUE(waitFor([&] { return recorder.started == 3; }));
+    clock->advance(16);
+    ASSERT_TRUE(waitFor([&] { return recorder.failures.size() == 3; }));
+    EXPECT_EQ(recorder.failures[2].code, WebError::kTimedOut);
+    server->clearForcedReply("/web/slow.html");
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(recorder.failures.size(), 3u) << "the ended load reports no cancellation of its own";
+}
+
+TEST_F(BrowserEngineTest, RefusedAddressesNeverLoad)
+{
+    for (const std::string url : {"javascript:document.title='x'", "file:///etc/passwd", "ftp://127.0.0.1/x", "data:text/html,<p>x"}) {
+        SCOPED_TRACE(url);
+        const auto failures = recorder.failures.size();
+        HttpRequest request;
+        request.url = url;
+        webView->loadRequest(request);
+        EXPECT_EQ(recorder.failures.size(), failures + 1);
+    }
+    EXPECT_EQ(recorder.started, 0);
+    load("about:blank");
+    EXPECT_EQ(recorder.finished, 1);
+}
+
+TEST_F(BrowserEngineTest, ThePagesPicturePaintsWhereThePagePutsIt)
+{
+    // A 10 x 10 solid red PNG.
+    static const unsigned char kRedPng[] = {0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0x00, 0x00, 0x00, 0x0d, 0x49, 0x48, 0x44, 0x52, 0x00, 0x00, 0x00, 0x0a,
+        0x00, 0x00, 0x00, 0x0a, 0x08, 0x02, 0x00, 0x00, 0x00, 0x02, 0x50, 0x58, 0xea, 0x00, 0x00, 0x00, 0x12, 0x49, 0x44, 0x41, 0x54, 0x78, 0xda, 0x63,
+        0xf8, 0xcf, 0xc0, 0x80, 0x07, 0x31, 0x8c, 0x4a, 0x63, 0x01, 0x00, 0x41, 0x3e, 0x63, 0x9d, 0xe4, 0x1d, 0xd1, 0xf5, 0x00, 0x00, 0x00, 0x00, 0x49,
+        0x45, 0x4e, 0x44, 0xae, 0x42, 0x60, 0x82};
+    vq::server::ForcedReply picture;
+    picture.body.assign(reinterpret_cast<const char*>(kRedPng), sizeof kRedPng);
+    picture.contentType = "image/png";
+    server->forceReply("/web/red.png", picture);
+    servePage("/web/picture.html", "<style>body{margin:0;background:#fff} img{position:absolute;left:100px;top:150px;width:80px;height:60px}</style>"
+                                   "<img id=p src=\"red.png\" onload=\"document.title='shown'\">");
+    load(server->url("/web/picture.html"));
+    ASSERT_TRUE(waitFor([&] { return webView->pageTitle() == "shown"; }));
+
+    ASSERT_TRUE(waitFor([&] {
+        auto image = paintedWindow();
+        const Color inside = image->pixel(140 * 2, 180 * 2);
+        return inside.red > 0.9 && inside.green < 0.1 && inside.blue < 0.1;
+    }));
+    auto image = paintedWindow();
+    const Color outside = image->pixel(60 * 2, 180 * 2);
+    EXPECT_GT(outside.green, 0.9) << "white beside the picture";
+}
+
+TEST_F(BrowserEngineTest, TypedAndComposedChineseArrivesInThePagesField)
+{
+    servePage("/web/member.html", kButtonPage);
+    load(server->url("/web/member.html"));
+    click({120, 220});
+    ASSERT_TRUE(waitFor([&] { return page("document.activeElement.id") == "name"; }));
+
+    input->composition("zhong");
+    input->text("中文");
+    input->text("ok");
+    ASSERT_TRUE(waitFor([&] { return page("document.getElementById('name').value") == "中文ok"; }));
+    input->key(platform::display::EditKey::Backspace);
+    EXPECT_TRUE(waitFor([&] { return page("document.getElementById('name').value") == "中文o"; }));
+}
+
+TEST_F(BrowserEngineTest, TheWheelScrollsALongArticle)
+{
+    std::string article = "<title>Long</title>";
+    for (int i = 0; i < 200; ++i)
+        article += "<p>第" + std::to_string(i) + "段</p>";
+    servePage("/web/long.html", article);
+    load(server->url("/web/long.html"));
+    EXPECT_EQ(page("String(window.scrollY)"), "0");
+    input->wheel({160, 240}, {0, -3});
+    EXPECT_TRUE(waitFor([&] { return page("String(window.scrollY > 100)") == "true"; }));
+}
+
+TEST_F(BrowserEngineTest, ACrashedWebProcessIsAFailedLoad)
+{
+    servePage("/web/a.html", "<title>A</title>");
+    load(server->url("/web/a.html"));
+    const auto processes = descendantsNamed("WebKitWebProces");
+    ASSERT_FALSE(processes.empty());
+    for (pid_t pid : processes)
+        kill(pid, SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !recorder.failures.empty(); }));
+    EXPECT_EQ(recorder.failures.back().code, WebError::kNetworkConnectionLost);
+
+    webView->reload();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));
+    EXPECT_EQ(webView->pageTitle(), "A");
+}
