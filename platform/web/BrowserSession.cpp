@@ -1,11 +1,13 @@
 #include "platform/web/BrowserSession.h"
 
+#include "platform/display/XDisplayErrors.h"
 #include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/web/WebProcessSandbox.h"
 
+#include <gdk/gdkx.h>
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
@@ -72,6 +74,8 @@ bool BrowserSession::start()
         state.tried = true;
         return false;
     }
+    if (GdkDisplay* toolkit = gdk_display_get_default(); GDK_IS_X11_DISPLAY(toolkit))
+        display::keepXErrorsBesideToolkit(gdk_x11_display_get_xdisplay(toolkit));
     state.dataPath = Sandbox::caches() / "WebKit";
     state.context = makeContext(state.dataPath);
     GLibMainContext::shared().serve();
