@@ -50,6 +50,32 @@ const PangoFontDescription* postFont()
     return font;
 }
 
+// `text` with each emotion's space made an object replacement character (one UTF-16 unit, as the
+// space); empty when no emotion stands on a space. Emotions come in order of their ranges.
+std::string withObjectsForEmotions(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions)
+{
+    constexpr std::string_view kObject = "\uFFFC";
+    std::string laidOut;
+    std::size_t copied = 0; // bytes of `text` already in `laidOut`
+    std::size_t unit = 0;   // the UTF-16 offset of `copied`
+    for (const auto& emotion : emotions) {
+        if (emotion.range.location < unit)
+            continue;
+        const std::size_t byte = copied + platform::utf16::byteOffset(std::string_view(text).substr(copied), emotion.range.location - unit);
+        if (emotion.range.length != 1 || byte >= text.size() || text[byte] != ' ')
+            continue;
+        if (laidOut.empty())
+            laidOut.reserve(text.size() + 2 * emotions.size());
+        laidOut.append(text, copied, byte - copied);
+        laidOut.append(kObject);
+        copied = byte + 1;
+        unit = emotion.range.location + 1;
+    }
+    if (!laidOut.empty())
+        laidOut.append(text, copied, std::string::npos);
+    return laidOut;
+}
+
 }
 
 std::shared_ptr<ZKTextView> ZKTextView::make(const platform::Rect& frame)
@@ -92,6 +118,7 @@ void ZKTextView::cookEmotionString()
     m_whole.reset();
     m_firstLines.reset();
     m_emotions.clear();
+    m_laidOutString.clear();
     if (!m_newString.empty()) {
         const std::size_t length = platform::utf16::length(m_newString);
         for (std::size_t i = 0; i < shifted.size() && i < m_emotionNames.size(); ++i) {
@@ -103,6 +130,7 @@ void ZKTextView::cookEmotionString()
                 continue;
             m_emotions.push_back({*range, m_emotionNames[i]});
         }
+        m_laidOutString = withObjectsForEmotions(m_newString, m_emotions);
     }
     if (m_isDraw)
         setNeedsDisplay();
@@ -390,7 +418,8 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
         key.whole = true;
     }
     if (!kept) {
-        kept = whole ? typesetPieces(m_newString, m_emotions, width) : typesetFirstLines(m_newString, m_emotions, width, kFirstLines);
+        kept = whole ? typesetPieces(laidOutString(), m_emotions, width)
+                      : typesetFirstLines(laidOutString(), m_emotions, width, kFirstLines);
         cache.insert(std::move(key), kept);
     }
     return kept.get();
@@ -423,7 +452,7 @@ const std::vector<ZKTextView::Line>& ZKTextView::linesThroughUnit(std::size_t en
 double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
 {
     const auto lineEnd = line.layoutByte + static_cast<std::size_t>(line.line->start_index + line.line->length);
-    const auto byte = platform::utf16::byteOffset(m_newString, index);
+    const auto byte = platform::utf16::byteOffset(laidOutString(), index);
     if (byte >= lineEnd)
         return line.width;
     int x = 0;
@@ -508,12 +537,13 @@ void ZKTextView::tapMyself(platform::Point point)
         int byte = 0;
         int trailing = 0;
         pango_layout_line_x_to_index(line.line, static_cast<int>(std::lround(point.x * PANGO_SCALE)), &byte, &trailing);
+        const std::string& text = laidOutString();
         const std::size_t at = line.layoutByte + static_cast<std::size_t>(std::max(0, byte));
-        std::size_t index = platform::utf16::unitOffset(m_newString, at);
+        std::size_t index = platform::utf16::unitOffset(text, at);
         if (trailing > 0) {
             // Past the middle of a character: the index after it, as the caret would stand.
-            const auto next = g_utf8_offset_to_pointer(m_newString.data() + at, trailing);
-            index = platform::utf16::unitOffset(m_newString, static_cast<std::size_t>(next - m_newString.data()));
+            const auto next = g_utf8_offset_to_pointer(text.data() + at, trailing);
+            index = platform::utf16::unitOffset(text, static_cast<std::size_t>(next - text.data()));
         }
         hit = judgeIndexInSelectedRange(index) || hit;
     }

@@ -16,8 +16,10 @@ namespace vq {
 
 // The text of a class-circle post: emotion codes drawn as images, folding to four lines, mobile
 // numbers that flash grey when tapped. It is given the text twice: with its codes ("[em:12:]"),
-// and with each code replaced by one space, which is what is laid out (each such space widened
-// to hold its image). Lines break between characters, 21 points apart. Main thread only.
+// and with each code replaced by one space. The latter is what is laid out, with each such space
+// standing as an object (U+FFFC) widened to hold its image: a blank would hang past the line's
+// end as trailing blanks do, image and all. Lines break between characters, 21 points apart.
+// Main thread only.
 class ZKTextView : public platform::ui::View {
 public:
     static constexpr double kLineHeight = 21;
@@ -116,6 +118,8 @@ private:
     // Laid-out lines that hold every line starting before UTF-16 index `end`.
     const std::vector<Line>& linesThroughUnit(std::size_t end) const;
     double offsetInLine(const Line&, std::size_t index) const;
+    // The new string with its emotions' spaces as objects: what is laid out.
+    const std::string& laidOutString() const { return m_laidOutString.empty() ? m_newString : m_laidOutString; }
     void drawViewFromRects(const std::vector<platform::Rect>& rects);
     void clickAllContext();
 
@@ -127,6 +131,7 @@ private:
     std::int32_t m_textLine = 0;
     std::string m_oldString;
     std::string m_newString;
+    std::string m_laidOutString; // empty when it would equal the new string
     std::vector<std::string> m_emotionNames;
     std::vector<EmotionRun> m_emotions;
     std::int64_t m_limitCharIndex = 0;

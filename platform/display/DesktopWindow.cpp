@@ -262,12 +262,14 @@ void DesktopWindow::handle(const SDL_Event& event)
         }
         break;
     case SDL_MOUSEWHEEL:
-        if (input) {
-            int x = 0, y = 0;
-            SDL_GetMouseState(&x, &y);
-            const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
-            input->wheel(pointOf(x, y), {flip * event.wheel.preciseX, flip * event.wheel.preciseY});
-        }
+        handleWheel(event);
+        break;
+    // Two fingers pinch. SDL's own multi-finger gesture events carry the same spread only as a
+    // change from the last event, in the device's units; the fingers give the exact ratio.
+    case SDL_FINGERDOWN:
+    case SDL_FINGERMOTION:
+    case SDL_FINGERUP:
+        handleFinger(event);
         break;
     case SDL_TEXTINPUT:
         if (input)
@@ -298,6 +300,55 @@ void DesktopWindow::handleKey(const SDL_Event& event)
         input->key(*key);
 }
 
+void DesktopWindow::handleWheel(const SDL_Event& event)
+{
+    InputTranslator* input = translator();
+    if (!input)
+        return;
+    int x = 0, y = 0;
+    SDL_GetMouseState(&x, &y);
+    const double flip = event.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1 : 1;
+    if (SDL_GetModState() & KMOD_CTRL)
+        input->zoomWheel(pointOf(x, y), flip * event.wheel.preciseY);
+    else
+        input->wheel(pointOf(x, y), {flip * event.wheel.preciseX, flip * event.wheel.preciseY});
+}
+
+void DesktopWindow::handleFinger(const SDL_Event& event)
+{
+    const auto& finger = event.tfinger;
+    const FingerPinch::Finger id{finger.touchId, finger.fingerId};
+    const Point at{finger.x, finger.y};
+    FingerPinch::Step step = FingerPinch::Step::None;
+    if (event.type == SDL_FINGERDOWN)
+        step = m_fingers.down(id, at);
+    else if (event.type == SDL_FINGERMOTION)
+        step = m_fingers.moved(id, at);
+    else
+        step = m_fingers.up(id);
+    InputTranslator* input = translator();
+    if (!input || step == FingerPinch::Step::None)
+        return;
+    if (step == FingerPinch::Step::Ended) {
+        input->pinchEnded();
+        return;
+    }
+    // A touch screen's fingers are where they touch the window; a touchpad's centre is the pointer.
+    Point centre;
+    if (SDL_GetTouchDeviceType(m_fingers.device()) == SDL_TOUCH_DEVICE_DIRECT) {
+        const Point onDevice = m_fingers.centre();
+        centre = {onDevice.x * m_options.screen.width, onDevice.y * m_options.screen.height};
+    } else {
+        int x = 0, y = 0;
+        SDL_GetMouseState(&x, &y);
+        centre = pointOf(x, y);
+    }
+    if (step == FingerPinch::Step::Began)
+        input->pinchBegan(centre);
+    else
+        input->pinchChanged(centre, m_fingers.scale());
+}
+
 void DesktopWindow::handleWindowEvent(const SDL_Event& event)
 {
     switch (event.window.event) {
@@ -319,6 +370,7 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event)
         enterForeground();
         break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
+        m_fingers.lost();
         if (m_translator)
             m_translator->pointerLost();
         break;

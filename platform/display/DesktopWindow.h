@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/display/FingerPinch.h"
 #include "platform/display/InputTranslator.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingHandles.h"
@@ -61,6 +62,8 @@ private:
     void handle(const SDL_Event&);
     void handleWindowEvent(const SDL_Event&);
     void handleKey(const SDL_Event&);
+    void handleWheel(const SDL_Event&);
+    void handleFinger(const SDL_Event&);
     void close();
     void enterBackground();
     void enterForeground();
@@ -85,6 +88,7 @@ private:
     std::string m_lastDescription;
     std::weak_ptr<ui::Window> m_translatedWindow;
     std::unique_ptr<InputTranslator> m_translator;
+    FingerPinch m_fingers;
     std::function<void()> m_onClose;
 };
 

@@ -6,9 +6,12 @@
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
+#include <cmath>
+
 namespace platform::display {
 
-InputTranslator::InputTranslator(std::shared_ptr<ui::Window> window) : m_window(window), m_touches(std::move(window))
+InputTranslator::InputTranslator(std::shared_ptr<ui::Window> window)
+    : m_window(window), m_touches(window), m_pinches(std::move(window))
 {
     ui::Keyboard::shared().hardwareKeyboardConnected();
 }
@@ -42,6 +45,7 @@ void InputTranslator::pointerLost()
 {
     if (m_touches.isTouching())
         m_touches.cancelled();
+    m_pinches.cancelled();
 }
 
 void InputTranslator::wheel(Point pointer, Point notches)
@@ -51,6 +55,32 @@ void InputTranslator::wheel(Point pointer, Point notches)
         return;
     m_window->layoutIfNeeded();
     scrollByWheel(*m_window, pointer, notches);
+}
+
+void InputTranslator::zoomWheel(Point pointer, double notches)
+{
+    if (m_touches.isTouching() || m_pinches.isPinching() || notches == 0)
+        return;
+    m_pinches.began(pointer);
+    m_pinches.changed(pointer, std::pow(kWheelZoomStep, notches));
+    m_pinches.ended();
+}
+
+void InputTranslator::pinchBegan(Point centre)
+{
+    if (m_touches.isTouching())
+        m_touches.cancelled();
+    m_pinches.began(centre);
+}
+
+void InputTranslator::pinchChanged(Point centre, double scale)
+{
+    m_pinches.changed(centre, scale);
+}
+
+void InputTranslator::pinchEnded()
+{
+    m_pinches.ended();
 }
 
 void InputTranslator::text(const std::string& committed)

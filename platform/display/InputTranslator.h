@@ -2,6 +2,7 @@
 
 #include "platform/display/TextEditingKeys.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/PinchDriver.h"
 #include "platform/ui/TouchDriver.h"
 
 #include <memory>
@@ -14,7 +15,8 @@ class Window;
 namespace platform::display {
 
 // Turns a desktop's pointer and keyboard into what the screens handle: the left button is one
-// finger, the wheel scrolls, typed and composed text reaches the first responder. Points are in
+// finger, the wheel scrolls, Ctrl + wheel and a touch device's two fingers pinch, typed and
+// composed text reaches the first responder. Points are in
 // the window's points (the desktop's pixels divided by the scale). No display is needed. While
 // one exists the keyboard is a hardware one: no on-screen keyboard takes room from the screens.
 class InputTranslator {
@@ -29,11 +31,21 @@ public:
     // Moves with the button held drag the finger; other moves do nothing.
     void pointerMoved(Point);
     void buttonUp(Point);
-    // The pointer left the window or the window lost the button: the touch is cancelled.
+    // The pointer left the window or the window lost the button: the touch (or pinch) is
+    // cancelled.
     void pointerLost();
     bool isPressed() const { return m_touches.isTouching(); }
 
     void wheel(Point pointer, Point notches);
+    // Ctrl + wheel: a whole pinch about the pointer, by kWheelZoomStep a notch (positive: away
+    // from the person, zooming in).
+    void zoomWheel(Point pointer, double notches);
+    // Two fingers of a touch device: their centre, and their spread over the landing spread.
+    // The pinch takes over from a finger's touch in progress.
+    void pinchBegan(Point centre);
+    void pinchChanged(Point centre, double scale);
+    void pinchEnded();
+    bool isPinching() const { return m_pinches.isPinching(); }
 
     // Committed text (a key's character, or an input method's result).
     void text(const std::string&);
@@ -44,6 +56,7 @@ public:
 private:
     std::shared_ptr<ui::Window> m_window;
     ui::TouchDriver m_touches;
+    ui::PinchDriver m_pinches;
 };
 
 }

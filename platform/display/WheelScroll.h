@@ -10,6 +10,8 @@ namespace platform::display {
 
 // How far one notch of a mouse wheel moves a list, in points.
 constexpr double kWheelStep = 48;
+// How much one notch of Ctrl + wheel zooms: turned away it zooms in by this factor.
+constexpr double kWheelZoomStep = 1.25;
 
 // Scrolls the innermost scroll view under `point` (in the root's coordinates) that can still
 // move the way the wheel turns, inside its edges: a wheel never pulls past the top, so it never

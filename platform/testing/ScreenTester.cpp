@@ -93,6 +93,7 @@ ScreenTester::ScreenTester(std::shared_ptr<ViewController> root)
 ScreenTester::ScreenTester(std::shared_ptr<Window> window)
     : m_window(std::move(window))
     , m_touches(m_window)
+    , m_pinches(m_window)
 {
 }
 
@@ -287,6 +288,17 @@ bool ScreenTester::swipe(const std::shared_ptr<View>& view, Direction direction,
     }
     m_touches.drag(*point, end, 10);
     return true;
+}
+
+bool ScreenTester::pinch(const std::shared_ptr<View>& view, double scale)
+{
+    auto point = reachablePoint(view);
+    return point && pinchAt(*point, scale);
+}
+
+bool ScreenTester::pinchAt(Point pointInWindow, double scale)
+{
+    return m_pinches.pinch(pointInWindow, scale, 10) != nullptr;
 }
 
 bool ScreenTester::typeInto(const std::string& fieldTextOrPlaceholder, const std::string& text)

@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/IndexPath.h"
+#include "platform/ui/PinchDriver.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/View.h"
 
@@ -82,6 +83,10 @@ public:
     bool longPress(const std::string& text, double seconds = 1.0);
     bool longPress(const std::shared_ptr<ui::View>& view, double seconds = 1.0);
     bool swipe(const std::shared_ptr<ui::View>& view, Direction direction, double distance = 150);
+    // Two fingers spread (scale above 1) or close about the view's middle, or a point; false
+    // when nothing there takes a pinch.
+    bool pinch(const std::shared_ptr<ui::View>& view, double scale);
+    bool pinchAt(Point pointInWindow, double scale);
     // Taps the field (found by its text or placeholder), then types `text` one character at a
     // time through the keyboard, so the field's delegate sees every change.
     bool typeInto(const std::string& fieldTextOrPlaceholder, const std::string& text);
@@ -117,6 +122,7 @@ private:
 
     std::shared_ptr<ui::Window> m_window;
     mutable ui::TouchDriver m_touches;
+    ui::PinchDriver m_pinches;
 };
 
 // The text a view shows to a reader: a label's text, a button's title, a text input's text (dots

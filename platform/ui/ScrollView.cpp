@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 
 #include <algorithm>
 #include <cmath>
@@ -59,11 +60,33 @@ std::shared_ptr<ScrollView> ScrollView::make(const Rect& frame)
 
 void ScrollView::didMoveToSuperview()
 {
-    // The recogniser needs the view's shared owner, which a constructor does not have yet.
+    // The recognisers need the view's shared owner, which a constructor does not have yet.
     if (m_pan)
         return;
     m_pan = PanGestureRecognizer::make([this](GestureRecognizer&) { handlePan(); });
     addGestureRecognizer(m_pan);
+    m_pinch = PinchGestureRecognizer::make([this](GestureRecognizer&) { handlePinch(); });
+    addGestureRecognizer(m_pinch);
+    enablePinch();
+}
+
+void ScrollView::setMinimumZoomScale(double scale)
+{
+    m_minimumZoomScale = scale;
+    enablePinch();
+}
+
+void ScrollView::setMaximumZoomScale(double scale)
+{
+    m_maximumZoomScale = scale;
+    enablePinch();
+}
+
+void ScrollView::enablePinch()
+{
+    // A view that cannot zoom lets a pinch through to the one around it.
+    if (m_pinch)
+        m_pinch->setEnabled(m_maximumZoomScale > m_minimumZoomScale);
 }
 
 void ScrollView::setContentSize(Size size)
@@ -276,6 +299,34 @@ void ScrollView::setZoomScale(double scale, bool)
     d->scrollViewDidZoom(*this);
     m_zooming = false;
     d->scrollViewDidEndZooming(*this, zoomView.get(), scale);
+}
+
+void ScrollView::handlePinch()
+{
+    switch (m_pinch->state()) {
+    case GestureRecognizer::State::Began:
+        m_pinchStartZoom = m_zoomScale;
+        break;
+    case GestureRecognizer::State::Changed:
+        zoomAbout(m_pinchStartZoom * m_pinch->scale(), m_pinch->locationIn(this));
+        break;
+    default:
+        break;
+    }
+}
+
+void ScrollView::zoomAbout(double scale, Point anchor)
+{
+    auto d = delegate();
+    std::shared_ptr<View> zoomView = d ? d->viewForZoomingInScrollView(*this) : nullptr;
+    if (!zoomView)
+        return;
+    const Point offset = contentOffset();
+    const Point onScreen{anchor.x - offset.x, anchor.y - offset.y};
+    const Point onContent = zoomView->convertPointFrom(anchor, this);
+    setZoomScale(scale);
+    const Point after = zoomView->convertPoint(onContent, this);
+    setContentOffset(clampedOffset({after.x - onScreen.x, after.y - onScreen.y}));
 }
 
 }

@@ -10,6 +10,7 @@
 namespace platform::ui {
 
 class PanGestureRecognizer;
+class PinchGestureRecognizer;
 
 // A view whose bounds slide over a larger content. The content offset is the bounds' origin.
 // Headless movement is immediate: a drag moves the content with the finger and, when the finger
@@ -53,13 +54,14 @@ public:
     bool isDragging() const { return m_dragging; }
     bool isDecelerating() const { return m_decelerating; }
 
-    // Zoom: the delegate's view for zooming is scaled; the content size follows.
+    // Zoom: the delegate's view for zooming is scaled; the content size follows. A pinch zooms
+    // between the limits, keeping the content under the fingers' centre in place.
     double zoomScale() const { return m_zoomScale; }
     void setZoomScale(double scale, bool animated = false);
     double minimumZoomScale() const { return m_minimumZoomScale; }
-    void setMinimumZoomScale(double scale) { m_minimumZoomScale = scale; }
+    void setMinimumZoomScale(double scale);
     double maximumZoomScale() const { return m_maximumZoomScale; }
-    void setMaximumZoomScale(double scale) { m_maximumZoomScale = scale; }
+    void setMaximumZoomScale(double scale);
     bool isZooming() const { return m_zooming; }
 
     // Held weakly.
@@ -78,6 +80,8 @@ public:
     void scrollRectToVisible(const Rect&, bool animated);
 
     const std::shared_ptr<PanGestureRecognizer>& panGestureRecognizer() const { return m_pan; }
+    // Enabled while the zoom limits leave room to zoom.
+    const std::shared_ptr<PinchGestureRecognizer>& pinchGestureRecognizer() const { return m_pinch; }
 
 protected:
     void didMoveToSuperview() override;
@@ -91,6 +95,10 @@ private:
     void applyOffset(Point);
     void notifyObservers(void (ScrollViewObserver::*event)(ScrollView&));
     void handlePan();
+    void handlePinch();
+    void enablePinch();
+    // Zooms to `scale`, keeping the content point at `anchor` (own coordinates) where it shows.
+    void zoomAbout(double scale, Point anchor);
     void settle();
     bool canMoveVertically() const;
     bool canMoveHorizontally() const;
@@ -109,12 +117,14 @@ private:
     bool m_zooming = false;
     Point m_dragStartOffset;
     double m_zoomScale = 1;
+    double m_pinchStartZoom = 1;
     double m_minimumZoomScale = 1;
     double m_maximumZoomScale = 1;
     Size m_unzoomedContentSize;
     std::weak_ptr<ScrollViewDelegate> m_delegate;
     std::vector<std::weak_ptr<ScrollViewObserver>> m_observers;
     std::shared_ptr<PanGestureRecognizer> m_pan;
+    std::shared_ptr<PinchGestureRecognizer> m_pinch;
 };
 
 }

@@ -4,6 +4,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
+#include "platform/ui/PinchGestureRecognizer.h"
 #include "platform/ui/View.h"
 
 #include <cmath>
@@ -29,7 +30,8 @@ void TouchDriver::collectRecognizers(const std::shared_ptr<View>& hit)
     const bool controlTakesTaps = control && control->isEnabled();
     for (auto v = hit; v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
-            if (!r->isEnabled())
+            // One finger is no pinch: those take the pinch driver's two.
+            if (!r->isEnabled() || dynamic_cast<const PinchGestureRecognizer*>(r.get()))
                 continue;
             if (controlTakesTaps && v != hit && !isContinuousOrSwipe(*r))
                 continue;

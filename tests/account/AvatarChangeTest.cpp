@@ -255,3 +255,57 @@ TEST_F(AvatarChange, TheParentPansAndZoomsThePictureUnderTheFrame)
     tester->pumpUntilIdle();
     EXPECT_NEAR(cropper->cropRect().maxX(), 640, 1e-6) << "the frame never leaves the picture";
 }
+
+namespace {
+
+struct CropPinchCase {
+    const char* name;
+    std::vector<double> spreads;  // one pinch each: the fingers' spread over their landing spread
+    double side;    // the square handed back, in the picture's points
+};
+
+class AvatarCropPinch : public AvatarChange, public ::testing::WithParamInterface<CropPinchCase> {};
+
+}
+
+// Two fingers zoom the picture to any zoom between the resting one and three times it, about
+// their centre (here the frame's), and the square handed back is the one the frame then covers.
+TEST_P(AvatarCropPinch, ThePinchedSquareIsWhatTheCropperHandsBack)
+{
+    const auto& c = GetParam();
+    const auto source = mapPicture(640, 480);
+    auto cropper = vq::AvatarCropViewController::make(source, {0, 150, 375, 375}, 3);
+    std::shared_ptr<const platform::Image> handed;
+    cropper->setOnFinish([&handed](const std::shared_ptr<const platform::Image>& square) { handed = square; });
+    tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(cropper));
+    tester->pumpUntilIdle();
+
+    for (const double spread : c.spreads) {
+        ASSERT_TRUE(tester->pinch(cropper->scrollView(), spread));
+        tester->pumpUntilIdle();
+    }
+    const auto square = cropper->cropRect();
+    EXPECT_NEAR(square.width(), c.side, 1e-6);
+    EXPECT_NEAR(square.center().x, 320, 1e-6) << "the point under the fingers stays under them";
+    EXPECT_NEAR(square.center().y, 240, 1e-6);
+
+    ASSERT_TRUE(tester->tap(vq::kTextCropDone));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(handed);
+    EXPECT_NEAR(handed->pixelWidth(), c.side, 1);
+    EXPECT_EQ(handed->pixelWidth(), handed->pixelHeight());
+    const int last = handed->pixelWidth() - 3;
+    for (const auto& [dx, dy] : {std::pair{2, 2}, std::pair{last, 2}, std::pair{2, last}, std::pair{last, last}}) {
+        const auto want = source->pixel(int(square.x()) + dx, int(square.y()) + dy);
+        const auto got = handed->pixel(dx, dy);
+        EXPECT_NEAR(got.red, want.red, 0.02) << dx << "," << dy;
+        EXPECT_NEAR(got.green, want.green, 0.02) << dx << "," << dy;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, AvatarCropPinch, ::testing::Values(
+    CropPinchCase{"BetweenTheEnds", {1.7}, 480 / 1.7},
+    CropPinchCase{"TwoPinchesMultiply", {1.2, 1.5}, 480 / 1.8},
+    CropPinchCase{"PastTheLargestStopsAtThreeTimes", {5}, 160},
+    CropPinchCase{"ClosedPastRestStopsThere", {2.5, 0.2}, 480}),
+    [](const auto& param) { return std::string(param.param.name); });

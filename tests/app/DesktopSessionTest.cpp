@@ -5,6 +5,7 @@
 // limit: the machine may be busy with other tests.
 #include "platform/display/WheelScroll.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/ImageContext.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
@@ -595,6 +596,83 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     ASSERT_TRUE(clickBack(s)) << fileText(described);
     EXPECT_TRUE(waitFor([](const Seen& now) { return now.screen == "MineViewController"; }, &s, 15))
         << "one back returns to the tab\n" << fileText(described);
+}
+
+// The avatar cropper under the pointer: Ctrl with the wheel zooms the picture in about the
+// pointer a notch at a time and out again, where the wheel alone has no room to move it down.
+TEST_F(DesktopSession, CtrlAndTheWheelZoomTheAvatarCropper)
+{
+    fs::create_directories(root / "pictures");
+    {
+        platform::ImageContext context({600, 400}, 1, true);
+        for (double x = 0; x < 600; x += 40)
+            for (double y = 0; y < 400; y += 40)
+                context.fillRect({x, y, 40, 40}, platform::Color::rgb(x / 600, y / 400, 0.5));
+        ASSERT_TRUE(context.image()->writePng((root / "pictures" / "child.png").string()));
+    }
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(signInByTyping()) << fileText(described);
+    Seen s;
+    ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; }, &s))
+        << fileText(described);
+    // The avatar sits centred just above the child's name.
+    ASSERT_TRUE(waitForText("李小明", &s)) << fileText(described);
+    const Shown name = *s.find("李小明");
+    ASSERT_TRUE(moveTo(name.centerX(), name.y - 20, s) && xdotool({"click", "1"}));
+    // The picker's grid comes over the mine tab's (last in the description): the camera, then
+    // the album's photo.
+    const auto pickerGrid = [](const Seen& now) -> std::optional<Shown> {
+        std::optional<Shown> last;
+        for (const auto& item : now.scrolls)
+            if (item.text.rfind("CollectionView ", 0) == 0)
+                last = item;
+        return now.title == "选择照片" && last && last->y < 100 ? last : std::nullopt;
+    };
+    ASSERT_TRUE(waitFor([&](const Seen& now) { return pickerGrid(now).has_value(); }, &s)) << fileText(described);
+    const Shown grid = *pickerGrid(s);
+    const double cell = grid.width / 4;
+    ASSERT_TRUE(moveTo(grid.x + cell * 1.5, grid.y + cell / 2, s) && xdotool({"click", "1"}));
+    const auto cropper = [](const Seen& now) -> std::optional<Shown> {
+        for (const auto& item : now.scrolls)
+            if (now.screen == "AvatarCropViewController" && item.text.rfind("ScrollView ", 0) == 0)
+                return item;
+        return std::nullopt;
+    };
+    const auto offset = [&](const Seen& now) {
+        double x = -1, y = -1;
+        if (const auto item = cropper(now)) {
+            std::istringstream words(item->text.substr(item->text.find(' ')));
+            words >> x >> y;
+        }
+        return std::pair{x, y};
+    };
+    ASSERT_TRUE(waitFor([&](const Seen& now) { return cropper(now).has_value(); }, &s)) << fileText(described);
+    const Shown frame = *cropper(s);
+    const auto resting = offset(s);
+    EXPECT_EQ(resting.second, 0) << "at rest the picture's height fills the frame";
+    EXPECT_GT(resting.first, 0) << "its width is centred";
+
+    ASSERT_TRUE(moveTo(frame.centerX(), frame.centerY(), s));
+    ASSERT_TRUE(xdotool({"click", "5"}));
+    waitFor([](const Seen&) { return false; }, &s, 1);
+    EXPECT_EQ(offset(s), resting) << "the wheel alone has nowhere to move the picture";
+    ASSERT_TRUE(xdotool({"keydown", "ctrl"}));
+    ASSERT_TRUE(xdotool({"click", "--repeat", "2", "4"}));
+    ASSERT_TRUE(xdotool({"keyup", "ctrl"}));
+    // Two notches about the frame's middle: the picture grows on every side of it.
+    ASSERT_TRUE(waitFor([&](const Seen& now) { return offset(now).second > 0; }, &s)) << fileText(described);
+    ASSERT_TRUE(waitFor([&](const Seen& now) {
+        const auto [x, y] = offset(now);
+        return std::abs(y - frame.height / 2 * (std::pow(platform::display::kWheelZoomStep, 2) - 1)) <= 1;
+    }, &s, 10)) << fileText(described);
+    EXPECT_GT(offset(s).first, resting.first);
+
+    ASSERT_TRUE(xdotool({"keydown", "ctrl"}));
+    ASSERT_TRUE(xdotool({"click", "--repeat", "4", "5"}));
+    ASSERT_TRUE(xdotool({"keyup", "ctrl"}));
+    EXPECT_TRUE(waitFor([&](const Seen& now) { return offset(now) == resting; }, &s, 10))
+        << "zoomed out, no further than at rest\n" << fileText(described);
 }
 
 // However the session ends (SIGTERM, SIGINT, the window closed), it ends well: status 0, and the

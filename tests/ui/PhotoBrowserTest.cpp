@@ -99,6 +99,34 @@ TEST_F(PhotoBrowserTest, APhotoFitsTheWidthAndDoubleTapsZoomInAndOut)
     EXPECT_TRUE(isAttached(*browser));
 }
 
+// Two fingers zoom the page to any scale between fitting the width and the largest, about their
+// centre; a pinch is no tap, so the browser stays.
+TEST_F(PhotoBrowserTest, APinchZoomsThePhotoAboutTheFingersInsideTheLimits)
+{
+    auto browser = open(makePhotos(1, {0}), 0);
+    settle();
+    auto page = pageAt(*browser, 0);
+    ASSERT_TRUE(page);
+    const platform::Point fingers{100, 333};
+    ASSERT_TRUE(tester->pinchAt(fingers, 1.5));
+    tester->advance(1);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 0.75 * 1.5);
+    EXPECT_NEAR(page->imageView()->frame().width(), 562.5, 1e-6);
+    EXPECT_NEAR(page->imageView()->frame().height(), 450, 1e-6);
+    EXPECT_NEAR(page->contentOffset().x, fingers.x * 1.5 - fingers.x, 1e-6) << "the photo under the fingers stays there";
+    EXPECT_TRUE(isAttached(*browser));
+
+    ASSERT_TRUE(tester->pinchAt(fingers, 4));
+    tester->advance(1);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 2);
+    ASSERT_TRUE(tester->pinchAt(fingers, 0.1));
+    tester->advance(1);
+    EXPECT_DOUBLE_EQ(page->zoomScale(), 0.75);
+    EXPECT_NEAR(page->imageView()->frame().width(), 375, 1e-6);
+    EXPECT_NEAR(page->contentOffset().x, 0, 1e-6);
+    EXPECT_TRUE(isAttached(*browser));
+}
+
 TEST_F(PhotoBrowserTest, ASingleTapShrinksThePhotoIntoItsThumbnailAndCloses)
 {
     auto photos = makePhotos(3, {0, 1, 2});

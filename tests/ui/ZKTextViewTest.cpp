@@ -399,6 +399,9 @@ std::vector<std::pair<std::string, std::string>> overwideRuns()
         {"a URL", "网址 https://example.com/" + vqtest::repeated("path/", 20) + "index.html?query=1&more=2"},
         {"an emoji run", vqtest::repeated("😀", 40)},
         {"a family emoji run", vqtest::repeated("👨‍👩‍👧", 30)},
+        {"emotions separated by spaces", vqtest::repeated("[em:1:] ", 40)},
+        {"emotions separated by two spaces", "好" + vqtest::repeated("[em:2:]  ", 30)},
+        {"emotions side by side", vqtest::repeated("[em:3:]", 40)},
     };
 }
 

@@ -12,6 +12,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace vqtest {
 
@@ -44,6 +45,17 @@ public:
 
 private:
     std::size_t m_limit;
+};
+
+// Records the phases of the touches it is handed.
+class TouchRecorder : public platform::ui::View {
+public:
+    using View::View;
+    void touchesBegan(const platform::ui::Touch&) override { phases.push_back("began"); }
+    void touchesMoved(const platform::ui::Touch&) override { phases.push_back("moved"); }
+    void touchesEnded(const platform::ui::Touch&) override { phases.push_back("ended"); }
+    void touchesCancelled(const platform::ui::Touch&) override { phases.push_back("cancelled"); }
+    std::vector<std::string> phases;
 };
 
 // A key window with an empty root screen, and the desktop's input translated into it.

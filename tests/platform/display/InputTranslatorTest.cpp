@@ -22,23 +22,13 @@
 
 using namespace platform;
 using namespace platform::ui;
+using vqtest::TouchRecorder;
 using platform::display::EditKey;
 using platform::display::InputTranslator;
 
 namespace {
 
 using DesktopInput = vqtest::DesktopInputTest;
-
-// Records the phases of the touches it is handed.
-class TouchRecorder : public View {
-public:
-    using View::View;
-    void touchesBegan(const Touch&) override { phases.push_back("began"); }
-    void touchesMoved(const Touch&) override { phases.push_back("moved"); }
-    void touchesEnded(const Touch&) override { phases.push_back("ended"); }
-    void touchesCancelled(const Touch&) override { phases.push_back("cancelled"); }
-    std::vector<std::string> phases;
-};
 
 TEST_F(DesktopInput, LeftButtonIsOneFingersTouch)
 {
