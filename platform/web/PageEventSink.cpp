@@ -4,6 +4,7 @@
 #include "platform/ui/WebError.h"
 #include "platform/web/BridgeScript.h"
 #include "platform/web/PageAddress.h"
+#include "platform/web/ScriptValues.h"
 #include "platform/web/WebEngineWebKit.h"
 
 #include <webkit2/webkit2.h>
@@ -89,16 +90,7 @@ struct PendingReply {
 
 std::string stringProperty(JSCValue* object, const char* name)
 {
-    JSCValue* value = jsc_value_object_get_property(object, name);
-    std::string out;
-    if (value && jsc_value_is_string(value)) {
-        gchar* text = jsc_value_to_string(value);
-        out = text ? text : "";
-        g_free(text);
-    }
-    if (value)
-        g_object_unref(value);
-    return out;
+    return takeText(jsc_value_object_get_property(object, name), true);
 }
 
 }
@@ -260,15 +252,7 @@ void PageEventSink::finishLoad()
     webkit_web_view_evaluate_javascript(m_view, "document.title", -1, nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::shared_ptr<bool>> alive(static_cast<std::shared_ptr<bool>*>(data));
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            std::string title;
-            if (value && jsc_value_is_string(value)) {
-                gchar* text = jsc_value_to_string(value);
-                title = text ? text : "";
-                g_free(text);
-            }
-            if (value)
-                g_object_unref(value);
+            const std::string title = takeText(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr), true);
             if (!**alive)
                 return;
             auto* sink = static_cast<PageEventSink*>(g_object_get_data(G_OBJECT(view), kSinkKey));

@@ -8,6 +8,7 @@
 #include "platform/web/PageEventSink.h"
 #include "platform/web/PageInputEvents.h"
 #include "platform/web/PageInputMethod.h"
+#include "platform/web/ScriptValues.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
@@ -126,15 +127,7 @@ std::string WebEngineWebKit::evaluateScript(const std::string& script)
     webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
         [](GObject* view, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::shared_ptr<Answer>> evaluated(static_cast<std::shared_ptr<Answer>*>(data));
-            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr);
-            if (value) {
-                if (!jsc_value_is_undefined(value) && !jsc_value_is_null(value)) {
-                    gchar* text = jsc_value_to_string(value);
-                    (*evaluated)->text = text ? text : "";
-                    g_free(text);
-                }
-                g_object_unref(value);
-            }
+            (*evaluated)->text = takeText(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr), false);
             (*evaluated)->done = true;
         },
         holder);
