@@ -210,6 +210,7 @@ TEST_F(VXQWebViewControllerTest, OfflineATappedLinkIsRefusedButAFormPostStillLoa
     ASSERT_EQ(posts.size(), 1u);
     EXPECT_EQ(posts[0].method, "POST");
     EXPECT_EQ(posts[0].body, "q=%E8%82%B2%E5%84%BF");
+    EXPECT_TRUE(stub().requestLog().entriesFor("/pages/2024.jhtml").empty()) << "the refused link never went out";
 }
 
 TEST_F(VXQWebViewControllerTest, BackStepsThroughThePageHistoryThenPopsAndCloseLeavesAtOnce)
