@@ -103,7 +103,12 @@ void WebEngineWebKit::stop()
     webkit_web_view_stop_loading(m_view);
 }
 
-bool WebEngineWebKit::isLoading() const { return m_sink->isLoading(); }
+bool WebEngineWebKit::isLoading() const
+{
+    // The engine counts a load it was asked for as under way at once, before the page's process
+    // has said it started.
+    return m_sink->isLoading() || webkit_web_view_is_loading(m_view);
+}
 
 std::string WebEngineWebKit::url() const
 {

@@ -4,24 +4,59 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Log.h"
-#include "platform/ui/WebEngineHeadless.h"
+#include "platform/display/InputTranslator.h"
+#include "platform/ui/Window.h"
 #include "tests/account/MineTabFixture.h"
+#include "tests/support/BrowserDisplay.h"
+#include "tests/support/PageFingers.h"
 
 using platform::Json;
 
 namespace {
 
+// The pages of the mine tab, in the browser engine on a private display.
 class AccountPages : public vqtest::MineTabTest {
 protected:
+    void SetUp() override
+    {
+        MineTabTest::SetUp();
+        ASSERT_TRUE(vqtest::useBrowserDisplay());
+    }
+
     void TearDown() override
     {
         platform::Log::setSink({});
         MineTabTest::TearDown();
     }
 
-    static platform::ui::WebEngineHeadless& engine(platform::ui::WebView& webView)
+    // Runs the loop until the condition holds (bounded), then lets animations end.
+    bool waitFor(const std::function<bool()>& condition)
     {
-        return static_cast<platform::ui::WebEngineHeadless&>(webView.engine());
+        const bool reached = loop().runUntil(condition, 20);
+        tester->pumpUntilIdle();
+        return reached;
+    }
+
+    // Taps the page's element through the window and waits for the page whose address holds
+    // `part` to have loaded.
+    template <class Page>
+    bool follow(Page& page, const std::string& selector, const std::string& part)
+    {
+        if (!vqtest::tapOnPage(*tester, *page.webView(), selector))
+            return false;
+        return waitFor([&] { return page.webView()->url().find(part) != std::string::npos && !page.webView()->isLoading(); });
+    }
+
+    // The member page's order button pressed through the window; returns once the page has
+    // handed its call to the client (a click listener the test adds runs after the page's own).
+    void pressOrder(vq::MemberBusinessViewController& page)
+    {
+        auto& webView = *page.webView();
+        webView.evaluateScript("window.orderPresses = window.orderPresses || 0; if (!window.orderCounted) { window.orderCounted = true; "
+                               "document.getElementById('order').addEventListener('click', function () { window.orderPresses++; }); }");
+        const std::string before = webView.evaluateScript("String(window.orderPresses)");
+        ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#order"));
+        ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("String(window.orderPresses)") != before; }));
     }
 
     template <class Page>
@@ -109,10 +144,9 @@ TEST_F(AccountPages, BackOnTheTemplatePageAsksBeforeLeaving)
 {
     auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
     ASSERT_TRUE(page);
-    ASSERT_TRUE(engine(*page->webView()).followLink(std::size_t(0)));
-    waitForPage(*page);
-    ASSERT_NE(page->webView()->url().find("pqz_templatepage.html"), std::string::npos);
+    ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
     EXPECT_EQ(page->title(), "成长模板");
+    EXPECT_EQ(tester->navigationTitle(), "成长模板");
 
     page->gobackWebview();
     tester->pumpUntilIdle();
@@ -123,22 +157,41 @@ TEST_F(AccountPages, BackOnTheTemplatePageAsksBeforeLeaving)
     ASSERT_TRUE(tester->tapAlertButton("继续留下"));
     settle();
     EXPECT_NE(page->webView()->url().find("pqz_templatepage.html"), std::string::npos);
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "h1"), "成长模板") << "the template page still shows";
 
     page->gobackWebview();
     tester->pumpUntilIdle();
     ASSERT_TRUE(tester->tapAlertButton("残忍离开"));
-    waitForPage(*page);
+    ASSERT_TRUE(waitFor([&] { return page->webView()->url().find("pqz_templatepage.html") == std::string::npos && !page->webView()->isLoading(); }));
     settle();
-    EXPECT_EQ(page->webView()->url().find("pqz_templatepage.html"), std::string::npos);
+    EXPECT_EQ(page->title(), "成长档案");
     EXPECT_EQ(tester->topScreenName(), "ChildPageViewController") << "one page back, not out of the screen";
 
     page->gobackWebview();
     settle();
     EXPECT_FALSE(tester->alert());
     EXPECT_EQ(tester->topScreenName(), "MineViewController") << "on the first page back pops";
+    EXPECT_TRUE(waitFor([&] { return page->webView()->url() == "about:blank" && !page->webView()->isLoading(); }))
+        << "the page empties once the screen has gone";
 }
 
-TEST_F(AccountPages, TheMemberPageAnswersItsOwnHostOnly)
+TEST_F(AccountPages, ChineseTypedIntoTheTemplatesFieldArrivesInThePage)
+{
+    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
+    auto& webView = *page->webView();
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#template-title"));
+    ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("document.activeElement.id") == "template-title"; }));
+
+    platform::display::InputTranslator keyboard(std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
+    keyboard.composition("di");
+    keyboard.composition("第十");
+    keyboard.text("第十二周");
+    EXPECT_TRUE(waitFor([&] { return webView.evaluateScript("document.getElementById('template-title').value") == "第十二周"; }));
+}
+
+TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
 {
     auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
     ASSERT_TRUE(page);
@@ -146,18 +199,17 @@ TEST_F(AccountPages, TheMemberPageAnswersItsOwnHostOnly)
     EXPECT_NE(page->webView()->url().find("?current_user_id=10001"), std::string::npos);
     const auto rightsAsked = [&] { return server->requestLog().entriesFor(vq::kPathDynamicConfigInfo).size(); };
     const auto before = rightsAsked();
-    std::optional<std::string> answer;
-    ASSERT_TRUE(engine(*page->webView()).callHandler("memberBusinessOrder", R"({"package":"year"})",
-        [&answer](const std::string& data) { answer = data; }));
-    EXPECT_TRUE(answer);
+
+    pressOrder(*page);
+    ASSERT_TRUE(waitFor([&] { return vqtest::textOnPage(*page->webView(), "#answer") == "memberBusinessOrder received"; }));
     ASSERT_TRUE(loop().runUntil([&] { return rightsAsked() > before; }));
 
-    // The same call from a page of another host is not heard.
+    // The same call from a page of another host is not heard: the page gets no answer.
     vq::RequestEnvironment::updateConfig(Json{{"env_configs", {{"package_payment_endpoint", "https://pay.example.com/member"}}}});
-    answer.reset();
-    engine(*page->webView()).callHandler("memberBusinessOrder", "{}", [&answer](const std::string& data) { answer = data; });
+    page->webView()->evaluateScript("document.getElementById('answer').textContent = ''");
+    pressOrder(*page);
     tester->pumpUntilIdle();
-    EXPECT_FALSE(answer);
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "#answer"), "");
     EXPECT_EQ(rightsAsked(), before + 1);
 }
 
@@ -165,8 +217,7 @@ TEST_F(AccountPages, TheMemberPagesCloseItemLeavesEvenWithHistory)
 {
     auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
     ASSERT_TRUE(page);
-    ASSERT_TRUE(engine(*page->webView()).followLink(std::size_t(0)));
-    waitForPage(*page);
+    ASSERT_TRUE(follow(*page, "#link-demo", "/pages/demo.html"));
     ASSERT_TRUE(page->webView()->canGoBack());
     ASSERT_TRUE(tester->tap("关闭"));
     settle();

@@ -6,6 +6,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/account/MineTabFixture.h"
+#include "tests/support/BrowserDisplay.h"
 #include "ui/ServiseViewController.h"
 
 using platform::Json;
@@ -17,6 +18,8 @@ protected:
     void SetUp() override
     {
         MineTabTest::SetUp();
+        // The membership page opens in the browser engine.
+        ASSERT_TRUE(vqtest::useBrowserDisplay());
         vq::installShellSteps();
     }
 

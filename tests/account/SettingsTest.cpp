@@ -7,6 +7,7 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/web/BrowserSession.h"
 #include "tests/account/MineTabFixture.h"
 
 #include <fstream>
@@ -43,6 +44,13 @@ protected:
         settings = vq::SettingTableViewController::make();
         tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(settings));
         tester->pumpUntilIdle();
+    }
+
+    // The size the row shows for `imageBytes` in the picture cache: what the browser engine keeps
+    // counts too, and a page test earlier in this process may have left some.
+    static std::string shownSize(std::uintmax_t imageBytes)
+    {
+        return vq::cachesize::megabytesText(imageBytes + vq::cachesize::folderSize(platform::web::BrowserSession::dataPath()));
     }
 
     static void writeFile(const std::filesystem::path& path, std::size_t bytes)
@@ -96,14 +104,14 @@ TEST_F(Settings, TheCacheSizeCountsTheDiskTierWithItsSubFolders)
     writeFile(folder / "a", 1000000);
     writeFile(folder / "nested" / "deeper" / "b", 536000);
     openSettings();
-    EXPECT_EQ(settings->clearMeory()->text(), "1.54M");
+    EXPECT_EQ(settings->clearMeory()->text(), shownSize(1536000));
 }
 
 TEST_F(Settings, ClearingAsksFirstAndASecondClearingIsRefused)
 {
     writeFile(platform::ui::ImageCache::sharedImageCache().diskCachePath() / "a", 999999);
     openSettings();
-    EXPECT_EQ(settings->clearMeory()->text(), "1.00M");
+    EXPECT_EQ(settings->clearMeory()->text(), shownSize(999999));
     ASSERT_TRUE(tapRow(1));
     auto alert = tester->alert();
     ASSERT_TRUE(alert);

@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/ForcedReplies.h"
+#include "tests/support/BrowserDisplay.h"
 
 #include <sqlite3.h>
 
@@ -59,6 +60,13 @@ protected:
 
 class AccountDamagedRowTest : public vqtest::MineTabTest {
 protected:
+    // The archive page opens in the browser engine.
+    void SetUp() override
+    {
+        MineTabTest::SetUp();
+        ASSERT_TRUE(vqtest::useBrowserDisplay());
+    }
+
     // Spoils the stored object of every row of the table, in whichever file holds it.
     void damageRows(const std::string& table)
     {

@@ -10,6 +10,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressHUD.h"
 #include "tests/support/ForcedReplies.h"
+#include "tests/support/BrowserDisplay.h"
 #include "tests/support/RequestRoadFixture.h"
 
 #include <gtest/gtest.h>
@@ -79,6 +80,8 @@ protected:
     void SetUp() override
     {
         RequestRoadTest::SetUp();
+        // The discover pages open in the browser engine.
+        ASSERT_TRUE(vqtest::useBrowserDisplay());
         platform::ui::Application::sharedApplication().reset();
         signIn("token-faults", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
         home = platform::ui::ViewController::make();

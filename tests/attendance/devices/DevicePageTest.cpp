@@ -9,8 +9,8 @@
 #include "core/net/RequestPaths.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ProgressHUD.h"
-#include "platform/ui/WebEngineHeadless.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"
+#include "tests/support/PageFingers.h"
 
 namespace {
 
@@ -76,9 +76,10 @@ protected:
         return page;
     }
 
-    static platform::ui::WebEngineHeadless& engine(platform::ui::WebView& webView)
+    // Taps the page's element through the window, as a parent's finger.
+    bool tapOnPage(platform::ui::WebView& webView, const std::string& selector)
     {
-        return static_cast<platform::ui::WebEngineHeadless&>(webView.engine());
+        return vqtest::tapOnPage(*tester, webView, selector);
     }
 
     std::string devicePage() { return stub().url("/pages/device_page"); }
@@ -123,7 +124,7 @@ TEST_F(DevicePageTest, AVideoMonitorsPageIsTitledAndCannotBeUnbound)
 TEST_F(DevicePageTest, BackWalksThePagesHistoryFirstAndTheUnbindItemFollowsIt)
 {
     auto page = openPage(deviceOf(devicePage().c_str(), "W100200", "1"), "小米手表");
-    ASSERT_TRUE(engine(*page->webView()).followLink(std::string("/pages/device-history.html")));
+    ASSERT_TRUE(tapOnPage(*page->webView(), "#link-history"));
     ASSERT_TRUE(settleUntil([&] { return page->webView()->canGoBack() && !page->webView()->isLoading(); }));
     EXPECT_EQ(page->title(), "今日动态") << "a followed link titles the page";
 
@@ -241,8 +242,8 @@ TEST_F(DevicePageTest, ABrandLinkOpensTheArticlePageTitledWithTheBrandPage)
     ASSERT_TRUE(brand);
     ASSERT_TRUE(settleUntil([&] { return !brand->webView()->isLoading() && !brand->webView()->pageTitle().empty(); }));
     EXPECT_EQ(brand->webView()->pageTitle(), "智能设备品牌馆");
-    ASSERT_TRUE(engine(*brand->webView()).followLink(std::string("brand-watch.html")));
-    settle();
+    ASSERT_TRUE(tapOnPage(*brand->webView(), "#link-brand-watch"));
+    ASSERT_TRUE(settleUntil([&] { return std::dynamic_pointer_cast<vq::ArticlePlaceholderViewController>(top()) != nullptr; }));
     auto article = std::dynamic_pointer_cast<vq::ArticlePlaceholderViewController>(top());
     ASSERT_TRUE(article);
     EXPECT_EQ(article->className(), "DiscoverDetailViewController");

@@ -13,6 +13,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "tests/support/BrowserDisplay.h"
 #include "tests/support/RequestRoadFixture.h"
 
 #include <memory>
@@ -21,13 +22,14 @@
 namespace vqtest {
 
 // The device and camera screens against the stand-in server: a signed-in parent with one child,
-// the mine tab's navigation stack (a plain first screen) in a key window, Wi-Fi, and no camera
-// until a test installs one.
+// the mine tab's navigation stack (a plain first screen) in a key window, Wi-Fi, the browser
+// engine on a private display for the device pages, and no camera until a test installs one.
 class DeviceScreenTest : public RequestRoadTest {
 protected:
     void SetUp() override
     {
         RequestRoadTest::SetUp();
+        ASSERT_TRUE(useBrowserDisplay());
         platform::ui::Application::sharedApplication().reset();
         platform::ui::ScreenRegistry::shared().clear();
         vq::registerDeviceScreens();

@@ -17,6 +17,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/familyactive/FamilyActiveRoadFixture.h"
+#include "tests/support/BrowserDisplay.h"
 
 #include <memory>
 
@@ -29,6 +30,8 @@ protected:
     void SetUp() override
     {
         FamilyActiveRoadTest::SetUp();
+        // The activity pages open in the browser engine.
+        ASSERT_TRUE(useBrowserDisplay());
         platform::ui::Application::sharedApplication().reset();
         platform::Screen::main().reset();
         vq::OutsideServices::shared().reset();

@@ -3,6 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "tests/support/BrowserDisplay.h"
 #include "ui/ImageNamed.h"
 #include "ui/VXQWebViewController.h"
 
@@ -13,6 +14,8 @@ protected:
     void SetUp() override
     {
         FeedScreenTest::SetUp();
+        // The activity page opens in the browser engine.
+        ASSERT_TRUE(vqtest::useBrowserDisplay());
         saved = config().groups();
     }
 

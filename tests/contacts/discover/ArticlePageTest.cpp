@@ -182,15 +182,21 @@ TEST_F(ArticlePageTest, OfflineLinkTapsAreRefusedOnlyOnTheDiscoverArticlePage)
 {
     auto discover = open<DiscoverDetailViewController>(page("discover"));
     setReachable(false);
-    ASSERT_TRUE(engine(*discover->webView()).followLink("articles/3101.jhtml"));
-    settle(*discover->webView());
+    ASSERT_TRUE(tapOnPage(*discover->webView(), "#article-3101"));
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "网络连接异常,请稍候再试!"; }));
     EXPECT_EQ(discover->webView()->url().rfind(page("discover"), 0), 0u);
+    EXPECT_FALSE(discover->webView()->isLoading());
     EXPECT_EQ(requestsFor("/pages/articles/3101.jhtml"), 0u);
+    // The notice covers the window until it goes.
+    tester->advance(2);
+    tester->pumpUntilIdle();
+    ASSERT_EQ(overlayText(), "");
 
     auto collections = open<ConllectionDetailViewController>(page("discover"));
-    ASSERT_TRUE(engine(*collections->webView()).followLink("articles/3101.jhtml"));
-    settle(*collections->webView());
+    ASSERT_TRUE(tapOnPage(*collections->webView(), "#article-3101"));
+    EXPECT_TRUE(waitFor([&] { return collections->webView()->url() == article("3101") && !collections->webView()->isLoading(); }));
     EXPECT_EQ(requestsFor("/pages/articles/3101.jhtml"), 1u);
+    EXPECT_EQ(collections->title(), "春季幼儿护理小贴士");
 }
 
 TEST_F(ArticlePageTest, TheCollectionsPageLooksUpAndKeepsTheAddressWithoutTheMarker)
@@ -244,13 +250,13 @@ TEST_F(ArticlePageTest, BothPagesIgnoreCancelledLoadsAndShowOtherFailures)
 TEST_F(ArticlePageTest, BackStepsThroughThePageHistoryAndCloseLeaves)
 {
     auto screen = open<DiscoverDetailViewController>(page("discover"));
-    ASSERT_TRUE(engine(*screen->webView()).followLink("articles/3101.jhtml"));
-    settle(*screen->webView());
+    ASSERT_TRUE(tapOnPage(*screen->webView(), "#article-3101"));
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->url() == article("3101") && !screen->webView()->isLoading(); }));
     EXPECT_EQ(tester->topScreenName(), "DiscoverDetailViewController");
+    EXPECT_EQ(screen->title(), "春季幼儿护理小贴士");
     ASSERT_TRUE(tester->tap("返回"));
-    settle(*screen->webView());
+    ASSERT_TRUE(waitFor([&] { return screen->title() == "发现" && !screen->webView()->isLoading(); }));
     EXPECT_EQ(tester->topScreenName(), "DiscoverDetailViewController");
-    EXPECT_EQ(screen->title(), "发现");
     ASSERT_TRUE(tester->tap("关闭"));
     tester->pumpUntilIdle();
     EXPECT_EQ(tester->topScreenName(), "ViewController");

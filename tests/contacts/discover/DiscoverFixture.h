@@ -8,10 +8,12 @@
 #include "platform/json/JsonMapper.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
+#include "tests/support/BrowserDisplay.h"
+#include "tests/support/PageFingers.h"
 #include "tests/support/RequestRoadFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -19,8 +21,8 @@
 namespace vqtest {
 
 // The demo parent (id "10001", whose collections the stand-in server keeps) signed in, the
-// server serving the discover pages, and a key window whose root is a navigation stack with one
-// plain screen, onto which the discover screens go.
+// server serving the discover pages, the browser engine on a private display, and a key window
+// whose root is a navigation stack with one plain screen, onto which the discover screens go.
 class DiscoverTest : public RequestRoadTest {
 protected:
     static constexpr const char* kToken = "token-discover";
@@ -29,6 +31,7 @@ protected:
     void SetUp() override
     {
         RequestRoadTest::SetUp();
+        ASSERT_TRUE(useBrowserDisplay());
         platform::ui::Application::sharedApplication().reset();
         signIn(kToken, kParent, platform::Json::array({child("20001", "李小明", "30001")}));
         home = platform::ui::ViewController::make();
@@ -53,9 +56,18 @@ protected:
         tester->pumpUntilIdle();
     }
 
-    static platform::ui::WebEngineHeadless& engine(platform::ui::WebView& webView)
+    // Runs the loop until the condition holds (bounded), then lets animations end.
+    bool waitFor(const std::function<bool()>& condition)
     {
-        return static_cast<platform::ui::WebEngineHeadless&>(webView.engine());
+        const bool reached = loop().runUntil(condition, 20);
+        tester->pumpUntilIdle();
+        return reached;
+    }
+
+    // Taps the page's element through the window, as a parent's finger.
+    bool tapOnPage(platform::ui::WebView& webView, const std::string& selector)
+    {
+        return vqtest::tapOnPage(*tester, webView, selector);
     }
 
     std::string page(const std::string& path) const { return server->url("/pages/" + path); }

@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-
 using vq::DiscoverViewController;
 
 namespace {
@@ -25,16 +23,23 @@ protected:
         return screen;
     }
 
-    std::shared_ptr<vq::DiscoverDetailViewController> follow(DiscoverViewController& screen, const std::string& href)
+    // Taps the page's link through the window: the article screen it opens, once both pages
+    // have loaded (the tab's page back home).
+    std::shared_ptr<vq::DiscoverDetailViewController> follow(DiscoverViewController& screen, const std::string& selector)
     {
-        EXPECT_TRUE(engine(*screen.webView()).followLink(href));
-        auto article = std::dynamic_pointer_cast<vq::DiscoverDetailViewController>(tab->viewControllers().back());
-        if (article) {
-            EXPECT_EQ(article->title(), "发现") << "the title of the page the link was on";
+        if (!tapOnPage(*screen.webView(), selector)) {
+            ADD_FAILURE() << "no " << selector << " to tap";
+            return nullptr;
         }
-        settle(*screen.webView());
-        if (article)
-            settle(*article->webView());
+        std::shared_ptr<vq::DiscoverDetailViewController> article;
+        EXPECT_TRUE(loop().runUntil([&] {
+            article = std::dynamic_pointer_cast<vq::DiscoverDetailViewController>(tab->viewControllers().back());
+            return article != nullptr;
+        }, 20));
+        if (!article)
+            return nullptr;
+        EXPECT_EQ(article->title(), "发现") << "the title of the page the link was on";
+        EXPECT_TRUE(waitFor([&] { return !article->webView()->isLoading() && !article->webView()->url().empty() && !screen.webView()->isLoading(); }));
         return article;
     }
 
@@ -57,10 +62,9 @@ TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
     EXPECT_EQ(sent->queryValue("parentAddress"), "(null)");
     EXPECT_EQ(sent->query.size(), 16u);
     // The page as the parent reads it: the articles, and the token never spelled out.
-    const auto lines = screen->webView()->engine().textLines();
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "春季幼儿护理小贴士"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "studentName = 李小明"), lines.end());
-    EXPECT_NE(std::find(lines.begin(), lines.end(), "access_token = (given)"), lines.end());
+    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#article-3101 h3"), "春季幼儿护理小贴士");
+    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#studentName"), "studentName = 李小明");
+    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#access_token"), "access_token = (given)");
     for (const auto& line : logged)
         EXPECT_EQ(line.find(kToken), std::string::npos) << line;
 }
@@ -68,13 +72,15 @@ TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
 TEST_F(DiscoverPageTest, ALinkOpensTheArticlePageAndTheDiscoverPageStaysHome)
 {
     auto screen = open();
-    auto article = follow(*screen, "articles/3101.jhtml");
+    auto article = follow(*screen, "#article-3101");
     ASSERT_TRUE(article);
     EXPECT_EQ(tester->topScreenName(), "DiscoverDetailViewController");
     EXPECT_EQ(article->urlString(), page("articles/3101.jhtml"));
     EXPECT_EQ(article->title(), "春季幼儿护理小贴士");
+    EXPECT_EQ(tester->navigationTitle(), "春季幼儿护理小贴士");
     EXPECT_FALSE(article->disCoverBtn()->isHidden());
-    EXPECT_EQ(screen->webView()->url(), screen->urlString());
+    EXPECT_TRUE(waitFor([&] { return screen->webView()->url() == screen->urlString() && !screen->webView()->isLoading(); }))
+        << "the tab's page stays home";
     EXPECT_FALSE(screen->isGoInAttentionWeb());
 }
 
@@ -82,14 +88,13 @@ TEST_F(DiscoverPageTest, AFollowedPageBlanksTheTabWhenLeftAndReloadsItOnReturn)
 {
     auto screen = open();
     const auto before = requestsFor("/pages/discover");
-    auto article = follow(*screen, "newmyattention/list");
+    auto article = follow(*screen, "a[href=\"newmyattention/list\"]");
     ASSERT_TRUE(article);
     EXPECT_TRUE(screen->isGoInAttentionWeb());
-    EXPECT_EQ(screen->webView()->url(), "about:blank");
+    EXPECT_TRUE(waitFor([&] { return screen->webView()->url() == "about:blank" && !screen->webView()->isLoading(); }));
     tab->popViewController(false);
-    settle(*screen->webView());
+    EXPECT_TRUE(waitFor([&] { return screen->webView()->url() == screen->urlString() && !screen->webView()->isLoading(); }));
     EXPECT_FALSE(screen->isGoInAttentionWeb());
-    EXPECT_EQ(screen->webView()->url(), screen->urlString());
     EXPECT_GT(requestsFor("/pages/discover"), before);
 
     // "attention=yes" in the query alone is no followed page.

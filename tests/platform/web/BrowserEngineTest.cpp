@@ -2,22 +2,16 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/WebViewProgress.h"
+#include "tests/support/ChildProcesses.h"
+#include "tests/support/ClosedPort.h"
 
-#include <arpa/inet.h>
-#include <dirent.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <signal.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <fstream>
-#include <map>
-#include <sstream>
 
 using namespace platform;
 using namespace platform::ui;
 using vqtest::BrowserEngineTest;
+using vqtest::closedPort;
+using vqtest::descendantsNamed;
 
 namespace {
 
@@ -28,58 +22,6 @@ constexpr const char* kButtonPage = R"HTML(<!doctype html><html><head><title>Mem
 <button id="pay" onclick="WebViewJavascriptBridge.callHandler('memberBusinessOrder', {plan: 'year'}, function (answer) {
   document.getElementById('answer').textContent = answer; })">pay</button>
 <input id="name" type="text"><p id="answer" style="position:absolute;top:300px"></p></body></html>)HTML";
-
-// A loopback port nothing listens on.
-int closedPort()
-{
-    const int socket = ::socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-    close(socket);
-    return ntohs(address.sin_port);
-}
-
-// The descendants of this process whose command name starts with `prefix`.
-std::vector<pid_t> descendantsNamed(const std::string& prefix)
-{
-    std::map<pid_t, pid_t> parents;
-    std::map<pid_t, std::string> names;
-    if (DIR* proc = opendir("/proc")) {
-        while (dirent* entry = readdir(proc)) {
-            const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
-            if (pid <= 0)
-                continue;
-            std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-            std::string line;
-            std::getline(stat, line);
-            const auto open = line.find('('), close = line.rfind(')');
-            if (open == std::string::npos || close == std::string::npos)
-                continue;
-            names[pid] = line.substr(open + 1, close - open - 1);
-            std::istringstream rest(line.substr(close + 2));
-            char state;
-            pid_t parent = 0;
-            rest >> state >> parent;
-            parents[pid] = parent;
-        }
-        closedir(proc);
-    }
-    std::vector<pid_t> found;
-    for (const auto& [pid, name] : names) {
-        for (pid_t up = parents[pid]; up > 1; up = parents.count(up) ? parents[up] : 0) {
-            if (up == getpid()) {
-                if (name.rfind(prefix, 0) == 0)
-                    found.push_back(pid);
-                break;
-            }
-        }
-    }
-    return found;
-}
 
 }
 
@@ -103,6 +45,19 @@ TEST_F(BrowserEngineTest, PageLoadReportsProgressAndTheTitleItsScriptSets)
     EXPECT_EQ(estimates.back(), 1.0);
     for (std::size_t i = 1; i < estimates.size(); ++i)
         EXPECT_GE(estimates[i], estimates[i - 1]);
+}
+
+// A screen that waits for its page to stop loading must not find it idle before the load began.
+TEST_F(BrowserEngineTest, ALoadIsUnderWayFromItsRequestUntilItEnds)
+{
+    servePage("/web/a.html", "<title>A</title>");
+    HttpRequest request;
+    request.url = server->url("/web/a.html");
+    webView->loadRequest(request);
+    EXPECT_TRUE(webView->isLoading());
+    ASSERT_TRUE(waitFor([&] { return !webView->isLoading(); }));
+    EXPECT_EQ(recorder.finished, 1);
+    EXPECT_EQ(webView->pageTitle(), "A");
 }
 
 TEST_F(BrowserEngineTest, ButtonPressedThroughTheWindowCallsTheHandlerAndThePageShowsItsAnswer)

@@ -73,8 +73,7 @@ TEST_F(BaseWebViewControllerTest, AFailedLoadShowsTheErrorViewAndReloadTriesTheS
 TEST_F(BaseWebViewControllerTest, ACoveredPageKeepsItsPageAndAPoppedOneIsEmptied)
 {
     auto screen = push(page("discover.html"));
-    ASSERT_TRUE(engine(*screen->webView()).followLink(std::string("2024.jhtml")));
-    settle(*screen->webView());
+    ASSERT_TRUE(follow(*screen->webView(), "#link-2024", page("2024.jhtml")));
 
     navigation->pushViewController(platform::ui::ViewController::make(), true);
     tester->pumpUntilIdle();
@@ -85,7 +84,7 @@ TEST_F(BaseWebViewControllerTest, ACoveredPageKeepsItsPageAndAPoppedOneIsEmptied
     EXPECT_EQ(screen->webView()->url(), page("2024.jhtml"));
     EXPECT_TRUE(screen->webView()->canGoBack());
     screen->webView()->goBack();
-    settle(*screen->webView());
+    ASSERT_TRUE(waitFor([&] { return screen->webView()->url() == page("discover.html") && !screen->webView()->isLoading(); }));
     EXPECT_FALSE(screen->webView()->canGoBack());
 
     // Nor does a screen presented over it empty it.
@@ -110,8 +109,7 @@ TEST_F(BaseWebViewControllerTest, ACoveredPageKeepsItsPageAndAPoppedOneIsEmptied
 
     navigation->popViewController(true);
     tester->pumpUntilIdle();
-    settle(*screen->webView());
-    EXPECT_EQ(screen->webView()->url(), "about:blank");
+    EXPECT_TRUE(waitFor([&] { return screen->webView()->url() == "about:blank" && !screen->webView()->isLoading(); }));
 }
 
 TEST_F(BaseWebViewControllerTest, ThePresentedPagesBackItemClosesItsWholeStack)
@@ -132,8 +130,7 @@ TEST_F(BaseWebViewControllerTest, ThePresentedPagesBackItemClosesItsWholeStack)
     tester->pumpUntilIdle();
     EXPECT_EQ(home->presentedViewController(), nullptr);
     EXPECT_EQ(tester->topController(), home);
-    settle(*page->webView());
-    EXPECT_EQ(page->webView()->url(), "about:blank");
+    EXPECT_TRUE(waitFor([&] { return page->webView()->url() == "about:blank" && !page->webView()->isLoading(); }));
 }
 
 TEST_F(BaseWebViewControllerTest, ThePresentedPageOpensOnlyWebAddressesAndTheBundledTerms)
@@ -166,13 +163,16 @@ TEST_F(BaseWebViewControllerTest, ThePresentedPageOpensOnlyWebAddressesAndTheBun
         tester->pumpUntilIdle();
     }
 
-    // Inside a page, too, only web addresses open.
-    auto page = present("演示", this->page("demo.html"));
-    platform::HttpRequest away;
-    away.url = "file:///etc/passwd";
-    engine(*page->webView()).load(away, platform::ui::WebNavigationType::LinkClicked);
-    EXPECT_FALSE(page->webView()->isLoading());
-    EXPECT_EQ(page->webView()->url(), this->page("demo.html"));
+    // Inside a page, too, only web addresses open: a tapped file link leaves the page where it
+    // is, so the next link's page is one step from it.
+    stub().forceReply("/pages/away.html", forced("<title>离开</title><style>a{display:block;height:60px}</style>"
+        "<a id=\"away\" href=\"file:///etc/passwd\">文件</a><a id=\"onward\" href=\"demo.html\">演示</a>", 200, "text/html"));
+    auto page = present("演示", this->page("away.html"));
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, *page->webView(), "#away"));
+    ASSERT_TRUE(follow(*page->webView(), "#onward", this->page("demo.html")));
+    page->webView()->goBack();
+    EXPECT_TRUE(waitFor([&] { return page->webView()->url() == this->page("away.html") && !page->webView()->isLoading(); }));
+    EXPECT_EQ(page->webView()->pageTitle(), "离开");
 }
 
 }

@@ -3,9 +3,13 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "tests/support/ChildProcesses.h"
+#include "tests/support/ClosedPort.h"
 #include "tests/ui/web/WebPageFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
 
 using platform::ui::Application;
 using vq::VXQWebViewController;
@@ -23,11 +27,16 @@ protected:
         return screen;
     }
 
-    bool follow(VXQWebViewController& screen, const std::string& href)
+    // Taps the page's link through the window and waits for its page.
+    bool follow(VXQWebViewController& screen, const std::string& selector, const std::string& address)
     {
-        const bool followed = engine(*screen.webView()).followLink(href);
-        settle(*screen.webView());
-        return followed;
+        return WebPageTest::follow(*screen.webView(), selector, address);
+    }
+
+    bool back(VXQWebViewController& screen, const std::string& address)
+    {
+        screen.webView()->goBack();
+        return waitFor([&] { return screen.webView()->url() == address && !screen.webView()->isLoading(); });
     }
 
     // The text of the overlay on the key window, if one shows.
@@ -106,25 +115,23 @@ TEST_F(VXQWebViewControllerTest, ArticleAddressesLeaveRoomAtTheBottom)
     auto screen = open(page("discover.html"));
     const double full = screen->view()->bounds().height();
     EXPECT_EQ(screen->webView()->frame().height(), full);
-    ASSERT_TRUE(follow(*screen, "2024.jhtml"));
+    ASSERT_TRUE(follow(*screen, "#link-2024", page("2024.jhtml")));
     EXPECT_EQ(screen->title(), "春季育儿指南");
     EXPECT_EQ(screen->webView()->frame().height(), full - VXQWebViewController::kArticleBottomRoom);
     EXPECT_EQ(screen->webUrl(), page("2024.jhtml"));
-    screen->webView()->goBack();
-    settle(*screen->webView());
+    ASSERT_TRUE(back(*screen, page("discover.html") + session("?")));
     EXPECT_EQ(screen->webView()->frame().height(), full);
-    ASSERT_TRUE(follow(*screen, "12a4.jhtml"));
+    ASSERT_TRUE(follow(*screen, "#link-12a4", page("12a4.jhtml")));
     EXPECT_EQ(screen->webView()->frame().height(), full);
-    screen->webView()->goBack();
-    settle(*screen->webView());
-    ASSERT_TRUE(follow(*screen, "2024.jhtml?from=list"));
+    ASSERT_TRUE(back(*screen, page("discover.html") + session("?")));
+    ASSERT_TRUE(follow(*screen, "#link-2024-shared", page("2024.jhtml?from=list")));
     EXPECT_EQ(screen->webView()->frame().height(), full);
 }
 
 TEST_F(VXQWebViewControllerTest, APageWithoutATitleLeavesTheScreenTitleEmpty)
 {
     auto screen = open(page("discover.html"));
-    ASSERT_TRUE(follow(*screen, "notitle.html"));
+    ASSERT_TRUE(follow(*screen, "#link-notitle", page("notitle.html")));
     EXPECT_EQ(screen->title(), "");
     EXPECT_EQ(tester->navigationTitle(), "");
 }
@@ -166,8 +173,9 @@ TEST_F(VXQWebViewControllerTest, ACancelledLoadChangesNothing)
     screen->setWebUrl(page("discover.html"));
     navigation->pushViewController(screen, false);
     ASSERT_TRUE(screen->webView()->isLoading());
+    ASSERT_TRUE(waitFor([&] { return stub().requestLog().last("/pages/discover.html").has_value(); }));
     screen->webView()->stopLoading();
-    tester->pumpUntilIdle();
+    EXPECT_TRUE(waitFor([&] { return !screen->webView()->isLoading(); }));
     EXPECT_TRUE(screen->errorView()->isHidden());
     EXPECT_FALSE(screen->webView()->isHidden());
     stub().clearForcedReply("/pages/discover.html");
@@ -175,24 +183,34 @@ TEST_F(VXQWebViewControllerTest, ACancelledLoadChangesNothing)
 
 TEST_F(VXQWebViewControllerTest, OfflineATappedLinkIsRefusedButAFormPostStillLoads)
 {
-    auto screen = open(page("discover.html"));
+    // The discover page's own search form lies under the navigation bar: this page puts one
+    // below it.
+    stub().forceReply("/pages/search.html", forced("<title>发现</title><style>body{margin:0;padding-top:120px} a,button{display:block;height:60px}</style>"
+        "<a id=\"link-2024\" href=\"2024.jhtml\">春季育儿指南</a><form method=\"post\" action=\"/pages/form\"><input name=\"q\" value=\"育儿\">"
+        "<button id=\"search\" type=\"submit\">搜索</button></form>", 200, "text/html"));
+    auto screen = open(page("search.html"));
     const auto requests = stub().requestLog().size();
     setReachable(false);
 
-    EXPECT_TRUE(follow(*screen, "2024.jhtml"));
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, *screen->webView(), "#link-2024"));
+    ASSERT_TRUE(waitFor([&] { return overlayText() == "网络连接异常,请稍候再试!"; }));
     EXPECT_EQ(stub().requestLog().size(), requests);
-    EXPECT_EQ(overlayText(), "网络连接异常,请稍候再试!");
     EXPECT_EQ(screen->title(), "发现");
-    EXPECT_EQ(screen->webView()->url(), page("discover.html") + session("?"));
+    EXPECT_EQ(screen->webView()->url(), page("search.html") + session("?"));
+    EXPECT_FALSE(screen->webView()->isLoading());
 
-    platform::HttpRequest form;
-    form.method = "POST";
-    form.url = page("form");
-    form.body = "q=%E8%82%B2%E5%84%BF";
-    engine(*screen->webView()).load(form, platform::ui::WebNavigationType::FormSubmitted);
-    settle(*screen->webView());
-    ASSERT_EQ(stub().requestLog().entriesFor("/pages/form").size(), 1u);
-    EXPECT_EQ(screen->title(), "搜索结果");
+    // Once the notice has gone, the page's search form posts through the same road: a form is no
+    // link.
+    tester->advance(2);
+    tester->pumpUntilIdle();
+    ASSERT_EQ(overlayText(), "");
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, *screen->webView(), "#search"));
+    ASSERT_TRUE(waitFor([&] { return screen->title() == "搜索结果" && !screen->webView()->isLoading(); }));
+    const auto posts = stub().requestLog().entriesFor("/pages/form");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].method, "POST");
+    EXPECT_EQ(posts[0].body, "q=%E8%82%B2%E5%84%BF");
+    EXPECT_TRUE(stub().requestLog().entriesFor("/pages/2024.jhtml").empty()) << "the refused link never went out";
 }
 
 TEST_F(VXQWebViewControllerTest, BackStepsThroughThePageHistoryThenPopsAndCloseLeavesAtOnce)
@@ -200,10 +218,10 @@ TEST_F(VXQWebViewControllerTest, BackStepsThroughThePageHistoryThenPopsAndCloseL
     auto screen = open(page("discover.html"));
     EXPECT_TRUE(tester->shows("返回"));
     EXPECT_TRUE(tester->shows("关闭"));
-    ASSERT_TRUE(follow(*screen, "2024.jhtml"));
+    ASSERT_TRUE(follow(*screen, "#link-2024", page("2024.jhtml")));
 
     ASSERT_TRUE(tester->tap("返回"));
-    settle(*screen->webView());
+    ASSERT_TRUE(waitFor([&] { return screen->title() == "发现" && !screen->webView()->isLoading(); }));
     EXPECT_EQ(tester->topController(), screen);
     EXPECT_EQ(screen->title(), "发现");
     EXPECT_FALSE(screen->webView()->canGoBack());
@@ -212,12 +230,11 @@ TEST_F(VXQWebViewControllerTest, BackStepsThroughThePageHistoryThenPopsAndCloseL
     tester->pumpUntilIdle();
     EXPECT_EQ(tester->topController(), home);
     // Gone for good: the page stops and empties.
-    settle(*screen->webView());
-    EXPECT_EQ(screen->webView()->url(), "about:blank");
+    EXPECT_TRUE(waitFor([&] { return screen->webView()->url() == "about:blank" && !screen->webView()->isLoading(); }));
     EXPECT_EQ(screen->webUrl(), page("discover.html") + session("?"));
 
     auto second = open(page("discover.html"));
-    ASSERT_TRUE(follow(*second, "2024.jhtml"));
+    ASSERT_TRUE(follow(*second, "#link-2024", page("2024.jhtml")));
     ASSERT_TRUE(tester->tap("关闭"));
     tester->pumpUntilIdle();
     EXPECT_EQ(tester->topController(), home);
@@ -226,7 +243,7 @@ TEST_F(VXQWebViewControllerTest, BackStepsThroughThePageHistoryThenPopsAndCloseL
 TEST_F(VXQWebViewControllerTest, ACoveredPageKeepsItsPageAndHistoryAndItsBarComesBack)
 {
     auto screen = open(page("discover.html"));
-    ASSERT_TRUE(follow(*screen, "2024.jhtml"));
+    ASSERT_TRUE(follow(*screen, "#link-2024", page("2024.jhtml")));
     EXPECT_EQ(screen->progressView()->superview(), navigation->navigationBar());
     EXPECT_EQ(screen->progressView()->frame(),
               (platform::Rect{0, navigation->navigationBar()->bounds().height() - 2, navigation->navigationBar()->bounds().width(), 2}));
@@ -279,6 +296,90 @@ TEST_F(VXQWebViewControllerTest, ThePopButtonSitsAtTheBottomRightAndPops)
     ASSERT_TRUE(tester->tap(button));
     tester->pumpUntilIdle();
     EXPECT_EQ(tester->topController(), home);
+}
+
+TEST_F(VXQWebViewControllerTest, ATitleThePagesScriptSetsIsTheNavigationTitle)
+{
+    auto screen = open(page("script-title.html"));
+    EXPECT_EQ(screen->title(), "脚本标题");
+    EXPECT_EQ(tester->navigationTitle(), "脚本标题");
+    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#heading"), "脚本标题");
+}
+
+// What the parent sees when the page cannot come, and the error view's button bringing it back
+// once it can.
+TEST_F(VXQWebViewControllerTest, ARefusedConnectionA404AndATimeOutShowTheErrorViewAndReloadBringsThePageBack)
+{
+    struct Case {
+        const char* name;
+        std::string address;
+        std::function<void()> breakPage;
+        std::function<void()> mendPage;
+        double timeoutAdvance;
+    };
+    const std::string refused = "http://127.0.0.1:" + std::to_string(vqtest::closedPort()) + "/pages/discover.html";
+    const std::vector<Case> cases{
+        {"refused connection", refused, [] {}, [] {}, 0},
+        {"404", page("discover.html"), [&] { stub().forceReply("/pages/discover.html", forced("<title>没有</title>", 404, "text/html")); },
+            [&] { stub().clearForcedReply("/pages/discover.html"); }, 0},
+        {"time-out", page("discover.html"),
+            [&] {
+                vq::server::ForcedReply held;
+                held.neverAnswer = true;
+                stub().forceReply("/pages/discover.html", held);
+            },
+            [&] { stub().clearForcedReply("/pages/discover.html"); }, platform::HttpRequest::kDefaultTimeoutSeconds + 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakPage();
+        auto screen = VXQWebViewController::make();
+        screen->setWebUrl(c.address);
+        navigation->pushViewController(screen, false);
+        tester->pumpUntilIdle();
+        if (c.timeoutAdvance > 0) {
+            ASSERT_TRUE(waitFor([&] { return stub().requestLog().last("/pages/discover.html").has_value(); }));
+            clock->advance(c.timeoutAdvance);
+        }
+        ASSERT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
+        EXPECT_TRUE(screen->webView()->isHidden());
+        EXPECT_TRUE(tester->shows("加载失败了!"));
+        EXPECT_TRUE(tester->shows("重新加载"));
+
+        c.mendPage();
+        if (c.address == refused) {
+            // Still nobody there: the error view stays.
+            ASSERT_TRUE(tester->tap("重新加载"));
+            EXPECT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
+        } else {
+            ASSERT_TRUE(tester->tap("重新加载"));
+            ASSERT_TRUE(waitFor([&] { return !screen->webView()->isHidden() && !screen->webView()->isLoading(); }));
+            EXPECT_TRUE(screen->errorView()->isHidden());
+            EXPECT_EQ(screen->title(), "发现");
+            EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#link-2024 h3"), "春季育儿指南");
+        }
+        navigation->popViewController(false);
+        tester->pumpUntilIdle();
+        stub().requestLog().clear();
+    }
+}
+
+TEST_F(VXQWebViewControllerTest, ACrashedWebProcessShowsTheErrorViewAndReloadBringsThePageBack)
+{
+    auto screen = open(page("discover.html"));
+    const auto processes = vqtest::descendantsNamed("WebKitWebProces");
+    ASSERT_FALSE(processes.empty());
+    for (pid_t pid : processes)
+        kill(pid, SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
+    EXPECT_TRUE(screen->webView()->isHidden());
+    EXPECT_TRUE(tester->shows("重新加载"));
+
+    ASSERT_TRUE(tester->tap("重新加载"));
+    ASSERT_TRUE(waitFor([&] { return !screen->webView()->isHidden() && !screen->webView()->isLoading(); }));
+    EXPECT_TRUE(screen->errorView()->isHidden());
+    EXPECT_EQ(screen->title(), "发现");
+    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#link-2024 h3"), "春季育儿指南");
 }
 
 }

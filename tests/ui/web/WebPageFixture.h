@@ -3,22 +3,26 @@
 #include "core/app/MainNavigationViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
+#include "tests/support/BrowserDisplay.h"
+#include "tests/support/PageFingers.h"
 #include "tests/support/RequestRoadFixture.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vqtest {
 
-// A signed-in parent, the stand-in server serving the pages, and a key window whose root is a
-// navigation stack with one plain screen, onto which the page screens go.
+// A signed-in parent, the stand-in server serving the pages, the browser engine on a private
+// display, and a key window whose root is a navigation stack with one plain screen, onto which the
+// page screens go.
 class WebPageTest : public RequestRoadTest {
 protected:
     void SetUp() override
     {
         RequestRoadTest::SetUp();
+        ASSERT_TRUE(useBrowserDisplay());
         platform::ui::Application::sharedApplication().reset();
         signIn("token-web", "parent-7", platform::Json::array({child("child-3", "小明", "class-1")}));
         home = platform::ui::ViewController::make();
@@ -43,9 +47,21 @@ protected:
         tester->pumpUntilIdle();
     }
 
-    static platform::ui::WebEngineHeadless& engine(platform::ui::WebView& webView)
+    // Runs the loop until the condition holds (bounded), then lets animations end.
+    bool waitFor(const std::function<bool()>& condition)
     {
-        return static_cast<platform::ui::WebEngineHeadless&>(webView.engine());
+        const bool reached = loop().runUntil(condition, 20);
+        tester->pumpUntilIdle();
+        return reached;
+    }
+
+    // Taps the page's element through the window and waits for the page at `address` to have
+    // loaded in its place.
+    bool follow(platform::ui::WebView& webView, const std::string& selector, const std::string& address)
+    {
+        if (!tapOnPage(*tester, webView, selector))
+            return false;
+        return waitFor([&] { return webView.url() == address && !webView.isLoading(); });
     }
 
     // The query of the last request for the path, as "k=v" pairs joined by "&" in their order.
