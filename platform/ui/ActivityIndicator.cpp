@@ -38,6 +38,7 @@ void ActivityIndicator::setHidesWhenStopped(bool hides)
     m_hidesWhenStopped = hides;
     if (!m_animating)
         setHidden(hides);
+    setNeedsDisplay();
 }
 
 Size ActivityIndicator::sizeThatFits(Size) const

@@ -94,6 +94,7 @@ void ProgressHUD::setMode(Mode mode)
 {
     m_mode = mode;
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void ProgressHUD::setLabelText(std::string text)
@@ -126,18 +127,21 @@ void ProgressHUD::setCustomView(std::shared_ptr<View> view)
         m_customView->removeFromSuperview();
     m_customView = std::move(view);
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void ProgressHUD::setMinSize(Size size)
 {
     m_minSize = size;
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void ProgressHUD::setMargin(double margin)
 {
     m_margin = margin;
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void ProgressHUD::show(bool animated)
@@ -265,6 +269,8 @@ void ProgressHUD::layoutSubviews()
         place(m_customView, indicatorSize);
     place(m_label, labelSize);
     place(m_detailsLabel, detailsSize);
+    // Its box follows its layout.
+    setNeedsDisplay();
 }
 
 void ProgressHUD::draw(GraphicsContext& context, const Rect&)

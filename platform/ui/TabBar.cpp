@@ -103,6 +103,7 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items)
         m_buttons.push_back(button);
     }
     setNeedsLayout();
+    setNeedsDisplay();
 }
 
 void TabBar::willRemoveSubview(View* subview)
@@ -119,6 +120,7 @@ void TabBar::setSelectedItem(const std::shared_ptr<TabBarItem>& item)
     m_selected = item;
     for (auto& b : m_buttons)
         b->setSelected(b->item() == item);
+    setNeedsDisplay();
 }
 
 std::vector<std::shared_ptr<TabBarItemButton>> TabBar::itemButtons() const
