@@ -21,7 +21,7 @@ struct PixelRect {
 // Which pixels of a view tree's painted frame may differ from the frame painted last. Each look
 // notes, for every view that paints, where it shows (its drawing area in the frame's pixels) and
 // everything the renderer reads of it: its place and transform on screen, size, alpha and those
-// of its ancestors, colours, border, clipping and its requests to be drawn again
+// of its ancestors, colours, border, clipping, content mode and its requests to be drawn again
 // (setNeedsDisplay, which every view that draws itself calls when its drawing changes). A view
 // that appeared, went or changed damages where it showed and where it shows now. When unsure
 // (the first look, another tree, scale or size, views that changed their order) the whole frame

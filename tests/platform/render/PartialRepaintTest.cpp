@@ -182,6 +182,14 @@ TEST_F(PartialRepaint, ARepaintInPartShowsWhatAWholeRepaintShows)
              };
          },
          true},
+        {"an image placed by another content mode",
+         [](Window& w, VirtualClock&) -> std::function<void()> {
+             auto photo = ImageView::make(Rect{20, 80, 80, 60});
+             photo->setImage(Image::solid(kRed, {8, 2}));
+             w.addSubview(photo);
+             return [photo] { photo->setContentMode(ContentMode::ScaleAspectFit); };
+         },
+         true},
         {"a label's lines standing out of its frame",
          [](Window& w, VirtualClock&) -> std::function<void()> {
              auto tight = label({20, 120, 160, 15}, "家庭活动", 15);
