@@ -38,7 +38,6 @@ void ActivityIndicator::setHidesWhenStopped(bool hides)
     m_hidesWhenStopped = hides;
     if (!m_animating)
         setHidden(hides);
-    setNeedsDisplay();
 }
 
 Size ActivityIndicator::sizeThatFits(Size) const

@@ -94,7 +94,6 @@ void ProgressHUD::setMode(Mode mode)
 {
     m_mode = mode;
     setNeedsLayout();
-    setNeedsDisplay();
 }
 
 void ProgressHUD::setLabelText(std::string text)
@@ -127,21 +126,18 @@ void ProgressHUD::setCustomView(std::shared_ptr<View> view)
         m_customView->removeFromSuperview();
     m_customView = std::move(view);
     setNeedsLayout();
-    setNeedsDisplay();
 }
 
 void ProgressHUD::setMinSize(Size size)
 {
     m_minSize = size;
     setNeedsLayout();
-    setNeedsDisplay();
 }
 
 void ProgressHUD::setMargin(double margin)
 {
     m_margin = margin;
     setNeedsLayout();
-    setNeedsDisplay();
 }
 
 void ProgressHUD::show(bool animated)

@@ -103,7 +103,6 @@ void TabBar::setItems(std::vector<std::shared_ptr<TabBarItem>> items)
         m_buttons.push_back(button);
     }
     setNeedsLayout();
-    setNeedsDisplay();
 }
 
 void TabBar::willRemoveSubview(View* subview)
@@ -120,7 +119,6 @@ void TabBar::setSelectedItem(const std::shared_ptr<TabBarItem>& item)
     m_selected = item;
     for (auto& b : m_buttons)
         b->setSelected(b->item() == item);
-    setNeedsDisplay();
 }
 
 std::vector<std::shared_ptr<TabBarItemButton>> TabBar::itemButtons() const
