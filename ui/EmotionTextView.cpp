@@ -139,6 +139,7 @@ void EmotionTextView::setMarkedText(const std::string& marked)
 {
     CustomTextView::setMarkedText(marked);
     sync();
+    setNeedsDisplay();
 }
 
 void EmotionTextView::commitMarkedText(const std::string& committed)

@@ -52,7 +52,7 @@ public:
     void setCustomEmojiPlistName(std::string name);
     const std::map<std::string, std::string>& customEmojiDictionary() const { return m_customEmojiDictionary; }
     bool isFold() const { return m_isFold; }
-    void setIsFold(bool fold) { m_isFold = fold; }
+    void setIsFold(bool fold) { m_isFold = fold; setNeedsDisplay(); }
 
     // The built-in code table: the chat codes of the shared emotion table.
     static const std::map<std::string, std::string>& emojiDictionary();

@@ -18,9 +18,9 @@ public:
     void setProgress(float progress);
     // Black at alpha 0.7 and white unless set.
     platform::Color trackTintColor();
-    void setTrackTintColor(platform::Color color) { m_trackTintColor = color; }
+    void setTrackTintColor(platform::Color color) { m_trackTintColor = color; setNeedsDisplay(); }
     platform::Color progressTintColor();
-    void setProgressTintColor(platform::Color color) { m_progressTintColor = color; }
+    void setProgressTintColor(platform::Color color) { m_progressTintColor = color; setNeedsDisplay(); }
 
     void draw(platform::GraphicsContext&, const platform::Rect& rect) override;
 

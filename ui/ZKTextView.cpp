@@ -107,6 +107,7 @@ void ZKTextView::setOldString(std::string oldString, std::string newString)
     m_oldString = std::move(oldString);
     m_newString = std::move(newString);
     cookEmotionString();
+    setNeedsDisplay();
 }
 
 void ZKTextView::cookEmotionString()

@@ -44,18 +44,18 @@ public:
     std::string className() const override { return "ZKTextView"; }
 
     bool isDraw() const { return m_isDraw; }
-    void setIsDraw(bool draw) { m_isDraw = draw; }
+    void setIsDraw(bool draw) { m_isDraw = draw; setNeedsDisplay(); }
     bool isFold() const { return m_isFold; }
-    void setIsFold(bool fold) { m_isFold = fold; }
+    void setIsFold(bool fold) { m_isFold = fold; setNeedsDisplay(); }
     // Tappable ranges of the laid-out text: one-entry maps from "{location, length}" to the text.
     const std::vector<RegexFind>& attributedData() const { return m_attributedData; }
-    void setAttributedData(std::vector<RegexFind> data) { m_attributedData = std::move(data); }
+    void setAttributedData(std::vector<RegexFind> data) { m_attributedData = std::move(data); setNeedsDisplay(); }
     std::shared_ptr<ZKCoretextDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ZKCoretextDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::string& commentId() const { return m_commentId; }
-    void setCommentId(std::string id) { m_commentId = std::move(id); }
+    void setCommentId(std::string id) { m_commentId = std::move(id); setNeedsDisplay(); }
     std::int32_t textLine() const { return m_textLine; }
-    void setTextLine(std::int32_t line) { m_textLine = line; }
+    void setTextLine(std::int32_t line) { m_textLine = line; setNeedsDisplay(); }
 
     void setOldString(std::string oldString, std::string newString);
     const std::string& oldString() const { return m_oldString; }

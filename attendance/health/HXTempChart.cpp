@@ -62,6 +62,7 @@ void HXTempChart::setData(std::vector<HXTempModel> dataArray)
     m_lineView = HXTempLineView::make(m_startNumber, m_endNumber, m_dataArray, {0, 0, content, height});
     m_scrollView->addSubview(m_lineView);
     m_scrollView->setContentOffset({content - platform::Screen::main().bounds().width(), 0});
+    setNeedsDisplay();
 }
 
 void HXTempChart::draw(platform::GraphicsContext& context, const platform::Rect&)

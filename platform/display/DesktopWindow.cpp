@@ -84,13 +84,12 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
 
 DesktopWindow::DesktopWindow(SDL_Window* window, const Options& options, double scale, double refreshRate)
     : m_window(window)
+    , m_frame(options.screen, scale)
     , m_options(options)
     , m_scale(scale)
     , m_frameInterval(1.0 / refreshRate)
 {
     m_wakeEvent = SDL_RegisterEvents(1);
-    m_canvas = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelLength(options.screen.width, scale),
-                                          pixelLength(options.screen.height, scale));
     SDL_StartTextInput();
     installClipboard();
     ui::animations::setLive(true);
@@ -105,7 +104,6 @@ DesktopWindow::~DesktopWindow()
     ui::animations::setLive(false);
     if (RunLoop::main().isCurrentThread())
         RunLoop::main().setEventSource(nullptr);
-    cairo_surface_destroy(m_canvas);
     SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
@@ -136,23 +134,15 @@ InputTranslator* DesktopWindow::translator()
 bool DesktopWindow::present()
 {
     auto window = ui::Application::sharedApplication().keyWindow();
-    cairo_surface_flush(m_canvas);
-    {
-        GraphicsContext context(cairo_create(m_canvas));
-        context.fillRect({0, 0, m_options.screen.width * m_scale, m_options.screen.height * m_scale}, Color::white());
-        if (window) {
-            window->layoutIfNeeded();
-            context.scale(m_scale, m_scale);
-            ViewRenderer::paint(context, *window);
-        }
-    }
-    cairo_surface_mark_dirty(m_canvas);
+    const auto changed = m_frame.paint(window.get());
     // The window shows once, with its first frame (painted at opening): never empty.
     if (!m_shown) {
         SDL_ShowWindow(m_window);
         m_shown = true;
+        show({m_frame.whole()});
+    } else if (!changed.empty()) {
+        show(changed);
     }
-    showFrame();
     m_lastFrame = std::chrono::steady_clock::now();
     m_dirty = false;
     if (!m_options.describeTo.empty()) {
@@ -165,15 +155,32 @@ bool DesktopWindow::present()
 
 void DesktopWindow::showFrame()
 {
-    cairo_surface_flush(m_canvas);
-    // The canvas is 32-bit XRGB, the layout SDL calls RGB888: the blit only copies.
+    show({m_frame.whole()});
+}
+
+void DesktopWindow::show(const std::vector<PixelRect>& area)
+{
+    cairo_surface_t* canvas = m_frame.surface();
+    // The frame is 32-bit XRGB, the layout SDL calls RGB888: the blit only copies.
     SDL_Surface* frame = SDL_CreateRGBSurfaceWithFormatFrom(
-        cairo_image_surface_get_data(m_canvas), cairo_image_surface_get_width(m_canvas),
-        cairo_image_surface_get_height(m_canvas), 32, cairo_image_surface_get_stride(m_canvas), SDL_PIXELFORMAT_RGB888);
+        cairo_image_surface_get_data(canvas), cairo_image_surface_get_width(canvas),
+        cairo_image_surface_get_height(canvas), 32, cairo_image_surface_get_stride(canvas), SDL_PIXELFORMAT_RGB888);
     SDL_Surface* target = SDL_GetWindowSurface(m_window);
+    // A window image made anew (SDL remakes it when the window changes) holds nothing yet.
+    const std::vector<PixelRect> whole{m_frame.whole()};
+    const std::vector<PixelRect>& shown = target == m_target ? area : whole;
+    m_target = target;
     if (frame && target) {
-        SDL_BlitSurface(frame, nullptr, target, nullptr);
-        SDL_UpdateWindowSurface(m_window);
+        std::vector<SDL_Rect> rects;
+        rects.reserve(shown.size());
+        for (const PixelRect& r : shown) {
+            SDL_Rect rect{r.x, r.y, r.width, r.height};
+            SDL_Rect into = rect;
+            SDL_BlitSurface(frame, &rect, target, &into);
+            rects.push_back(rect);
+        }
+        // Only the rows and columns that changed go to the display.
+        SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
     }
     if (frame)
         SDL_FreeSurface(frame);

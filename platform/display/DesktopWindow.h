@@ -5,6 +5,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/render/RetainedFrame.h"
 
 #include <atomic>
 #include <chrono>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct SDL_Window;
 struct SDL_Surface;
@@ -48,9 +50,9 @@ public:
     void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
 
     double scale() const { return m_scale; }
-    // Paints the key window and shows it now; false without one.
+    // Paints what changed in the key window and shows those pixels now; false without one.
     bool present();
-    // Shows the frame painted last again, without painting (the floor of a frame's cost).
+    // Shows the whole frame painted last again, without painting (the floor of a frame's cost).
     void showFrame();
 
     void dispatchEvents() override;
@@ -70,9 +72,11 @@ private:
     InputTranslator* translator();
     Point pointOf(int x, int y) const;
     void installClipboard();
+    void show(const std::vector<PixelRect>&);
 
     SDL_Window* m_window;
-    cairo_surface_t* m_canvas = nullptr;  // the frame at the pixel scale
+    RetainedFrame m_frame;  // at the pixel scale
+    SDL_Surface* m_target = nullptr;  // the window's image the frame went to last
     Options m_options;
     double m_scale;
     std::chrono::duration<double> m_frameInterval;

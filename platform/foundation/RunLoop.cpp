@@ -9,11 +9,17 @@ namespace platform {
 
 namespace {
 std::atomic<long> g_pendingWork{0};
+// When the latest background work began (steady clock ticks).
+std::atomic<std::chrono::steady_clock::rep> g_lastWorkBegan{0};
 
 // How long the loop keeps watching for a post from background work before it sleeps. A reply
 // from a nearby server is usually back well within this; waking a sleeping thread costs a
 // fixed delay (notably on virtual machines) that would otherwise be paid on every request.
 constexpr auto kPostWatch = std::chrono::microseconds(1000);
+// Work out longer than this (a long poll waiting for a push) is not about to answer: the loop
+// sleeps instead of watching for it on every turn, which would cost a screen that only animates
+// a millisecond of spinning per frame.
+constexpr auto kFreshWork = std::chrono::milliseconds(50);
 }
 
 RunLoop& RunLoop::main()
@@ -67,6 +73,9 @@ void RunLoop::cancel(TimerId id)
 bool RunLoop::awaitPostBriefly(std::chrono::steady_clock::time_point deadline) const
 {
     if (PendingWork::count() == 0)
+        return false;
+    const std::chrono::steady_clock::time_point began{std::chrono::steady_clock::duration{g_lastWorkBegan.load()}};
+    if (std::chrono::steady_clock::now() - began > kFreshWork)
         return false;
     const auto seen = m_posts.load(std::memory_order_acquire);
     const auto until = std::min(deadline, std::chrono::steady_clock::now() + kPostWatch);
@@ -266,6 +275,7 @@ void RunLoop::reset()
 
 void PendingWork::begin()
 {
+    g_lastWorkBegan = std::chrono::steady_clock::now().time_since_epoch().count();
     ++g_pendingWork;
 }
 

@@ -2,8 +2,9 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/ImageContext.h"
-#include "platform/ui/Label.h"
-#include "platform/ui/ViewAnimations.h"
+#include "platform/render/PaintedGeometry.h"
+
+#include <cairo.h>
 
 #include <algorithm>
 
@@ -11,44 +12,57 @@ namespace platform {
 
 namespace {
 
-// Below this a view is invisible, as the platform treats it.
-constexpr double kMinimumAlpha = 0.01;
-
 Path outline(ui::View& view, const Rect& bounds)
 {
     return view.cornerRadius() > 0 ? Path::roundedRect(bounds, view.cornerRadius()) : Path::rect(bounds);
 }
 
-Rect unite(const Rect& a, const Rect& b)
+// What the context's clip leaves, in its current coordinates: a frame repainted in part skips
+// the views outside it.
+Rect clipExtents(GraphicsContext& context)
 {
-    const double left = std::min(a.minX(), b.minX()), top = std::min(a.minY(), b.minY());
-    return {left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top};
+    double left = 0, top = 0, right = 0, bottom = 0;
+    cairo_clip_extents(context.cairo(), &left, &top, &right, &bottom);
+    return {left, top, right - left, bottom - top};
 }
 
-// Where a view's own drawing may show when it does not clip to its bounds: its bounds, and for
-// a label the lines of its text, which stand out of a frame lower than a line (as on the phone).
-Rect ownDrawingArea(ui::View& view, const Rect& bounds)
+// The background and the view's own drawing.
+void paintOwn(GraphicsContext& context, ui::View& view, const Rect& bounds, const Rect& own)
 {
-    const auto* label = dynamic_cast<const ui::Label*>(&view);
-    if (!label || label->text().empty())
-        return bounds;
-    const Rect own = view.bounds();
-    return unite(bounds, label->textRect().offsetBy(bounds.x() - own.x(), bounds.y() - own.y()));
+    if (!view.backgroundColor().isClear())
+        context.fill(outline(view, bounds), view.backgroundColor());
+    context.save();
+    if (view.clipsToBounds())
+        context.clipToPath(outline(view, bounds));
+    else
+        context.clipToRect(own);
+    view.draw(context, bounds);
+    context.restore();
+}
+
+// The border lies inside the bounds, above the subviews.
+void paintBorder(GraphicsContext& context, ui::View& view, const Rect& bounds)
+{
+    if (view.borderWidth() <= 0 || view.borderColor().isClear())
+        return;
+    const double w = view.borderWidth();
+    const double radius = std::max(0.0, view.cornerRadius() - w / 2);
+    context.save();
+    context.setLineWidth(w);
+    context.stroke(Path::roundedRect(bounds.insetBy(w / 2, w / 2), radius), view.borderColor());
+    context.restore();
 }
 
 // `bounds` are the view's own, or where an animation shows them on their way.
 void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
 {
-    if (!view.backgroundColor().isClear())
-        context.fill(outline(view, bounds), view.backgroundColor());
-
-    context.save();
-    if (view.clipsToBounds())
-        context.clipToPath(outline(view, bounds));
-    else
-        context.clipToRect(ownDrawingArea(view, bounds));
-    view.draw(context, bounds);
-    context.restore();
+    const Rect clip = clipExtents(context);
+    if (view.clipsToBounds() && !bounds.intersects(clip))
+        return;
+    const Rect own = painted::ownDrawingArea(view, bounds);
+    const bool ownShows = own.intersects(clip);
+    if (ownShows)
+        paintOwn(context, view, bounds, own);
 
     if (!view.subviews().empty()) {
         context.save();
@@ -59,15 +73,8 @@ void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
         context.restore();
     }
 
-    if (view.borderWidth() > 0 && !view.borderColor().isClear()) {
-        // The border lies inside the bounds, above the subviews.
-        const double w = view.borderWidth();
-        const double radius = std::max(0.0, view.cornerRadius() - w / 2);
-        context.save();
-        context.setLineWidth(w);
-        context.stroke(Path::roundedRect(bounds.insetBy(w / 2, w / 2), radius), view.borderColor());
-        context.restore();
-    }
+    if (ownShows)
+        paintBorder(context, view, bounds);
 }
 
 void paintWithAlpha(GraphicsContext& context, ui::View& view, const ui::animations::Presentation& shown)
@@ -81,16 +88,9 @@ void paintWithAlpha(GraphicsContext& context, ui::View& view, const ui::animatio
     context.endTransparencyLayer(shown.alpha);
 }
 
-ui::animations::Presentation shownNow(const ui::View& view)
-{
-    ui::animations::Presentation shown{view.center(), view.bounds(), view.transform(), view.alpha()};
-    ui::animations::presentation(view, shown);
-    return shown;
-}
-
 bool visible(ui::View& view)
 {
-    return !view.isHidden() && view.alpha() >= kMinimumAlpha;
+    return !view.isHidden() && view.alpha() >= painted::kMinimumAlpha;
 }
 
 }
@@ -99,7 +99,7 @@ void ViewRenderer::paint(GraphicsContext& context, ui::View& view)
 {
     if (!visible(view))
         return;
-    const auto shown = shownNow(view);
+    const auto shown = painted::shownNow(view);
     context.save();
     context.translate(-shown.bounds.x(), -shown.bounds.y());
     paintWithAlpha(context, view, shown);
@@ -108,8 +108,8 @@ void ViewRenderer::paint(GraphicsContext& context, ui::View& view)
 
 void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
 {
-    const auto shown = shownNow(view);
-    if (view.isHidden() || shown.alpha < kMinimumAlpha)
+    const auto shown = painted::shownNow(view);
+    if (view.isHidden() || shown.alpha < painted::kMinimumAlpha)
         return;
     const Rect& bounds = shown.bounds;
     context.save();

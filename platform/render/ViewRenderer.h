@@ -10,9 +10,11 @@
 namespace platform {
 
 // Paints a view tree: each visible view's background (rounded by its corner radius), its own
-// drawing clipped to its bounds, its subviews (clipped when it clips to bounds) and then its
-// border, with the view's alpha applied to the whole group. Hidden and fully transparent views
-// are skipped with their subviews. Views are taken mutable because their draw() is not const.
+// drawing clipped to its bounds (a label's lines may stand out of them), its subviews (clipped
+// when it clips to bounds) and then its border, with the view's alpha applied to the whole group.
+// Hidden and fully transparent views are skipped with their subviews, and so is what lies
+// outside the context's clip (a frame repainted in part). Views are taken mutable because their
+// draw() is not const.
 class ViewRenderer {
 public:
     // The view in its own coordinates (its bounds), ignoring its frame and transform. Paints the

@@ -14,14 +14,14 @@ public:
     std::string className() const override { return "ActivityIndicator"; }
 
     Style style() const { return m_style; }
-    void setStyle(Style style) { m_style = style; }
+    void setStyle(Style style) { m_style = style; setNeedsDisplay(); }
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return m_animating; }
     bool hidesWhenStopped() const { return m_hidesWhenStopped; }
     void setHidesWhenStopped(bool hides);
     std::optional<Color> color() const { return m_color; }
-    void setColor(std::optional<Color> color) { m_color = color; }
+    void setColor(std::optional<Color> color) { m_color = color; setNeedsDisplay(); }
 
     Size sizeThatFits(Size) const override;
     void draw(GraphicsContext&, const Rect& rect) override;

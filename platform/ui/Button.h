@@ -38,17 +38,17 @@ public:
     const std::shared_ptr<ImageView>& imageView() const { return m_imageView; }
 
     EdgeInsets contentEdgeInsets() const { return m_contentInsets; }
-    void setContentEdgeInsets(EdgeInsets insets) { m_contentInsets = insets; setNeedsLayout(); }
+    void setContentEdgeInsets(EdgeInsets insets) { m_contentInsets = insets; setNeedsLayout(); setNeedsDisplay(); }
     EdgeInsets titleEdgeInsets() const { return m_titleInsets; }
-    void setTitleEdgeInsets(EdgeInsets insets) { m_titleInsets = insets; setNeedsLayout(); }
+    void setTitleEdgeInsets(EdgeInsets insets) { m_titleInsets = insets; setNeedsLayout(); setNeedsDisplay(); }
     EdgeInsets imageEdgeInsets() const { return m_imageInsets; }
-    void setImageEdgeInsets(EdgeInsets insets) { m_imageInsets = insets; setNeedsLayout(); }
+    void setImageEdgeInsets(EdgeInsets insets) { m_imageInsets = insets; setNeedsLayout(); setNeedsDisplay(); }
 
     // Whether the renderer dims the image while pressed / disabled.
     bool adjustsImageWhenHighlighted() const { return m_adjustsWhenHighlighted; }
-    void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsWhenHighlighted = adjusts; }
+    void setAdjustsImageWhenHighlighted(bool adjusts) { m_adjustsWhenHighlighted = adjusts; setNeedsDisplay(); }
     bool adjustsImageWhenDisabled() const { return m_adjustsWhenDisabled; }
-    void setAdjustsImageWhenDisabled(bool adjusts) { m_adjustsWhenDisabled = adjusts; }
+    void setAdjustsImageWhenDisabled(bool adjusts) { m_adjustsWhenDisabled = adjusts; setNeedsDisplay(); }
 
     // Layout hooks, in the button's own coordinates.
     virtual Rect backgroundRectForBounds(const Rect& bounds) const { return bounds; }

@@ -60,6 +60,7 @@ void Control::setEnabled(bool enabled)
     if (m_enabled == enabled)
         return;
     m_enabled = enabled;
+    setNeedsDisplay();
     stateDidChange();
 }
 
@@ -68,6 +69,7 @@ void Control::setSelected(bool selected)
     if (m_selected == selected)
         return;
     m_selected = selected;
+    setNeedsDisplay();
     stateDidChange();
 }
 
@@ -76,6 +78,7 @@ void Control::setHighlighted(bool highlighted)
     if (m_highlighted == highlighted)
         return;
     m_highlighted = highlighted;
+    setNeedsDisplay();
     stateDidChange();
 }
 

@@ -35,6 +35,7 @@ void ImageView::setAnimationImages(std::vector<std::shared_ptr<const Image>> fra
     m_frames = std::move(frames);
     if (m_frames.empty())
         stopAnimating();
+    setNeedsDisplay();
 }
 
 void ImageView::startAnimating()

@@ -21,18 +21,18 @@ public:
     const std::shared_ptr<const Image>& image() const { return m_image; }
     void setImage(std::shared_ptr<const Image>);
     const std::shared_ptr<const Image>& highlightedImage() const { return m_highlightedImage; }
-    void setHighlightedImage(std::shared_ptr<const Image> image) { m_highlightedImage = std::move(image); }
+    void setHighlightedImage(std::shared_ptr<const Image> image) { m_highlightedImage = std::move(image); setNeedsDisplay(); }
     bool isHighlighted() const { return m_highlighted; }
-    void setHighlighted(bool highlighted) { m_highlighted = highlighted; }
+    void setHighlighted(bool highlighted) { m_highlighted = highlighted; setNeedsDisplay(); }
 
     // Frames shown in turn over animationDuration (default: 1/30 s per frame).
     const std::vector<std::shared_ptr<const Image>>& animationImages() const { return m_frames; }
     void setAnimationImages(std::vector<std::shared_ptr<const Image>>);
     double animationDuration() const { return m_duration; }
-    void setAnimationDuration(double seconds) { m_duration = seconds; }
+    void setAnimationDuration(double seconds) { m_duration = seconds; setNeedsDisplay(); }
     // 0: repeat until stopped.
     int animationRepeatCount() const { return m_repeatCount; }
-    void setAnimationRepeatCount(int count) { m_repeatCount = count; }
+    void setAnimationRepeatCount(int count) { m_repeatCount = count; setNeedsDisplay(); }
     void startAnimating();
     void stopAnimating();
     bool isAnimating() const { return m_timer != nullptr; }

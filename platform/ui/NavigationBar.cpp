@@ -52,6 +52,7 @@ void NavigationBar::setTitleColor(const Color& color)
 {
     m_titleColor = color;
     m_titleLabel->setTextColor(color);
+    setNeedsDisplay();
 }
 
 void NavigationBar::showItem(NavigationItem* top, NavigationItem* below)

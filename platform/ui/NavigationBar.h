@@ -28,9 +28,9 @@ public:
     const std::shared_ptr<const Image>& backgroundImage() const { return m_backgroundImage; }
     void setBackgroundImage(std::shared_ptr<const Image> image) { m_backgroundImage = std::move(image); setNeedsDisplay(); }
     const std::shared_ptr<const Image>& shadowImage() const { return m_shadowImage; }
-    void setShadowImage(std::shared_ptr<const Image> image) { m_shadowImage = std::move(image); }
+    void setShadowImage(std::shared_ptr<const Image> image) { m_shadowImage = std::move(image); setNeedsDisplay(); }
     bool isTranslucent() const { return m_translucent; }
-    void setTranslucent(bool translucent) { m_translucent = translucent; }
+    void setTranslucent(bool translucent) { m_translucent = translucent; setNeedsDisplay(); }
     const Font& titleFont() const { return m_titleFont; }
     void setTitleFont(const Font&);
     const Color& titleColor() const { return m_titleColor; }

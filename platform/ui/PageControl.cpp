@@ -25,6 +25,7 @@ void PageControl::setNumberOfPages(long pages)
     m_pages = std::max(0L, pages);
     setCurrentPage(m_current);
     updateVisibility();
+    setNeedsDisplay();
 }
 
 void PageControl::setCurrentPage(long page)
@@ -37,6 +38,7 @@ void PageControl::setHidesForSinglePage(bool hides)
 {
     m_hidesForSinglePage = hides;
     updateVisibility();
+    setNeedsDisplay();
 }
 
 void PageControl::updateVisibility()

@@ -20,9 +20,9 @@ public:
     bool hidesForSinglePage() const { return m_hidesForSinglePage; }
     void setHidesForSinglePage(bool hides);
     std::optional<Color> pageIndicatorTintColor() const { return m_dotColor; }
-    void setPageIndicatorTintColor(std::optional<Color> color) { m_dotColor = color; }
+    void setPageIndicatorTintColor(std::optional<Color> color) { m_dotColor = color; setNeedsDisplay(); }
     std::optional<Color> currentPageIndicatorTintColor() const { return m_currentDotColor; }
-    void setCurrentPageIndicatorTintColor(std::optional<Color> color) { m_currentDotColor = color; }
+    void setCurrentPageIndicatorTintColor(std::optional<Color> color) { m_currentDotColor = color; setNeedsDisplay(); }
 
     Size sizeThatFits(Size) const override;
     void draw(GraphicsContext&, const Rect& rect) override;

@@ -265,6 +265,8 @@ void ProgressHUD::layoutSubviews()
         place(m_customView, indicatorSize);
     place(m_label, labelSize);
     place(m_detailsLabel, detailsSize);
+    // Its box follows its layout.
+    setNeedsDisplay();
 }
 
 void ProgressHUD::draw(GraphicsContext& context, const Rect&)

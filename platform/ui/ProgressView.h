@@ -15,9 +15,9 @@ public:
     // Clamped to 0...1; a NaN counts as 0.
     void setProgress(double progress, bool animated = false);
     std::optional<Color> progressTintColor() const { return m_progressTint; }
-    void setProgressTintColor(std::optional<Color> color) { m_progressTint = color; }
+    void setProgressTintColor(std::optional<Color> color) { m_progressTint = color; setNeedsDisplay(); }
     std::optional<Color> trackTintColor() const { return m_trackTint; }
-    void setTrackTintColor(std::optional<Color> color) { m_trackTint = color; }
+    void setTrackTintColor(std::optional<Color> color) { m_trackTint = color; setNeedsDisplay(); }
 
     Size sizeThatFits(Size size) const override { return {size.width > 0 ? size.width : bounds().width(), 2}; }
     void draw(GraphicsContext&, const Rect& rect) override;

@@ -78,6 +78,7 @@ void SegmentedControl::setEnabledForSegment(bool enabled, std::size_t index)
 {
     if (index < m_enabled.size())
         m_enabled[index] = enabled;
+    setNeedsDisplay();
 }
 
 void SegmentedControl::setSelectedSegmentIndex(long index)

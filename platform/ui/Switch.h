@@ -17,7 +17,7 @@ public:
     // Setting in code sends no event.
     void setOn(bool on, bool animated = false);
     std::optional<Color> onTintColor() const { return m_onTint; }
-    void setOnTintColor(std::optional<Color> color) { m_onTint = color; }
+    void setOnTintColor(std::optional<Color> color) { m_onTint = color; setNeedsDisplay(); }
 
     Size sizeThatFits(Size) const override { return kSize; }
     void draw(GraphicsContext&, const Rect& rect) override;

@@ -63,13 +63,13 @@ public:
     void setOnSelect(std::function<void(std::size_t index)> onSelect) { m_onSelect = std::move(onSelect); }
 
     std::optional<Color> barTintColor() const { return m_barTintColor; }
-    void setBarTintColor(std::optional<Color> color) { m_barTintColor = color; }
+    void setBarTintColor(std::optional<Color> color) { m_barTintColor = color; setNeedsDisplay(); }
     const std::shared_ptr<const Image>& backgroundImage() const { return m_backgroundImage; }
-    void setBackgroundImage(std::shared_ptr<const Image> image) { m_backgroundImage = std::move(image); }
+    void setBackgroundImage(std::shared_ptr<const Image> image) { m_backgroundImage = std::move(image); setNeedsDisplay(); }
     const std::shared_ptr<const Image>& shadowImage() const { return m_shadowImage; }
-    void setShadowImage(std::shared_ptr<const Image> image) { m_shadowImage = std::move(image); }
+    void setShadowImage(std::shared_ptr<const Image> image) { m_shadowImage = std::move(image); setNeedsDisplay(); }
     bool isTranslucent() const { return m_translucent; }
-    void setTranslucent(bool translucent) { m_translucent = translucent; }
+    void setTranslucent(bool translucent) { m_translucent = translucent; setNeedsDisplay(); }
 
     void layoutSubviews() override;
     void draw(GraphicsContext&, const Rect& rect) override;

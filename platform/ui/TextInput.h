@@ -32,7 +32,11 @@ public:
 
     bool isEditing() const { return m_isEditing; }
     Range selectedRange() const { return m_editing.selectedRange(); }
-    void setSelectedRange(Range range) { m_editing.setSelectedRange(range); }
+    void setSelectedRange(Range range)
+    {
+        m_editing.setSelectedRange(range);
+        this->setNeedsDisplay();
+    }
 
     // Focus: the delegate may refuse either way; the keyboard hears of the handover.
     bool becomeFirstResponder() override
@@ -109,6 +113,8 @@ protected:
     {
         m_editing.unmark();
         m_isEditing = false;
+        // The caret and the selection go.
+        this->setNeedsDisplay();
         didEndEditing();
         Keyboard::shared().inputDidEnd();
     }

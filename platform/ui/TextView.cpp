@@ -28,12 +28,14 @@ void TextView::setText(std::string text)
 {
     m_editing.setText(std::move(text));
     updateContentSize();
+    setNeedsDisplay();
 }
 
 void TextView::setFont(Font font)
 {
     m_style.font = std::move(font);
     updateContentSize();
+    setNeedsDisplay();
 }
 
 void TextView::setDelegate(std::weak_ptr<TextViewDelegate> delegate)

@@ -34,9 +34,9 @@ public:
     TextAlignment textAlignment() const { return m_style.alignment; }
     void setTextAlignment(TextAlignment alignment) { m_style.alignment = alignment; setNeedsDisplay(); }
     EdgeInsets textContainerInset() const { return m_textInset; }
-    void setTextContainerInset(EdgeInsets inset) { m_textInset = inset; updateContentSize(); }
+    void setTextContainerInset(EdgeInsets inset) { m_textInset = inset; updateContentSize(); setNeedsDisplay(); }
     bool isEditable() const { return m_editable; }
-    void setEditable(bool editable) { m_editable = editable; }
+    void setEditable(bool editable) { m_editable = editable; setNeedsDisplay(); }
 
     // Held weakly; also the scroll view's delegate.
     std::shared_ptr<TextViewDelegate> textDelegate() const { return m_delegate.lock(); }

@@ -336,15 +336,21 @@ protected:
         return reply && reply->status == 200;
     }
 
+    // The window may be found while it is still being made (named, not yet shown), when it
+    // cannot take the focus: the search is tried again.
+    bool focusTheWindow()
+    {
+        for (int attempt = 0; attempt < 5; ++attempt)
+            if (xdotool({"search", "--sync", "--name", "Vaxiqo", "windowfocus", "%1"}))
+                return true;
+        return false;
+    }
+
     // A first launch up to the login screen: the update prompt the stand-in always offers is
     // dismissed, the guide's pages are swiped through and its button clicked.
     bool reachTheLoginScreen()
     {
-        // The window may be found while it is still being made: the search is tried again.
-        bool focused = false;
-        for (int attempt = 0; attempt < 5 && !focused; ++attempt)
-            focused = xdotool({"search", "--sync", "--name", "Vaxiqo", "windowfocus", "%1"});
-        if (!focused)
+        if (!focusTheWindow())
             return false;
         Seen s;
         if (!waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s) || !click("忽略"))
@@ -394,7 +400,7 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
 {
     startClient();
     // No window manager runs on the virtual display: the keyboard goes where the test puts it.
-    ASSERT_TRUE(xdotool({"search", "--sync", "--name", "Vaxiqo", "windowfocus", "%1"}));
+    ASSERT_TRUE(focusTheWindow());
     Seen s;
     // The first launch: the stand-in's version service always offers a newer version, so the
     // update prompt comes over the guide's pages; it is dismissed before the guide is used.

@@ -7,6 +7,7 @@
 #include "core/Keys.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Screen.h"
+#include "platform/render/RetainedFrame.h"
 #include "platform/ui/AlertController.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"
 
@@ -185,6 +186,28 @@ TEST_F(QrBindingTest, WithoutACameraTheScannerSaysSoAndStaysIdle)
     EXPECT_EQ(alert->actions().at(0)->title(), "好的");
     EXPECT_FALSE(scanner->captureSession());
     EXPECT_TRUE(scanner->isLineRunning()) << "the mask still moves";
+}
+
+// The lines go on moving without a camera; each of their steps repaints a few rows of the
+// window's frame, not all of it.
+TEST_F(QrBindingTest, WithoutACameraEachStepOfTheLinesRepaintsOnlyTheLines)
+{
+    auto scanner = openScanner(1);
+    ASSERT_TRUE(scanner);
+    ASSERT_TRUE(tester->tap("好的"));
+    settle();
+    platform::RetainedFrame frame(platform::Screen::main().size(), 2);
+    frame.paint(window.get());
+    const long whole = static_cast<long>(frame.pixelWidth()) * frame.pixelHeight();
+    for (int step = 0; step < 10; ++step) {
+        clock->advance(vq::WatchingBingingQRViewController::kLineTick);
+        loop().pump();
+        long repainted = 0;
+        for (const auto& rect : frame.paint(window.get()))
+            repainted += static_cast<long>(rect.width) * rect.height;
+        EXPECT_GT(repainted, 0) << "the lines move";
+        EXPECT_LT(repainted, whole / 20) << "step " << step;
+    }
 }
 
 TEST_F(QrBindingTest, AFailedBindingShowsTheServersTextAndLeadsBackToHomeOrScanner)
