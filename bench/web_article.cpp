@@ -233,8 +233,8 @@ void printMemoryAfterTenPages()
     if (cards.empty())
         return;
     int opened = 0;
-    for (std::size_t page = 0; page < 10; ++page) {
-        const std::string& card = cards[page % cards.size()];
+    for (std::size_t tried = 0; tried < 20 && opened < 10; ++tried) {
+        const std::string& card = cards[tried % cards.size()];
         auto& c = client();
         const auto at = testing::pageElementCenter(*c.discover->webView(), card);
         if (!at)
@@ -245,7 +245,7 @@ void printMemoryAfterTenPages()
         if (RunLoop::main().runUntil([&] {
                 article = std::dynamic_pointer_cast<vq::DiscoverDetailViewController>(c.navigation->viewControllers().back());
                 return article && !article->webView()->isLoading() && !article->webView()->url().empty();
-            }, kLimitSeconds))
+            }, 10))
             ++opened;
         else
             std::fprintf(stderr, "bench_web_article: %s did not open (%zu screens, at %.0f,%.0f, article %s)\n", card.c_str(),

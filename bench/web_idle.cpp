@@ -1,4 +1,4 @@
-// The client at rest with a web page on screen: the vaxiqo program opens its window (scale 2) on
+// The client at rest with a web page on screen: the vaxiqo program opens its window (scale 1) on
 // a signed-in data folder against the stand-in server, on the desktop's display or a private
 // Xvfb; the test-free way a parent takes, a click on the "发现" tab (xdotool), brings the discover
 // page; once it has settled, the CPU time of the client and all its processes (the WebKit ones
@@ -116,7 +116,7 @@ int main(int, char**)
         return 1;
     }
     const fs::path described = data.path() / "screen.txt";
-    const pid_t pid = start({client.string(), "--data-dir", data.path().string(), "--describe", described.string(), "--scale", "2",
+    const pid_t pid = start({client.string(), "--data-dir", data.path().string(), "--describe", described.string(), "--scale", "1",
         "--pictures", (data.path() / "pictures").string()});
     if (pid <= 0)
         return 1;
@@ -128,7 +128,14 @@ int main(int, char**)
         // The first tab painted and a moment for anything started at launch to show itself.
         std::this_thread::sleep_for(std::chrono::seconds(2));
         const int beforeDiscover = webKitProcesses(pid);
-        const auto pixel = [](double points) { return std::to_string(std::lround(points * 2)); };
+        const auto pixel = [](double points) { return std::to_string(std::lround(points)); };
+        // The stand-in offers a newer version at launch: its prompt is dismissed first.
+        std::optional<std::vector<double>> ignore;
+        if (waitFor([&] { return (ignore = placeOf(fileText(described), "忽略")).has_value(); }, 10)) {
+            runTool({"xdotool", "search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1",
+                pixel((*ignore)[0] + (*ignore)[2] / 2), pixel((*ignore)[1] + (*ignore)[3] / 2), "click", "1"});
+            waitFor([&] { return fileText(described).find("\nalert ") == std::string::npos; }, 10);
+        }
         const bool clicked = runTool({"xdotool", "search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1",
             pixel((*tab)[0] + (*tab)[2] / 2), pixel((*tab)[1] + (*tab)[3] / 2), "click", "1"});
         const bool shown = clicked && waitFor([&] {
