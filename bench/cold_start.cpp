@@ -2,17 +2,12 @@
 // archived login and the stand-in server on loopback; against a bare process that opens the same
 // SQLite file and property lists and paints one empty frame to PNG.
 #include "RatioReporter.h"
+#include "SignedInDataFolder.h"
 
-#include "core/Keys.h"
-#include "core/session/ParentInfoCenter.h"
-#include "core/store/XGRKTBTool.h"
-#include "core/util/Helpers.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/foundation/UserDefaults.h"
 #include "platform/foundation/Value.h"
 #include "server/StandInServer.h"
 
@@ -60,41 +55,6 @@ bool run(const std::vector<std::string>& arguments)
         return false;
     int status = 0;
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
-}
-
-std::string readFile(const fs::path& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// A signed-in parent whose last login was yesterday, on a data folder that talks to the server.
-bool prepare(const std::string& baseUrl, vq::server::StandInServer& server)
-{
-    auto& s = setup();
-    s.data = fs::temp_directory_path() / ("vq-cold-start-" + std::to_string(::getpid()));
-    s.screens = s.data / "screens";
-    fs::remove_all(s.data);
-    fs::create_directories(s.data / "Library" / "Caches");
-    auto plist = readFile(platform::Sandbox::bundle() / "EnvironmentConfig.plist");
-    for (std::size_t at; (at = plist.find("http://127.0.0.1:8480")) != std::string::npos;)
-        plist.replace(at, 21, baseUrl);
-    std::ofstream(s.data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
-
-    platform::Sandbox::setRoot(s.data);
-    platform::UserDefaults::resetStandardUserDefaults();
-    server.accessTokens().add("bench-token");
-    auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
-    session.saveUserIdentifie(platform::Json{{"access_token", "bench-token"}, {"current_user_id", "10001"}});
-    vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
-    session.updateUserInfo(platform::Json{{"parent_id", "10001"}, {"parent_display_name", "王芳"},
-        {"students", platform::Json::array({platform::Json{{"user_id", "20001"}, {"user_display_name", "李小明"}}})}});
-    vq::saveUserDefault(platform::Value(vq::appBuildVersion().value_or("")), vq::kUserDefaultBundleVersion);
-    vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
-    return platform::KeyedArchive::archiveRootObject(platform::Value(platform::Date::now().addingTimeInterval(-86400)),
-        s.data / "Library" / "Caches" / vq::kLoginSuccessTimeArchive);
 }
 
 // The floor: what any client must do to show its first screen from the same files.
@@ -164,7 +124,10 @@ int main(int argc, char** argv)
         return 1;
     }
     vq::server::StandInServer server((fs::path(VQ_SOURCE_DIR) / "server" / "fixtures").string());
-    if (!server.start(0) || !prepare(server.baseUrl(), server)) {
+    SignedInDataFolder data("vq-cold-start");
+    s.data = data.path();
+    s.screens = s.data / "screens";
+    if (!server.start(0) || !data.prepare(server.baseUrl(), server)) {
         std::fprintf(stderr, "bench_cold_start: could not set up the server and the data folder\n");
         return 1;
     }
@@ -172,7 +135,6 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     server.stop();
-    fs::remove_all(s.data);
 
     std::printf("\n");
     reporter.printRatio("BM_ClientColdStart/iterations:5/real_time", "BM_BareProcess/iterations:5/real_time",

@@ -721,3 +721,86 @@ TEST_F(DesktopSession, EveryWayOfEndingTheSessionKeepsItsDefaults)
 }
 
 }
+
+namespace {
+
+// The engine's two kinds of process (their command names as the kernel keeps them).
+std::vector<pid_t> webKitProcessesOf(pid_t client)
+{
+    auto found = descendantsNamed(client, "WebKitWebProces");
+    const auto network = descendantsNamed(client, "WebKitNetworkPr");
+    found.insert(found.end(), network.begin(), network.end());
+    return found;
+}
+
+}
+
+// The discover tab's first article card, clicked with the mouse, opens the article screen with
+// the article's own title; however the client then ends (SIGTERM, the window closed), none of
+// the browser engine's processes outlives it.
+TEST_F(DesktopSession, AnArticleCardClickedOpensTheArticleAndTheEnginesProcessesEndWithTheClient)
+{
+    struct Ending {
+        std::string name;
+        std::function<bool()> end;
+    };
+    const std::vector<Ending> endings{
+        {"SIGTERM", [this] { return kill(client, SIGTERM) == 0; }},
+        {"window closed", [this] { return closeWindow(); }},
+    };
+    bool signedIn = false;
+    for (const auto& ending : endings) {
+        SCOPED_TRACE(ending.name);
+        startClient();
+        Seen s;
+        if (!signedIn) {
+            ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+            ASSERT_TRUE(signInByTyping()) << fileText(described);
+            signedIn = true;
+        } else {
+            ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s)) << fileText(described);
+            // The stand-in offers its newer version again on this launch: the prompt is dismissed.
+            if (waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s, 15)) {
+                ASSERT_TRUE(click("忽略"));
+                ASSERT_TRUE(waitFor([](const Seen& now) { return !now.alert; }, &s)) << fileText(described);
+            }
+        }
+        ASSERT_TRUE(clickUntil("发现", [](const Seen& now) { return now.screen == "DiscoverViewController"; }, &s))
+            << fileText(described);
+        // The page is in once the engine runs and its progress bar has gone.
+        ASSERT_TRUE(waitFor([&](const Seen&) { return !webKitProcessesOf(client).empty(); }, &s));
+        waitFor([](const Seen&) { return false; }, &s, 3);
+        // The first card's cover fills the column under the page's search field.
+        bool opened = false;
+        for (double y : {250.0, 220.0, 280.0, 200.0, 310.0}) {
+            if (opened)
+                break;
+            ASSERT_TRUE(moveTo(188, y, s) && xdotool({"click", "1"}));
+            opened = waitFor([](const Seen& now) { return now.screen == "DiscoverDetailViewController"; }, &s, 10);
+        }
+        ASSERT_TRUE(opened) << fileText(described);
+        EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("春季幼儿护理小贴士") != nullptr; }, &s, 30))
+            << "the article's title\n" << fileText(described);
+
+        const auto engineProcesses = webKitProcessesOf(client);
+        ASSERT_FALSE(engineProcesses.empty());
+        ASSERT_TRUE(ending.end());
+        const auto status = exitStatus(client, kStateLimitSeconds);
+        client = -1;
+        ASSERT_TRUE(status.has_value()) << "the client did not end";
+        EXPECT_EQ(*status, 0);
+        // Ended with the client: a moment for a process to see its connection close, no more.
+        std::vector<pid_t> left;
+        const auto deadline = Clock::now() + std::chrono::seconds(5);
+        do {
+            left.clear();
+            for (pid_t pid : engineProcesses)
+                if (processAlive(pid))
+                    left.push_back(pid);
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        } while (!left.empty() && Clock::now() < deadline);
+        EXPECT_TRUE(left.empty()) << left.size() << " WebKit processes outlived the client";
+        for (pid_t pid : left)
+            kill(pid, SIGKILL);
+    }
+}

@@ -10,7 +10,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
+#include <map>
 #include <sstream>
 #include <thread>
 
@@ -97,6 +99,62 @@ void endProcess(pid_t& pid)
     kill(pid, SIGKILL);
     waitpid(pid, nullptr, 0);
     pid = -1;
+}
+
+namespace {
+
+struct ProcessStat {
+    std::string name;
+    char state = '?';
+    pid_t parent = 0;
+};
+
+std::optional<ProcessStat> statOf(pid_t pid)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return std::nullopt;
+    const auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+        return std::nullopt;
+    ProcessStat found;
+    found.name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 2));
+    rest >> found.state >> found.parent;
+    return found;
+}
+
+}
+
+std::vector<pid_t> descendantsNamed(pid_t root, const std::string& prefix)
+{
+    std::map<pid_t, ProcessStat> all;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc")) {
+        const pid_t pid = static_cast<pid_t>(std::atoi(entry.path().filename().c_str()));
+        if (pid <= 0)
+            continue;
+        if (auto stat = statOf(pid))
+            all[pid] = *stat;
+    }
+    std::vector<pid_t> found;
+    for (const auto& [pid, stat] : all) {
+        if (stat.state == 'Z' || stat.name.rfind(prefix, 0) != 0)
+            continue;
+        for (pid_t up = stat.parent; up > 1; up = all.count(up) ? all[up].parent : 0) {
+            if (up == root) {
+                found.push_back(pid);
+                break;
+            }
+        }
+    }
+    return found;
+}
+
+bool processAlive(pid_t pid)
+{
+    const auto stat = statOf(pid);
+    return stat && stat->state != 'Z';
 }
 
 pid_t startXvfb(std::string& display, const std::vector<std::string>& extraArguments)

@@ -32,6 +32,13 @@ std::optional<int> exitStatus(pid_t pid, double seconds);
 // Kills the process, if any, and reaps it.
 void endProcess(pid_t& pid);
 
+// The live descendants of the process whose command name starts with `prefix` (the kernel keeps
+// 15 characters of a name).
+std::vector<pid_t> descendantsNamed(pid_t root, const std::string& prefix);
+
+// Whether the process is there and not a zombie.
+bool processAlive(pid_t pid);
+
 // Xvfb on a display number it picks itself: its process, and the display (":N") in `display`;
 // -1 when it did not start. `extraArguments` go on its command line.
 pid_t startXvfb(std::string& display, const std::vector<std::string>& extraArguments = {});

@@ -1,0 +1,134 @@
+#pragma once
+
+// Shared parts of the web page benchmarks: the browser engine on the desktop's display (or on a
+// private Xvfb when there is none), and the processes and memory of a program with its engine.
+#include "platform/web/BrowserEnvironment.h"
+#include "platform/web/BrowserSession.h"
+
+#include <dirent.h>
+#include <poll.h>
+#include <spawn.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace browserbench {
+
+// Xvfb on a display number of its own choosing, ending with its last client; false if it did not start.
+inline bool startPrivateDisplay()
+{
+    int ends[2];
+    if (pipe(ends) != 0)
+        return false;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addclose(&actions, ends[0]);
+    const std::string fd = std::to_string(ends[1]);
+    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-terminate"};
+    std::vector<char*> argv;
+    for (auto& argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    const bool spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
+    posix_spawn_file_actions_destroy(&actions);
+    close(ends[1]);
+    std::string number;
+    pollfd reader{ends[0], POLLIN, 0};
+    while (spawned && number.find('\n') == std::string::npos && poll(&reader, 1, 30000) > 0) {
+        char buffer[16];
+        const auto got = read(ends[0], buffer, sizeof buffer);
+        if (got <= 0)
+            break;
+        number.append(buffer, static_cast<std::size_t>(got));
+    }
+    close(ends[0]);
+    if (number.find('\n') == std::string::npos)
+        return false;
+    setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
+    unsetenv("WAYLAND_DISPLAY");
+    return true;
+}
+
+// The desktop's X display, or a private one; the engine's environment set for it. Call before
+// any thread starts.
+inline bool useDisplay()
+{
+    if (!std::getenv("DISPLAY") && !startPrivateDisplay())
+        return false;
+    platform::web::prepareBrowserEnvironment();
+    return true;
+}
+
+struct ProcessInfo {
+    pid_t parent = 0;
+    std::string name;
+    long residentKilobytes = 0;
+    long long cpuTicks = 0; // user + system
+};
+
+inline bool readProcess(pid_t pid, ProcessInfo& info)
+{
+    std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
+    std::string line;
+    if (!std::getline(stat, line))
+        return false;
+    const auto open = line.find('('), close = line.rfind(')');
+    if (open == std::string::npos || close == std::string::npos)
+        return false;
+    info.name = line.substr(open + 1, close - open - 1);
+    std::istringstream rest(line.substr(close + 2));
+    std::vector<std::string> fields;
+    for (std::string field; rest >> field;)
+        fields.push_back(field);
+    // After the name: state, ppid, ..., utime (14th field of the line) and stime (15th).
+    if (fields.size() < 13)
+        return false;
+    info.parent = static_cast<pid_t>(std::atol(fields[1].c_str()));
+    info.cpuTicks = std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());
+    std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+    for (std::string entry; std::getline(status, entry);)
+        if (entry.rfind("VmRSS:", 0) == 0)
+            info.residentKilobytes = std::atol(entry.c_str() + 6);
+    return true;
+}
+
+// The process and all its descendants, by pid.
+inline std::map<pid_t, ProcessInfo> processTree(pid_t root)
+{
+    std::map<pid_t, ProcessInfo> all;
+    if (DIR* proc = opendir("/proc")) {
+        while (dirent* entry = readdir(proc)) {
+            const pid_t pid = static_cast<pid_t>(std::atoi(entry->d_name));
+            ProcessInfo info;
+            if (pid > 0 && readProcess(pid, info))
+                all[pid] = info;
+        }
+        closedir(proc);
+    }
+    std::map<pid_t, ProcessInfo> tree;
+    for (const auto& [pid, info] : all) {
+        for (pid_t up = pid; up > 1; up = all.count(up) ? all[up].parent : 0) {
+            if (up == root) {
+                tree[pid] = info;
+                break;
+            }
+        }
+    }
+    return tree;
+}
+
+inline bool isWebKitProcess(const std::string& name)
+{
+    // The kernel keeps 15 characters of a command name.
+    return name.rfind("WebKitWebProces", 0) == 0 || name.rfind("WebKitNetworkPr", 0) == 0;
+}
+
+}

@@ -1,0 +1,166 @@
+// The client at rest with a web page on screen: the vaxiqo program opens its window (scale 1) on
+// a signed-in data folder against the stand-in server, on the desktop's display or a private
+// Xvfb; the test-free way a parent takes, a click on the "发现" tab (xdotool), brings the discover
+// page; once it has settled, the CPU time of the client and all its processes (the WebKit ones
+// too) over ten seconds of nothing moving. Aim: about 0 %. Also says whether any WebKit process
+// ran before the discover tab was opened (the engine must start lazily, after the first tab).
+#include "bench/BrowserBench.h"
+#include "bench/SignedInDataFolder.h"
+
+#include "platform/foundation/Log.h"
+#include "server/StandInServer.h"
+
+#include <signal.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+pid_t start(const std::vector<std::string>& arguments)
+{
+    std::vector<char*> argv;
+    for (const auto& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+    argv.push_back(nullptr);
+    pid_t pid = 0;
+    return posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ) == 0 ? pid : -1;
+}
+
+bool runTool(const std::vector<std::string>& arguments)
+{
+    const pid_t pid = start(arguments);
+    int status = 0;
+    return pid > 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
+
+std::string fileText(const fs::path& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+bool waitFor(const std::function<bool()>& condition, double seconds)
+{
+    const auto deadline = Clock::now() + std::chrono::duration<double>(seconds);
+    while (!condition()) {
+        if (Clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// The lowest-placed text of the description that reads exactly `text`: x, y, width, height in points.
+std::optional<std::vector<double>> placeOf(const std::string& description, const std::string& text)
+{
+    std::optional<std::vector<double>> found;
+    std::istringstream lines(description);
+    for (std::string line; std::getline(lines, line);) {
+        if (line.rfind("text " + text + "\t", 0) != 0)
+            continue;
+        std::istringstream numbers(line.substr(line.find('\t') + 1));
+        std::vector<double> place(4);
+        numbers >> place[0] >> place[1] >> place[2] >> place[3];
+        if (!found || place[1] > (*found)[1])
+            found = place;
+    }
+    return found;
+}
+
+int webKitProcesses(pid_t client)
+{
+    int count = 0;
+    for (const auto& [pid, info] : browserbench::processTree(client))
+        count += browserbench::isWebKitProcess(info.name) ? 1 : 0;
+    return count;
+}
+
+long long cpuTicks(pid_t client)
+{
+    long long ticks = 0;
+    for (const auto& [pid, info] : browserbench::processTree(client))
+        ticks += info.cpuTicks;
+    return ticks;
+}
+
+}
+
+int main(int, char**)
+{
+    if (!browserbench::useDisplay()) {
+        std::fprintf(stderr, "bench_web_idle: no X display and no Xvfb\n");
+        return 1;
+    }
+    platform::Log::setSink([](const std::string&) {});
+    const fs::path client = fs::read_symlink("/proc/self/exe").parent_path() / "vaxiqo";
+    vq::server::StandInServer server((fs::path(VQ_SOURCE_DIR) / "server" / "fixtures").string());
+    SignedInDataFolder data("vq-web-idle");
+    if (!fs::exists(client) || !server.start(0) || !data.prepare(server.baseUrl(), server)) {
+        std::fprintf(stderr, "bench_web_idle: the client is not built, or no server or data folder\n");
+        return 1;
+    }
+    const fs::path described = data.path() / "screen.txt";
+    const pid_t pid = start({client.string(), "--data-dir", data.path().string(), "--describe", described.string(), "--scale", "1",
+        "--pictures", (data.path() / "pictures").string()});
+    if (pid <= 0)
+        return 1;
+    int status = 1;
+    std::optional<std::vector<double>> tab;
+    if (!waitFor([&] { return (tab = placeOf(fileText(described), "发现")).has_value(); }, 60)) {
+        std::fprintf(stderr, "bench_web_idle: the tab shell did not show\n");
+    } else {
+        // The first tab painted and a moment for anything started at launch to show itself.
+        std::this_thread::sleep_for(std::chrono::seconds(2));
+        const int beforeDiscover = webKitProcesses(pid);
+        const auto pixel = [](double points) { return std::to_string(std::lround(points)); };
+        // The stand-in offers a newer version at launch: its prompt is dismissed first.
+        std::optional<std::vector<double>> ignore;
+        if (waitFor([&] { return (ignore = placeOf(fileText(described), "忽略")).has_value(); }, 10)) {
+            runTool({"xdotool", "search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1",
+                pixel((*ignore)[0] + (*ignore)[2] / 2), pixel((*ignore)[1] + (*ignore)[3] / 2), "click", "1"});
+            waitFor([&] { return fileText(described).find("\nalert ") == std::string::npos; }, 10);
+        }
+        const bool clicked = runTool({"xdotool", "search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1",
+            pixel((*tab)[0] + (*tab)[2] / 2), pixel((*tab)[1] + (*tab)[3] / 2), "click", "1"});
+        const bool shown = clicked && waitFor([&] {
+            return fileText(described).find("screen DiscoverViewController") != std::string::npos && webKitProcesses(pid) > 0;
+        }, 60);
+        if (!shown) {
+            std::fprintf(stderr, "bench_web_idle: the discover page did not open\n");
+        } else {
+            // Loaded, pictures decoded, the progress bar gone.
+            std::this_thread::sleep_for(std::chrono::seconds(5));
+            const long long ticksBefore = cpuTicks(pid);
+            const auto measuredFrom = Clock::now();
+            std::this_thread::sleep_for(std::chrono::seconds(10));
+            const long long ticks = cpuTicks(pid) - ticksBefore;
+            const double seconds = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
+            const double percent = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+            std::printf("%-28s %.2f %% of one core over %.1f s (client and its %d WebKit processes; aim about 0) %s\n",
+                "idle with a web page", percent, seconds, webKitProcesses(pid), percent < 1 ? "ok" : "OVER");
+            std::printf("%-28s %d before the discover tab was opened (aim 0: the engine starts lazily) %s\n",
+                "WebKit processes at launch", beforeDiscover, beforeDiscover == 0 ? "ok" : "OVER");
+            status = 0;
+        }
+    }
+    kill(pid, SIGTERM);
+    waitpid(pid, nullptr, 0);
+    server.stop();
+    return status;
+}
