@@ -56,6 +56,8 @@ bool walkDiscover(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
         if (!link || !platform::testing::ScreenTester(delegate->window()).tapAt(*link))
             return fail("the discover page has no article link");
     }
+    // The page handles the tap in its own process: the article opens when its answer is back.
+    Tour::waitFor([&] { return std::dynamic_pointer_cast<DiscoverDetailViewController>(navigation->viewControllers().back()) != nullptr; });
     Tour::settle();
     auto article = std::dynamic_pointer_cast<DiscoverDetailViewController>(navigation->viewControllers().back());
     if (!article || !pageLoaded(*article->webView()))

@@ -2,16 +2,16 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/ui/WebViewProgress.h"
-#include "tests/support/ChildProcesses.h"
 #include "tests/support/ClosedPort.h"
+#include "tests/support/DesktopProcess.h"
 
 #include <signal.h>
+#include <unistd.h>
 
 using namespace platform;
 using namespace platform::ui;
 using vqtest::BrowserEngineTest;
 using vqtest::closedPort;
-using vqtest::descendantsNamed;
 
 namespace {
 
@@ -225,7 +225,7 @@ TEST_F(BrowserEngineTest, ACrashedWebProcessIsAFailedLoad)
 {
     servePage("/web/a.html", "<title>A</title>");
     load(server->url("/web/a.html"));
-    const auto processes = descendantsNamed("WebKitWebProces");
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
     ASSERT_FALSE(processes.empty());
     for (pid_t pid : processes)
         kill(pid, SIGKILL);

@@ -3,13 +3,14 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
-#include "tests/support/ChildProcesses.h"
 #include "tests/support/ClosedPort.h"
+#include "tests/support/DesktopProcess.h"
 #include "tests/ui/web/WebPageFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <unistd.h>
 
 using platform::ui::Application;
 using vq::VXQWebViewController;
@@ -367,7 +368,7 @@ TEST_F(VXQWebViewControllerTest, ARefusedConnectionA404AndATimeOutShowTheErrorVi
 TEST_F(VXQWebViewControllerTest, ACrashedWebProcessShowsTheErrorViewAndReloadBringsThePageBack)
 {
     auto screen = open(page("discover.html"));
-    const auto processes = vqtest::descendantsNamed("WebKitWebProces");
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
     ASSERT_FALSE(processes.empty());
     for (pid_t pid : processes)
         kill(pid, SIGKILL);
