@@ -6,6 +6,7 @@
 // Aim: median at most 8 ms, p99 at most 16.7 ms. Also prints how long the engine took from the
 // notch to its repainted pixels. Runs on the desktop's display or a private Xvfb.
 #include "bench/BrowserBench.h"
+#include "bench/FrameTimes.h"
 #include "bench/RatioReporter.h"
 
 #include "platform/display/DesktopWindow.h"
@@ -39,19 +40,7 @@ using namespace platform;
 constexpr int kNotches = 120;
 constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 
-struct Frames {
-    std::vector<double> milliseconds;
-
-    double percentile(double share) const
-    {
-        if (milliseconds.empty())
-            return 0;
-        auto sorted = milliseconds;
-        std::sort(sorted.begin(), sorted.end());
-        const auto index = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
-        return sorted[std::min(index, sorted.size() - 1)];
-    }
-};
+using Frames = FrameTimes;
 
 Frames g_scrollFrames;
 Frames g_floorFrames;

@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 
 #include "bench/FeedFixture.h"
+#include "bench/FrameTimes.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,19 +29,7 @@ using namespace feedbench;
 
 constexpr int kDragSteps = 120;
 
-struct Frames {
-    std::vector<double> milliseconds;
-
-    double percentile(double share) const
-    {
-        if (milliseconds.empty())
-            return 0;
-        auto sorted = milliseconds;
-        std::sort(sorted.begin(), sorted.end());
-        const auto index = static_cast<std::size_t>(share * static_cast<double>(sorted.size() - 1) + 0.5);
-        return sorted[std::min(index, sorted.size() - 1)];
-    }
-};
+using Frames = FrameTimes;
 
 Frames g_feedFrames;
 Frames g_floorFrames;

@@ -61,4 +61,13 @@ void StandInServerTest::TearDown()
     platform::HttpSessionManager::setDefaultTimeoutInterval(platform::HttpSessionManager::kStandardTimeoutSeconds);
 }
 
+void StandInServerTest::servePage(const std::string& path, std::string html, int status)
+{
+    vq::server::ForcedReply reply;
+    reply.status = status;
+    reply.body = std::move(html);
+    reply.contentType = "text/html; charset=utf-8";
+    server->forceReply(path, reply);
+}
+
 }

@@ -28,6 +28,8 @@ protected:
     void TearDown() override;
 
     vq::server::StandInServer& stub() { return *server; }
+    // The server answers `path` with this page (and status) in place of its route.
+    void servePage(const std::string& path, std::string html, int status = 200);
 
     std::unique_ptr<vq::server::StandInServer> server;
 };

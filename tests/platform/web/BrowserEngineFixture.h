@@ -64,15 +64,6 @@ protected:
         StandInServerTest::TearDown();
     }
 
-    void servePage(const std::string& path, std::string html, int status = 200)
-    {
-        vq::server::ForcedReply reply;
-        reply.status = status;
-        reply.body = std::move(html);
-        reply.contentType = "text/html; charset=utf-8";
-        server->forceReply(path, reply);
-    }
-
     // Loads and waits for the load to end, either way.
     void load(const std::string& url, double timeoutSeconds = platform::HttpRequest::kDefaultTimeoutSeconds)
     {
@@ -96,6 +87,15 @@ protected:
     {
         input->buttonDown(point);
         input->buttonUp(point);
+    }
+
+    // Whether the page has painted its pure blue control at this point of the window yet.
+    bool shown(platform::Point point)
+    {
+        return waitFor([&] {
+            const auto colour = paintedWindow()->pixel(static_cast<int>(point.x * 2), static_cast<int>(point.y * 2));
+            return colour.blue > 0.9 && colour.red < 0.1 && colour.green < 0.1;
+        });
     }
 
     // The window's pixels as the client paints them (scale 2).

@@ -17,8 +17,8 @@ namespace {
 
 // A page laid out in fixed places, in CSS pixels (= points).
 constexpr const char* kButtonPage = R"HTML(<!doctype html><html><head><title>Member</title>
-<style>body{margin:0} #pay{position:absolute;left:20px;top:100px;width:200px;height:60px}
-#name{position:absolute;left:20px;top:200px;width:200px;height:40px;font-size:20px}</style></head><body>
+<style>body{margin:0} #pay{position:absolute;left:20px;top:100px;width:200px;height:60px;background:#0000ff;border:0;-webkit-appearance:none}
+#name{position:absolute;left:20px;top:200px;width:200px;height:40px;font-size:20px;background:#0000ff;color:#fff}</style></head><body>
 <button id="pay" onclick="WebViewJavascriptBridge.callHandler('memberBusinessOrder', {plan: 'year'}, function (answer) {
   document.getElementById('answer').textContent = answer; })">pay</button>
 <input id="name" type="text"><p id="answer" style="position:absolute;top:300px"></p></body></html>)HTML";
@@ -69,6 +69,8 @@ TEST_F(BrowserEngineTest, ButtonPressedThroughTheWindowCallsTheHandlerAndThePage
         answer("已下单");
     });
     load(server->url("/web/member.html"));
+    // A parent clicks what the page shows.
+    ASSERT_TRUE(shown({30, 105}));
 
     click({120, 130});
 
@@ -198,6 +200,7 @@ TEST_F(BrowserEngineTest, TypedAndComposedChineseArrivesInThePagesField)
 {
     servePage("/web/member.html", kButtonPage);
     load(server->url("/web/member.html"));
+    ASSERT_TRUE(shown({210, 205}));
     click({120, 220});
     ASSERT_TRUE(waitFor([&] { return page("document.activeElement.id") == "name"; }));
 

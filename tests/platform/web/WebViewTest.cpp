@@ -40,15 +40,6 @@ protected:
         webView->setDelegate(&recorder);
     }
 
-    void servePage(const std::string& path, std::string html, int status = 200)
-    {
-        vq::server::ForcedReply reply;
-        reply.status = status;
-        reply.body = std::move(html);
-        reply.contentType = "text/html; charset=utf-8";
-        server->forceReply(path, reply);
-    }
-
     void load(const std::string& url, double timeoutSeconds = HttpRequest::kDefaultTimeoutSeconds)
     {
         HttpRequest request;
