@@ -54,20 +54,20 @@ std::optional<ui::PageKey> pageKeyOf(const SDL_Keysym& key)
     const unsigned modifiers = modifiersOf(key);
     std::uint32_t keysym = 0;
     switch (key.sym) {
-    case SDLK_BACKSPACE: keysym = 0xff08; break;
-    case SDLK_TAB: keysym = 0xff09; break;
+    case SDLK_BACKSPACE: keysym = ui::PageKey::kBackspace; break;
+    case SDLK_TAB: keysym = ui::PageKey::kTab; break;
     case SDLK_RETURN:
-    case SDLK_KP_ENTER: keysym = 0xff0d; break;
-    case SDLK_ESCAPE: keysym = 0xff1b; break;
-    case SDLK_HOME: keysym = 0xff50; break;
-    case SDLK_LEFT: keysym = 0xff51; break;
-    case SDLK_UP: keysym = 0xff52; break;
-    case SDLK_RIGHT: keysym = 0xff53; break;
-    case SDLK_DOWN: keysym = 0xff54; break;
-    case SDLK_PAGEUP: keysym = 0xff55; break;
-    case SDLK_PAGEDOWN: keysym = 0xff56; break;
-    case SDLK_END: keysym = 0xff57; break;
-    case SDLK_DELETE: keysym = 0xffff; break;
+    case SDLK_KP_ENTER: keysym = ui::PageKey::kReturn; break;
+    case SDLK_ESCAPE: keysym = ui::PageKey::kEscape; break;
+    case SDLK_HOME: keysym = ui::PageKey::kHome; break;
+    case SDLK_LEFT: keysym = ui::PageKey::kLeft; break;
+    case SDLK_UP: keysym = ui::PageKey::kUp; break;
+    case SDLK_RIGHT: keysym = ui::PageKey::kRight; break;
+    case SDLK_DOWN: keysym = ui::PageKey::kDown; break;
+    case SDLK_PAGEUP: keysym = ui::PageKey::kPageUp; break;
+    case SDLK_PAGEDOWN: keysym = ui::PageKey::kPageDown; break;
+    case SDLK_END: keysym = ui::PageKey::kEnd; break;
+    case SDLK_DELETE: keysym = ui::PageKey::kDelete; break;
     default:
         // Printable keys with Control or Alt are commands (copy, paste, select all); alone they type.
         if ((modifiers & (ui::PageKey::kControl | ui::PageKey::kAlt)) && key.sym >= 0x20 && key.sym < 0x7f)
@@ -84,18 +84,18 @@ ui::PageKey pageKeyOf(EditKey key)
     constexpr unsigned shift = ui::PageKey::kShift;
     constexpr unsigned control = ui::PageKey::kControl;
     switch (key) {
-    case EditKey::Backspace: return {0xff08, 0};
-    case EditKey::Delete: return {0xffff, 0};
-    case EditKey::Left: return {0xff51, 0};
-    case EditKey::Right: return {0xff53, 0};
-    case EditKey::Home: return {0xff50, 0};
-    case EditKey::End: return {0xff57, 0};
-    case EditKey::SelectLeft: return {0xff51, shift};
-    case EditKey::SelectRight: return {0xff53, shift};
-    case EditKey::SelectHome: return {0xff50, shift};
-    case EditKey::SelectEnd: return {0xff57, shift};
-    case EditKey::Return: return {0xff0d, 0};
-    case EditKey::Tab: return {0xff09, 0};
+    case EditKey::Backspace: return {ui::PageKey::kBackspace, 0};
+    case EditKey::Delete: return {ui::PageKey::kDelete, 0};
+    case EditKey::Left: return {ui::PageKey::kLeft, 0};
+    case EditKey::Right: return {ui::PageKey::kRight, 0};
+    case EditKey::Home: return {ui::PageKey::kHome, 0};
+    case EditKey::End: return {ui::PageKey::kEnd, 0};
+    case EditKey::SelectLeft: return {ui::PageKey::kLeft, shift};
+    case EditKey::SelectRight: return {ui::PageKey::kRight, shift};
+    case EditKey::SelectHome: return {ui::PageKey::kHome, shift};
+    case EditKey::SelectEnd: return {ui::PageKey::kEnd, shift};
+    case EditKey::Return: return {ui::PageKey::kReturn, 0};
+    case EditKey::Tab: return {ui::PageKey::kTab, 0};
     case EditKey::SelectAll: return {'a', control};
     case EditKey::Copy: return {'c', control};
     case EditKey::Cut: return {'x', control};

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <mutex>
 
@@ -109,6 +110,17 @@ std::filesystem::path Sandbox::bundle()
 #else
     return std::filesystem::current_path() / "resources";
 #endif
+}
+
+bool Sandbox::isInsideBundle(const std::filesystem::path& file)
+{
+    std::error_code bundleError;
+    std::error_code fileError;
+    const auto resolvedBundle = std::filesystem::weakly_canonical(bundle(), bundleError);
+    const auto resolvedFile = std::filesystem::weakly_canonical(file, fileError);
+    if (bundleError || fileError || resolvedBundle.empty())
+        return false;
+    return std::mismatch(resolvedBundle.begin(), resolvedBundle.end(), resolvedFile.begin(), resolvedFile.end()).first == resolvedBundle.end();
 }
 
 }

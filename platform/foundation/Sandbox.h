@@ -23,6 +23,9 @@ public:
     // What ships with the client: $VQ_RESOURCES_DIR, else the repository's resources/. Read-only,
     // never created.
     static std::filesystem::path bundle();
+    // Whether the file lies inside the bundle once links and ".." are resolved (false when either
+    // cannot be resolved).
+    static bool isInsideBundle(const std::filesystem::path& file);
 };
 
 }

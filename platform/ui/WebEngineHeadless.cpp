@@ -38,14 +38,8 @@ WebError localError(int code, const char* description)
 // A file page is read only from inside the application bundle, never from elsewhere on disk.
 std::variant<std::string, WebError> readBundledPage(const std::string& url)
 {
-    namespace fs = std::filesystem;
-    std::error_code bundleError;
-    std::error_code fileError;
-    const fs::path bundle = fs::weakly_canonical(Sandbox::bundle(), bundleError);
-    const fs::path file = fs::weakly_canonical(fs::path(url.substr(std::string("file://").size())), fileError);
-    if (bundleError || fileError || bundle.empty())
-        return localError(WebError::kFileDoesNotExist, "file does not exist");
-    if (std::mismatch(bundle.begin(), bundle.end(), file.begin(), file.end()).first != bundle.end())
+    const std::filesystem::path file(url.substr(std::string("file://").size()));
+    if (!Sandbox::isInsideBundle(file))
         return localError(WebError::kNoPermissionsToReadFile, "file outside the application");
     auto html = files::read(file);
     if (!html)

@@ -11,9 +11,22 @@ namespace platform::ui {
 // Points are in the web view's own coordinates.
 enum class PagePointer { Down, Moved, Up };
 
-// Keys by their X keysym (the letters' own codes; 0xff08 Backspace, 0xff0d Return, 0xff51..0xff54
-// the arrows, 0xff55/0xff56 page up and down, ...), with the modifiers held.
+// Keys by their X keysym (the letters' own codes, and the named keys below), with the modifiers held.
 struct PageKey {
+    static constexpr std::uint32_t kBackspace = 0xff08;
+    static constexpr std::uint32_t kTab = 0xff09;
+    static constexpr std::uint32_t kReturn = 0xff0d;
+    static constexpr std::uint32_t kEscape = 0xff1b;
+    static constexpr std::uint32_t kHome = 0xff50;
+    static constexpr std::uint32_t kLeft = 0xff51;
+    static constexpr std::uint32_t kUp = 0xff52;
+    static constexpr std::uint32_t kRight = 0xff53;
+    static constexpr std::uint32_t kDown = 0xff54;
+    static constexpr std::uint32_t kPageUp = 0xff55;
+    static constexpr std::uint32_t kPageDown = 0xff56;
+    static constexpr std::uint32_t kEnd = 0xff57;
+    static constexpr std::uint32_t kDelete = 0xffff;
+
     static constexpr unsigned kShift = 1;
     static constexpr unsigned kControl = 4;
     static constexpr unsigned kAlt = 8;

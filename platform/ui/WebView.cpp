@@ -259,7 +259,7 @@ void WebView::didBecomeFirstResponder() { m_engine->setFocused(true); }
 void WebView::didResignFirstResponder() { m_engine->setFocused(false); }
 
 void WebView::insertText(const std::string& text) { m_engine->insertText(text); }
-void WebView::deleteBackward() { m_engine->key({0xff08, 0}); }
+void WebView::deleteBackward() { m_engine->key({PageKey::kBackspace, 0}); }
 void WebView::setMarkedText(const std::string& text) { m_engine->setComposition(text); }
 void WebView::commitMarkedText(const std::string& text) { m_engine->insertText(text); }
 
@@ -270,6 +270,6 @@ std::optional<Range> WebView::markedTextRange() const
     return Range{0, 0};
 }
 
-void WebView::returnKey() { m_engine->key({0xff0d, 0}); }
+void WebView::returnKey() { m_engine->key({PageKey::kReturn, 0}); }
 
 }

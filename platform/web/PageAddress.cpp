@@ -5,7 +5,6 @@
 #include <glib.h>
 
 #include <algorithm>
-#include <filesystem>
 
 namespace platform::web {
 
@@ -30,18 +29,12 @@ std::string schemeOf(const std::string& url)
 
 bool insideBundle(const std::string& url)
 {
-    namespace fs = std::filesystem;
     gchar* filename = g_filename_from_uri(url.c_str(), nullptr, nullptr);
     if (!filename)
         return false;
-    std::error_code bundleError;
-    std::error_code fileError;
-    const fs::path bundle = fs::weakly_canonical(Sandbox::bundle(), bundleError);
-    const fs::path file = fs::weakly_canonical(fs::path(filename), fileError);
+    const bool inside = Sandbox::isInsideBundle(filename);
     g_free(filename);
-    if (bundleError || fileError || bundle.empty())
-        return false;
-    return std::mismatch(bundle.begin(), bundle.end(), file.begin(), file.end()).first == bundle.end();
+    return inside;
 }
 
 }
