@@ -62,8 +62,8 @@ Setting& setting()
 }
 
 // The scripts of the long texts: Chinese with mobile numbers, Thai (broken with a dictionary, so
-// never proven to lay out in pieces), and digits with punctuation (no letter at all).
-enum Script : std::int64_t { kChinese, kThai, kDigits };
+// never proven to lay out in pieces), digits with punctuation (no letter at all), and English.
+enum Script : std::int64_t { kChinese, kThai, kDigits, kLatin };
 
 std::string textOfBytes(std::size_t bytes, std::int64_t script = kChinese)
 {
@@ -73,6 +73,8 @@ std::string textOfBytes(std::size_t bytes, std::int64_t script = kChinese)
             text += "วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 1381234" + std::to_string(1000 + i % 9000) + " ขอบคุณครับ ";
         else if (script == kDigits)
             text += "1234567890,.;:!?-+()[] ";
+        else if (script == kLatin)
+            text += "The children played in the garden today; please call 1381234" + std::to_string(1000 + i % 9000) + ". ";
         else
             text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
     }
@@ -114,6 +116,7 @@ BENCHMARK(BM_LongMomentText)
     ->Args({1024 * 1024, kChinese})
     ->Args({1024 * 1024, kThai})
     ->Args({1024 * 1024, kDigits})
+    ->Args({1024 * 1024, kLatin})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once.
@@ -135,6 +138,7 @@ BENCHMARK(BM_LongMomentTextUnfolded)
     ->Args({1024 * 1024, kChinese})
     ->Args({1024 * 1024, kThai})
     ->Args({1024 * 1024, kDigits})
+    ->Args({1024 * 1024, kLatin})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // The feed opened on a cache of this many moments, until the main loop has nothing left to do.

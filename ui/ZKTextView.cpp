@@ -302,7 +302,7 @@ std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, cons
     };
     std::size_t byte = 0;
     std::size_t unit = 0;
-    while (text.size() - byte > 2 * pieceBytes && typeset->lines.size() < wanted) {
+    while (text.size() > ZKTextView::kLaidOutWholeUpTo && text.size() - byte > 2 * pieceBytes && typeset->lines.size() < wanted) {
         const std::string_view rest = std::string_view(text).substr(byte);
         std::unique_ptr<ZKTextView::Typeset> trial;
         std::size_t kept = 0;
@@ -359,7 +359,7 @@ std::shared_ptr<ZKTextView::Typeset> typesetFirstLines(const std::string& text,
 {
     constexpr std::size_t kFirstBeginning = 1024; // bytes: some ten lines of Chinese
     const auto wanted = count + static_cast<std::size_t>(platform::kUnsettledLines);
-    for (std::size_t bytes = kFirstBeginning; bytes < text.size() && bytes <= 2 * ZKTextView::pieceBytes(); bytes *= 2) {
+    for (std::size_t bytes = kFirstBeginning; bytes < text.size() && bytes <= ZKTextView::kLaidOutWholeUpTo; bytes *= 2) {
         const std::string_view beginning = std::string_view(text).substr(0, platform::graphemes::boundaryAtOrBefore(text, bytes));
         if (!platform::beginningLaysOutAsWhole(beginning))
             continue;
@@ -384,7 +384,7 @@ int ZKTextView::layoutWidth() const
 
 std::size_t& ZKTextView::pieceBytes()
 {
-    static std::size_t bytes = 4 * 1024;
+    static std::size_t bytes = 1024;
     return bytes;
 }
 

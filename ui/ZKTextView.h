@@ -73,8 +73,9 @@ public:
     // much of the text as that takes.
     bool isLongerThanFold() const;
 
-    // Texts longer than twice this many bytes are laid out in pieces of about this size; a test
-    // raises it to lay a text out whole.
+    // Texts longer than this are laid out in pieces of about `pieceBytes()` each (Pango's time per
+    // piece grows faster than its length; a test raises it to lay a text out whole).
+    static constexpr std::size_t kLaidOutWholeUpTo = 8 * 1024;
     static std::size_t& pieceBytes();
 
     static std::shared_ptr<const platform::Image> getEmotionForKey(const std::string& name);

@@ -50,27 +50,36 @@ struct Span {
     int end;
 };
 
-// Spans of the text, in order, where punctuation meets its neighbours and the rules allow no break.
-std::vector<Span> unbreakableSpans(const char* text, int length)
+// Where a line of the text may start, by Pango's rules for Chinese over the whole paragraph.
+struct BreakRules {
+    std::vector<PangoLogAttr> rules; // one per character, and one past the end
+    std::vector<int> starts;         // each character's first byte, and the text's length
+};
+
+BreakRules breakRulesOf(const char* text, int length)
 {
+    BreakRules found;
     const int characters = static_cast<int>(g_utf8_strlen(text, length));
-    std::vector<Span> spans;
-    if (characters < 2)
-        return spans;
-    std::vector<PangoLogAttr> rules(static_cast<std::size_t>(characters) + 1);
-    pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), rules.data(), characters + 1);
-
-    std::vector<int> starts;
-    starts.reserve(static_cast<std::size_t>(characters) + 1);
+    found.rules.resize(static_cast<std::size_t>(characters) + 1);
+    pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), found.rules.data(), characters + 1);
+    found.starts.reserve(static_cast<std::size_t>(characters) + 1);
     for (const char* p = text; p < text + length; p = g_utf8_next_char(p))
-        starts.push_back(static_cast<int>(p - text));
-    starts.push_back(length);
+        found.starts.push_back(static_cast<int>(p - text));
+    found.starts.push_back(length);
+    return found;
+}
 
+// Spans of the text, in order, where punctuation meets its neighbours and the rules allow no break.
+std::vector<Span> unbreakableSpans(const char* text, const BreakRules& found)
+{
+    const auto characters = static_cast<int>(found.starts.size()) - 1;
+    const auto& starts = found.starts;
+    std::vector<Span> spans;
     for (int i = 1; i < characters; ++i) {
         const gunichar before = g_utf8_get_char(text + starts[static_cast<std::size_t>(i - 1)]);
         const gunichar after = g_utf8_get_char(text + starts[static_cast<std::size_t>(i)]);
         const bool punctuationMeets = isWrapPunctuation(before) || isWrapPunctuation(after);
-        if (!punctuationMeets || rules[static_cast<std::size_t>(i)].is_line_break || g_unichar_isspace(before) || g_unichar_isspace(after))
+        if (!punctuationMeets || found.rules[static_cast<std::size_t>(i)].is_line_break || g_unichar_isspace(before) || g_unichar_isspace(after))
             continue;
         const int start = starts[static_cast<std::size_t>(i - 1)];
         const int end = starts[static_cast<std::size_t>(i + 1)];
@@ -82,8 +91,24 @@ std::vector<Span> unbreakableSpans(const char* text, int length)
     return spans;
 }
 
-// Sets the layout's attributes to `base` with breaks forbidden strictly inside each span not dropped.
-void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Span>& spans, const std::vector<bool>& dropped)
+// Pango shapes the rest of an item again for every line it breaks off it, so a paragraph that is
+// one item (digits and punctuation, or one script in one font) costs the square of its length.
+// Items end where a line may break after white space, which shaping never joins across; where
+// depends only on the neighbouring characters, so a piece of a text is cut as the whole is.
+std::vector<int> itemEnds(const BreakRules& found)
+{
+    std::vector<int> ends;
+    for (std::size_t i = 1; i + 1 < found.starts.size(); ++i) {
+        if (found.rules[i].is_line_break && found.rules[i - 1].is_white)
+            ends.push_back(found.starts[i]);
+    }
+    return ends;
+}
+
+// Sets the layout's attributes to `base`, with breaks forbidden strictly inside each span not
+// dropped and the items ended at `ends`.
+void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Span>& spans, const std::vector<bool>& dropped,
+    const std::vector<int>& ends)
 {
     PangoAttrList* list = base ? pango_attr_list_copy(base) : pango_attr_list_new();
     for (std::size_t i = 0; i < spans.size(); ++i) {
@@ -93,6 +118,15 @@ void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Sp
         keep->start_index = static_cast<guint>(spans[i].start);
         keep->end_index = static_cast<guint>(spans[i].end);
         pango_attr_list_insert(list, keep);
+    }
+    // Font fallback is on by default: the attribute changes nothing but where items end.
+    int start = 0;
+    for (const int end : ends) {
+        PangoAttribute* item = pango_attr_fallback_new(TRUE);
+        item->start_index = static_cast<guint>(start);
+        item->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(list, item);
+        start = end;
     }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
@@ -135,18 +169,23 @@ void wrapByCharacters(PangoLayout* layout)
 {
     pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
     const char* text = pango_layout_get_text(layout);
-    const std::vector<Span> spans = unbreakableSpans(text, static_cast<int>(std::strlen(text)));
-    if (spans.empty())
+    const auto length = static_cast<int>(std::strlen(text));
+    if (g_utf8_strlen(text, length) < 2)
+        return;
+    const BreakRules found = breakRulesOf(text, length);
+    const std::vector<Span> spans = unbreakableSpans(text, found);
+    const std::vector<int> ends = itemEnds(found);
+    if (spans.empty() && ends.empty())
         return;
     PangoAttrList* base = pango_layout_get_attributes(layout);
     if (base)
         pango_attr_list_ref(base);
     std::vector<bool> dropped(spans.size(), false);
-    keepTogether(layout, base, spans, dropped);
+    keepTogether(layout, base, spans, dropped, ends);
     // A span wider than the line has nowhere to go: it breaks where it must, as though it held no
     // punctuation (browsers drop the rules there too).
-    if (pango_layout_get_width(layout) >= 0 && markOverwideSpans(layout, spans, dropped))
-        keepTogether(layout, base, spans, dropped);
+    if (!spans.empty() && pango_layout_get_width(layout) >= 0 && markOverwideSpans(layout, spans, dropped))
+        keepTogether(layout, base, spans, dropped, ends);
     if (base)
         pango_attr_list_unref(base);
 }
