@@ -53,7 +53,8 @@ void RevisePasswordTableViewController::viewDidLoad()
     setTitle(kTextRevisePasswordTitle);
     setupForDismissKeyboard(shared_from_this());
     tableView()->setScrollEnabled(false);
-    // The rows start below the navigation bar the table lies under.
+    // The rows start below the navigation bar the table lies under, behind a header of their own.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     tableView()->setTableHeaderView(platform::ui::View::make({0, 0, platform::Screen::main().bounds().width(), 74}));
     std::weak_ptr<RevisePasswordTableViewController> weak =
         std::static_pointer_cast<RevisePasswordTableViewController>(shared_from_this());

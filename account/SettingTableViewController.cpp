@@ -123,7 +123,8 @@ void SettingTableViewController::configSubView()
     else if (channel == kChannelFir)
         m_backGroundView->setFrame({0, 0, screen.width(), screen.height() - kFirFooterInset});
     tableView()->setTableFooterView(m_backGroundView);
-    // The rows start below the navigation bar the table lies under.
+    // The rows start below the navigation bar the table lies under, behind a header of their own.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     tableView()->setTableHeaderView(platform::ui::View::make({0, 0, platform::Screen::main().bounds().width(), 74}));
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(false);

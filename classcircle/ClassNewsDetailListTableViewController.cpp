@@ -124,6 +124,8 @@ void ClassNewsDetailListTableViewController::viewDidLoad()
     setTitle(kTitleInteractions);
     m_noticeTableView = tableView();
     m_noticeTableView->setTableFooterView(platform::ui::View::make());
+    // The list leaves the bars' room itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     m_noticeTableView->setContentInset({kTopBarsHeight, 0, 0, 0});
     m_noticeTableView->setContentOffset({0, -kTopBarsHeight});
     std::weak_ptr<ViewController> weak = weak_from_this();

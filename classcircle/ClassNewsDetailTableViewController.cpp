@@ -39,6 +39,8 @@ void ClassNewsDetailTableViewController::viewDidLoad()
     m_stateLabel->setTextAlignment(platform::TextAlignment::Center);
     view()->addSubview(m_stateLabel);
     tableView()->setSeparatorStyle(TableView::SeparatorStyle::None);
+    // The list leaves the bars' room itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     tableView()->setContentInset({kTopBarsHeight, 0, 0, 0});
     tableView()->setContentOffset({0, -kTopBarsHeight});
 

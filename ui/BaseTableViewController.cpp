@@ -26,6 +26,8 @@ void BaseTableViewController::viewDidLoad()
 {
     TableViewController::viewDidLoad();
     auto table = tableView();
+    // The list and its bar-hiding coordinator set the insets themselves.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table->setContentInset({-35, 0, 0, 0});
     table->setSeparatorStyle(TableView::SeparatorStyle::None);
     m_scrollCoordinator = platform::ui::BarHidingScrollCoordinator::make();

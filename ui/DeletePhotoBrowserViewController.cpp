@@ -24,6 +24,8 @@ void DeletePhotoBrowserViewController::viewDidLoad()
     m_index = m_currentPage;
     m_isEditing = true;
     view()->setBackgroundColor(platform::Color::black());
+    // Each photo fills the screen behind the bar, which a tap hides and shows.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     setbtn();
 }
 

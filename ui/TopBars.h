@@ -2,8 +2,8 @@
 
 namespace vq {
 
-// The status bar and the navigation bar together, in points. The platform does not move a
-// screen's content out from under them, so screens below a navigation bar start here.
+// The status bar and the navigation bar together, in points. Screens that lay their content out
+// below a navigation bar themselves start here (and turn the platform's automatic inset off).
 inline constexpr double kTopBarsHeight = 64;
 
 }

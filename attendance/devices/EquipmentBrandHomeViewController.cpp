@@ -15,6 +15,8 @@ std::shared_ptr<EquipmentBrandHomeViewController> EquipmentBrandHomeViewControll
 void EquipmentBrandHomeViewController::viewDidLoad()
 {
     view()->setBackgroundColor(platform::Color::white());
+    // The children lay their pages and lists out for the bar themselves.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     setupTitleView();
 }
 

@@ -54,7 +54,9 @@ void MyEquipmentTableViewController::viewDidLoad()
     auto table = tableView();
     table->setSeparatorStyle(platform::ui::TableView::SeparatorStyle::None);
     table->setBackgroundColor(deviceColor("#F2F2F2"));
-    // The table runs under the navigation bar, as the system's table screens do; rows start below it.
+    // The table runs under the navigation bar, as the system's table screens do; rows start below it,
+    // in the room the list leaves itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table->setContentInset({kTopBarsHeight, 0, 0, 0});
     table->setContentOffset({0, -kTopBarsHeight});
 }

@@ -49,7 +49,9 @@ void VideoControlListTableViewController::viewDidLoad()
     view()->setBackgroundColor(cameraListColor("#f2f2f2"));
     auto table = tableView();
     table->setTableFooterView(platform::ui::View::make());
-    // The table runs under the navigation bar, as the system's table screens do; rows start below it.
+    // The table runs under the navigation bar, as the system's table screens do; rows start below it,
+    // in the room the list leaves itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table->setContentInset({kTopBarsHeight, 0, 0, 0});
     table->setContentOffset({0, -kTopBarsHeight});
     std::weak_ptr<VideoControlListTableViewController> weak =

@@ -53,6 +53,8 @@ void FamilyActiveDetailTableViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->headerWithRefreshingInterface();
     });
+    // The list leaves the bars' room itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table->setContentInset({kTopBarsHeight, 0, 0, 0});
     table->setContentOffset({0, -kTopBarsHeight});
     m_header->attachTo(table);

@@ -51,7 +51,8 @@ void FamilyActiveTableViewController::viewDidLoad()
         if (auto self = weak.lock())
             self->footerWithRefreshingInterface();
     });
-    // The rows start 5 points below the bars.
+    // The rows start 5 points below the bars: the list leaves that room itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table->setContentInset({kTopBarsHeight + 5, 0, 0, 0});
     table->setContentOffset({0, -(kTopBarsHeight + 5)});
     m_header->attachTo(table);

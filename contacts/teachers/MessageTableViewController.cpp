@@ -60,6 +60,8 @@ void MessageTableViewController::viewDidLoad()
     table->setBackgroundColor(colorWithHexString("#f2f2f2").value_or(platform::Color::white()));
     table->setTableFooterView(platform::ui::View::make());
     table->setSeparatorInset({0, 0, 0, 0});
+    // The list leaves the bars' room itself.
+    setAutomaticallyAdjustsScrollViewInsets(false);
     table->setContentInset({kContactsTopInset, 0, kContactsTabBarInset, 0});
     std::weak_ptr<platform::ui::ViewController> weak = weak_from_this();
     m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &MessageTableViewController::headerWithRefreshingInterface));

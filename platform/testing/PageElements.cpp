@@ -17,10 +17,12 @@ std::optional<Point> pageElementCenter(ui::WebView& webView, const std::string& 
     const auto place = nlohmann::json::parse(answer, nullptr, false);
     if (!place.is_array() || place.size() != 2 || !place[0].is_number() || !place[1].is_number())
         return std::nullopt;
-    const Point inView{place[0].get<double>(), place[1].get<double>()};
-    if (inView.x < 0 || inView.y < 0 || inView.x > webView.bounds().width() || inView.y > webView.bounds().height())
+    // The page shows below the web view's top inset, where a bar lies over the view.
+    const Rect page = webView.pageFrame();
+    const Point inPage{place[0].get<double>(), place[1].get<double>()};
+    if (inPage.x < 0 || inPage.y < 0 || inPage.x > page.width() || inPage.y > page.height())
         return std::nullopt;
-    return webView.convertPoint(inView, nullptr);
+    return webView.convertPoint({page.x() + inPage.x, page.y() + inPage.y}, nullptr);
 }
 
 }

@@ -41,6 +41,15 @@ std::shared_ptr<NavigationBar> NavigationBar::make(const Rect& frame)
     return std::make_shared<NavigationBar>(frame);
 }
 
+void NavigationBar::setTranslucent(bool translucent)
+{
+    m_translucent = translucent;
+    setNeedsDisplay();
+    // The navigation controller lays its screen out again under the changed bar.
+    if (auto container = superview())
+        container->setNeedsLayout();
+}
+
 void NavigationBar::setTitleFont(const Font& font)
 {
     m_titleFont = font;

@@ -30,7 +30,8 @@ public:
     const std::shared_ptr<const Image>& shadowImage() const { return m_shadowImage; }
     void setShadowImage(std::shared_ptr<const Image> image) { m_shadowImage = std::move(image); setNeedsDisplay(); }
     bool isTranslucent() const { return m_translucent; }
-    void setTranslucent(bool translucent) { m_translucent = translucent; setNeedsDisplay(); }
+    // The screen under a translucent bar reaches up beneath it (see the automatic scroll-view inset).
+    void setTranslucent(bool translucent);
     const Font& titleFont() const { return m_titleFont; }
     void setTitleFont(const Font&);
     const Color& titleColor() const { return m_titleColor; }

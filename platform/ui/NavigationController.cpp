@@ -106,8 +106,13 @@ void NavigationController::viewWillLayoutSubviews()
     const double top = Application::sharedApplication().isStatusBarHidden() ? 0 : kStatusBarHeight;
     m_bar->setFrame({0, top, container->bounds().width(), NavigationBar::kHeight});
     m_bar->setHidden(m_barHidden);
-    if (auto vc = topViewController(); vc && vc->viewIfLoaded())
-        vc->viewIfLoaded()->setFrame(topViewFrame());
+    if (auto vc = topViewController(); vc && vc->viewIfLoaded()) {
+        auto screenView = vc->viewIfLoaded();
+        screenView->setFrame(topViewFrame());
+        // A screen about to lay itself out adjusts after its own layout; else the bar changed.
+        if (!screenView->needsLayout())
+            vc->adjustScrollViewInsets();
+    }
 }
 
 void NavigationController::setNavigationBarHidden(bool hidden, bool)

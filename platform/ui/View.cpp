@@ -307,8 +307,10 @@ void View::layoutIfNeeded()
         if (controller)
             controller->viewWillLayoutSubviews();
         layoutSubviews();
-        if (controller)
+        if (controller) {
             controller->viewDidLayoutSubviews();
+            controller->adjustScrollViewInsets();
+        }
     }
     const auto children = m_subviews;
     for (const auto& child : children)

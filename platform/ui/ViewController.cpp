@@ -56,6 +56,27 @@ void ViewController::setTitle(std::string title)
     m_tabBarItem->setTitle(m_title);
 }
 
+void ViewController::setEdgesForExtendedLayout(unsigned edges)
+{
+    m_extendedEdges = edges;
+    if (m_view)
+        m_view->setNeedsLayout();
+}
+
+void ViewController::setExtendedLayoutIncludesOpaqueBars(bool includes)
+{
+    m_underOpaqueBars = includes;
+    if (m_view)
+        m_view->setNeedsLayout();
+}
+
+void ViewController::setAutomaticallyAdjustsScrollViewInsets(bool adjusts)
+{
+    m_adjustsScrollViewInsets = adjusts;
+    if (m_view)
+        m_view->setNeedsLayout();
+}
+
 void ViewController::setTabBarItem(std::shared_ptr<TabBarItem> item)
 {
     m_tabBarItem = item ? std::move(item) : TabBarItem::make(m_title);

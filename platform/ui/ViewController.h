@@ -2,6 +2,7 @@
 
 #include "platform/ui/NavigationItem.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ScrollViewInsetAdjustment.h"
 #include "platform/ui/TabBarItem.h"
 
 #include <functional>
@@ -78,11 +79,17 @@ public:
     // The style in force for this screen after following the children it defers to.
     StatusBarStyle effectiveStatusBarStyle() const;
 
-    // Screens here always fill their container, under every bar; these record what a screen asks for.
+    // Screens here always fill their container, under every bar; these record what a screen asks
+    // for, and decide whether the automatic scroll-view inset below counts the navigation bar.
     unsigned edgesForExtendedLayout() const { return m_extendedEdges; }
-    void setEdgesForExtendedLayout(unsigned edges) { m_extendedEdges = edges; }
+    void setEdgesForExtendedLayout(unsigned edges);
     bool extendedLayoutIncludesOpaqueBars() const { return m_underOpaqueBars; }
-    void setExtendedLayoutIncludesOpaqueBars(bool includes) { m_underOpaqueBars = includes; }
+    void setExtendedLayoutIncludesOpaqueBars(bool includes);
+    // On by default, as on the phone: the first scroll view (or web view) that fills the view from
+    // its top, under a translucent navigation bar, gets a top content inset down to the bar's
+    // bottom, so its content starts below the bar. Screens that leave that room themselves turn it off.
+    bool automaticallyAdjustsScrollViewInsets() const { return m_adjustsScrollViewInsets; }
+    void setAutomaticallyAdjustsScrollViewInsets(bool adjusts);
 
     Appearance appearance() const { return m_appearance; }
     std::shared_ptr<Window> window() const;
@@ -113,6 +120,10 @@ protected:
 private:
     friend class Window;
     friend class View;
+    friend class NavigationController;
+
+    // After a layout of the view or of the bar above it.
+    void adjustScrollViewInsets() { m_insetAdjustment.update(*this); }
 
     ViewController* presentationContext();
     void dismissPresented(bool animated);
@@ -132,6 +143,8 @@ private:
     bool m_transitionAnimated = false;
     unsigned m_extendedEdges = EdgeAll;
     bool m_underOpaqueBars = false;
+    bool m_adjustsScrollViewInsets = true;
+    ScrollViewInsetAdjustment m_insetAdjustment;
     bool m_loading = false;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/ui/WebView.h"
 
 #include "platform/foundation/Screen.h"
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/WebPageView.h"
 
@@ -58,11 +59,24 @@ void WebView::layoutSubviews()
     layOutPage();
 }
 
+Rect WebView::pageFrame() const
+{
+    const Size size = bounds().size;
+    const double top = std::clamp(m_scrollView->contentInset().top, 0.0, size.height);
+    return {0, top, size.width, size.height - top};
+}
+
+Point WebView::pagePoint(Point inView) const
+{
+    const Rect page = pageFrame();
+    return {inView.x - page.x(), inView.y - page.y()};
+}
+
 void WebView::layOutPage()
 {
     const Size size = bounds().size;
     if (m_engine->paintsPage()) {
-        m_engine->setViewport(size, Screen::main().scale());
+        m_engine->setViewport(pageFrame().size, Screen::main().scale());
         return;
     }
     m_scrollView->setFrame({{}, size});
@@ -194,8 +208,13 @@ void WebView::go(long index, Move move)
 void WebView::draw(GraphicsContext& context, const Rect& rect)
 {
     View::draw(context, rect);
-    if (m_engine->paintsPage())
-        m_engine->paint(context, bounds().size);
+    if (!m_engine->paintsPage())
+        return;
+    const Rect page = pageFrame();
+    context.save();
+    context.translate(page.x(), page.y());
+    m_engine->paint(context, page.size);
+    context.restore();
 }
 
 void WebView::touchesBegan(const Touch& touch)
@@ -206,7 +225,7 @@ void WebView::touchesBegan(const Touch& touch)
     }
     if (!isFirstResponder())
         becomeFirstResponder();
-    m_engine->pointer(PagePointer::Down, touch.locationIn(this));
+    m_engine->pointer(PagePointer::Down, pagePoint(touch.locationIn(this)));
 }
 
 void WebView::touchesMoved(const Touch& touch)
@@ -215,7 +234,7 @@ void WebView::touchesMoved(const Touch& touch)
         View::touchesMoved(touch);
         return;
     }
-    m_engine->pointer(PagePointer::Moved, touch.locationIn(this));
+    m_engine->pointer(PagePointer::Moved, pagePoint(touch.locationIn(this)));
 }
 
 void WebView::touchesEnded(const Touch& touch)
@@ -224,7 +243,7 @@ void WebView::touchesEnded(const Touch& touch)
         View::touchesEnded(touch);
         return;
     }
-    m_engine->pointer(PagePointer::Up, touch.locationIn(this));
+    m_engine->pointer(PagePointer::Up, pagePoint(touch.locationIn(this)));
 }
 
 void WebView::touchesCancelled(const Touch& touch)
@@ -243,7 +262,7 @@ bool WebView::wheel(Point point, Point notches)
 {
     if (!m_engine->paintsPage())
         return false;
-    m_engine->wheel(point, notches);
+    m_engine->wheel(pagePoint(point), notches);
     return true;
 }
 

@@ -51,8 +51,12 @@ public:
 
     // The page's text as a text browser shows it: the engine lays out no page of its own.
     const std::vector<WebPageBlock>& pageBlocks() const;
-    // Scrolls the page; its content is the painted page, clamped to its edges.
+    // Scrolls the page; its content is the painted page, clamped to its edges. Its top content
+    // inset (a bar over the view) keeps the page's top below it: the browser engine's page is
+    // laid out and painted in the rest of the view.
     const std::shared_ptr<ScrollView>& scrollView();
+    // Where the browser engine's page shows in the view's bounds: below the top content inset.
+    Rect pageFrame() const;
     WebEngine& engine() { return *m_engine; }
 
     // The page takes the pointer and, once tapped, the keyboard (browser engine only).
@@ -87,6 +91,8 @@ private:
     void attachScrollView();
     // Fits the scroll view to the bounds and the page to its width, keeping the offset in range.
     void layOutPage();
+    // A point of the view in the browser engine's page.
+    Point pagePoint(Point inView) const;
 
     std::unique_ptr<WebEngine> m_engine;
     WebViewDelegate* m_delegate = nullptr;

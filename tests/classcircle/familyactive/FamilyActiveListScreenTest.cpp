@@ -76,6 +76,7 @@ TEST_F(FamilyActiveListScreenTest, WithTheStatusBarHiddenTheListMovesUpWithTheBa
         const auto cell = list->tableView()->cellForRowAtIndexPath(IndexPath::forRow(0, 0));
         ASSERT_TRUE(cell);
         const double gap = inWindow(*cell).minY() - barBottom;
+        EXPECT_EQ(gap, 5) << "the rows start 5 points below the bar, which the list leaves room for once";
         if (!shownGap)
             shownGap = gap;
         EXPECT_EQ(gap, *shownGap) << "the first row keeps its place below the bar";

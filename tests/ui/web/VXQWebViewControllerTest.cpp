@@ -1,6 +1,9 @@
 #include "ui/VXQWebViewController.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/json/Json.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/testing/PageElements.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
 #include "tests/support/ClosedPort.h"
@@ -8,6 +11,9 @@
 #include "tests/ui/web/WebPageFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
 
 #include <signal.h>
 #include <unistd.h>
@@ -47,6 +53,25 @@ protected:
             if (auto hud = std::dynamic_pointer_cast<platform::ui::ProgressHUD>(view))
                 return hud->labelText();
         return {};
+    }
+
+    // Where the navigation bar ends in the window: what lies above is under the bar.
+    double barBottom() const
+    {
+        const auto& bar = navigation->navigationBar();
+        return bar->convertRect(bar->bounds(), nullptr).maxY();
+    }
+
+    // The window's pixels as the parent sees them (scale 2).
+    std::shared_ptr<const platform::Image> seen() const { return platform::ViewRenderer::render(tester->window(), 2); }
+
+    // The page's box for the first element matching the selector: top, bottom, left, right.
+    std::vector<double> box(VXQWebViewController& screen, const std::string& selector)
+    {
+        const auto answer = screen.webView()->evaluateScript("(function () { var r = document.querySelector('" + selector
+            + "').getBoundingClientRect(); return JSON.stringify([r.top, r.bottom, r.left, r.right]); })()");
+        const auto parsed = platform::ParsedJson::parse(answer, nullptr, false);
+        return parsed.is_array() ? parsed.get<std::vector<double>>() : std::vector<double>{};
     }
 
     static std::string session(const char* joint)
@@ -184,12 +209,7 @@ TEST_F(VXQWebViewControllerTest, ACancelledLoadChangesNothing)
 
 TEST_F(VXQWebViewControllerTest, OfflineATappedLinkIsRefusedButAFormPostStillLoads)
 {
-    // The discover page's own search form lies under the navigation bar: this page puts one
-    // below it.
-    stub().forceReply("/pages/search.html", forced("<title>发现</title><style>body{margin:0;padding-top:120px} a,button{display:block;height:60px}</style>"
-        "<a id=\"link-2024\" href=\"2024.jhtml\">春季育儿指南</a><form method=\"post\" action=\"/pages/form\"><input name=\"q\" value=\"育儿\">"
-        "<button id=\"search\" type=\"submit\">搜索</button></form>", 200, "text/html"));
-    auto screen = open(page("search.html"));
+    auto screen = open(page("discover.html"));
     const auto requests = stub().requestLog().size();
     setReachable(false);
 
@@ -197,7 +217,7 @@ TEST_F(VXQWebViewControllerTest, OfflineATappedLinkIsRefusedButAFormPostStillLoa
     ASSERT_TRUE(waitFor([&] { return overlayText() == "网络连接异常,请稍候再试!"; }));
     EXPECT_EQ(stub().requestLog().size(), requests);
     EXPECT_EQ(screen->title(), "发现");
-    EXPECT_EQ(screen->webView()->url(), page("search.html") + session("?"));
+    EXPECT_EQ(screen->webView()->url(), page("discover.html") + session("?"));
     EXPECT_FALSE(screen->webView()->isLoading());
 
     // Once the notice has gone, the page's search form posts through the same road: a form is no
@@ -383,4 +403,75 @@ TEST_F(VXQWebViewControllerTest, ACrashedWebProcessShowsTheErrorViewAndReloadBri
     EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#link-2024 h3"), "春季育儿指南");
 }
 
+}
+
+namespace {
+
+bool near(const platform::Color& c, const char* hex)
+{
+    const auto want = platform::Color::hex(hex);
+    return std::abs(c.red - want.red) < 0.04 && std::abs(c.green - want.green) < 0.04 && std::abs(c.blue - want.blue) < 0.04;
+}
+
+bool isInk(const platform::Color& c) { return c.red < 0.4 && c.green < 0.4 && c.blue < 0.4; }
+
+}
+
+TEST_F(VXQWebViewControllerTest, TheDiscoverSearchFormShowsBelowTheBarAndTakesTheParentsTapAndTyping)
+{
+    auto screen = open(page("discover.html"));
+    auto& webView = *screen->webView();
+    const auto button = platform::testing::pageElementCenter(webView, "#search");
+    ASSERT_TRUE(button);
+    EXPECT_GT(button->y, barBottom());
+    // Where the finger goes, the parent sees the button's green.
+    ASSERT_TRUE(waitFor([&] { return near(seen()->pixel(int(button->x * 2), int(button->y * 2)), "#48c7ae"); }));
+
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#q"));
+    ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("document.activeElement.id") == "q"; }));
+    ASSERT_TRUE(tester->typeInto(screen->webView(), "绘本"));
+    ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("document.getElementById('q').value") == "育儿绘本"; }));
+
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#search"));
+    ASSERT_TRUE(waitFor([&] { return screen->title() == "搜索结果" && !webView.isLoading(); }));
+    const auto posts = stub().requestLog().entriesFor("/pages/form");
+    ASSERT_EQ(posts.size(), 1u);
+    EXPECT_EQ(posts[0].body, "q=%E8%82%B2%E5%84%BF%E7%BB%98%E6%9C%AC");
+}
+
+TEST_F(VXQWebViewControllerTest, AnArticlesFirstLineIsPaintedBelowTheBar)
+{
+    auto screen = open(page("2024.jhtml"));
+    const double top = barBottom();
+    const auto card = box(*screen, "article");
+    const auto title = box(*screen, "h1");
+    ASSERT_EQ(card.size(), 4u);
+    ASSERT_EQ(title.size(), 4u);
+    const double column = card[2] + 20;
+    // Below the bar the page's ground shows first, then the article's white card at its place.
+    ASSERT_TRUE(waitFor([&] {
+        const auto image = seen();
+        return near(image->pixel(int(column * 2), int((top + 2) * 2)), "#f4f5f7")
+            && near(image->pixel(int(column * 2), int((top + card[0] + 2) * 2)), "#ffffff");
+    }));
+    // The title's ink lies in its line.
+    const auto image = seen();
+    int ink = 0;
+    for (double y = top + title[0]; y < top + title[1]; y += 0.5)
+        for (double x = title[2]; x < title[3]; x += 0.5)
+            ink += isInk(image->pixel(int(x * 2), int(y * 2))) ? 1 : 0;
+    EXPECT_GT(ink, 50);
+}
+
+TEST_F(VXQWebViewControllerTest, UnderAnOpaqueBarThePageKeepsTheWholeView)
+{
+    navigation->navigationBar()->setTranslucent(false);
+    auto screen = open(page("2024.jhtml"));
+    const auto card = box(*screen, "article");
+    ASSERT_EQ(card.size(), 4u);
+    // Seen from the web view alone: the card starts at its place in the page, not a bar lower.
+    ASSERT_TRUE(waitFor([&] {
+        const auto image = platform::ViewRenderer::render(*screen->webView(), 2);
+        return near(image->pixel(int((card[2] + 20) * 2), int((card[0] + 2) * 2)), "#ffffff");
+    }));
 }
