@@ -5,6 +5,7 @@
 #include "attendance/devices/EquipmentBrandHomeViewController.h"
 #include "attendance/devices/EquipmentBrandViewController.h"
 #include "attendance/devices/MyEquipmentTableViewController.h"
+#include "attendance/video/Keys.h"
 #include "attendance/video/VideoControlListTableViewController.h"
 #include "attendance/video/VideoPlayViewController.h"
 #include "core/app/AppDelegate.h"
@@ -128,7 +129,9 @@ bool walkDevices(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 
     // A camera whose stream is gone: the player opens, fails and closes itself.
     cameras->didSelectRowAtIndexPath(*cameras->tableView(), {0, 3});
-    if (!Tour::waitFor([&] { return player() != nullptr; }, 5))
+    // On a busy machine the player can open, fail and close within one turn of the loop: its
+    // message on the list shows it was there.
+    if (!Tour::waitFor([&] { return player() != nullptr || t.showsTextContaining(kTextVideoCannotPlay); }, 5))
         return stop("the dead camera did not open its player");
     if (!Tour::waitFor([&] { return player() == nullptr; }, 20))
         return stop("the dead camera's player stayed open");

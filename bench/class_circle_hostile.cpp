@@ -1,6 +1,6 @@
 // The class circle against hostile sizes. (1) A moment's text full of mobile numbers listed as the
 // feed lists a record (numbers found, folded height, over the fold or not, folded text painted):
-// 72 KB must stay under 20 ms, 1 MB under 300 ms, in Chinese, Thai or digits and punctuation
+// 72 KB must stay under 20 ms, 1 MB under 300 ms, in Chinese, Thai, digits and punctuation or English
 // alike; the first unfold, which lays out the whole text,
 // has its own row. (2) A feed of many moments with one server photo each: the list laid
 // out and every photo's arrival handled until the main loop is idle; 10,000 moments under 2 s.
