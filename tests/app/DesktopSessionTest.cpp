@@ -495,11 +495,15 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
         return now.screen == "PublishPostBoxViewController" && now.scrollOf("TextView") && now.containsText("300/300");
     }, &s)) << fileText(described);
 
-    // Chinese typed through X keysyms reaches the letter: its counter counts it.
+    // Chinese typed through X keysyms reaches the letter: its counter counts it. The client is
+    // held still while the keys go in, as a busy one falls behind them: it reads them later.
     const Shown letter = *s.scrollOf("TextView");
     ASSERT_TRUE(moveTo(letter.centerX(), letter.centerY(), s) && xdotool({"click", "1"}));
     ASSERT_TRUE(bindToSpareKeys("园长您好"));
-    ASSERT_TRUE(type("园长您好"));
+    ASSERT_EQ(kill(client, SIGSTOP), 0);
+    const bool typed = type("园长您好");
+    ASSERT_EQ(kill(client, SIGCONT), 0);
+    ASSERT_TRUE(typed);
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.containsText("296/300") && now.find("园长您好"); }, &s)) << fileText(described);
 
     // Closing the window ends the client well, its data kept for the next start.
