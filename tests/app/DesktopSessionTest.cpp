@@ -4,6 +4,7 @@
 // description the client writes after each frame. Every wait polls for a state with a generous
 // limit: the machine may be busy with other tests.
 #include "platform/display/WheelScroll.h"
+#include "platform/foundation/Utf16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageContext.h"
 #include "tests/support/DesktopProcess.h"
@@ -20,6 +21,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -29,6 +31,7 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <vector>
 
@@ -262,23 +265,34 @@ protected:
 
     bool type(const std::string& text) { return xdotool({"type", "--delay", "60", text}); }
 
-    // xdotool types a character the keyboard map lacks by mapping it to a spare key for a moment;
-    // a client that reads the key after the map was restored gets no character. So each character
-    // goes in alone and is typed again, a few times at most, until the letter's counter shows it.
-    bool typeIntoLetter(const std::vector<std::string>& characters, int left)
+    // xdotool types a character the keyboard map lacks by binding it to a spare key for a moment;
+    // a client that reads the key after the map was restored gets no character, and a busy
+    // client often does. So the characters are bound to spare keys for the rest of the session
+    // first: xdotool finds them in the map and presses those keys, which read the same whenever
+    // the client comes to them.
+    bool bindToSpareKeys(std::string_view characters)
     {
-        for (const auto& character : characters) {
-            const std::string counter = std::to_string(--left) + "/300";
-            bool shown = false;
-            for (int attempt = 0; attempt < 5 && !shown; ++attempt) {
-                if (!type(character))
-                    return false;
-                shown = waitFor([&](const Seen& now) { return now.containsText(counter); }, nullptr, 10);
-            }
-            if (!shown)
-                return false;
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x)
+            return false;
+        int low = 0, high = 0, perCode = 0;
+        XDisplayKeycodes(x, &low, &high);
+        KeySym* map = XGetKeyboardMapping(x, static_cast<KeyCode>(low), high - low + 1, &perCode);
+        const std::u32string wanted = platform::utf16::codePoints(characters);
+        std::size_t bound = 0;
+        for (int code = high; code >= low && bound < wanted.size(); --code) {
+            const KeySym* syms = map + static_cast<std::ptrdiff_t>(code - low) * perCode;
+            if (!std::all_of(syms, syms + perCode, [](KeySym sym) { return sym == NoSymbol; }))
+                continue;
+            // The keysym of a Unicode character, the same with Shift or without.
+            KeySym both[2];
+            both[0] = both[1] = 0x1000000 | static_cast<KeySym>(wanted[bound++]);
+            XChangeKeyboardMapping(x, code, 2, both, 1);
         }
-        return true;
+        XFree(map);
+        XSync(x, False);
+        XCloseDisplay(x);
+        return bound == wanted.size();
     }
 
     // A mouse drag in straight steps, as a finger's pan.
@@ -481,10 +495,15 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
         return now.screen == "PublishPostBoxViewController" && now.scrollOf("TextView") && now.containsText("300/300");
     }, &s)) << fileText(described);
 
-    // Chinese typed through X keysyms reaches the letter: its counter counts it.
+    // Chinese typed through X keysyms reaches the letter: its counter counts it. The client is
+    // held still while the keys go in, as a busy one falls behind them: it reads them later.
     const Shown letter = *s.scrollOf("TextView");
     ASSERT_TRUE(moveTo(letter.centerX(), letter.centerY(), s) && xdotool({"click", "1"}));
-    ASSERT_TRUE(typeIntoLetter({"园", "长", "您", "好"}, 300)) << fileText(described);
+    ASSERT_TRUE(bindToSpareKeys("园长您好"));
+    ASSERT_EQ(kill(client, SIGSTOP), 0);
+    const bool typed = type("园长您好");
+    ASSERT_EQ(kill(client, SIGCONT), 0);
+    ASSERT_TRUE(typed);
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.containsText("296/300") && now.find("园长您好"); }, &s)) << fileText(described);
 
     // Closing the window ends the client well, its data kept for the next start.
