@@ -10,7 +10,6 @@ namespace platform::display {
 namespace {
 
 // libdbus knows no transport of this name: connecting fails without a fork or a wait.
-constexpr const char* kNoBus = "disabled:";
 
 bool isSocket(const std::string& path)
 {
@@ -26,7 +25,7 @@ std::optional<std::string> sessionBusAddressToSet(const char* address, const cha
         return std::nullopt;
     if (runtimeDir && *runtimeDir && isSocket(std::string(runtimeDir) + "/bus"))
         return std::nullopt;
-    return std::string(kNoBus);
+    return std::string(kNoSessionBus);
 }
 
 void keepSessionBusFromAutolaunching()

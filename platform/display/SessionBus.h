@@ -11,6 +11,9 @@ namespace platform::display {
 // where it would start a bus of its own ("autolaunch") by forking this process.
 std::optional<std::string> sessionBusAddressToSet(const char* address, const char* runtimeDir);
 
+// The address set when there is no bus.
+inline constexpr const char* kNoSessionBus = "disabled:";
+
 // Sets that address in the environment. Call before any thread starts: setenv is not safe beside
 // threads that read the environment.
 void keepSessionBusFromAutolaunching();

@@ -3,6 +3,7 @@
 #include "platform/display/SessionBus.h"
 
 #include <cstdlib>
+#include <string_view>
 
 namespace platform::web {
 
@@ -13,6 +14,11 @@ void prepareBrowserEnvironment()
     // Offscreen pages have no one to read them through the desktop's accessibility bus.
     setenv("NO_AT_BRIDGE", "1", 0);
     display::keepSessionBusFromAutolaunching();
+    // Without a session bus there is no accessibility bus to find: an empty address tells each
+    // web process so, where it would log a failed connection for every page.
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!std::getenv("AT_SPI_BUS_ADDRESS") && bus && std::string_view(bus) == display::kNoSessionBus)
+        setenv("WEBKIT_A11Y_BUS_ADDRESS", "", 0);
 }
 
 }

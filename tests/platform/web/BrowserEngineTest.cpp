@@ -1,11 +1,18 @@
 #include "tests/platform/web/BrowserEngineFixture.h"
 
+#include "platform/display/SessionBus.h"
 #include "platform/foundation/Clock.h"
 #include "platform/ui/WebViewProgress.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DesktopProcess.h"
 
+#include <cstdio>
+#include <fstream>
+#include <sstream>
+
+#include <fcntl.h>
 #include <signal.h>
+#include <stdlib.h>
 #include <unistd.h>
 
 using namespace platform;
@@ -22,6 +29,26 @@ constexpr const char* kButtonPage = R"HTML(<!doctype html><html><head><title>Mem
 <button id="pay" onclick="WebViewJavascriptBridge.callHandler('memberBusinessOrder', {plan: 'year'}, function (answer) {
   document.getElementById('answer').textContent = answer; })">pay</button>
 <input id="name" type="text"><p id="answer" style="position:absolute;top:300px"></p></body></html>)HTML";
+
+// What this process and the processes it starts write to standard error while `run` runs.
+std::string standardErrorWhile(const std::function<void()>& run)
+{
+    char path[] = "/tmp/vq-stderr-XXXXXX";
+    const int file = mkstemp(path);
+    std::fflush(stderr);
+    const int saved = dup(2);
+    dup2(file, 2);
+    run();
+    std::fflush(stderr);
+    dup2(saved, 2);
+    close(saved);
+    close(file);
+    std::ifstream in(path);
+    std::stringstream text;
+    text << in.rdbuf();
+    unlink(path);
+    return text.str();
+}
 
 }
 
@@ -238,4 +265,19 @@ TEST_F(BrowserEngineTest, ACrashedWebProcessIsAFailedLoad)
     webView->reload();
     ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));
     EXPECT_EQ(webView->pageTitle(), "A");
+}
+
+// With no session bus there is no accessibility bus either: the web process is told so, and says
+// nothing about it for each page.
+TEST_F(BrowserEngineTest, AWebProcessWithNoAccessibilityBusLogsNothingAboutIt)
+{
+    const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+    if (!bus || std::string_view(bus) != platform::display::kNoSessionBus)
+        GTEST_SKIP() << "this machine has a session bus";
+    servePage("/web/quiet.html", "<title>Quiet</title><p>quiet</p>");
+    const auto logged = standardErrorWhile([&] {
+        load(server->url("/web/quiet.html"));
+        EXPECT_EQ(recorder.finished, 1);
+    });
+    EXPECT_EQ(logged.find("a11y"), std::string::npos) << logged;
 }
