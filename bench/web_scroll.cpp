@@ -7,6 +7,7 @@
 // notch to its repainted pixels. Runs on the desktop's display or a private Xvfb.
 #include "bench/BrowserBench.h"
 #include "bench/FrameTimes.h"
+#include "bench/PreparedFrames.h"
 #include "bench/RatioReporter.h"
 
 #include "platform/display/DesktopWindow.h"
@@ -131,7 +132,7 @@ void BM_WheelArticleFrames(benchmark::State& state)
             const auto start = std::chrono::steady_clock::now();
             g_engineLatency.milliseconds.push_back(std::chrono::duration<double, std::milli>(start - sent).count());
             w.display->present();
-            g_scrollFrames.milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+            g_scrollFrames.milliseconds.push_back(millisecondsSince(start));
         }
     }
     state.SetItemsProcessed(state.iterations() * kNotches);
@@ -139,19 +140,7 @@ void BM_WheelArticleFrames(benchmark::State& state)
 
 void BM_ShowPreparedFrames(benchmark::State& state)
 {
-    auto& w = windowed();
-    if (!w.display) {
-        state.SkipWithError("no window");
-        return;
-    }
-    for (auto _ : state) {
-        for (int step = 0; step < kNotches; ++step) {
-            const auto start = std::chrono::steady_clock::now();
-            w.display->showFrame();
-            g_floorFrames.milliseconds.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kNotches);
+    showPreparedFrames(state, windowed().display.get(), kNotches, g_floorFrames);
 }
 
 BENCHMARK(BM_ShowPreparedFrames)->Unit(benchmark::kMillisecond);

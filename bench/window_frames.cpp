@@ -11,6 +11,7 @@
 
 #include "bench/FeedFixture.h"
 #include "bench/FrameTimes.h"
+#include "bench/PreparedFrames.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -73,11 +74,6 @@ WindowedFeed& windowed()
     return instance;
 }
 
-double millisecondsSince(std::chrono::steady_clock::time_point start)
-{
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
-
 // One drag up the feed: each step moves the finger 12 points and the frame is painted and shown.
 void BM_DragFeedFrames(benchmark::State& state)
 {
@@ -105,19 +101,7 @@ void BM_DragFeedFrames(benchmark::State& state)
 // The floor: the same number of frames, each a prepared full frame shown again.
 void BM_ShowPreparedFrames(benchmark::State& state)
 {
-    auto& w = windowed();
-    if (!w.display) {
-        state.SkipWithError("no window");
-        return;
-    }
-    for (auto _ : state) {
-        for (int step = 1; step <= kDragSteps; ++step) {
-            const auto start = std::chrono::steady_clock::now();
-            w.display->showFrame();
-            g_floorFrames.milliseconds.push_back(millisecondsSince(start));
-        }
-    }
-    state.SetItemsProcessed(state.iterations() * kDragSteps);
+    showPreparedFrames(state, windowed().display.get(), kDragSteps, g_floorFrames);
 }
 
 }

@@ -102,6 +102,20 @@ struct AffineTransform {
     }
 
     Point apply(Point p) const { return {a * p.x + c * p.y + tx, b * p.x + d * p.y + ty}; }
+    // The smallest upright rectangle holding the rectangle once transformed.
+    Rect apply(const Rect& r) const
+    {
+        const Point corners[] = {apply({r.minX(), r.minY()}), apply({r.maxX(), r.minY()}), apply({r.minX(), r.maxY()}),
+                                 apply({r.maxX(), r.maxY()})};
+        double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
+        for (const Point& p : corners) {
+            left = std::min(left, p.x);
+            right = std::max(right, p.x);
+            top = std::min(top, p.y);
+            bottom = std::max(bottom, p.y);
+        }
+        return {left, top, right - left, bottom - top};
+    }
 
     friend bool operator==(const AffineTransform&, const AffineTransform&) = default;
 };

@@ -41,21 +41,6 @@ private:
     std::uint64_t m_value;
 };
 
-// The smallest rectangle of whole points holding the rectangle once transformed.
-Rect boundingBox(const Rect& r, const AffineTransform& t)
-{
-    const Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}), t.apply({r.minX(), r.maxY()}),
-                             t.apply({r.maxX(), r.maxY()})};
-    double left = corners[0].x, right = left, top = corners[0].y, bottom = top;
-    for (const Point& p : corners) {
-        left = std::min(left, p.x);
-        right = std::max(right, p.x);
-        top = std::min(top, p.y);
-        bottom = std::max(bottom, p.y);
-    }
-    return {left, top, right - left, bottom - top};
-}
-
 // Whole pixels covering the rectangle and one more around it (antialiased edges), inside
 // the clip.
 PixelRect pixelsOf(const Rect& r, const PixelRect& clip)
@@ -248,7 +233,7 @@ void FrameDamage::walk(ui::View& view, const Placement& placement)
     Placement inner;
     inner.clip = placement.clip;
     if (view.clipsToBounds()) {
-        inner.clip = pixelsOf(boundingBox(shown.bounds, placement.toFrame), placement.clip);
+        inner.clip = pixelsOf(placement.toFrame.apply(shown.bounds), placement.clip);
         if (inner.clip.isEmpty())
             return;
     }
@@ -269,7 +254,7 @@ void FrameDamage::walk(ui::View& view, const Placement& placement)
 PixelRect FrameDamage::areaOf(ui::View& view, const Placement& placement) const
 {
     const Rect own = painted::ownDrawingArea(view, placement.shown.bounds);
-    return pixelsOf(boundingBox(own, placement.toFrame), placement.clip);
+    return pixelsOf(placement.toFrame.apply(own), placement.clip);
 }
 
 }

@@ -32,20 +32,6 @@ struct InFlight {
     InFlight& operator=(const InFlight&) = delete;
 };
 
-Rect boundingBox(const AffineTransform& t, const Rect& r)
-{
-    const Point corners[] = {t.apply({r.minX(), r.minY()}), t.apply({r.maxX(), r.minY()}),
-                             t.apply({r.minX(), r.maxY()}), t.apply({r.maxX(), r.maxY()})};
-    double x0 = corners[0].x, x1 = x0, y0 = corners[0].y, y1 = y0;
-    for (const Point& p : corners) {
-        x0 = std::min(x0, p.x);
-        x1 = std::max(x1, p.x);
-        y0 = std::min(y0, p.y);
-        y1 = std::max(y1, p.y);
-    }
-    return {x0, y0, x1 - x0, y1 - y0};
-}
-
 }
 
 View::View(const Rect& frame)
@@ -65,7 +51,7 @@ Rect View::frame() const
     const Rect local{-m_bounds.width() / 2, -m_bounds.height() / 2, m_bounds.width(), m_bounds.height()};
     if (m_transform.isIdentity())
         return local.offsetBy(m_center.x, m_center.y);
-    return boundingBox(m_transform, local).offsetBy(m_center.x, m_center.y);
+    return m_transform.apply(local).offsetBy(m_center.x, m_center.y);
 }
 
 void View::setFrame(const Rect& frame)
@@ -366,14 +352,14 @@ Rect View::convertRect(const Rect& r, const View* to) const
     AffineTransform t = toRootTransform();
     if (to)
         t = t.concat(to->toRootTransform().inverted());
-    return boundingBox(t, r);
+    return t.apply(r);
 }
 
 Rect View::convertRectFrom(const Rect& r, const View* from) const
 {
     AffineTransform t = from ? from->toRootTransform() : AffineTransform{};
     t = t.concat(toRootTransform().inverted());
-    return boundingBox(t, r);
+    return t.apply(r);
 }
 
 bool View::pointInside(Point point) const
