@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/ScrollsByDrag.h"
 
 #include <algorithm>
 #include <cmath>
@@ -33,7 +34,7 @@ bool movesAlong(const ScrollView& inner, Point translation)
 
 bool innerScrollViewTakesDrag(ScrollView& outer, const PanGestureRecognizer& pan)
 {
-    // A scroll view inside `outer` (a page in a pull-to-refresh view) keeps the drag while it can
+    // A scroll view or a page inside `outer` (in a pull-to-refresh view) keeps the drag while it can
     // move along it; `outer` moves only once the inner one is at its edge.
     const Point translation = pan.translationIn(&outer);
     const Point now = pan.locationIn(&outer);
@@ -41,6 +42,8 @@ bool innerScrollViewTakesDrag(ScrollView& outer, const PanGestureRecognizer& pan
     for (auto v = hit; v && v.get() != &outer; v = v->superview()) {
         if (const auto* inner = dynamic_cast<const ScrollView*>(v.get()))
             return movesAlong(*inner, translation);
+        if (const auto* inner = dynamic_cast<const ScrollsByDrag*>(v.get()))
+            return inner->movesAlong(translation);
     }
     return false;
 }

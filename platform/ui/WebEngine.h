@@ -71,7 +71,19 @@ public:
     virtual void goBack() {}
     virtual void goForward() {}
     virtual void reload() {}
-    virtual void pointer(PagePointer, Point) {}
+    // A finger on the page, in the page's points. A tap clicks where it lifted.
+    virtual void tap(Point) {}
+    // A finger held still on the page selects the word under it; moving on extends the selection
+    // by words until it lifts. Nothing else presses on the page, so no drag of the engine's own
+    // (text or a picture dragged away) ever starts.
+    virtual void holdBegan(Point) {}
+    virtual void holdMoved(Point) {}
+    virtual void holdEnded() {}
+    // A drag moves what lies under `at` with the finger by `distance` (positive y: towards the
+    // page's end).
+    virtual void dragBy(Point, Point) {}
+    // Whether the page shows its top, as far as the engine last heard.
+    virtual bool showsPageTop() const { return true; }
     // Wheel notches as the desktop reports them (positive y: away from the person).
     virtual void wheel(Point, Point) {}
     virtual void key(const PageKey&) {}

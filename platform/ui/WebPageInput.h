@@ -7,10 +7,7 @@
 
 namespace platform::ui {
 
-// What a parent's pointer and keyboard do to a page that a browser engine lays out itself.
-// Points are in the web view's own coordinates.
-enum class PagePointer { Down, Moved, Up };
-
+// What a parent's keyboard does to a page that a browser engine lays out itself.
 // Keys by their X keysym (the letters' own codes, and the named keys below), with the modifiers held.
 struct PageKey {
     static constexpr std::uint32_t kBackspace = 0xff08;

@@ -14,6 +14,7 @@ WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
     , m_engine(engine ? std::move(engine) : WebEngine::makeDefault())
     , m_scrollView(ScrollView::make({{}, frame.size}))
     , m_pageView(WebPageView::make())
+    , m_pageGestures(*m_engine, [this](Point inView) { return pagePoint(inView); })
 {
     // A page is read up and down, and dragging past its edges would fight a scroll view around it.
     m_scrollView->setBounces(false);
@@ -39,9 +40,11 @@ const std::shared_ptr<ScrollView>& WebView::scrollView()
 
 void WebView::attachScrollView()
 {
-    // A browser engine scrolls its page itself.
-    if (m_engine->paintsPage())
+    // A browser engine scrolls its page itself, by the finger's gestures on the view.
+    if (m_engine->paintsPage()) {
+        m_pageGestures.attachTo(*this);
         return;
+    }
     if (m_scrollView->superview().get() != this)
         insertSubview(m_scrollView, 0);
 }
@@ -225,16 +228,12 @@ void WebView::touchesBegan(const Touch& touch)
     }
     if (!isFirstResponder())
         becomeFirstResponder();
-    m_engine->pointer(PagePointer::Down, pagePoint(touch.locationIn(this)));
 }
 
 void WebView::touchesMoved(const Touch& touch)
 {
-    if (!m_engine->paintsPage()) {
+    if (!m_engine->paintsPage())
         View::touchesMoved(touch);
-        return;
-    }
-    m_engine->pointer(PagePointer::Moved, pagePoint(touch.locationIn(this)));
 }
 
 void WebView::touchesEnded(const Touch& touch)
@@ -243,20 +242,17 @@ void WebView::touchesEnded(const Touch& touch)
         View::touchesEnded(touch);
         return;
     }
-    m_engine->pointer(PagePointer::Up, pagePoint(touch.locationIn(this)));
+    // Only a touch no drag or hold took is a tap.
+    m_engine->tap(pagePoint(touch.locationIn(this)));
 }
 
 void WebView::touchesCancelled(const Touch& touch)
 {
-    if (!m_engine->paintsPage()) {
+    if (!m_engine->paintsPage())
         View::touchesCancelled(touch);
-        return;
-    }
-    // Released away from the page, so the cancelled touch clicks nothing.
-    const Point away{-1000, -1000};
-    m_engine->pointer(PagePointer::Moved, away);
-    m_engine->pointer(PagePointer::Up, away);
 }
+
+bool WebView::movesAlong(Point translation) const { return m_engine->paintsPage() && m_pageGestures.movesAlong(translation); }
 
 bool WebView::wheel(Point point, Point notches)
 {

@@ -2,8 +2,10 @@
 
 #include "platform/ui/KeyboardInput.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollsByDrag.h"
 #include "platform/ui/View.h"
 #include "platform/ui/WebEngine.h"
+#include "platform/ui/WebPageGestures.h"
 #include "platform/ui/WebPageText.h"
 #include "platform/ui/WebViewBridge.h"
 #include "platform/ui/WebViewDelegate.h"
@@ -22,7 +24,7 @@ class WebPageView;
 // headless engine the view keeps the history and the page's text lies in its scroll view: the
 // painted height is the content size, a finished load shows the page from its top, and the place
 // read so far stays across relayouts.
-class WebView : public View, public KeyboardInput {
+class WebView : public View, public KeyboardInput, public ScrollsByDrag {
 public:
     // Without an engine it makes the default one (the browser where a display is).
     explicit WebView(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
@@ -59,11 +61,13 @@ public:
     Rect pageFrame() const;
     WebEngine& engine() { return *m_engine; }
 
-    // The page takes the pointer and, once tapped, the keyboard (browser engine only).
+    // The page takes taps and, once tapped, the keyboard (browser engine only); its own gestures
+    // scroll it and select its text.
     void touchesBegan(const Touch&) override;
     void touchesMoved(const Touch&) override;
     void touchesEnded(const Touch&) override;
     void touchesCancelled(const Touch&) override;
+    bool movesAlong(Point translation) const override;
     // Scrolls the page by wheel notches; false when the page does not take the wheel.
     bool wheel(Point, Point notches);
     // A key with its modifiers, for the focused page; false when the page does not take keys.
@@ -108,6 +112,7 @@ private:
     std::shared_ptr<ScrollView> m_scrollView;
     // The page on screen, read when its load finishes.
     std::shared_ptr<WebPageView> m_pageView;
+    WebPageGestures m_pageGestures;
 };
 
 }

@@ -53,30 +53,22 @@ guint modifierState(unsigned modifiers)
 
 }
 
-void sendPointer(GtkWidget* view, ui::PagePointer phase, Point pixels)
+void sendPointerMotion(GtkWidget* view, Point pixels, bool buttonHeld)
 {
     if (!gtk_widget_get_window(view))
         return;
-    if (phase == ui::PagePointer::Moved) {
-        GdkEvent* motion = eventFor(view, GDK_MOTION_NOTIFY, pointerDevice());
-        motion->motion.time = eventTime();
-        motion->motion.x = pixels.x;
-        motion->motion.y = pixels.y;
-        motion->motion.x_root = pixels.x;
-        motion->motion.y_root = pixels.y;
-        motion->motion.state = GDK_BUTTON1_MASK;
-        deliver(view, motion);
+    GdkEvent* motion = eventFor(view, GDK_MOTION_NOTIFY, pointerDevice());
+    motion->motion.time = eventTime();
+    motion->motion.x = motion->motion.x_root = pixels.x;
+    motion->motion.y = motion->motion.y_root = pixels.y;
+    motion->motion.state = buttonHeld ? GDK_BUTTON1_MASK : 0;
+    deliver(view, motion);
+}
+
+void sendButton(GtkWidget* view, Point pixels, bool down)
+{
+    if (!gtk_widget_get_window(view))
         return;
-    }
-    const bool down = phase == ui::PagePointer::Down;
-    if (down) {
-        // The page learns where the pointer is before the press, as it would from a real mouse.
-        GdkEvent* motion = eventFor(view, GDK_MOTION_NOTIFY, pointerDevice());
-        motion->motion.time = eventTime();
-        motion->motion.x = motion->motion.x_root = pixels.x;
-        motion->motion.y = motion->motion.y_root = pixels.y;
-        deliver(view, motion);
-    }
     GdkEvent* button = eventFor(view, down ? GDK_BUTTON_PRESS : GDK_BUTTON_RELEASE, pointerDevice());
     button->button.time = eventTime();
     button->button.x = button->button.x_root = pixels.x;

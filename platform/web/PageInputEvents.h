@@ -9,7 +9,11 @@ namespace platform::web {
 
 // Hands a page's web view the toolkit events a mouse and keyboard on it would make. Positions are
 // in the view's pixels.
-void sendPointer(GtkWidget* view, ui::PagePointer, Point pixels);
+// The pointer moving to a place, with the left button held or not.
+void sendPointerMotion(GtkWidget* view, Point pixels, bool buttonHeld);
+// The left button pressed or released there. Presses close together in time and place are the
+// engine's double click.
+void sendButton(GtkWidget* view, Point pixels, bool down);
 // Smooth scrolling by wheel notches (positive y: away from the person, the page comes down).
 void sendWheel(GtkWidget* view, Point pixels, Point notches);
 void sendKey(GtkWidget* view, const ui::PageKey&);

@@ -5,6 +5,7 @@
 #include "platform/web/BridgeScript.h"
 #include "platform/web/BrowserSession.h"
 #include "platform/web/PageAddress.h"
+#include "platform/web/PageDragScroll.h"
 #include "platform/web/PageEventSink.h"
 #include "platform/web/PageInputEvents.h"
 #include "platform/web/PageInputMethod.h"
@@ -67,11 +68,13 @@ WebEngineWebKit::WebEngineWebKit()
     gtk_widget_show_all(m_window);
     m_sink->connect(m_view, content, m_window);
     g_object_unref(content);
+    m_dragScroll = std::make_unique<PageDragScroll>(m_view);
 }
 
 WebEngineWebKit::~WebEngineWebKit()
 {
     m_sink->disconnect();
+    m_dragScroll.reset();
     webkit_web_view_stop_loading(m_view);
     // Destroying the toplevel destroys the view, which ends its web process.
     gtk_widget_destroy(m_window);
@@ -175,14 +178,45 @@ void WebEngineWebKit::goBack() { webkit_web_view_go_back(m_view); }
 void WebEngineWebKit::goForward() { webkit_web_view_go_forward(m_view); }
 void WebEngineWebKit::reload() { webkit_web_view_reload(m_view); }
 
-void WebEngineWebKit::pointer(ui::PagePointer phase, Point point)
+Point WebEngineWebKit::pixels(Point point) const { return {point.x * m_scale, point.y * m_scale}; }
+
+void WebEngineWebKit::tap(Point point)
 {
-    sendPointer(GTK_WIDGET(m_view), phase, {point.x * m_scale, point.y * m_scale});
+    sendPointerMotion(GTK_WIDGET(m_view), pixels(point), false);
+    sendButton(GTK_WIDGET(m_view), pixels(point), true);
+    sendButton(GTK_WIDGET(m_view), pixels(point), false);
 }
+
+void WebEngineWebKit::holdBegan(Point point)
+{
+    // A double click held down: the engine selects by words as the pointer moves, and starts no
+    // drag of its own from it.
+    m_holdPoint = pixels(point);
+    sendPointerMotion(GTK_WIDGET(m_view), m_holdPoint, false);
+    sendButton(GTK_WIDGET(m_view), m_holdPoint, true);
+    sendButton(GTK_WIDGET(m_view), m_holdPoint, false);
+    sendButton(GTK_WIDGET(m_view), m_holdPoint, true);
+}
+
+void WebEngineWebKit::holdMoved(Point point)
+{
+    m_holdPoint = pixels(point);
+    sendPointerMotion(GTK_WIDGET(m_view), m_holdPoint, true);
+}
+
+void WebEngineWebKit::holdEnded() { sendButton(GTK_WIDGET(m_view), m_holdPoint, false); }
+
+void WebEngineWebKit::dragBy(Point at, Point distance)
+{
+    m_dragScroll->scrollBy(at, distance);
+}
+
+bool WebEngineWebKit::showsPageTop() const { return m_dragScroll->showsTop(); }
 
 void WebEngineWebKit::wheel(Point point, Point notches)
 {
-    sendWheel(GTK_WIDGET(m_view), {point.x * m_scale, point.y * m_scale}, notches);
+    sendWheel(GTK_WIDGET(m_view), pixels(point), notches);
+    m_dragScroll->scrolled();
 }
 
 void WebEngineWebKit::key(const ui::PageKey& key) { sendKey(GTK_WIDGET(m_view), key); }

@@ -12,6 +12,7 @@ typedef struct _WebKitWebView WebKitWebView;
 namespace platform::web {
 
 class PageEventSink;
+class PageDragScroll;
 
 // The browser engine: one WebKitGTK web view in an offscreen toplevel, sized to the web view's
 // frame in pixels and zoomed to the screen's scale. Its pixels are what the web view paints;
@@ -41,7 +42,12 @@ public:
     void goBack() override;
     void goForward() override;
     void reload() override;
-    void pointer(ui::PagePointer, Point) override;
+    void tap(Point) override;
+    void holdBegan(Point) override;
+    void holdMoved(Point) override;
+    void holdEnded() override;
+    void dragBy(Point at, Point distance) override;
+    bool showsPageTop() const override;
     void wheel(Point, Point notches) override;
     void key(const ui::PageKey&) override;
     void insertText(const std::string&) override;
@@ -55,10 +61,15 @@ public:
 private:
     friend class PageEventSink;
 
+    Point pixels(Point) const;
+
     Events m_events;
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
     std::unique_ptr<PageEventSink> m_sink;
+    std::unique_ptr<PageDragScroll> m_dragScroll;
+    // Where a held finger last was, in pixels.
+    Point m_holdPoint;
     Size m_size;
     double m_scale = 1;
 };
