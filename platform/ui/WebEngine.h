@@ -5,6 +5,7 @@
 #include "platform/ui/WebError.h"
 #include "platform/ui/WebNavigationType.h"
 #include "platform/ui/WebPageInput.h"
+#include "platform/ui/WebPagePopup.h"
 
 #include <functional>
 #include <memory>
@@ -36,6 +37,10 @@ public:
         std::function<bool(const std::string& name, const std::string& data, ResponseCallback)> scriptMessage;
         // The page's pixels changed (an engine that paints).
         std::function<void()> needsDisplay;
+        // The page asks for a dialog or an option menu, shown inside the window; each is answered
+        // once (an engine refuses on its own what nothing takes).
+        std::function<void(const PageDialog&, PageDialogAnswer)> dialog;
+        std::function<void(const PageOptionMenu&, PageOptionMenuAnswer)> optionMenu;
     };
 
     // The browser engine when a display is there, else the headless one.

@@ -4,6 +4,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/WebPageView.h"
+#include "platform/ui/WebViewPopups.h"
 
 #include <algorithm>
 
@@ -148,6 +149,10 @@ void WebView::connectEngine()
         return m_bridge.dispatch(name, data, std::move(response));
     };
     events.needsDisplay = [this] { setNeedsDisplay(); };
+    events.dialog = [this](const PageDialog& dialog, PageDialogAnswer answer) { presentPageDialog(*this, dialog, std::move(answer)); };
+    events.optionMenu = [this](const PageOptionMenu& menu, PageOptionMenuAnswer answer) {
+        presentPageOptionMenu(*this, menu, std::move(answer));
+    };
     m_engine->setEvents(std::move(events));
 }
 

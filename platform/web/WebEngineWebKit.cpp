@@ -9,6 +9,7 @@
 #include "platform/web/PageEventSink.h"
 #include "platform/web/PageInputEvents.h"
 #include "platform/web/PageInputMethod.h"
+#include "platform/web/PagePopups.h"
 #include "platform/web/ScriptValues.h"
 
 #include <gtk/gtk.h>
@@ -69,12 +70,14 @@ WebEngineWebKit::WebEngineWebKit()
     m_sink->connect(m_view, content, m_window);
     g_object_unref(content);
     m_dragScroll = std::make_unique<PageDragScroll>(m_view);
+    m_popups = std::make_unique<PagePopups>(m_view, m_events);
 }
 
 WebEngineWebKit::~WebEngineWebKit()
 {
     m_sink->disconnect();
     m_dragScroll.reset();
+    m_popups.reset();
     webkit_web_view_stop_loading(m_view);
     // Destroying the toplevel destroys the view, which ends its web process.
     gtk_widget_destroy(m_window);

@@ -13,6 +13,7 @@ namespace platform::web {
 
 class PageEventSink;
 class PageDragScroll;
+class PagePopups;
 
 // The browser engine: one WebKitGTK web view in an offscreen toplevel, sized to the web view's
 // frame in pixels and zoomed to the screen's scale. Its pixels are what the web view paints;
@@ -68,6 +69,7 @@ private:
     WebKitWebView* m_view = nullptr;
     std::unique_ptr<PageEventSink> m_sink;
     std::unique_ptr<PageDragScroll> m_dragScroll;
+    std::unique_ptr<PagePopups> m_popups;
     // Where a held finger last was, in pixels.
     Point m_holdPoint;
     Size m_size;

@@ -1,0 +1,65 @@
+#include "platform/ui/WebViewPopups.h"
+
+#include "platform/ui/AlertController.h"
+#include "platform/ui/TextField.h"
+#include "platform/ui/View.h"
+#include "platform/ui/Window.h"
+
+#include <memory>
+
+namespace platform::ui {
+
+namespace {
+
+constexpr const char* kTextOK = "确定";
+constexpr const char* kTextCancel = "取消";
+
+std::shared_ptr<ViewController> screenInFront(const View& webView)
+{
+    auto window = webView.window();
+    return window ? window->topPresentedViewController() : nullptr;
+}
+
+}
+
+void presentPageDialog(const View& webView, const PageDialog& dialog, PageDialogAnswer answer)
+{
+    auto screen = screenInFront(webView);
+    if (!screen) {
+        answer(false, {});
+        return;
+    }
+    auto alert = AlertController::make(std::nullopt, dialog.message);
+    // Shared by the buttons: whichever runs answers; an alert dismissed otherwise drops it.
+    auto shared = std::make_shared<PageDialogAnswer>(std::move(answer));
+    std::weak_ptr<TextField> field;
+    if (dialog.kind == PageDialog::Kind::Prompt)
+        field = alert->addTextField([&](TextField& text) { text.setText(dialog.defaultText); });
+    if (dialog.kind != PageDialog::Kind::Alert)
+        alert->addAction(AlertAction::make(kTextCancel, AlertAction::Style::Cancel, [shared](AlertAction&) { (*shared)(false, {}); }));
+    alert->addAction(AlertAction::make(kTextOK, AlertAction::Style::Default, [shared, field](AlertAction&) {
+        auto text = field.lock();
+        (*shared)(true, text ? text->text() : std::string());
+    }));
+    screen->present(alert, true);
+}
+
+void presentPageOptionMenu(const View& webView, const PageOptionMenu& menu, PageOptionMenuAnswer answer)
+{
+    auto screen = screenInFront(webView);
+    if (!screen) {
+        answer(std::nullopt);
+        return;
+    }
+    auto sheet = AlertController::make(std::nullopt, std::nullopt, AlertController::Style::ActionSheet);
+    auto shared = std::make_shared<PageOptionMenuAnswer>(std::move(answer));
+    for (const auto& item : menu.items) {
+        auto action = AlertAction::make(item.label, AlertAction::Style::Default, [shared, index = item.index](AlertAction&) { (*shared)(index); });
+        action->setEnabled(item.enabled);
+        sheet->addAction(action);
+    }
+    sheet->addAction(AlertAction::make(kTextCancel, AlertAction::Style::Cancel, [shared](AlertAction&) { (*shared)(std::nullopt); }));
+    screen->present(sheet, true);
+}
+
+}
