@@ -71,7 +71,8 @@ bool MemberBusinessViewController::memberBusinessOrder(const std::string&,
                                                        const platform::ui::WebViewBridge::ResponseCallback& answer)
 {
     const std::string allowed = originOf(paymentEndpoint());
-    if (allowed.empty() || originOf(webView()->url()) != allowed)
+    // The page that called, not the one the view may be moving to.
+    if (allowed.empty() || originOf(webView()->bridge().callerAddress()) != allowed)
         return false;
     // The outcome is only stored: the mine grid keeps what it showed until it is rebuilt.
     CommonBusiness::getRMConfigFromServer([](RightManagement&) {}, [](const std::optional<std::string>&) {});

@@ -152,9 +152,9 @@ void SettingTableViewController::viewWillDisappear(bool)
 
 void SettingTableViewController::checkTempSize()
 {
-    // The pictures' cache and the web pages' cookies, storage and cache.
+    // The pictures' cache and what clearing removes of the web pages' storage and cache.
     m_clearMeory->setText(cachesize::megabytesText(cachesize::folderSize(platform::ui::ImageCache::sharedImageCache().diskCachePath())
-                                                   + cachesize::folderSize(platform::web::BrowserSession::dataPath())));
+                                                   + platform::web::BrowserSession::clearableBytes()));
 }
 
 void SettingTableViewController::cleanTempSize()

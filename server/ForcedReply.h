@@ -11,6 +11,8 @@ struct ForcedReply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json;charset=utf-8";
+    // Sent as the Location header when not empty (a redirect, with a 3xx status).
+    std::string location;
     // Real seconds the server waits before answering.
     double delaySeconds = 0;
     // Holds the request until the reply is lifted or the server stops.

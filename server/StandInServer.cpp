@@ -229,6 +229,8 @@ bool StandInServer::applyForcedReply(const std::string& path, httplib::Response&
 void StandInServer::writeForcedReply(const ForcedReply& reply, httplib::Response& response)
 {
     response.status = reply.status;
+    if (!reply.location.empty())
+        response.set_header("Location", reply.location);
     std::string body = reply.body;
     if (body.size() < reply.padToBytes)
         body.append(reply.padToBytes - body.size(), ' ');

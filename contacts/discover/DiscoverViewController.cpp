@@ -166,6 +166,9 @@ void DiscoverViewController::webViewDidFinishLoad(WebView& webView)
 void DiscoverViewController::webViewDidFailLoad(WebView&, const WebError& error)
 {
     hideRefresh();
+    // A page whose web process ended is gone: there is no last page left to read.
+    if (error.pageLost)
+        m_susseceState = false;
     if (error.code != WebError::kCancelled)
         networkReachable();
 }

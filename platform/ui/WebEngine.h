@@ -33,8 +33,9 @@ public:
         std::function<void(double)> progress;
         std::function<void(const HttpRequest&)> didFinishLoad;
         std::function<void(const WebError&)> didFailLoad;
-        // Page script calling a native handler; returns false when nothing takes the message.
-        std::function<bool(const std::string& name, const std::string& data, ResponseCallback)> scriptMessage;
+        // Page script calling a native handler, with the address of the page that called; returns
+        // false when nothing takes the message.
+        std::function<bool(const std::string& name, const std::string& data, const std::string& caller, ResponseCallback)> scriptMessage;
         // The page's pixels changed (an engine that paints).
         std::function<void()> needsDisplay;
         // The page asks for a dialog or an option menu, shown inside the window; each is answered

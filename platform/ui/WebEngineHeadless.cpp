@@ -225,7 +225,7 @@ bool WebEngineHeadless::followLink(const std::string& href)
 
 bool WebEngineHeadless::callHandler(const std::string& name, const std::string& data, ResponseCallback response)
 {
-    return m_events.scriptMessage && m_events.scriptMessage(name, data, std::move(response));
+    return m_events.scriptMessage && m_events.scriptMessage(name, data, url(), std::move(response));
 }
 
 }

@@ -23,6 +23,8 @@ struct WebError {
     // The reply's status when the server refused the page (404, 500...), else 0.
     long status = 0;
     std::string description;
+    // The page on screen went with the failure (its web process ended): nothing of it is left to read.
+    bool pageLost = false;
 };
 
 }

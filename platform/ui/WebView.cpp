@@ -145,8 +145,8 @@ void WebView::connectEngine()
         if (m_delegate)
             m_delegate->webViewDidFailLoad(*this, error);
     };
-    events.scriptMessage = [this](const std::string& name, const std::string& data, WebEngine::ResponseCallback response) {
-        return m_bridge.dispatch(name, data, std::move(response));
+    events.scriptMessage = [this](const std::string& name, const std::string& data, const std::string& caller, WebEngine::ResponseCallback response) {
+        return m_bridge.dispatch(name, data, caller, std::move(response));
     };
     events.needsDisplay = [this] { setNeedsDisplay(); };
     events.dialog = [this](const PageDialog& dialog, PageDialogAnswer answer) { presentPageDialog(*this, dialog, std::move(answer)); };

@@ -12,7 +12,7 @@ void WebViewBridge::registerHandler(const std::string& name, Handler handler)
 
 void WebViewBridge::removeHandler(const std::string& name) { m_handlers.erase(name); }
 
-bool WebViewBridge::dispatch(const std::string& name, const std::string& data, ResponseCallback response)
+bool WebViewBridge::dispatch(const std::string& name, const std::string& data, const std::string& caller, ResponseCallback response)
 {
     const auto found = m_handlers.find(name);
     if (found == m_handlers.end())
@@ -21,7 +21,9 @@ bool WebViewBridge::dispatch(const std::string& name, const std::string& data, R
         response = [](const std::string&) {};
     // A copy: the handler may replace itself.
     Handler handler = found->second;
+    m_caller = caller;
     handler(data, std::move(response));
+    m_caller.clear();
     return true;
 }
 

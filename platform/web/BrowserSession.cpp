@@ -5,6 +5,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/web/BrowserCacheFiles.h"
 #include "platform/web/WebProcessSandbox.h"
 
 #include <gdk/gdkx.h>
@@ -87,6 +88,8 @@ bool BrowserSession::isStarted() { return session().started; }
 
 WebKitWebContext* BrowserSession::context() { return session().context; }
 
+std::uintmax_t BrowserSession::clearableBytes() { return web::clearableBytes(dataPath()); }
+
 std::filesystem::path BrowserSession::dataPath()
 {
     return session().started ? session().dataPath : Sandbox::caches() / "WebKit";
@@ -107,6 +110,8 @@ void BrowserSession::clearData(std::function<void()> done)
         [](GObject* manager, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::function<void()>> finished(static_cast<std::function<void()>*>(data));
             webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
+            // What the engine's clearing leaves on disk (files it no longer uses) goes too.
+            removeClearableFiles(session().dataPath);
             if (*finished)
                 (*finished)();
         },

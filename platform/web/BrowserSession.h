@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 
@@ -20,6 +21,8 @@ public:
 
     // Where the engine keeps cookies, local storage and its cache.
     static std::filesystem::path dataPath();
+    // What clearData removes from it, in bytes.
+    static std::uintmax_t clearableBytes();
     // Empties it, through the engine when it runs so it forgets what it holds in memory too;
     // `done` runs on the main loop.
     static void clearData(std::function<void()> done);

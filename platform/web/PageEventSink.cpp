@@ -151,7 +151,6 @@ void PageEventSink::stopped()
 int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type, PageEventSink* sink)
 {
     auto* decision = static_cast<WebKitPolicyDecision*>(decisionPointer);
-    auto& events = sink->m_engine.m_events;
     if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
         // Only what the engine can show: anything else would be a download.
         auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
@@ -170,7 +169,12 @@ int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type,
     const char* uri = webkit_uri_request_get_uri(request);
     const std::string url = uri ? uri : "";
     const bool mainFrame = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || webkit_navigation_action_get_frame_name(action) == nullptr;
-    if (refusalOf(url)) {
+    if (auto refusal = refusalOf(url)) {
+        // A load under way sent there (a server's redirect) ends with the refusal, not as cancelled.
+        if (mainFrame && webkit_navigation_action_is_redirect(action) && sink->m_loading) {
+            sink->m_quietCancel = true;
+            sink->failLoad(refusal->code, 0, refusal->description);
+        }
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -189,7 +193,7 @@ int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type,
     if (native) {
         navigationType = sink->m_type;
         sink->m_nativeUrl.clear();
-    } else if (events.shouldStartLoad && !events.shouldStartLoad(requestFor(uri), navigationType)) {
+    } else if (!sink->m_engine.screenAllows(requestFor(uri), navigationType)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
@@ -213,6 +217,9 @@ void PageEventSink::loadChanged(WebKitWebView* view, int event, PageEventSink* s
             events.didStartLoad(requestFor(webkit_web_view_get_uri(view)), sink->m_type);
         if (events.progress)
             events.progress(0);
+        break;
+    case WEBKIT_LOAD_COMMITTED:
+        sink->m_callLimits.pageChanged();
         break;
     case WEBKIT_LOAD_FINISHED:
         sink->finishLoad();
@@ -328,8 +335,12 @@ void PageEventSink::processTerminated(WebKitWebView*, int reason, PageEventSink*
     Log::write("web: the page's web process ended unexpectedly");
     sink->stopped();
     sink->m_loading = false;
-    sink->failLoad(ui::WebError::kNetworkConnectionLost, 0, "the page's web process ended");
-    sink->m_failed = false;
+    ui::WebError error;
+    error.code = ui::WebError::kNetworkConnectionLost;
+    error.description = "the page's web process ended";
+    error.pageLost = true;
+    if (sink->m_engine.m_events.didFailLoad)
+        sink->m_engine.m_events.didFailLoad(error);
 }
 
 int PageEventSink::scriptMessage(WebKitUserContentManager*, void* valuePointer, void* replyPointer, PageEventSink* sink)
@@ -341,8 +352,11 @@ int PageEventSink::scriptMessage(WebKitUserContentManager*, void* valuePointer, 
         return TRUE;
     const std::string name = stringProperty(value, "handlerName");
     const std::string data = stringProperty(value, "data");
+    const std::string frame = stringProperty(value, "frame");
+    if (!sink->m_callLimits.admits(name, data))
+        return TRUE;
     auto& events = sink->m_engine.m_events;
-    auto answer = [pending](const std::string& response) {
+    auto answer = [pending, waiting = sink->m_callLimits.waitingCall()](const std::string& response) {
         if (pending->answered)
             return;
         pending->answered = true;
@@ -350,8 +364,8 @@ int PageEventSink::scriptMessage(WebKitUserContentManager*, void* valuePointer, 
         webkit_script_message_reply_return_value(pending->reply, result);
         g_object_unref(result);
     };
-    if (!events.scriptMessage || !events.scriptMessage(name, data, answer))
-        Log::write("web: the page called a handler nobody registered: " + Log::sanitized(name));
+    if (!events.scriptMessage || !events.scriptMessage(name, data, frame, answer))
+        sink->m_callLimits.unheard(name);
     return TRUE;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebNavigationType.h"
+#include "platform/web/BridgeCallLimits.h"
 
 #include <memory>
 #include <string>
@@ -67,6 +68,7 @@ private:
     bool m_quietCancel = false;
     double m_timeoutSeconds = 60;
     RunLoop::TimerId m_timeout = 0;
+    BridgeCallLimits m_callLimits;
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 

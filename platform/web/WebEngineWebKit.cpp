@@ -42,7 +42,11 @@ WebKitSettings* pageSettings()
 WebKitUserContentManager* bridgeContent()
 {
     WebKitUserContentManager* content = webkit_user_content_manager_new();
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeMessageHandler, nullptr);
+    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeMessageHandler, kBridgeWorld);
+    WebKitUserScript* relay = webkit_user_script_new_for_world(bridgeRelayScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, relay);
+    webkit_user_script_unref(relay);
     WebKitUserScript* script = webkit_user_script_new(bridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
@@ -90,7 +94,7 @@ void WebEngineWebKit::load(const HttpRequest& request, ui::WebNavigationType typ
             m_events.didFailLoad(*refusal);
         return;
     }
-    if (m_events.shouldStartLoad && !m_events.shouldStartLoad(request, type))
+    if (!screenAllows(request, type))
         return;
     WebKitURIRequest* uriRequest = webkit_uri_request_new(request.url.c_str());
     SoupMessageHeaders* headers = webkit_uri_request_get_http_headers(uriRequest);
@@ -103,8 +107,22 @@ void WebEngineWebKit::load(const HttpRequest& request, ui::WebNavigationType typ
     g_object_unref(uriRequest);
 }
 
+bool WebEngineWebKit::screenAllows(const HttpRequest& request, ui::WebNavigationType type)
+{
+    if (!m_events.shouldStartLoad)
+        return true;
+    m_asking = true;
+    m_stoppedWhileAsking = false;
+    const bool allowed = m_events.shouldStartLoad(request, type);
+    m_asking = false;
+    // A screen that stops loading while it is asked (it shows the link elsewhere) wants no load here.
+    return allowed && !m_stoppedWhileAsking;
+}
+
 void WebEngineWebKit::stop()
 {
+    if (m_asking)
+        m_stoppedWhileAsking = true;
     m_sink->stopped();
     webkit_web_view_stop_loading(m_view);
 }

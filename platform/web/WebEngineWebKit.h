@@ -63,6 +63,8 @@ private:
     friend class PageEventSink;
 
     Point pixels(Point) const;
+    // Asks the screen whether a load may start.
+    bool screenAllows(const HttpRequest&, ui::WebNavigationType);
 
     Events m_events;
     GtkWidget* m_window = nullptr;
@@ -70,6 +72,8 @@ private:
     std::unique_ptr<PageEventSink> m_sink;
     std::unique_ptr<PageDragScroll> m_dragScroll;
     std::unique_ptr<PagePopups> m_popups;
+    bool m_asking = false;
+    bool m_stoppedWhileAsking = false;
     // Where a held finger last was, in pixels.
     Point m_holdPoint;
     Size m_size;

@@ -7,8 +7,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/WebView.h"
 #include "platform/web/BrowserSession.h"
 #include "tests/account/MineTabFixture.h"
+#include "tests/support/BrowserDisplay.h"
 
 #include <fstream>
 
@@ -50,7 +52,7 @@ protected:
     // counts too, and a page test earlier in this process may have left some.
     static std::string shownSize(std::uintmax_t imageBytes)
     {
-        return vq::cachesize::megabytesText(imageBytes + vq::cachesize::folderSize(platform::web::BrowserSession::dataPath()));
+        return vq::cachesize::megabytesText(imageBytes + platform::web::BrowserSession::clearableBytes());
     }
 
     static void writeFile(const std::filesystem::path& path, std::size_t bytes)
@@ -126,6 +128,47 @@ TEST_F(Settings, ClearingAsksFirstAndASecondClearingIsRefused)
     ASSERT_TRUE(tapRow(1));
     EXPECT_FALSE(tester->alert());
     EXPECT_TRUE(showsOverlay("已经清理过了!"));
+}
+
+// What the web pages kept (their storage, cookies and the engine's cache) counts in the row, and
+// clearing removes all that it counts: back on the screen the row reads 0.00M, and the page finds
+// nothing of what it stored.
+TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
+{
+    ASSERT_TRUE(vqtest::useBrowserDisplay());
+    stub().forceReply("/web/keeps.html", forced("<title>keeps</title><script>"
+        "document.title = localStorage.getItem('kept') ? 'found' : 'none';"
+        "localStorage.setItem('kept', new Array(200001).join('k')); document.cookie = 'kept=1; max-age=86400';</script>",
+        200, "text/html"));
+    auto page = platform::ui::WebView::make({0, 0, 320, 480});
+    const auto visit = [&] {
+        platform::HttpRequest request;
+        request.url = stub().url("/web/keeps.html");
+        page->loadRequest(request);
+        EXPECT_TRUE(loop().runUntil([&] { return !page->isLoading(); }, 20));
+        return page->pageTitle();
+    };
+    EXPECT_EQ(visit(), "none");
+    EXPECT_EQ(visit(), "found");
+    openSettings();
+    ASSERT_TRUE(loop().runUntil([&] {
+        settings->viewWillAppear(false);
+        return settings->clearMeory()->text() != "0.00M";
+    }, 20)) << "what the page stored counts";
+
+    ASSERT_TRUE(tapRow(1));
+    ASSERT_TRUE(tester->tapAlertButton("确定"));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(settings->clearMeory()->text(), "0.00M");
+    // Back on the screen once the engine has done.
+    EXPECT_TRUE(loop().runUntil([&] {
+        settings->viewWillAppear(false);
+        return settings->clearMeory()->text() == "0.00M" && platform::web::BrowserSession::clearableBytes() == 0;
+    }, 20)) << settings->clearMeory()->text();
+    loop().runUntil([] { return false; }, 0.5);
+    settings->viewWillAppear(false);
+    EXPECT_EQ(settings->clearMeory()->text(), "0.00M");
+    EXPECT_EQ(visit(), "none") << "the page's storage is gone";
 }
 
 TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)

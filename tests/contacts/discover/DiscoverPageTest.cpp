@@ -5,8 +5,12 @@
 #include "platform/foundation/Log.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
+#include "tests/support/DesktopProcess.h"
 
 #include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
 
 using vq::DiscoverViewController;
 
@@ -158,6 +162,46 @@ TEST_F(DiscoverPageTest, OfflineAtTheStartShowsTheErrorView)
     auto screen = open();
     EXPECT_FALSE(screen->errorView()->isHidden());
     EXPECT_TRUE(screen->webView()->isHidden());
+}
+
+// However the page's link is made, the article is fetched once: by the article screen, not also
+// by the tab's own page.
+TEST_F(DiscoverPageTest, ATappedLinkIsFetchedOnceByTheArticleScreenWhateverItsTarget)
+{
+    for (const std::string target : {"", "target=_blank"}) {
+        SCOPED_TRACE(target);
+        stub().forceReply("/pages/discover", forced("<html><title>发现</title><a id=go href=\"articles/3101.jhtml\" " + target
+                                                        + " style=\"display:block;height:120px\">春季</a></html>", 200, "text/html"));
+        auto screen = open();
+        const auto before = requestsFor("/pages/articles/3101.jhtml");
+        auto article = follow(*screen, "#go");
+        ASSERT_TRUE(article);
+        EXPECT_EQ(article->webView()->url(), page("articles/3101.jhtml"));
+        EXPECT_TRUE(waitFor([&] { return !screen->webView()->isLoading(); }));
+        EXPECT_EQ(screen->webView()->url(), screen->urlString());
+        EXPECT_EQ(requestsFor("/pages/articles/3101.jhtml"), before + 1);
+    }
+}
+
+// A tab whose web process ended shows the error view, not a blank page, and its reload brings the
+// page back.
+TEST_F(DiscoverPageTest, AfterItsWebProcessEndsTheTabShowsTheErrorViewAndItsReload)
+{
+    auto screen = open();
+    ASSERT_TRUE(screen->isSussece());
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+    ASSERT_FALSE(processes.empty());
+    for (pid_t pid : processes)
+        kill(pid, SIGKILL);
+    ASSERT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
+    EXPECT_TRUE(screen->webView()->isHidden());
+    EXPECT_TRUE(tester->shows("重新加载"));
+
+    ASSERT_TRUE(tester->tap("重新加载"));
+    settle(*screen->webView());
+    EXPECT_TRUE(waitFor([&] { return screen->isSussece() && screen->errorView()->isHidden(); }));
+    EXPECT_FALSE(screen->webView()->isHidden());
+    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#article-3101 h3"), "春季幼儿护理小贴士");
 }
 
 TEST(DiscoverScreens, TheScreensAreRegisteredUnderTheirClassNames)

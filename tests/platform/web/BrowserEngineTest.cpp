@@ -112,8 +112,10 @@ TEST_F(BrowserEngineTest, AnUnregisteredHandlerIsDroppedAndThePageGoesOn)
                                    "document.title = 'ran';</script>");
     load(server->url("/web/unknown.html"));
     EXPECT_EQ(webView->pageTitle(), "ran");
-    // The page's own script cannot reach anything else: only the bridge's channel is registered.
-    EXPECT_EQ(page("typeof window.webkit.messageHandlers.memberBusinessOrder"), "undefined");
+    // The page's own script cannot reach anything else, not even the bridge's channel: calls go
+    // through the bridge's relay in the client's world.
+    EXPECT_EQ(page("typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.memberBusinessOrder)"), "undefined");
+    EXPECT_EQ(page("typeof (window.webkit && window.webkit.messageHandlers && window.webkit.messageHandlers.vaxiqoBridge)"), "undefined");
 }
 
 TEST_F(BrowserEngineTest, TappedLinksAskTheScreenWithTheirTypeAndARefusalKeepsThePage)

@@ -1,0 +1,131 @@
+#include "tests/platform/web/BrowserEngineFixture.h"
+
+#include "platform/foundation/Log.h"
+#include "platform/foundation/Sandbox.h"
+
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using platform::ui::WebError;
+using vqtest::BrowserEngineTest;
+
+namespace {
+
+// A page whose blue block (20, 100, 200 x 60) is a link to `target`.
+std::string linkPage(const std::string& target, const std::string& attributes = {})
+{
+    return "<title>Links</title><style>body{margin:0} #go{position:absolute;left:20px;top:100px;width:200px;height:60px;"
+           "background:#0000ff;display:block}</style><a id=go href=\"" + target + "\" " + attributes + "></a>";
+}
+
+}
+
+class NavigationRefusals : public BrowserEngineTest {
+protected:
+    void SetUp() override
+    {
+        BrowserEngineTest::SetUp();
+        platform::Log::setSink([this](const std::string& line) { logged.push_back(line); });
+        // A file of the parent's machine, outside the application.
+        secret = platform::Sandbox::documents() / "secret.txt";
+        std::filesystem::create_directories(secret.parent_path());
+        std::ofstream(secret) << "SECRET-OF-THE-PARENT";
+    }
+    void TearDown() override
+    {
+        platform::Log::setSink({});
+        BrowserEngineTest::TearDown();
+    }
+
+    bool processEnded() const
+    {
+        for (const auto& line : logged)
+            if (line.find("web process ended") != std::string::npos)
+                return true;
+        return false;
+    }
+
+    bool screenWasAskedAbout(const std::string& url) const
+    {
+        for (const auto& [asked, type] : recorder.asked)
+            if (asked.rfind(url, 0) == 0)
+                return true;
+        return false;
+    }
+
+    std::vector<std::string> logged;
+    std::filesystem::path secret;
+};
+
+// An address the client never loads is refused wherever it comes from (a server's redirect, a
+// tapped link, the page's own script) before the engine acts on it: the screen is not asked about
+// it, a load that ends on it fails with the refused address's error, and the page's web process
+// lives on.
+TEST_F(NavigationRefusals, RefusedAddressesAreRefusedOnEveryRoadWithoutEndingTheWebProcess)
+{
+    const std::string file = "file://" + secret.string();
+    enum class Road { Redirect, TappedLink, TappedNewWindowLink, PageScript };
+    struct Case {
+        Road road;
+        std::string target;
+        // The failure a redirect reports (0: the engine's own).
+        int code;
+    };
+    const std::vector<Case> cases{
+        {Road::Redirect, "data:text/html,<title>data</title>", WebError::kUnsupportedURL},
+        {Road::Redirect, "ftp://127.0.0.1/x", 0},
+        {Road::TappedLink, file, 0},
+        {Road::TappedLink, "data:text/html,<title>data</title>", 0},
+        {Road::TappedLink, "ftp://127.0.0.1/x", 0},
+        {Road::TappedNewWindowLink, file, 0},
+        {Road::TappedNewWindowLink, "javascript:document.title='ran'", 0},
+        {Road::PageScript, file, 0},
+        {Road::PageScript, "data:text/html,<title>data</title>", 0},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(static_cast<int>(c.road)) + " " + c.target);
+        const std::string path = "/web/refusal" + std::to_string(n++) + ".html";
+        const auto failures = recorder.failures.size();
+        logged.clear();
+        switch (c.road) {
+        case Road::Redirect: {
+            vq::server::ForcedReply redirect;
+            redirect.status = 302;
+            redirect.location = c.target;
+            redirect.contentType = "text/html";
+            server->forceReply(path, redirect);
+            load(server->url(path));
+            ASSERT_EQ(recorder.failures.size(), failures + 1);
+            if (c.code != 0) {
+                EXPECT_EQ(recorder.failures.back().code, c.code);
+            }
+            break;
+        }
+        case Road::TappedLink:
+        case Road::TappedNewWindowLink:
+            servePage(path, linkPage(c.target, c.road == Road::TappedNewWindowLink ? "target=_blank" : ""));
+            load(server->url(path));
+            ASSERT_TRUE(shown({30, 105}));
+            click({120, 130});
+            break;
+        case Road::PageScript:
+            servePage(path, "<title>Script</title><script>location.href = " + nlohmann::json(c.target).dump() + ";</script>");
+            load(server->url(path));
+            break;
+        }
+        loop().runUntil([] { return false; }, 0.5);
+        EXPECT_FALSE(screenWasAskedAbout(c.target));
+        EXPECT_NE(webView->url().rfind(c.target.substr(0, 5), 0), 0u) << webView->url();
+        EXPECT_EQ(page("document.documentElement.textContent.indexOf('SECRET') < 0 ? 'clean' : 'leaked'"), "clean");
+        EXPECT_NE(page("document.title"), "ran");
+        EXPECT_FALSE(processEnded());
+        if (c.road != Road::Redirect) {
+            EXPECT_EQ(webView->url(), server->url(path)) << "the page stays";
+        }
+    }
+}
