@@ -274,6 +274,17 @@ bool WebView::pageKey(const PageKey& key)
     return true;
 }
 
+bool WebView::keyDown(const KeyPress& key)
+{
+    static_assert(KeyPress::kShift == PageKey::kShift && KeyPress::kControl == PageKey::kControl && KeyPress::kAlt == PageKey::kAlt);
+    return pageKey({key.key, key.modifiers}) || View::keyDown(key);
+}
+
+bool WebView::scrollWheel(const WheelTurn& turn)
+{
+    return wheel(convertPointFrom(turn.locationInWindow, nullptr), turn.notches) || View::scrollWheel(turn);
+}
+
 void WebView::didBecomeFirstResponder() { m_engine->setFocused(true); }
 void WebView::didResignFirstResponder() { m_engine->setFocused(false); }
 

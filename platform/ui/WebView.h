@@ -68,6 +68,9 @@ public:
     bool wheel(Point, Point notches);
     // A key with its modifiers, for the focused page; false when the page does not take keys.
     bool pageKey(const PageKey&);
+    // The responder chain's keys and wheel turns go to the page.
+    bool keyDown(const KeyPress&) override;
+    bool scrollWheel(const WheelTurn&) override;
     bool canBecomeFirstResponder() const override { return m_engine->paintsPage(); }
     void insertText(const std::string& text) override;
     void deleteBackward() override;
