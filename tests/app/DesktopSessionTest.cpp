@@ -15,6 +15,7 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -617,19 +618,32 @@ TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor
     ASSERT_TRUE(type("1380000"));
     Seen s;
     ASSERT_TRUE(waitForText("1380000", &s)) << fileText(described);
-    // The field's text begins after its inner margin; digits are all as wide.
-    const Shown field = *s.find("1380000");
-    const double textStart = field.x + 10;
-    const Shown band{"", textStart, field.centerY() - 6, field.width - 20, 12};
-    const auto between = [&](int digits, int after) -> std::optional<double> {
-        const auto end = whiteTextEnd(band, s);
-        if (!end)
-            return std::nullopt;
-        return textStart + (*end - textStart) * after / digits;
+    // Where the field shows the number: its text begins after the field's inner margin.
+    struct Field {
+        double textStart = 0, centerY = 0;
+        Shown band;
     };
-    auto at = between(7, 3);
-    ASSERT_TRUE(at);
-    ASSERT_TRUE(moveTo(*at, field.centerY(), s) && xdotool({"click", "1"}));
+    const auto fieldOf = [](const Shown& shown) {
+        return Field{shown.x + 10, shown.centerY(), Shown{"", shown.x + 10, shown.centerY() - 6, shown.width - 20, 12}};
+    };
+    // The point between two digits (all digits are as wide), found on the window's pixels.
+    const auto between = [&](const std::string& number, int after) -> std::optional<platform::Point> {
+        std::optional<platform::Point> point;
+        waitFor([&](const Seen& now) {
+            const Shown* shown = now.find(number);
+            if (!shown)
+                return false;
+            const Field field = fieldOf(*shown);
+            const auto end = whiteTextEnd(field.band, now);
+            if (end)
+                point = platform::Point{field.textStart + (*end - field.textStart) * after / double(number.size()), field.centerY};
+            return end.has_value();
+        }, &s, 10);
+        return point;
+    };
+    auto at = between("1380000", 3);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s) && xdotool({"click", "1"}));
     ASSERT_TRUE(type("9"));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("13890000") || now.find("13800009"); }, &s)) << fileText(described);
     EXPECT_TRUE(s.find("13890000")) << fileText(described);
@@ -637,16 +651,22 @@ TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor
     // Ctrl+A: the number shows selected, darker than the screen's green.
     ASSERT_TRUE(xdotool({"key", "ctrl+a"}));
     const auto green = platform::Color::hex("#9DBF9A");
-    const Shown number{"", textStart + 2, band.y, 50, band.height};
-    EXPECT_TRUE(waitFor([&](const Seen& now) { return pixelsDarkerThan(number, green, 1.15, now) > number.width * number.height * 0.3; }, &s, 10))
-        << "the selection does not stand out: " << pixelsDarkerThan(number, green, 1.15, s) << " pixels of " << number.width * number.height;
+    const auto selected = [&](const Seen& now) {
+        const Shown* shown = now.find("13890000");
+        const Shown number{"", shown ? fieldOf(*shown).textStart + 2 : 0, shown ? fieldOf(*shown).band.y : 0, 50, 12};
+        return shown ? pixelsDarkerThan(number, green, 1.15, now) : 0;
+    };
+    EXPECT_TRUE(waitFor([&](const Seen& now) { return selected(now) > 50 * 12 * 0.3; }, &s, 10))
+        << "the selection does not stand out: " << selected(s) << " pixels of " << 50 * 12;
 
-    // A click clears the selection: what is typed next goes in at the click.
-    at = between(8, 1);
-    ASSERT_TRUE(at);
-    ASSERT_TRUE(moveTo(*at, field.centerY(), s) && xdotool({"click", "1"}));
+    // A click clears the selection: what is typed next goes in at the click. It comes after the
+    // time of a double click.
+    waitFor([](const Seen&) { return false; }, &s, 0.5);
+    at = between("13890000", 1);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s) && xdotool({"click", "1"}));
     ASSERT_TRUE(type("5"));
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000") || now.find("5"); }, &s)) << fileText(described);
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000") || now.find("5"); }, &s, 15)) << fileText(described);
     EXPECT_TRUE(s.find("153890000")) << fileText(described);
 
     ASSERT_TRUE(xdotool({"key", "ctrl+z"}));
@@ -655,7 +675,10 @@ TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000"); }, &s, 15)) << fileText(described);
 
     // A double click selects the number: a digit typed replaces it.
-    ASSERT_TRUE(moveTo(textStart + 20, field.centerY(), s));
+    waitFor([](const Seen&) { return false; }, &s, 0.5);
+    at = between("153890000", 2);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s));
     ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(type("7"));
     EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("7") && !now.containsText("1538"); }, &s, 15)) << fileText(described);
