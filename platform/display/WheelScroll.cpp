@@ -53,8 +53,10 @@ bool scrollByWheel(ui::View& root, Point point, Point notches)
     auto hit = root.hitTest(point);
     for (auto view = hit; view; view = view->superview()) {
         // A browser's page scrolls itself, the way its own wheel handling has it.
-        if (auto* page = dynamic_cast<ui::WebView*>(view.get()); page && page->wheel(page->convertPointFrom(point, &root), notches))
+        if (auto* page = dynamic_cast<ui::WebView*>(view.get())) {
+            page->wheel(page->convertPointFrom(point, &root), notches);
             return true;
+        }
         auto* scroll = dynamic_cast<ui::ScrollView*>(view.get());
         if (!scroll || !scroll->isScrollEnabled())
             continue;
