@@ -51,7 +51,8 @@ WebEngineWebKit::WebEngineWebKit()
 {
     WebKitSettings* settings = pageSettings();
     WebKitUserContentManager* content = bridgeContent();
-    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserSession::context(), "settings", settings,
+    // Its context and web process are the warm view's.
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", BrowserSession::warmView(), "settings", settings,
         "user-content-manager", content, nullptr));
     g_object_unref(settings);
     WebKitInputMethodContext* inputMethod = makePageInputMethod();
@@ -69,7 +70,7 @@ WebEngineWebKit::~WebEngineWebKit()
 {
     m_sink->disconnect();
     webkit_web_view_stop_loading(m_view);
-    // Destroying the toplevel destroys the view, which ends its web process.
+    // Destroying the toplevel destroys the view; the web process stays for the next page.
     gtk_widget_destroy(m_window);
 }
 

@@ -1,6 +1,9 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/WebViewProgress.h"
 #include "tests/platform/web/BrowserEngineFixture.h"
+#include "tests/support/DesktopProcess.h"
+
+#include <unistd.h>
 
 #include <optional>
 #include <string>
@@ -9,6 +12,7 @@
 using namespace platform;
 using namespace platform::ui;
 using vqtest::BrowserEngineTest;
+using vqtest::WebLoadRecorder;
 
 namespace {
 
@@ -167,6 +171,33 @@ TEST_F(WebViewTest, ScriptAnswersComeLaterAndNeverToAViewThatIsGone)
     gone.reset();
     loop().runUntil([] { return false; }, 0.3);
     EXPECT_FALSE(late);
+}
+
+// Opening a page costs a page load, not a process start: every web view's page lives in one web
+// process, which stays warm once the views are gone.
+TEST_F(WebViewTest, WebViewsShareOneWarmWebProcess)
+{
+    servePage("/web/a.html", "<title>A</title>");
+    load(server->url("/web/a.html"));
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+    ASSERT_EQ(processes.size(), 1u);
+
+    for (int article = 0; article < 3; ++article) {
+        WebLoadRecorder seen;
+        auto other = WebView::make({0, 0, 320, 480});
+        other->setDelegate(&seen);
+        window->rootViewController()->view()->addSubview(other);
+        HttpRequest request;
+        request.url = server->url("/web/a.html");
+        other->loadRequest(request);
+        ASSERT_TRUE(waitFor([&] { return seen.finished == 1; }));
+        EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes) << "article " << article;
+        other->removeFromSuperview();
+    }
+    webView->removeFromSuperview();
+    webView.reset();
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes) << "kept warm with no page open";
 }
 
 }
