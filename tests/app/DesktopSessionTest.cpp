@@ -58,6 +58,7 @@ struct Seen {
     std::string title;
     double scale = 1;
     bool alert = false;
+    bool active = true;
     std::vector<Shown> texts;
     std::vector<Shown> scrolls;  // text: the class name and the content offset
     std::vector<Shown> controls; // controls without words (icon buttons)
@@ -79,6 +80,8 @@ struct Seen {
                 parsed.scale = std::stod(rest);
             else if (kind == "alert")
                 parsed.alert = true;
+            else if (kind == "application")
+                parsed.active = rest == "active";
             else if (kind == "text")
                 parsed.texts.push_back(shown(rest));
             else if (kind == "scroll")
@@ -174,6 +177,7 @@ protected:
         std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
         auto environment = leakCheckedEnvironment();
         environment.insert(environment.end(), {"DISPLAY=" + display, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        environment.insert(environment.end(), clientEnvironment.begin(), clientEnvironment.end());
         client = spawn({programNextToTests("vaxiqo").string(), "--data-dir", data.string(), "--describe",
                         described.string(), "--scale", "1", "--pictures", (root / "pictures").string()},
                        environmentWith(environment));
@@ -474,6 +478,8 @@ protected:
     std::string display;
     fs::path data;
     fs::path described;
+    // Set over the client's environment too.
+    std::vector<std::string> clientEnvironment;
     pid_t xvfb = -1;
     pid_t client = -1;
 };
@@ -967,4 +973,189 @@ TEST_F(DesktopSession, AnArticleCardClickedOpensTheArticleAndTheEnginesProcesses
         for (pid_t pid : left)
             kill(pid, SIGKILL);
     }
+}
+
+namespace {
+
+// The same desktop with a private session bus (its own configuration: nothing on it starts on
+// demand) and a real notification daemon (dunst) on the virtual display, whose rule notes the
+// application's name, the title and the body of each notification it shows.
+class DesktopNotificationsSession : public DesktopSession {
+protected:
+    void SetUp() override
+    {
+        DesktopSession::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* tool : {"dbus-daemon", "dbus-send", "dunst", "dunstctl"}) {
+            if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+                GTEST_SKIP() << tool << " is not installed (scripts/setup-deps installs it)";
+        }
+        startBus();
+        if (HasFatalFailure())
+            return;
+        startDaemon();
+        clientEnvironment = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress};
+    }
+
+    void TearDown() override
+    {
+        endProcess(client);
+        endProcess(daemon);
+        endProcess(bus);
+        if (otherWindow) {
+            XCloseDisplay(otherWindow);
+            otherWindow = nullptr;
+        }
+        DesktopSession::TearDown();
+    }
+
+    std::vector<std::string> busEnvironment() const
+    {
+        return environmentWith({"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + busAddress});
+    }
+
+    void startBus()
+    {
+        const fs::path socket = root / "bus";
+        busAddress = "unix:path=" + socket.string();
+        const fs::path config = root / "bus.conf";
+        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                 "<busconfig><type>session</type><listen>" << busAddress << "</listen>"
+                                 "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        bus = spawn({"dbus-daemon", "--config-file=" + config.string(), "--nofork", "--nopidfile"}, environmentWith({}));
+        ASSERT_GT(bus, 0);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        while (!fs::exists(socket) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(socket)) << "the session bus did not start";
+    }
+
+    void startDaemon()
+    {
+        noted = root / "noted.txt";
+        const fs::path script = root / "note.sh";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\t%s\\t%s\\n' \"$1\" \"$2\" \"$3\" >>'" << noted.string() << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const fs::path config = root / "dunstrc";
+        std::ofstream(config) << "[global]\n    font = Noto Sans CJK SC 10\n"
+                                 "[noted]\n    summary = \"*\"\n    script = " << script.string() << "\n";
+        daemon = spawn({"dunst", "-config", config.string()}, busEnvironment());
+        ASSERT_GT(daemon, 0);
+        // The daemon answers its control once it holds the notification service's name.
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        while (!control({"is-paused"}) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(control({"is-paused"})) << "the notification daemon did not start";
+    }
+
+    // The daemon's own control, dunstctl.
+    bool control(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{"dunstctl"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const pid_t pid = spawn(command, busEnvironment());
+        return pid > 0 && exitStatus(pid, kStateLimitSeconds) == 0;
+    }
+
+    // Another window of the desktop takes the keyboard's focus, as a click on it would.
+    bool focusAnotherWindow()
+    {
+        otherWindow = XOpenDisplay(display.c_str());
+        if (!otherWindow)
+            return false;
+        const Window window = XCreateSimpleWindow(otherWindow, DefaultRootWindow(otherWindow), 900, 0, 200, 200, 0, 0, 0);
+        XSelectInput(otherWindow, window, StructureNotifyMask);
+        XMapWindow(otherWindow, window);
+        XEvent event;
+        do
+            XNextEvent(otherWindow, &event);
+        while (event.type != MapNotify);
+        XSetInputFocus(otherWindow, window, RevertToParent, CurrentTime);
+        XSync(otherWindow, False);
+        return true;
+    }
+
+    bool waitUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        while (!condition()) {
+            if (Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // The client's window's title, which counts the icon's badge.
+    std::string windowTitle()
+    {
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x)
+            return {};
+        std::string title;
+        Window rootWindow = DefaultRootWindow(x), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+        if (XQueryTree(x, rootWindow, &rootWindow, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && title.empty(); ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* value = nullptr;
+                if (XGetWindowProperty(x, children[i], name, 0, 1024, False, utf8, &type, &format, &items, &after, &value) == Success && value) {
+                    const std::string text(reinterpret_cast<char*>(value), items);
+                    if (text.find("Vaxiqo") != std::string::npos)
+                        title = text;
+                    XFree(value);
+                }
+            }
+            XFree(children);
+        }
+        XCloseDisplay(x);
+        return title;
+    }
+
+    std::string busAddress;
+    fs::path noted;
+    pid_t bus = -1;
+    pid_t daemon = -1;
+    Display* otherWindow = nullptr;
+};
+
+TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotificationWhoseClickRaisesTheBusScreen)
+{
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(signInByTyping()) << fileText(described);
+    ASSERT_TRUE(waitUntil([this] { return stub().pushChannel().isPolled("20001"); })) << "the client does not listen for its child";
+
+    ASSERT_TRUE(focusAnotherWindow());
+    Seen s;
+    ASSERT_TRUE(waitFor([](const Seen& now) { return !now.active; }, &s)) << fileText(described);
+    EXPECT_EQ(windowTitle(), "Vaxiqo家长端");
+
+    httplib::Client http("127.0.0.1", stub().port());
+    const auto push = http.Post("/push/channel?alias=20001", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
+                                stub().fixture("safecar_push")->dump(), "application/json");
+    ASSERT_TRUE(push && push->status == 202);
+
+    // The daemon shows it: the client's name, the message's text.
+    ASSERT_TRUE(waitUntil([this] { return fileText(noted).find("Vaxiqo\tVaxiqo\t王小明已下车，请确认到家\n") != std::string::npos; }))
+        << fileText(noted);
+    ASSERT_TRUE(waitUntil([this] { return windowTitle() == "(1) Vaxiqo家长端"; })) << windowTitle();
+    s = screenNow();
+    EXPECT_FALSE(s.active);
+    EXPECT_EQ(s.screen, "FirstViewController") << "nothing raised before the click";
+
+    // The daemon's own control clicks it: the window comes to the front, active, with the bus screen.
+    ASSERT_TRUE(control({"action", "0"}));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.active && now.screen == "SafetySbusViewController"; }, &s))
+        << fileText(described);
+    EXPECT_TRUE(waitUntil([this] { return windowTitle() == "Vaxiqo家长端"; })) << "the badge back to 0: " << windowTitle();
+}
+
 }

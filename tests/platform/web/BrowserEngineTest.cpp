@@ -67,7 +67,8 @@ TEST_F(BrowserEngineTest, PageLoadReportsProgressAndTheTitleItsScriptSets)
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_TRUE(recorder.failures.empty());
     EXPECT_EQ(webView->url(), server->url("/web/title.html"));
-    EXPECT_EQ(webView->evaluateScript("document.title"), "脚本标题");
+    EXPECT_EQ(webView->pageTitle(), "脚本标题");
+    EXPECT_EQ(page("document.title"), "脚本标题");
     EXPECT_EQ(page("1 + 2"), "3");
     ASSERT_GE(estimates.size(), 2u);
     EXPECT_EQ(estimates.back(), 1.0);
