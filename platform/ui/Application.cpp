@@ -101,6 +101,14 @@ bool Application::handleOpenURL(const std::string& url)
     return m_delegate && m_delegate->openURL(url);
 }
 
+void Application::setApplicationIconBadgeNumber(long number)
+{
+    const bool changed = number != m_iconBadgeNumber;
+    m_iconBadgeNumber = number;
+    if (changed && m_badgeDisplay)
+        m_badgeDisplay(number);
+}
+
 void Application::post(const std::string& name)
 {
     NotificationCenter::defaultCenter().post(name);
@@ -144,6 +152,7 @@ void Application::reset()
     m_queriedURLs.clear();
     m_canOpen = nullptr;
     m_handoff = nullptr;
+    m_badgeDisplay = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;
     m_registeredForRemoteNotifications = false;

@@ -57,7 +57,9 @@ public:
     void setKeyWindow(const std::shared_ptr<Window>& window) { m_keyWindow = window; }
 
     long applicationIconBadgeNumber() const { return m_iconBadgeNumber; }
-    void setApplicationIconBadgeNumber(long number) { m_iconBadgeNumber = number; }
+    void setApplicationIconBadgeNumber(long number);
+    // A desktop session shows the number where the desktop shows one; told each change.
+    void setIconBadgeDisplay(std::function<void(long)> display) { m_badgeDisplay = std::move(display); }
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     // The key window's screens lay themselves out again: navigation bars sit below it.
     void setStatusBarHidden(bool hidden);
@@ -117,6 +119,7 @@ private:
 
     std::weak_ptr<Window> m_keyWindow;
     long m_iconBadgeNumber = 0;
+    std::function<void(long)> m_badgeDisplay;
     bool m_statusBarHidden = false;
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     std::vector<std::string> m_openedURLs;

@@ -109,6 +109,19 @@ void WebView::touchesCancelled(const Touch&)
 void WebView::wheel(Point point, Point notches) { m_engine->wheel(pagePoint(point), notches); }
 void WebView::pageKey(const PageKey& key) { m_engine->key(key); }
 
+bool WebView::keyDown(const KeyPress& key)
+{
+    static_assert(KeyPress::kShift == PageKey::kShift && KeyPress::kControl == PageKey::kControl && KeyPress::kAlt == PageKey::kAlt);
+    pageKey({key.key, key.modifiers});
+    return true;
+}
+
+bool WebView::scrollWheel(const WheelTurn& turn)
+{
+    wheel(convertPointFrom(turn.locationInWindow, nullptr), turn.notches);
+    return true;
+}
+
 void WebView::didBecomeFirstResponder() { m_engine->setFocused(true); }
 void WebView::didResignFirstResponder() { m_engine->setFocused(false); }
 

@@ -63,6 +63,9 @@ public:
     void wheel(Point, Point notches);
     // A key with its modifiers, for the focused page.
     void pageKey(const PageKey&);
+    // The responder chain's keys and wheel turns go to the page.
+    bool keyDown(const KeyPress&) override;
+    bool scrollWheel(const WheelTurn&) override;
     bool canBecomeFirstResponder() const override { return true; }
     void insertText(const std::string& text) override;
     void deleteBackward() override;

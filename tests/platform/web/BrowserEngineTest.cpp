@@ -5,6 +5,7 @@
 #include "platform/ui/WebViewProgress.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DesktopProcess.h"
+#include "tests/support/EditingKeys.h"
 
 #include <cstdio>
 #include <fstream>
@@ -236,7 +237,7 @@ TEST_F(BrowserEngineTest, TypedAndComposedChineseArrivesInThePagesField)
     input->text("中文");
     input->text("ok");
     ASSERT_TRUE(waitFor([&] { return page("document.getElementById('name').value") == "中文ok"; }));
-    input->key(platform::display::EditKey::Backspace);
+    input->key(vqtest::keys::kBackspace);
     EXPECT_TRUE(waitFor([&] { return page("document.getElementById('name').value") == "中文o"; }));
 }
 
