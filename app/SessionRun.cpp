@@ -177,6 +177,11 @@ int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> wind
 
 int runClient(const ClientOptions& options)
 {
+    // Decided on the desktop's display alone: a private one is only for the pages.
+    const bool showsWindow = wantsWindow(options);
+    // The first screen alone shows no page.
+    if (!options.stopAtHome)
+        platform::web::provideBrowserDisplay();
     platform::web::prepareBrowserEnvironment();
     const bool session = !options.tour && !options.stopAtHome;
     if (session) {
@@ -186,7 +191,7 @@ int runClient(const ClientOptions& options)
     // The window before any thread of ours: the desktop library sets up its bus connection while
     // opening it, and the environment it reads is set here.
     std::unique_ptr<DesktopWindow> window;
-    if (wantsWindow(options))
+    if (showsWindow)
         window = openWindow(options);
     if (session)
         takeEndingSignals();

@@ -226,7 +226,7 @@ void printMemoryAfterTenPages()
         return;
     // The discover page's article cards, in its order, over and over.
     std::vector<std::string> cards;
-    std::istringstream ids(client().discover->webView()->evaluateScript(
+    std::istringstream ids(platform::testing::pageAnswer(*client().discover->webView(), 
         "Array.from(document.querySelectorAll('a.card')).map(function (a) { return a.id; }).join(' ')"));
     for (std::string id; ids >> id;)
         cards.push_back("#" + id);

@@ -14,7 +14,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ViewAnimations.h"
-#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -308,13 +307,7 @@ void DesktopWindow::handle(const SDL_Event& event)
 void DesktopWindow::handleKey(const SDL_Event& event)
 {
     InputTranslator* input = translator();
-    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder())) {
-        // A focused page takes its keys as the browser would; its typing arrives as text.
-        if (auto key = pageKeyOf(event.key.keysym))
-            page->pageKey(*key);
-        return;
-    }
-    if (auto key = editKeyOf(event.key.keysym); key && input)
+    if (auto key = keyPressOf(event.key.keysym); key && input)
         input->key(*key);
 }
 

@@ -232,6 +232,40 @@ std::optional<std::size_t> TextLayout::byteIndexAt(Point point) const
     return static_cast<std::size_t>(index);
 }
 
+std::size_t TextLayout::caretIndexAt(Point point) const
+{
+    int index = 0;
+    int trailing = 0;
+    pango_layout_xy_to_index(m_layout, static_cast<int>(point.x * PANGO_SCALE), static_cast<int>(point.y * PANGO_SCALE), &index, &trailing);
+    const char* text = pango_layout_get_text(m_layout);
+    // Past the middle of a character the caret goes after it.
+    std::size_t at = static_cast<std::size_t>(g_utf8_offset_to_pointer(text + index, trailing) - text);
+    const auto [lineStart, lineEnd] = lineAround(static_cast<std::size_t>(index));
+    return std::clamp(at, lineStart, lineEnd);
+}
+
+std::pair<std::size_t, std::size_t> TextLayout::lineAround(std::size_t byteIndex) const
+{
+    const int index = static_cast<int>(std::min<std::size_t>(byteIndex, std::strlen(pango_layout_get_text(m_layout))));
+    int line = 0;
+    int x = 0;
+    pango_layout_index_to_line_x(m_layout, index, false, &line, &x);
+    const PangoLayoutLine* laid = pango_layout_get_line_readonly(m_layout, line);
+    if (!laid)
+        return {byteIndex, byteIndex};
+    const auto start = static_cast<std::size_t>(laid->start_index);
+    auto end = start + static_cast<std::size_t>(laid->length);
+    // A line that wraps at a space ends before it: after it is the next line's start.
+    const PangoLayoutLine* next = pango_layout_get_line_readonly(m_layout, line + 1);
+    if (next && static_cast<std::size_t>(next->start_index) == end && end > start) {
+        const char* text = pango_layout_get_text(m_layout);
+        const char* last = g_utf8_prev_char(text + end);
+        if (g_unichar_isspace(g_utf8_get_char(last)))
+            end = static_cast<std::size_t>(last - text);
+    }
+    return {start, end};
+}
+
 Rect TextLayout::caretAt(std::size_t byteIndex) const
 {
     PangoRectangle strong;

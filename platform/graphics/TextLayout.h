@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
@@ -41,6 +42,13 @@ public:
     // The caret before the character at the byte offset (at the text's end: after the last one),
     // in layout coordinates: the line's height, no width.
     Rect caretAt(std::size_t byteIndex) const;
+    // The caret position nearest the point (layout coordinates), as a click places it: before
+    // or after the character under it, at a line's end right of it, on the first or last line
+    // above or below the text. A byte offset.
+    std::size_t caretIndexAt(Point) const;
+    // The byte offsets where the line holding the caret at `byteIndex` begins and ends (before
+    // its line break). A caret where a long line wraps stands at the start of the next line.
+    std::pair<std::size_t, std::size_t> lineAround(std::size_t byteIndex) const;
     // What the bytes from `begin` to `end` cover on each visible line (a selection's highlight).
     std::vector<Rect> rangeRects(std::size_t begin, std::size_t end) const;
 

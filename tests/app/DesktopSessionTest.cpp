@@ -406,6 +406,73 @@ protected:
         return back && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
     }
 
+    // The colours of the client's window inside the area (points) as the display shows them,
+    // row by row; empty when the window cannot be read.
+    std::vector<platform::Color> windowPixels(const Shown& area, const Seen& s)
+    {
+        std::vector<platform::Color> pixels;
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x)
+            return pixels;
+        // The client's window is the largest one shown: no window manager frames it.
+        Window rootWindow = DefaultRootWindow(x), parent = 0, *children = nullptr, window = 0;
+        unsigned count = 0;
+        long largest = 0;
+        if (XQueryTree(x, rootWindow, &rootWindow, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable
+                    && long(attributes.width) * attributes.height > largest) {
+                    largest = long(attributes.width) * attributes.height;
+                    window = children[i];
+                }
+            }
+            XFree(children);
+        }
+        const auto width = static_cast<unsigned>(std::lround(area.width * s.scale));
+        const auto height = static_cast<unsigned>(std::lround(area.height * s.scale));
+        if (XImage* image = window ? XGetImage(x, window, static_cast<int>(std::lround(area.x * s.scale)),
+                                              static_cast<int>(std::lround(area.y * s.scale)), width, height, AllPlanes, ZPixmap)
+                                   : nullptr) {
+            for (unsigned row = 0; row < height; ++row)
+                for (unsigned column = 0; column < width; ++column) {
+                    const unsigned long pixel = XGetPixel(image, static_cast<int>(column), static_cast<int>(row));
+                    pixels.push_back(platform::Color::rgb(((pixel >> 16) & 0xff) / 255.0, ((pixel >> 8) & 0xff) / 255.0, (pixel & 0xff) / 255.0));
+                }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(x);
+        return pixels;
+    }
+
+    static double luminance(const platform::Color& colour)
+    {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+    }
+
+    // How many pixels of the area stand out darker from the background by the luminance contrast.
+    int pixelsDarkerThan(const Shown& area, const platform::Color& background, double contrast, const Seen& s)
+    {
+        const double behind = luminance(background);
+        int found = 0;
+        for (const auto& pixel : windowPixels(area, s))
+            found += (behind + 0.05) / (luminance(pixel) + 0.05) >= contrast;
+        return found;
+    }
+
+    // The right edge (points) of the white text in the area.
+    std::optional<double> whiteTextEnd(const Shown& area, const Seen& s)
+    {
+        const auto pixels = windowPixels(area, s);
+        const auto width = static_cast<std::size_t>(std::lround(area.width * s.scale));
+        std::optional<double> end;
+        for (std::size_t i = 0; width && i < pixels.size(); ++i)
+            if (pixels[i].red > 0.95 && pixels[i].green > 0.95 && pixels[i].blue > 0.95)
+                end = std::max(end.value_or(0), area.x + double(i % width + 1) / s.scale);
+        return end;
+    }
+
     fs::path defaultsFile() const { return data / "Library" / "Preferences" / "com.vaxiqo.parents.plist"; }
 
     std::string display;
@@ -544,6 +611,61 @@ TEST_F(DesktopSession, TypingKeepsTheLoginFieldsInSightAndReturnSignsIn)
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("••••••") != nullptr; }, &s)) << fileText(described);
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s)) << fileText(described);
+}
+
+// The phone field edits as a desktop editor does: a click puts the caret at the digit clicked
+// (also after Ctrl+A, whose selection it clears), the selection shows on the login screen's
+// green, Ctrl+Z and Ctrl+Shift+Z undo and redo, a double click selects the number.
+TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor)
+{
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(click("请输入手机号"));
+    ASSERT_TRUE(type("1380000"));
+    Seen s;
+    ASSERT_TRUE(waitForText("1380000", &s)) << fileText(described);
+    // The field's text begins after its inner margin; digits are all as wide.
+    const Shown field = *s.find("1380000");
+    const double textStart = field.x + 10;
+    const Shown band{"", textStart, field.centerY() - 6, field.width - 20, 12};
+    const auto between = [&](int digits, int after) -> std::optional<double> {
+        const auto end = whiteTextEnd(band, s);
+        if (!end)
+            return std::nullopt;
+        return textStart + (*end - textStart) * after / digits;
+    };
+    auto at = between(7, 3);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(moveTo(*at, field.centerY(), s) && xdotool({"click", "1"}));
+    ASSERT_TRUE(type("9"));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("13890000") || now.find("13800009"); }, &s)) << fileText(described);
+    EXPECT_TRUE(s.find("13890000")) << fileText(described);
+
+    // Ctrl+A: the number shows selected, darker than the screen's green.
+    ASSERT_TRUE(xdotool({"key", "ctrl+a"}));
+    const auto green = platform::Color::hex("#9DBF9A");
+    const Shown number{"", textStart + 2, band.y, 50, band.height};
+    EXPECT_TRUE(waitFor([&](const Seen& now) { return pixelsDarkerThan(number, green, 1.15, now) > number.width * number.height * 0.3; }, &s, 10))
+        << "the selection does not stand out: " << pixelsDarkerThan(number, green, 1.15, s) << " pixels of " << number.width * number.height;
+
+    // A click clears the selection: what is typed next goes in at the click.
+    at = between(8, 1);
+    ASSERT_TRUE(at);
+    ASSERT_TRUE(moveTo(*at, field.centerY(), s) && xdotool({"click", "1"}));
+    ASSERT_TRUE(type("5"));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000") || now.find("5"); }, &s)) << fileText(described);
+    EXPECT_TRUE(s.find("153890000")) << fileText(described);
+
+    ASSERT_TRUE(xdotool({"key", "ctrl+z"}));
+    EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("13890000"); }, &s, 15)) << fileText(described);
+    ASSERT_TRUE(xdotool({"key", "ctrl+shift+z"}));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000"); }, &s, 15)) << fileText(described);
+
+    // A double click selects the number: a digit typed replaces it.
+    ASSERT_TRUE(moveTo(textStart + 20, field.centerY(), s));
+    ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(type("7"));
+    EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("7") && !now.containsText("1538"); }, &s, 15)) << fileText(described);
 }
 
 // A photo viewed from the feed and closed leaves the one tab bar the shell draws: no second set

@@ -1,10 +1,10 @@
 // Where typing goes, as a parent sees it: the focused input painted to pixels shows a caret in
 // its tint colour that blinks on the clock, and its selection's background.
-#include "platform/display/TextEditingKeys.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/CaretBlink.h"
 #include "tests/platform/display/DesktopInputFixture.h"
+#include "tests/support/EditingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 
 using namespace platform;
 using namespace platform::ui;
-using platform::display::EditKey;
 
 namespace {
 
@@ -92,7 +91,7 @@ TEST_F(Caret, AFocusedFieldShowsACaretInItsTintThatBlinksWithTheClock)
     shown = find(*field, kCursorGreen);
     ASSERT_TRUE(shown.leftmost);
     EXPECT_NEAR(*shown.leftmost, 10 + TextMeasure::size("12", field->font()).width, 1);
-    input->key(EditKey::Home);
+    input->key(vqtest::keys::kHome);
     clock->advance(caretblink::kInterval * 0.9);
     shown = find(*field, kCursorGreen);
     ASSERT_TRUE(shown.leftmost) << "a moved caret shows for a whole half beat";
@@ -137,12 +136,12 @@ TEST_F(Caret, ASelectionIsHighlightedInsteadOfTheCaret)
     input->text("hello world");
     const Color highlight = highlightOverWhite(field->tintColor());
     EXPECT_EQ(find(*field, highlight).pixels, 0);
-    input->key(EditKey::SelectAll);
+    input->key(vqtest::keys::kSelectAll);
     const double textWidth = TextMeasure::size("hello world", field->font()).width;
     // The background shows between the glyphs: a good part of the text's box.
     EXPECT_GT(find(*field, highlight).pixels, static_cast<int>(textWidth * field->font().lineHeight() * kScale * kScale * 0.3));
     EXPECT_EQ(find(*field, field->tintColor()).pixels, 0) << "no caret over a selection";
-    input->key(EditKey::Right);
+    input->key(vqtest::keys::kRight);
     EXPECT_EQ(find(*field, highlight).pixels, 0);
 }
 
@@ -164,7 +163,7 @@ TEST_F(Caret, ATextViewShowsItsCaretOnTheLineTypedAndItsSelectionOnEveryLine)
     ASSERT_TRUE(shown.leftmost);
     EXPECT_NEAR(*shown.leftmost, 10 + text->textContainerInset().left + TextMeasure::size("second", text->font()).width, 1);
 
-    input->key(EditKey::SelectAll);
+    input->key(vqtest::keys::kSelectAll);
     const Color highlight = highlightOverWhite(kCursorGreen);
     const double lineHeight = text->font().lineHeight();
     const double top = 100 + text->textContainerInset().top;
