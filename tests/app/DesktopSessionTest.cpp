@@ -16,6 +16,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -995,12 +996,14 @@ protected:
         if (HasFatalFailure())
             return;
         startDaemon();
+        watchTheBus();
         clientEnvironment = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress};
     }
 
     void TearDown() override
     {
         endProcess(client);
+        endProcess(monitor);
         endProcess(daemon);
         endProcess(bus);
         if (otherWindow) {
@@ -1049,6 +1052,37 @@ protected:
         while (!control({"is-paused"}) && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(control({"is-paused"})) << "the notification daemon did not start";
+    }
+
+    // What the bus carries to docks about the application's launcher entry, and the notifications
+    // sent to the daemon, as text.
+    void watchTheBus()
+    {
+        busWatched = root / "bus.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, busWatched.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        monitor = spawn({"dbus-monitor", "--address", busAddress, "type='signal',interface='com.canonical.Unity.LauncherEntry'",
+                            "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"},
+                        busEnvironment(), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_GT(monitor, 0);
+        // The monitor is in place once the bus took its name back from it (a monitor sends nothing).
+        ASSERT_TRUE(waitUntil([this] { return fileText(busWatched).find("member=NameLost") != std::string::npos; }))
+            << fileText(busWatched);
+    }
+
+    // Whether the last launcher-entry update on the bus carries this count.
+    bool launcherEntryShows(long count) const
+    {
+        const std::string seen = fileText(busWatched);
+        const auto update = seen.rfind("member=Update");
+        if (update == std::string::npos)
+            return false;
+        const std::string last = seen.substr(update);
+        return last.find("application://vaxiqo.desktop") != std::string::npos
+            && last.find("int64 " + std::to_string(count) + "\n") != std::string::npos
+            && last.find(std::string("boolean ") + (count > 0 ? "true" : "false")) != std::string::npos;
     }
 
     // The daemon's own control, dunstctl.
@@ -1121,7 +1155,9 @@ protected:
 
     std::string busAddress;
     fs::path noted;
+    fs::path busWatched;
     pid_t bus = -1;
+    pid_t monitor = -1;
     pid_t daemon = -1;
     Display* otherWindow = nullptr;
 };
@@ -1147,6 +1183,12 @@ TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotific
     ASSERT_TRUE(waitUntil([this] { return fileText(noted).find("Vaxiqo\tVaxiqo\t王小明已下车，请确认到家\n") != std::string::npos; }))
         << fileText(noted);
     ASSERT_TRUE(waitUntil([this] { return windowTitle() == "(1) Vaxiqo家长端"; })) << windowTitle();
+    EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(1); })) << fileText(busWatched);
+    // The notification carries the message itself under "payload".
+    const std::string sent = fileText(busWatched);
+    const auto hint = sent.find("string \"payload\"");
+    ASSERT_NE(hint, std::string::npos) << sent;
+    EXPECT_NE(sent.find("bus-push-1", hint), std::string::npos) << sent;
     s = screenNow();
     EXPECT_FALSE(s.active);
     EXPECT_EQ(s.screen, "FirstViewController") << "nothing raised before the click";
@@ -1156,6 +1198,7 @@ TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotific
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.active && now.screen == "SafetySbusViewController"; }, &s))
         << fileText(described);
     EXPECT_TRUE(waitUntil([this] { return windowTitle() == "Vaxiqo家长端"; })) << "the badge back to 0: " << windowTitle();
+    EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(0); })) << fileText(busWatched);
 }
 
 }
