@@ -366,15 +366,13 @@ protected:
         return false;
     }
 
-    // A first launch up to the login screen: the update prompt the stand-in always offers is
-    // dismissed, the guide's pages are swiped through and its button clicked.
+    // A first launch up to the login screen: the guide's pages are swiped through and its button
+    // clicked.
     bool reachTheLoginScreen()
     {
         if (!focusTheWindow())
             return false;
         Seen s;
-        if (!waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s) || !click("忽略"))
-            return false;
         if (!waitFor([](const Seen& now) { return !now.alert && now.screen == "GuideViewController"; }, &s))
             return false;
         for (int page = 0; page < 2; ++page) {
@@ -491,10 +489,8 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     // No window manager runs on the virtual display: the keyboard goes where the test puts it.
     ASSERT_TRUE(focusTheWindow());
     Seen s;
-    // The first launch: the stand-in's version service always offers a newer version, so the
-    // update prompt comes over the guide's pages; it is dismissed before the guide is used.
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s)) << fileText(described);
-    ASSERT_TRUE(click("忽略")) << fileText(described);
+    // The first launch: asked for nothing newer, the stand-in's version service offers the client's
+    // own build, so no update prompt comes over the guide's pages.
     ASSERT_TRUE(waitFor([](const Seen& now) { return !now.alert && now.screen == "GuideViewController"; }, &s));
     for (int page = 0; page < 2; ++page) {
         ASSERT_TRUE(moveTo(300, 300, s));
@@ -929,12 +925,8 @@ TEST_F(DesktopSession, AnArticleCardClickedOpensTheArticleAndTheEnginesProcesses
             ASSERT_TRUE(signInByTyping()) << fileText(described);
             signedIn = true;
         } else {
-            ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s)) << fileText(described);
-            // The stand-in offers its newer version again on this launch: the prompt is dismissed.
-            if (waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s, 15)) {
-                ASSERT_TRUE(click("忽略"));
-                ASSERT_TRUE(waitFor([](const Seen& now) { return !now.alert; }, &s)) << fileText(described);
-            }
+            ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController" && !now.alert; }, &s))
+                << fileText(described);
         }
         ASSERT_TRUE(clickUntil("发现", [](const Seen& now) { return now.screen == "DiscoverViewController"; }, &s))
             << fileText(described);
