@@ -62,6 +62,11 @@ public:
     // The key window's screens lay themselves out again: navigation bars sit below it.
     void setStatusBarHidden(bool hidden);
     InterfaceOrientation statusBarOrientation() const { return m_orientation; }
+    // While any begin is not yet ended, touches and wheel turns reach no screen (the key window's
+    // hit test finds nothing), as during a transition on the phone.
+    void beginIgnoringInteractionEvents() { ++m_ignoringInteraction; }
+    void endIgnoringInteractionEvents();
+    bool isIgnoringInteractionEvents() const { return m_ignoringInteraction > 0; }
     // Posts kDidChangeStatusBarOrientation when the orientation changes.
     void setStatusBarOrientation(InterfaceOrientation orientation);
 
@@ -118,6 +123,7 @@ private:
     std::weak_ptr<Window> m_keyWindow;
     long m_iconBadgeNumber = 0;
     bool m_statusBarHidden = false;
+    int m_ignoringInteraction = 0;
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     std::vector<std::string> m_openedURLs;
     std::vector<std::string> m_queriedURLs;
