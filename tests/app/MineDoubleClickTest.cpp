@@ -11,6 +11,7 @@
 #include "contacts/contactbook/ContactBookScreens.h"
 #include "contacts/discover/DiscoverScreens.h"
 #include "platform/display/InputTranslator.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ViewAnimations.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
@@ -101,6 +102,12 @@ protected:
             input.buttonUp(point);
         }
         settle();
+        // A list opens with a loading overlay that goes once the stand-in's reply is in.
+        const auto loading = [&] { return !tester->findAllOfType<platform::ui::ProgressHUD>().empty(); };
+        for (int round = 0; round < 40 && loading(); ++round) {
+            loop().runUntil([&] { return !loading(); }, 0.25);
+            settle();
+        }
         Shown shown;
         shown.stackDepth = navigation->viewControllers().size();
         const auto presented = window->topPresentedViewController();
