@@ -7,6 +7,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
@@ -239,10 +240,26 @@ protected:
         return xdotool({"search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1", pixel(x, s), pixel(y, s)});
     }
 
+    // Until the screen in front has stayed the same for longer than a push or pop takes: while
+    // one runs, clicks reach no screen.
+    bool waitForSettledScreen(Seen* last = nullptr)
+    {
+        std::string screen = screenNow().screen;
+        auto since = Clock::now();
+        const auto settled = std::chrono::duration<double>(platform::ui::NavigationController::kTransitionDuration + 0.15);
+        return waitFor([&](const Seen& now) {
+            if (now.screen != screen) {
+                screen = now.screen;
+                since = Clock::now();
+            }
+            return Clock::now() - since > settled;
+        }, last);
+    }
+
     bool click(const std::string& text)
     {
         Seen s;
-        if (!waitForText(text, &s))
+        if (!waitForSettledScreen() || !waitForText(text, &s))
             return false;
         const Shown* target = s.find(text);
         return moveTo(target->centerX(), target->centerY(), s) && xdotool({"click", "1"});
@@ -402,7 +419,7 @@ protected:
         for (const auto& control : s.controls)
             if (control.y < 64 && (!back || control.x < back->x))
                 back = &control;
-        return back && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
+        return back && waitForSettledScreen() && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
     }
 
     // The colours of the client's window inside the area (points) as the display shows them,
@@ -568,6 +585,7 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
 
     // Chinese typed through X keysyms reaches the letter: its counter counts it. The client is
     // held still while the keys go in, as a busy one falls behind them: it reads them later.
+    ASSERT_TRUE(waitForSettledScreen(&s));
     const Shown letter = *s.scrollOf("TextView");
     ASSERT_TRUE(moveTo(letter.centerX(), letter.centerY(), s) && xdotool({"click", "1"}));
     ASSERT_TRUE(bindToSpareKeys("园长您好"));
@@ -749,7 +767,7 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     waitFor([](const Seen&) { return false; }, &s, 1);
     EXPECT_TRUE(oneTabBar(s)) << fileText(described);
 
-    // "考勤" double-clicked: one calendar, one back to the tab.
+    // "考勤" double-clicked: the calendar alone, one back to the tab.
     ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; }, &s))
         << fileText(described);
     ASSERT_TRUE(waitForText("考勤", &s));
@@ -758,14 +776,11 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen != "MineViewController"; }, &s)) << fileText(described);
     const std::string calendar = s.screen;
-    // Time for a second screen to come, had the second click pushed one.
+    // Time for a second screen or a day's leave prompt to come, had the second click reached the
+    // calendar.
     waitFor([](const Seen&) { return false; }, &s, 1.5);
     ASSERT_EQ(s.screen, calendar);
-    // The second click may have landed on a day of the calendar: its leave prompt is cancelled.
-    if (s.find("取消")) {
-        ASSERT_TRUE(click("取消"));
-        ASSERT_TRUE(waitFor([](const Seen& now) { return !now.find("取消"); }, &s));
-    }
+    EXPECT_FALSE(s.find("取消")) << "the second click opened a leave prompt\n" << fileText(described);
     ASSERT_TRUE(clickBack(s)) << fileText(described);
     EXPECT_TRUE(waitFor([](const Seen& now) { return now.screen == "MineViewController"; }, &s, 15))
         << "one back returns to the tab\n" << fileText(described);
