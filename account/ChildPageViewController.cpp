@@ -124,7 +124,7 @@ void ChildPageViewController::gobackWebview()
 void ChildPageViewController::webViewDidFinishLoad(platform::ui::WebView& page)
 {
     BaseWebViewController::webViewDidFinishLoad(page);
-    setTitle(page.evaluateScript("document.title"));
+    setTitle(page.pageTitle());
 }
 
 }

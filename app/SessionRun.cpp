@@ -3,10 +3,14 @@
 #include "app/Launch.h"
 #include "app/Tour.h"
 #include "app/TourScript.h"
+#include "core/Keys.h"
 #include "core/app/AppDelegate.h"
+#include "platform/devices/UserNotificationCenter.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/display/DesktopLinks.h"
+#include "platform/display/DesktopNotifications.h"
 #include "platform/display/PicturesFolder.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/ScreenTester.h"
@@ -130,10 +134,33 @@ void useTheDesktop(const ClientOptions& options)
     platform::PhotoLibrary::setDefaultAlbum(album);
 }
 
+// Pushes that arrive while the window is not the active one become the desktop's notifications,
+// whose click brings the window back; the icon's badge shows in the title and on the launcher.
+std::shared_ptr<platform::display::DesktopNotifications> useDesktopNotifications(DesktopWindow& window)
+{
+    std::string why;
+    const auto name = platform::Bundle::mainBundle().objectForInfoDictionaryKey(kInfoDisplayName).asText();
+    auto notifications = platform::display::DesktopNotifications::connect(name, why);
+    if (notifications)
+        platform::UserNotificationCenter::current().setNotificationService(notifications, [&window] { window.raise(); });
+    else
+        std::fprintf(stderr, "vaxiqo: no desktop notifications (%s); pushes are taken in by the push client alone\n", why.c_str());
+    std::weak_ptr<platform::display::DesktopNotifications> launcher = notifications;
+    platform::ui::Application::sharedApplication().setIconBadgeDisplay([&window, launcher](long count) {
+        window.showBadge(count);
+        if (auto entry = launcher.lock())
+            entry->showBadge(count);
+    });
+    return notifications;
+}
+
 int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> window)
 {
-    if (window)
+    std::shared_ptr<platform::display::DesktopNotifications> notifications;
+    if (window) {
         useTheDesktop(options);
+        notifications = useDesktopNotifications(*window);
+    }
     auto delegate = launchClient();
     if (window) {
         window->setCloseHandler(shutDown);
@@ -141,6 +168,8 @@ int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> wind
     }
     platform::RunLoop::main().run();
     platform::RunLoop::main().setEventSource(nullptr);
+    platform::ui::Application::sharedApplication().setIconBadgeDisplay(nullptr);
+    platform::UserNotificationCenter::current().setNotificationService(nullptr, {});
     return 0;
 }
 
@@ -148,6 +177,11 @@ int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> wind
 
 int runClient(const ClientOptions& options)
 {
+    // Decided on the desktop's display alone: a private one is only for the pages.
+    const bool showsWindow = wantsWindow(options);
+    // The first screen alone shows no page.
+    if (!options.stopAtHome)
+        platform::web::provideBrowserDisplay();
     platform::web::prepareBrowserEnvironment();
     const bool session = !options.tour && !options.stopAtHome;
     if (session) {
@@ -157,7 +191,7 @@ int runClient(const ClientOptions& options)
     // The window before any thread of ours: the desktop library sets up its bus connection while
     // opening it, and the environment it reads is set here.
     std::unique_ptr<DesktopWindow> window;
-    if (wantsWindow(options))
+    if (showsWindow)
         window = openWindow(options);
     if (session)
         takeEndingSignals();

@@ -12,7 +12,6 @@
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
@@ -45,17 +44,11 @@ bool walkDiscover(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     Tour::settle();
     tour.shoot(delegate->window(), "发现");
 
-    // The first article's card, tapped as a parent taps it; the text fallback of a machine without
-    // a display has no layout to tap, so its first link is followed.
+    // The first article's card, tapped as a parent taps it.
     auto& webView = *discover->webView();
-    if (auto* text = dynamic_cast<platform::ui::WebEngineHeadless*>(&webView.engine())) {
-        if (!text->followLink(0))
-            return fail("the discover page has no article link");
-    } else {
-        const auto link = platform::testing::pageElementCenter(webView, "a[href]");
-        if (!link || !platform::testing::ScreenTester(delegate->window()).tapAt(*link))
-            return fail("the discover page has no article link");
-    }
+    const auto link = platform::testing::pageElementCenter(webView, "a[href]");
+    if (!link || !platform::testing::ScreenTester(delegate->window()).tapAt(*link))
+        return fail("the discover page has no article link");
     // The page handles the tap in its own process: the article opens when its answer is back.
     Tour::waitFor([&] { return std::dynamic_pointer_cast<DiscoverDetailViewController>(navigation->viewControllers().back()) != nullptr; });
     Tour::settle();

@@ -6,8 +6,6 @@
 #include "platform/web/BrowserSession.h"
 
 #include <dirent.h>
-#include <poll.h>
-#include <spawn.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -21,47 +19,11 @@ extern char** environ;
 
 namespace browserbench {
 
-// Xvfb on a display number of its own choosing, ending with its last client; false if it did not start.
-inline bool startPrivateDisplay()
-{
-    int ends[2];
-    if (pipe(ends) != 0)
-        return false;
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addclose(&actions, ends[0]);
-    const std::string fd = std::to_string(ends[1]);
-    std::vector<std::string> arguments{"Xvfb", "-displayfd", fd, "-screen", "0", "1280x1024x24", "-nolisten", "tcp", "-terminate"};
-    std::vector<char*> argv;
-    for (auto& argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    const bool spawned = posix_spawnp(&pid, "Xvfb", &actions, nullptr, argv.data(), environ) == 0;
-    posix_spawn_file_actions_destroy(&actions);
-    close(ends[1]);
-    std::string number;
-    pollfd reader{ends[0], POLLIN, 0};
-    while (spawned && number.find('\n') == std::string::npos && poll(&reader, 1, 30000) > 0) {
-        char buffer[16];
-        const auto got = read(ends[0], buffer, sizeof buffer);
-        if (got <= 0)
-            break;
-        number.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(ends[0]);
-    if (number.find('\n') == std::string::npos)
-        return false;
-    setenv("DISPLAY", (":" + number.substr(0, number.find('\n'))).c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    return true;
-}
-
 // The desktop's X display, or a private one; the engine's environment set for it. Call before
 // any thread starts.
 inline bool useDisplay()
 {
-    if (!std::getenv("DISPLAY") && !startPrivateDisplay())
+    if (!platform::web::provideBrowserDisplay())
         return false;
     platform::web::prepareBrowserEnvironment();
     return true;

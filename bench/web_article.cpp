@@ -226,7 +226,7 @@ void printMemoryAfterTenPages()
         return;
     // The discover page's article cards, in its order, over and over.
     std::vector<std::string> cards;
-    std::istringstream ids(client().discover->webView()->evaluateScript(
+    std::istringstream ids(platform::testing::pageAnswer(*client().discover->webView(), 
         "Array.from(document.querySelectorAll('a.card')).map(function (a) { return a.id; }).join(' ')"));
     for (std::string id; ids >> id;)
         cards.push_back("#" + id);
@@ -288,7 +288,7 @@ int main(int argc, char** argv)
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
     reporter.printRatio("BM_ClientArticleTapToFrame/iterations:10/real_time", "BM_BareWebKitArticleSnapshot/iterations:10/real_time",
-        "a bare WebKitGTK view loading the article and taking its first snapshot", 1.3);
+        "a bare WebKitGTK view in its own process loading the article and taking its first snapshot", 0.5);
     printMemoryAfterTenPages();
     auto& c = client();
     c.discover.reset();

@@ -11,6 +11,7 @@
 #include "server/StandInServer.h"
 
 #include <signal.h>
+#include <spawn.h>
 #include <sys/wait.h>
 
 #include <chrono>

@@ -22,6 +22,7 @@ inline constexpr const char* kUserDefaultLeftMenuSelectedClass = "LEFTMENUSELECT
 inline constexpr const char* kInfoBundleVersion = "CFBundleVersion";
 inline constexpr const char* kInfoShortVersion = "CFBundleShortVersionString";
 inline constexpr const char* kInfoBundleIdentifier = "CFBundleIdentifier";
+inline constexpr const char* kInfoDisplayName = "CFBundleDisplayName";
 
 // Notification names
 inline constexpr const char* kNotificationRelogin = "KEY_RELOGIN";

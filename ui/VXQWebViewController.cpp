@@ -169,7 +169,7 @@ void VXQWebViewController::webViewDidFinishLoad(WebView& webView)
     // The emptied page of a screen that has left is not a page to come back to.
     if (address == BaseWebViewController::kBlankAddress)
         return;
-    setTitle(webView.evaluateScript("document.title"));
+    setTitle(webView.pageTitle());
     const double height = view()->bounds().height();
     platform::Rect frame = webView.frame();
     frame.size.height = isArticleAddress(address) ? height - kArticleBottomRoom : height;

@@ -97,7 +97,7 @@ void EquipmentBindingSuccessViewController::webViewDidFinishLoad(platform::ui::W
 {
     BaseWebViewController::webViewDidFinishLoad(loaded);
     if (webView()->canGoBack())
-        setTitle(webView()->evaluateScript(kScriptDocumentTitle));
+        setTitle(webView()->pageTitle());
     else if (deviceType() == kDeviceTypeVideoMonitor)
         setTitle(kTitleVideoMonitor);
 }

@@ -61,7 +61,7 @@ void EquipmentBrandViewController::openArticle(const std::string& address)
         return;
     if (auto page = std::dynamic_pointer_cast<ArticlePage>(article))
         page->setUrlString(address);
-    article->setTitle(webView()->evaluateScript(kScriptDocumentTitle));
+    article->setTitle(webView()->pageTitle());
     // The brand page is a child of the devices home: the home's stack takes the article.
     if (auto navigation = navigationController())
         navigation->pushViewController(article, true);

@@ -81,6 +81,5 @@ inline constexpr const char* kTextUnbindQuestion = "确定要解除绑定？";
 inline constexpr const char* kTextCancel = "取消";
 inline constexpr const char* kTextUnbound = "解除绑定成功";
 inline constexpr const char* kTextUnbindFailed = "解除失败";
-inline constexpr const char* kScriptDocumentTitle = "document.title";
 
 }

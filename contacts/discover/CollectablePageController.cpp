@@ -182,7 +182,7 @@ void CollectablePageController::webViewDidFinishLoad(WebView& webView)
     if (webView.url() == BaseWebViewController::kBlankAddress)
         return;
     const std::string address = loadedAddress(webView);
-    setTitle(webView.evaluateScript("document.title"));
+    setTitle(webView.pageTitle());
     showCollectBar(isArticleAddress(address));
     if (!disCoverBtn()->isHidden())
         disCoverBtn()->setSelected(CollectionTable::isCollected(address));

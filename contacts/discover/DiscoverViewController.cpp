@@ -185,7 +185,7 @@ void DiscoverViewController::openArticle(const std::string& address)
     auto article = DiscoverDetailViewController::make();
     article->setUrlString(address);
     // The title of the page the link was tapped on, until the article's own arrives.
-    article->setTitle(webView()->evaluateScript("document.title"));
+    article->setTitle(webView()->pageTitle());
     navigation->pushViewController(article, true);
 }
 

@@ -194,8 +194,13 @@ void AppDelegate::configGeTui()
     platform::Log::write("个推 appID:" + textOr(getui.appID));
     std::weak_ptr<AppDelegate> weak = weak_from_this();
     push->setPayloadHandler([weak](const platform::Json& payload) {
-        if (auto self = weak.lock())
-            self->geTuiSdkDidReceivePayloadData(payload.dump(), {}, self->nextMessageId(), false, {});
+        auto self = weak.lock();
+        if (!self)
+            return;
+        const auto msgId = self->nextMessageId();
+        self->geTuiSdkDidReceivePayloadData(payload.dump(), {}, msgId, false, {});
+        // Where the desktop shows notifications, the message comes by the system's road as well.
+        platform::UserNotificationCenter::current().deliverRemoteNotification(remoteNotification(payload, msgId));
     });
     const bool started = push->start(textOr(getui.appID), textOr(getui.appKey), textOr(getui.appSecret));
     push->setBackgroundMode(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/devices/UserNotification.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/json/Json.h"
 #include "platform/ui/Application.h"
@@ -11,9 +12,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-struct UserNotification;
-}
 namespace platform::ui {
 class Window;
 }
@@ -85,6 +83,9 @@ public:
         std::function<void(unsigned options)> completion);
     void didReceiveNotificationResponse(const platform::UserNotification& notification, bool remote,
         std::function<void()> completion);
+    // The system's notification of a pushed message: the client's name as its title, the
+    // message's text as its body, the message under "payload".
+    static platform::UserNotification remoteNotification(const platform::Json& payload, const std::string& identifier);
     // The system road: stores the message under "payload" and raises the bus screen for service 7.
     void receiveRemoteNotification(const platform::Json& userInfo, bool autoJumpToVC);
 

@@ -12,6 +12,7 @@
 #include "core/util/Helpers.h"
 #include "platform/devices/UserNotification.h"
 #include "platform/devices/UserNotificationCenter.h"
+#include "platform/foundation/Bundle.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/UserDefaults.h"
@@ -129,6 +130,17 @@ void AppDelegate::appDidFinishLauchingNotification(const platform::Notification&
     if (!remote || !remote->isDictionary())
         return;
     receiveRemoteNotification(PlistJson::toJson(*remote), false);
+}
+
+platform::UserNotification AppDelegate::remoteNotification(const platform::Json& payload, const std::string& identifier)
+{
+    platform::UserNotification notification;
+    notification.identifier = identifier;
+    notification.title = platform::Bundle::mainBundle().objectForInfoDictionaryKey(kInfoDisplayName).asText();
+    if (auto message = messageFrom(payload))
+        notification.body = message->summary_content.value_or("");
+    notification.userInfo = platform::Json{{"payload", payload}};
+    return notification;
 }
 
 void AppDelegate::receiveRemoteNotification(const platform::Json& userInfo, bool autoJumpToVC)

@@ -1,6 +1,7 @@
 #include "platform/devices/UserNotificationCenter.h"
 
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/Application.h"
 
 #include <algorithm>
 
@@ -102,6 +103,33 @@ bool UserNotificationCenter::respond(const UserNotification& notification, const
         });
     else if (done)
         done();
+    return true;
+}
+
+void UserNotificationCenter::setNotificationService(std::shared_ptr<NotificationService> service,
+    std::function<void()> raiseApplication)
+{
+    m_service = std::move(service);
+    m_raiseApplication = std::move(raiseApplication);
+}
+
+bool UserNotificationCenter::deliverRemoteNotification(const UserNotification& notification)
+{
+    if (!m_service)
+        return false;
+    auto& app = ui::Application::sharedApplication();
+    if (app.applicationState() == ui::Application::State::Active) {
+        present(notification);
+        return true;
+    }
+    // Clicked later: the centre the click answers is this one, which lives for the process.
+    const bool shown = m_service->show(notification, [this, notification] {
+        if (m_raiseApplication)
+            m_raiseApplication();
+        respond(notification, kDefaultActionIdentifier);
+    });
+    if (shown)
+        app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() + 1);
     return true;
 }
 

@@ -1,8 +1,10 @@
 #pragma once
 
+#include "platform/devices/NotificationService.h"
 #include "platform/devices/UserNotification.h"
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -70,6 +72,16 @@ public:
     bool respond(const UserNotification& notification, const std::string& actionIdentifier,
         std::function<void()> done = {});
 
+    // System side. Remote notifications are shown outside the application by this service, whose
+    // click first brings the application to the front (`raiseApplication`). None: they are not.
+    void setNotificationService(std::shared_ptr<NotificationService> service, std::function<void()> raiseApplication);
+    bool hasNotificationService() const { return m_service != nullptr; }
+    // A remote notification arrives. In front (the application active), the will-present handler
+    // has it; otherwise the service shows it, the icon's badge grows by one, and its click raises
+    // the application and answers the response handler with the default action. False (nothing
+    // happens) without a service.
+    bool deliverRemoteNotification(const UserNotification& notification);
+
     // System side: what the user answers the next authorisation requests.
     void setAuthorizationAnswer(bool granted) { m_grants = granted; }
 
@@ -84,6 +96,8 @@ private:
     std::vector<UserNotification> m_pending;
     WillPresentHandler m_willPresent;
     DidReceiveHandler m_didReceive;
+    std::shared_ptr<NotificationService> m_service;
+    std::function<void()> m_raiseApplication;
     int m_badge = 0;
 };
 

@@ -1,7 +1,7 @@
 #include "platform/display/DesktopClipboard.h"
 
-#include "platform/display/TextEditingKeys.h"
 #include "platform/display/X11Clipboard.h"
+#include "platform/ui/TextEditor.h"
 
 #include <SDL.h>
 
@@ -12,7 +12,7 @@ namespace platform::display {
 namespace {
 
 // What a paste reads of the clipboard at most: far more than the paste limit's characters take.
-constexpr std::size_t kClipboardReadLimit = kPasteLimit * 32;
+constexpr std::size_t kClipboardReadLimit = ui::TextEditor::kPasteLimit * 32;
 
 }
 

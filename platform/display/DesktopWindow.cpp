@@ -14,7 +14,6 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ViewAnimations.h"
-#include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 
 #include <SDL.h>
@@ -90,6 +89,8 @@ DesktopWindow::DesktopWindow(SDL_Window* window, const Options& options, double 
     , m_frameInterval(1.0 / refreshRate)
 {
     m_wakeEvent = SDL_RegisterEvents(1);
+    // The X events themselves too: the focus's changes are read from them as they come.
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
     SDL_StartTextInput();
     installClipboard();
     ui::animations::setLive(true);
@@ -147,6 +148,8 @@ bool DesktopWindow::present()
     m_dirty = false;
     if (!m_options.describeTo.empty()) {
         auto description = describeScreen(window, m_scale);
+        const bool active = ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
+        description += active ? "application active\n" : "application inactive\n";
         if (description != m_lastDescription && writeScreenDescription(description, m_options.describeTo))
             m_lastDescription = std::move(description);
     }
@@ -243,6 +246,13 @@ void DesktopWindow::handle(const SDL_Event& event)
         m_wakePending = false;
         return;
     }
+    if (event.type == SDL_SYSWMEVENT) {
+        if (const auto focused = focusChangeOf(m_window, *event.syswm.msg)) {
+            m_dirty = true;
+            focusChanged(*focused);
+        }
+        return;
+    }
     m_dirty = true;
     InputTranslator* input = translator();
     switch (event.type) {
@@ -297,13 +307,7 @@ void DesktopWindow::handle(const SDL_Event& event)
 void DesktopWindow::handleKey(const SDL_Event& event)
 {
     InputTranslator* input = translator();
-    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder())) {
-        // A focused page takes its keys as the browser would; its typing arrives as text.
-        if (auto key = pageKeyOf(event.key.keysym))
-            page->pageKey(*key);
-        return;
-    }
-    if (auto key = editKeyOf(event.key.keysym); key && input)
+    if (auto key = keyPressOf(event.key.keysym); key && input)
         input->key(*key);
 }
 
@@ -376,14 +380,32 @@ void DesktopWindow::handleWindowEvent(const SDL_Event& event)
     case SDL_WINDOWEVENT_MAXIMIZED:
         enterForeground();
         break;
+    case SDL_WINDOWEVENT_FOCUS_GAINED:
+        focusChanged(true);
+        break;
     case SDL_WINDOWEVENT_FOCUS_LOST:
         m_fingers.lost();
         if (m_translator)
             m_translator->pointerLost();
+        focusChanged(false);
         break;
     default:
         break;
     }
+}
+
+// The window with the keyboard's focus is the desktop's active one: another window taking the
+// focus is what the phone's interruptions are, and coming back makes the application active.
+void DesktopWindow::focusChanged(bool focused)
+{
+    if (m_inBackground)
+        return;
+    auto& app = ui::Application::sharedApplication();
+    using State = ui::Application::State;
+    if (!focused && app.applicationState() == State::Active)
+        app.resignActive();
+    else if (focused && app.applicationState() == State::Inactive)
+        app.becomeActive();
 }
 
 void DesktopWindow::enterBackground()
@@ -392,7 +414,9 @@ void DesktopWindow::enterBackground()
         return;
     m_inBackground = true;
     auto& app = ui::Application::sharedApplication();
-    app.resignActive();
+    // The focus may have gone first: the application has resigned already.
+    if (app.applicationState() == ui::Application::State::Active)
+        app.resignActive();
     app.enterBackground();
 }
 
@@ -406,6 +430,21 @@ void DesktopWindow::enterForeground()
     auto& app = ui::Application::sharedApplication();
     app.enterForeground();
     app.becomeActive();
+}
+
+void DesktopWindow::raise()
+{
+    if (SDL_GetWindowFlags(m_window) & SDL_WINDOW_MINIMIZED)
+        SDL_RestoreWindow(m_window);
+    SDL_RaiseWindow(m_window);
+    // The person asked for the window: it takes the focus also where no window manager hands it over.
+    SDL_SetWindowInputFocus(m_window);
+}
+
+void DesktopWindow::showBadge(long count)
+{
+    const std::string title = count > 0 ? "(" + std::to_string(count) + ") " + kTitle : std::string(kTitle);
+    SDL_SetWindowTitle(m_window, title.c_str());
 }
 
 void DesktopWindow::close()

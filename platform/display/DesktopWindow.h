@@ -35,7 +35,9 @@ public:
     struct Options {
         Size screen{375, 667};
         double scale = 0;         // 0: the largest that fits the display
-        std::string describeTo;   // a file that gets the screen's description after each frame
+        // A file that gets the screen's description after each frame, with the line
+        // "application active" or "application inactive".
+        std::string describeTo;
     };
 
     // Opens the window (shown with its first frame) and sets the main screen's size and scale to
@@ -55,6 +57,12 @@ public:
     // Shows the whole frame painted last again, without painting (the floor of a frame's cost).
     void showFrame();
 
+    // Brings the window to the front with the keyboard's focus, restored if it was minimised
+    // (the click on one of the application's notifications).
+    void raise();
+    // The application icon's badge number as the title's count; 0 shows the plain title.
+    void showBadge(long count);
+
     void dispatchEvents() override;
     void waitForEvents(double timeoutSeconds, bool tasksRan) override;
     void wake() override;
@@ -69,6 +77,7 @@ private:
     void close();
     void enterBackground();
     void enterForeground();
+    void focusChanged(bool focused);
     InputTranslator* translator();
     Point pointOf(int x, int y) const;
     void installClipboard();

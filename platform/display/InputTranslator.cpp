@@ -3,7 +3,7 @@
 #include "platform/display/DesktopKeys.h"
 #include "platform/display/WheelScroll.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/WebView.h"
+#include "platform/ui/Responder.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -85,19 +85,14 @@ void InputTranslator::pinchEnded()
 
 void InputTranslator::text(const std::string& committed)
 {
-    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder()); page && !committed.empty()) {
-        page->insertText(committed);
-        return;
-    }
     auto& keyboard = ui::Keyboard::shared();
     auto* input = keyboard.input();
     if (!input || committed.empty())
         return;
-    // Outside a composition it goes in as a paste would, cut to what the field takes.
     if (input->markedTextRange())
         keyboard.commitMarkedText(committed);
     else
-        pasteText(committed);
+        input->insertText(committed);
 }
 
 void InputTranslator::composition(const std::string& marked)
@@ -111,13 +106,10 @@ void InputTranslator::composition(const std::string& marked)
     keyboard.setMarkedText(marked);
 }
 
-void InputTranslator::key(EditKey editKey)
+void InputTranslator::key(const ui::KeyPress& key)
 {
-    if (auto* page = dynamic_cast<ui::WebView*>(ui::Responder::firstResponder())) {
-        page->pageKey(pageKeyOf(editKey));
-        return;
-    }
-    pressEditKey(editKey);
+    if (auto* first = ui::Responder::firstResponder())
+        first->keyDown(key);
 }
 
 }

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/display/TextEditingKeys.h"
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/PinchDriver.h"
 #include "platform/ui/TouchDriver.h"
 
@@ -15,8 +15,9 @@ class Window;
 namespace platform::display {
 
 // Turns a desktop's pointer and keyboard into what the screens handle: the left button is one
-// finger, the wheel scrolls, Ctrl + wheel and a touch device's two fingers pinch, typed and
-// composed text reaches the first responder. Points are in
+// finger, the wheel turns over the view under the pointer, Ctrl + wheel and a touch device's two
+// fingers pinch; keys, typed and composed text reach the first responder, which owns what they
+// do (an editor's caret, selection and undo; a page's own keys). Points are in
 // the window's points (the desktop's pixels divided by the scale). No display is needed. While
 // one exists the keyboard is a hardware one: no on-screen keyboard takes room from the screens.
 class InputTranslator {
@@ -51,7 +52,8 @@ public:
     void text(const std::string&);
     // An input method's composition in progress; empty ends it.
     void composition(const std::string&);
-    void key(EditKey);
+    // A key that does not only type; along the responder chain from the first responder.
+    void key(const ui::KeyPress&);
 
 private:
     std::shared_ptr<ui::Window> m_window;

@@ -13,11 +13,10 @@ constexpr double kWheelStep = 48;
 // How much one notch of Ctrl + wheel zooms: turned away it zooms in by this factor.
 constexpr double kWheelZoomStep = 1.25;
 
-// Scrolls the innermost scroll view under `point` (in the root's coordinates) that can still
-// move the way the wheel turns, inside its edges: a wheel never pulls past the top, so it never
-// starts a pull-to-refresh. A paging scroll view turns one page. `notches` are the wheel's
-// turns as the desktop reports them (positive y: away from the person, the content comes down).
-// A browser's page under the point takes the wheel itself. Returns whether anything moved.
+// Turns the wheel over the view under `point` (in the root's coordinates): the turn travels up
+// the responder chain to the first view that takes it (the innermost scroll view that can still
+// move that way, or a browser's page). `notches` are the wheel's turns as the desktop reports
+// them (positive y: away from the person, the content comes down). Returns whether anything moved.
 bool scrollByWheel(ui::View& root, Point point, Point notches);
 
 }

@@ -9,12 +9,15 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace platform {
 
 // A Pango layout of styled text, shared by measuring and painting so both agree. Lines past the
-// style's limit (or past `maxHeight`, keeping at least one) are neither counted nor painted.
+// style's limit (or past `maxHeight`, keeping at least one) are neither counted nor painted; a
+// line whose box ends past `maxHeight` still fits when the glyphs of the lines up to it span
+// no more than that.
 class TextLayout {
 public:
     // A layout from the calling thread's cache of recent layouts: a label is measured and then
@@ -29,6 +32,8 @@ public:
 
     Size size() const { return m_size; }
     int lineCount() const { return m_visibleLines; }
+    // Where the visible lines' glyphs are, in layout coordinates.
+    Rect inkExtents() const { return m_ink; }
     // Characters no font could show (drawn as boxes).
     int unknownGlyphCount() const;
 
@@ -41,6 +46,13 @@ public:
     // The caret before the character at the byte offset (at the text's end: after the last one),
     // in layout coordinates: the line's height, no width.
     Rect caretAt(std::size_t byteIndex) const;
+    // The caret position nearest the point (layout coordinates), as a click places it: before
+    // or after the character under it, at a line's end right of it, on the first or last line
+    // above or below the text. A byte offset.
+    std::size_t caretIndexAt(Point) const;
+    // The byte offsets where the line holding the caret at `byteIndex` begins and ends (before
+    // its line break). A caret where a long line wraps stands at the start of the next line.
+    std::pair<std::size_t, std::size_t> lineAround(std::size_t byteIndex) const;
     // What the bytes from `begin` to `end` cover on each visible line (a selection's highlight).
     std::vector<Rect> rangeRects(std::size_t begin, std::size_t end) const;
 
@@ -50,6 +62,9 @@ public:
     static PangoFontDescription* describe(const Font&);
     // The Pango context of the calling thread, set up for unhinted, unrounded layout.
     static PangoContext* context();
+    // A new context set up as context() on a font map of its own, for layouts made on one thread
+    // and used on another: no other thread touches their fonts. The caller owns it.
+    static PangoContext* privateContext();
     // A new Pango layout on that context holding `text` in `font` and nothing else, for views
     // that lay out text of their own; the caller owns it (g_object_unref).
     static PangoLayout* bareLayout(const std::string& text, const Font& font);
@@ -64,6 +79,7 @@ private:
     PangoLayout* m_layout = nullptr;
     int m_visibleLines = 0;
     Size m_size;
+    Rect m_ink;
 };
 
 }

@@ -1,8 +1,11 @@
 #include "platform/testing/PageElements.h"
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebView.h"
 
 #include <nlohmann/json.hpp>
+
+#include <memory>
 
 namespace platform::testing {
 
@@ -13,7 +16,7 @@ std::optional<Point> pageElementCenter(ui::WebView& webView, const std::string& 
                                "e.scrollIntoView({block: 'center'}); var r = e.getBoundingClientRect(); "
                                "return JSON.stringify([r.left + r.width / 2, r.top + r.height / 2]); })("
         + nlohmann::json(selector).dump() + ")";
-    const std::string answer = webView.evaluateScript(script);
+    const std::string answer = pageAnswer(webView, script);
     const auto place = nlohmann::json::parse(answer, nullptr, false);
     if (!place.is_array() || place.size() != 2 || !place[0].is_number() || !place[1].is_number())
         return std::nullopt;
@@ -23,6 +26,15 @@ std::optional<Point> pageElementCenter(ui::WebView& webView, const std::string& 
     if (inPage.x < 0 || inPage.y < 0 || inPage.x > page.width() || inPage.y > page.height())
         return std::nullopt;
     return webView.convertPoint({page.x() + inPage.x, page.y() + inPage.y}, nullptr);
+}
+
+std::string pageAnswer(ui::WebView& webView, const std::string& script, double seconds)
+{
+    // Shared with the callback: an answer after the wait ended finds it still there.
+    auto answer = std::make_shared<std::optional<std::string>>();
+    webView.evaluateScript(script, [answer](const std::string& text) { *answer = text; });
+    RunLoop::main().runUntil([&] { return answer->has_value(); }, seconds);
+    return answer->value_or("");
 }
 
 }

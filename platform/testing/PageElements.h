@@ -16,4 +16,8 @@ namespace platform::testing {
 // page's link or button through the window as a parent would.
 std::optional<Point> pageElementCenter(ui::WebView&, const std::string& selector);
 
+// The page's answer to a script as text, waiting on the main run loop for it ("" when none comes
+// within `seconds`).
+std::string pageAnswer(ui::WebView&, const std::string& script, double seconds = 5);
+
 }

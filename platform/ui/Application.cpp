@@ -101,6 +101,14 @@ bool Application::handleOpenURL(const std::string& url)
     return m_delegate && m_delegate->openURL(url);
 }
 
+void Application::setApplicationIconBadgeNumber(long number)
+{
+    const bool changed = number != m_iconBadgeNumber;
+    m_iconBadgeNumber = number;
+    if (changed && m_badgeDisplay)
+        m_badgeDisplay(number);
+}
+
 void Application::post(const std::string& name)
 {
     NotificationCenter::defaultCenter().post(name);
@@ -126,6 +134,12 @@ void Application::setStatusBarHidden(bool hidden)
         markLayoutNeeded(*window);
 }
 
+void Application::endIgnoringInteractionEvents()
+{
+    if (m_ignoringInteraction > 0)
+        --m_ignoringInteraction;
+}
+
 void Application::setStatusBarOrientation(InterfaceOrientation orientation)
 {
     if (orientation == m_orientation)
@@ -139,11 +153,13 @@ void Application::reset()
     m_keyWindow.reset();
     m_iconBadgeNumber = 0;
     m_statusBarHidden = false;
+    m_ignoringInteraction = 0;
     m_orientation = InterfaceOrientation::Portrait;
     m_openedURLs.clear();
     m_queriedURLs.clear();
     m_canOpen = nullptr;
     m_handoff = nullptr;
+    m_badgeDisplay = nullptr;
     m_delegate.reset();
     m_state = State::Inactive;
     m_registeredForRemoteNotifications = false;

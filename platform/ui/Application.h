@@ -57,11 +57,18 @@ public:
     void setKeyWindow(const std::shared_ptr<Window>& window) { m_keyWindow = window; }
 
     long applicationIconBadgeNumber() const { return m_iconBadgeNumber; }
-    void setApplicationIconBadgeNumber(long number) { m_iconBadgeNumber = number; }
+    void setApplicationIconBadgeNumber(long number);
+    // A desktop session shows the number where the desktop shows one; told each change.
+    void setIconBadgeDisplay(std::function<void(long)> display) { m_badgeDisplay = std::move(display); }
     bool isStatusBarHidden() const { return m_statusBarHidden; }
     // The key window's screens lay themselves out again: navigation bars sit below it.
     void setStatusBarHidden(bool hidden);
     InterfaceOrientation statusBarOrientation() const { return m_orientation; }
+    // While any begin is not yet ended, touches and wheel turns reach no screen (the key window's
+    // hit test finds nothing), as during a transition on the phone.
+    void beginIgnoringInteractionEvents() { ++m_ignoringInteraction; }
+    void endIgnoringInteractionEvents();
+    bool isIgnoringInteractionEvents() const { return m_ignoringInteraction > 0; }
     // Posts kDidChangeStatusBarOrientation when the orientation changes.
     void setStatusBarOrientation(InterfaceOrientation orientation);
 
@@ -117,7 +124,9 @@ private:
 
     std::weak_ptr<Window> m_keyWindow;
     long m_iconBadgeNumber = 0;
+    std::function<void(long)> m_badgeDisplay;
     bool m_statusBarHidden = false;
+    int m_ignoringInteraction = 0;
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     std::vector<std::string> m_openedURLs;
     std::vector<std::string> m_queriedURLs;

@@ -30,6 +30,13 @@ bool KeyboardEditing::insert(const std::string& text, const ShouldChange& should
     return replace(range, text);
 }
 
+bool KeyboardEditing::replace(Range range, const std::string& text, const ShouldChange& shouldChange)
+{
+    if (shouldChange && !shouldChange(range, text))
+        return false;
+    return replace(range, text);
+}
+
 bool KeyboardEditing::deleteBackward(const ShouldChange& shouldChange)
 {
     if (m_marked) {

@@ -26,6 +26,8 @@ public:
     std::optional<Range> markedRange() const { return m_marked; }
 
     bool insert(const std::string& text, const ShouldChange& shouldChange);
+    // Replaces the range with `text` as a committed change.
+    bool replace(Range range, const std::string& text, const ShouldChange& shouldChange);
     bool deleteBackward(const ShouldChange& shouldChange);
     // Puts `text` in place of the current composition (or the selection) as marked text.
     bool setMarked(const std::string& text);

@@ -90,4 +90,23 @@ Range characterBefore(std::string_view utf8, std::size_t utf16Offset)
     return {static_cast<std::size_t>(previous), static_cast<std::size_t>(offset - previous)};
 }
 
+Range wordAround(std::string_view utf8, std::size_t utf16Offset)
+{
+    const icu::UnicodeString text = toUnicode(utf8);
+    const int32_t length = text.length();
+    if (length == 0)
+        return {};
+    int32_t at = static_cast<int32_t>(std::min<std::size_t>(utf16Offset, static_cast<std::size_t>(length)));
+    if (at == length)
+        at = text.moveIndex32(at, -1);
+    UErrorCode status = U_ZERO_ERROR;
+    std::unique_ptr<icu::BreakIterator> it(icu::BreakIterator::createWordInstance(icu::Locale::getRoot(), status));
+    if (U_FAILURE(status))
+        return {0, static_cast<std::size_t>(length)};
+    it->setText(text);
+    const int32_t end = it->following(at);
+    const int32_t start = it->previous();
+    return {static_cast<std::size_t>(start), static_cast<std::size_t>(end - start)};
+}
+
 }

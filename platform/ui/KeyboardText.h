@@ -23,6 +23,10 @@ std::vector<std::string> characters(std::string_view utf8);
 // The range of the character that ends at `utf16Offset` (what backspace removes); empty at 0.
 Range characterBefore(std::string_view utf8, std::size_t utf16Offset);
 
+// The word (or the run of spaces or punctuation) holding the character at `utf16Offset`, as a
+// double click selects it; at the end of the text, the one before it.
+Range wordAround(std::string_view utf8, std::size_t utf16Offset);
+
 }
 
 }

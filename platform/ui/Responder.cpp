@@ -32,6 +32,18 @@ void Responder::touchesCancelled(const Touch& touch)
         next->touchesCancelled(touch);
 }
 
+bool Responder::keyDown(const KeyPress& key)
+{
+    Responder* next = nextResponder();
+    return next && next->keyDown(key);
+}
+
+bool Responder::scrollWheel(const WheelTurn& turn)
+{
+    Responder* next = nextResponder();
+    return next && next->scrollWheel(turn);
+}
+
 bool Responder::becomeFirstResponder()
 {
     if (isFirstResponder())

@@ -1,11 +1,13 @@
 #pragma once
 
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/Touch.h"
+#include "platform/ui/WheelTurn.h"
 
 namespace platform::ui {
 
-// Base of views and controllers: the chain along which unhandled touches travel, and first
-// responder tracking (the focused text input that owns the keyboard).
+// Base of views and controllers: the chain along which unhandled touches, keys and wheel turns
+// travel, and first responder tracking (the focused input that owns the keyboard).
 class Responder {
 public:
     virtual ~Responder();
@@ -18,6 +20,10 @@ public:
     virtual void touchesMoved(const Touch&);
     virtual void touchesEnded(const Touch&);
     virtual void touchesCancelled(const Touch&);
+    // Keys go to the first responder, wheel turns to the view under the pointer; each passes what
+    // it does not take to its next responder. Returns whether someone along the chain took it.
+    virtual bool keyDown(const KeyPress&);
+    virtual bool scrollWheel(const WheelTurn&);
 
     virtual bool canBecomeFirstResponder() const { return false; }
     virtual bool canResignFirstResponder() const { return true; }

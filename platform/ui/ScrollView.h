@@ -76,6 +76,9 @@ public:
     void beginDragging();
     void dragTo(Point translation);
     void endDragging();
+    // Moves the content inside its edges by the turn (a paging view turns one page); a view that
+    // cannot move that way passes the turn on.
+    bool scrollWheel(const WheelTurn&) override;
     // Makes the rectangle (content coordinates) visible with the least movement.
     void scrollRectToVisible(const Rect&, bool animated);
 

@@ -37,44 +37,67 @@ double emptyFieldCaretX(const Rect& area, TextAlignment alignment)
     return area.x();
 }
 
-// The text on one unwrapped line; while editing it moves left as far as the caret needs to stay
-// inside the area.
-void drawFieldLine(GraphicsContext& context, const TextField& field, const Rect& area)
+// The UTF-16 offset in the text of a byte offset in what the field shows.
+std::size_t unitsOfShownByte(const TextField& field, std::size_t byte)
 {
-    const std::string shown = field.displayedText();
-    TextStyle plain;
-    plain.font = field.font();
-    plain.color = field.textColor();
-    const auto layout = TextLayout::make(AttributedText::plain(shown), plain, TextMeasure::kUnlimited, -1, context.alpha());
-    const double width = layout->size().width;
-    const double lineHeight = field.font().lineHeight();
-    const double top = area.midY() - lineHeight / 2;
-    const bool editing = field.isFirstResponder();
-    const Range selection = field.selectedRange();
-    const double caretX = editing ? layout->caretAt(shownByteOffset(field, selection.end())).x() : 0;
-    double left = area.x();
-    const bool overflows = width > area.width();
-    if (!overflows && field.textAlignment() == TextAlignment::Center)
-        left += (area.width() - width) / 2;
-    else if (!overflows && field.textAlignment() == TextAlignment::Right)
-        left += area.width() - width;
-    else if (overflows && editing)
-        left -= std::clamp(caretX + caretdrawing::kCaretWidth - area.width(), 0.0, width + caretdrawing::kCaretWidth - area.width());
-    context.save();
-    if (overflows)
-        context.clipToRect({area.x(), field.bounds().y(), area.width(), field.bounds().height()});
-    if (editing && selection.length > 0) {
-        auto covered = layout->rangeRects(shownByteOffset(field, selection.location), shownByteOffset(field, selection.end()));
-        for (Rect& rect : covered)
-            rect = {left + rect.x(), top, rect.width(), lineHeight};
-        caretdrawing::selection(context, field, covered);
-    }
-    context.drawText(shown, Point{left, top}, plain.font, plain.color);
-    if (editing && selection.length == 0 && caretblink::isShown(field))
-        caretdrawing::caret(context, field, left + caretX, top, lineHeight);
-    context.restore();
+    if (!field.isSecureTextEntry())
+        return utf16::unitOffset(field.text(), byte);
+    const std::u32string points = utf16::codePoints(field.text());
+    const std::size_t count = std::min(points.size(), byte / kSecureDot.size());
+    std::size_t units = 0;
+    for (std::size_t i = 0; i < count; ++i)
+        units += points[i] > 0xffff ? 2 : 1;
+    return units;
 }
 
+}
+
+// The text on one unwrapped line; while editing it moves left as far as the caret needs to stay
+// inside the area.
+TextField::Line TextField::line() const
+{
+    Line line;
+    line.area = textRect();
+    TextStyle plain;
+    plain.font = font();
+    plain.color = textColor();
+    line.layout = TextLayout::make(AttributedText::plain(displayedText()), plain, TextMeasure::kUnlimited);
+    const double width = line.layout->size().width;
+    line.height = font().lineHeight();
+    line.top = line.area.midY() - line.height / 2;
+    const bool editing = isFirstResponder();
+    const double caretX = editing ? line.layout->caretAt(shownByteOffset(*this, selectedRange().end())).x() : 0;
+    line.left = line.area.x();
+    const bool overflows = width > line.area.width();
+    if (!overflows && textAlignment() == TextAlignment::Center)
+        line.left += (line.area.width() - width) / 2;
+    else if (!overflows && textAlignment() == TextAlignment::Right)
+        line.left += line.area.width() - width;
+    else if (overflows && editing)
+        line.left -= std::clamp(caretX + caretdrawing::kCaretWidth - line.area.width(), 0.0, width + caretdrawing::kCaretWidth - line.area.width());
+    line.overflows = overflows;
+    return line;
+}
+
+void TextField::drawLine(GraphicsContext& context, const Line& line) const
+{
+    const bool editing = isFirstResponder();
+    const Range selection = selectedRange();
+    context.save();
+    if (line.overflows)
+        context.clipToRect({line.area.x(), bounds().y(), line.area.width(), bounds().height()});
+    if (editing && selection.length > 0) {
+        auto covered = line.layout->rangeRects(shownByteOffset(*this, selection.location), shownByteOffset(*this, selection.end()));
+        for (Rect& rect : covered)
+            rect = {line.left + rect.x(), line.top, rect.width(), line.height};
+        caretdrawing::selection(context, *this, covered);
+    }
+    context.drawText(displayedText(), Point{line.left, line.top}, font(), textColor());
+    if (editing && selection.length == 0 && caretblink::isShown(*this)) {
+        const double caretX = line.layout->caretAt(shownByteOffset(*this, selection.end())).x();
+        caretdrawing::caret(context, *this, line.left + caretX, line.top, line.height);
+    }
+    context.restore();
 }
 
 TextField::TextField(const Rect& frame)
@@ -90,7 +113,7 @@ std::shared_ptr<TextField> TextField::make(const Rect& frame)
 
 void TextField::setText(std::string text)
 {
-    m_editing.setText(std::move(text));
+    setProgrammaticText(std::move(text));
     setNeedsDisplay();
 }
 
@@ -198,7 +221,7 @@ void TextField::clear()
         return;
     if (!hasText())
         return;
-    m_editing.setText("");
+    setProgrammaticText("");
     textDidChange();
 }
 
@@ -266,13 +289,65 @@ void TextField::textDidChange()
     NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
 }
 
+bool TextField::onClearButton(const Touch& touch) const
+{
+    return isClearButtonShown() && clearButtonRect().insetBy(-6, -6).contains(touch.locationIn(this));
+}
+
+void TextField::touchesBegan(const Touch& touch)
+{
+    TextInput::touchesBegan(touch);
+    if (isFirstResponder() && !onClearButton(touch))
+        pointerPressed(caretOffsetAt(touch.locationIn(this)), touch.tapCount);
+}
+
+void TextField::touchesMoved(const Touch& touch)
+{
+    TextInput::touchesMoved(touch);
+    if (isFirstResponder() && isPointerPressed())
+        pointerDragged(caretOffsetAt(touch.locationIn(this)));
+}
+
+void TextField::touchesEnded(const Touch& touch)
+{
+    TextInput::touchesEnded(touch);
+    pointerReleased();
+}
+
+void TextField::touchesCancelled(const Touch& touch)
+{
+    TextInput::touchesCancelled(touch);
+    pointerReleased();
+}
+
 void TextField::didTap(const Touch& touch)
 {
-    if (isClearButtonShown() && clearButtonRect().insetBy(-6, -6).contains(touch.locationIn(this))) {
+    if (onClearButton(touch)) {
         clear();
         return;
     }
-    becomeFirstResponder();
+    // The click that focuses the field places its caret too.
+    if (!isFirstResponder() && becomeFirstResponder())
+        pointerPressed(caretOffsetAt(touch.locationIn(this)), 1);
+}
+
+Rect TextField::caretRect(std::size_t offset) const
+{
+    if (!hasText()) {
+        const Rect area = textRect();
+        const double lineHeight = font().lineHeight();
+        return {emptyFieldCaretX(area, textAlignment()), area.midY() - lineHeight / 2, 0, lineHeight};
+    }
+    const Line shown = line();
+    return {shown.left + shown.layout->caretAt(shownByteOffset(*this, offset)).x(), shown.top, 0, shown.height};
+}
+
+std::size_t TextField::caretOffsetAt(Point point) const
+{
+    if (!hasText())
+        return 0;
+    const Line shown = line();
+    return unitsOfShownByte(*this, shown.layout->caretIndexAt({point.x - shown.left, shown.height / 2}));
 }
 
 void TextField::draw(GraphicsContext& context, const Rect&)
@@ -307,7 +382,7 @@ void TextField::draw(GraphicsContext& context, const Rect&)
         }
         return;
     }
-    drawFieldLine(context, *this, area);
+    drawLine(context, line());
 }
 
 }

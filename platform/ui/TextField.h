@@ -2,6 +2,7 @@
 
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextStyle.h"
 #include "platform/ui/Control.h"
 #include "platform/ui/TextFieldDelegate.h"
@@ -76,6 +77,13 @@ public:
     // Keyboard input.
     void returnKey() override;
 
+    // A press in the focused field places the caret at the character pressed (a double click
+    // selects the word), a drag selects; the click that focuses it places the caret too.
+    void touchesBegan(const Touch&) override;
+    void touchesMoved(const Touch&) override;
+    void touchesEnded(const Touch&) override;
+    void touchesCancelled(const Touch&) override;
+
     void draw(GraphicsContext&, const Rect&) override;
     void layoutSubviews() override;
 
@@ -88,8 +96,25 @@ protected:
     void textDidChange() override;
     void didBeginEditing() override;
     void didEndEditing() override;
+    bool isSecure() const override { return m_secure; }
+    Rect caretRect(std::size_t offset) const override;
+    std::size_t caretOffsetAt(Point) const override;
+    Range lineAround(std::size_t) const override { return {0, m_editing.length()}; }
 
 private:
+    // Where the one line of text lies as the field shows it.
+    struct Line {
+        Rect area;
+        std::shared_ptr<const TextLayout> layout;
+        double left = 0;
+        double top = 0;
+        double height = 0;
+        bool overflows = false;
+    };
+    Line line() const;
+    void drawLine(GraphicsContext&, const Line&) const;
+    bool onClearButton(const Touch&) const;
+
     std::string m_placeholder;
     Color m_placeholderColor = Color::gray(0.7);
     TextStyle m_style{Font::systemFont(17), Color::black(), TextAlignment::Left, LineBreakMode::Clip, 1, 0};

@@ -2,11 +2,9 @@
 
 #include "platform/foundation/Range.h"
 #include "platform/ui/Keyboard.h"
-#include "platform/ui/KeyboardEditing.h"
-#include "platform/ui/KeyboardInput.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/TextEditor.h"
 
-#include <optional>
 #include <string>
 
 namespace platform::ui {
@@ -14,15 +12,14 @@ namespace platform::ui {
 enum class KeyboardType { Default, ASCIICapable, NumbersAndPunctuation, URL, NumberPad, PhonePad, NamePhonePad, EmailAddress, DecimalPad };
 enum class ReturnKeyType { Default, Go, Next, Search, Send, Done };
 
-// What the one-line field and the multi-line text view share as keyboard inputs: the edited text,
-// the focus handover with the keyboard, and committed typing that passes the delegate first.
+// What the one-line field and the multi-line text view share as keyboard inputs: the editor of
+// their text, the focus handover with the keyboard, and the keys they take while in focus.
 // `Base` is the view the input is built on; the input answers the hooks for its own delegate.
 template <class Base>
-class TextInput : public Base, public KeyboardInput {
+class TextInput : public Base, public TextEditor {
 public:
     using Base::Base;
 
-    const std::string& text() const { return m_editing.text(); }
     bool hasText() const { return !text().empty(); }
 
     KeyboardType keyboardType() const { return m_keyboardType; }
@@ -31,12 +28,7 @@ public:
     void setReturnKeyType(ReturnKeyType type) { m_returnKeyType = type; }
 
     bool isEditing() const { return m_isEditing; }
-    Range selectedRange() const { return m_editing.selectedRange(); }
-    void setSelectedRange(Range range)
-    {
-        m_editing.setSelectedRange(range);
-        this->setNeedsDisplay();
-    }
+    void setSelectedRange(Range range) { select(range); }
 
     // Focus: the delegate may refuse either way; the keyboard hears of the handover.
     bool becomeFirstResponder() override
@@ -63,44 +55,20 @@ public:
         return Responder::resignFirstResponder();
     }
 
-    void insertText(const std::string& text) override
+    bool keyDown(const KeyPress& key) override
     {
-        if (acceptsTyping() && m_editing.insert(text, shouldChange()))
-            textDidChange();
+        return (this->isFirstResponder() && editKey(key)) || Base::keyDown(key);
     }
-
-    void deleteBackward() override
-    {
-        if (acceptsTyping() && m_editing.deleteBackward(shouldChange()))
-            textDidChange();
-    }
-
-    void setMarkedText(const std::string& text) override
-    {
-        if (acceptsTyping() && m_editing.setMarked(text))
-            textDidChange();
-    }
-
-    void commitMarkedText(const std::string& text) override
-    {
-        if (acceptsTyping() && m_editing.commitMarked(text, shouldChange()))
-            textDidChange();
-    }
-
-    std::optional<Range> markedTextRange() const override { return m_editing.markedRange(); }
 
 protected:
     // The delegate's answers; no delegate allows.
     virtual bool shouldBeginEditing() = 0;
     virtual bool shouldEndEditing() = 0;
-    virtual bool shouldChangeText(Range range, const std::string& replacement) = 0;
-    // Whether typing reaches the text at all.
-    virtual bool acceptsTyping() const { return true; }
-    // After every change made by typing: tell the delegate and the observers.
-    virtual void textDidChange() = 0;
     // After the focus came or went: tell the delegate and the observers.
     virtual void didBeginEditing() = 0;
     virtual void didEndEditing() = 0;
+
+    View& editorView() override { return *this; }
 
     void didBecomeFirstResponder() override
     {
@@ -112,6 +80,7 @@ protected:
     void didResignFirstResponder() override
     {
         m_editing.unmark();
+        pointerReleased();
         m_isEditing = false;
         // The caret and the selection go.
         this->setNeedsDisplay();
@@ -119,14 +88,7 @@ protected:
         Keyboard::shared().inputDidEnd();
     }
 
-    KeyboardEditing m_editing;
-
 private:
-    KeyboardEditing::ShouldChange shouldChange()
-    {
-        return [this](Range range, const std::string& replacement) { return shouldChangeText(range, replacement); };
-    }
-
     KeyboardType m_keyboardType = KeyboardType::Default;
     ReturnKeyType m_returnKeyType = ReturnKeyType::Default;
     bool m_isEditing = false;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/graphics/TextLayout.h"
 #include "platform/graphics/TextStyle.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
@@ -36,7 +37,8 @@ public:
     EdgeInsets textContainerInset() const { return m_textInset; }
     void setTextContainerInset(EdgeInsets inset) { m_textInset = inset; updateContentSize(); setNeedsDisplay(); }
     bool isEditable() const { return m_editable; }
-    void setEditable(bool editable) { m_editable = editable; setNeedsDisplay(); }
+    // Editable text takes the pointer's drags as selection, not as scrolling.
+    void setEditable(bool editable);
 
     // Held weakly; also the scroll view's delegate.
     std::shared_ptr<TextViewDelegate> textDelegate() const { return m_delegate.lock(); }
@@ -46,7 +48,12 @@ public:
 
     void returnKey() override;
 
+    // A press in the focused text places the caret at the character pressed (a double click
+    // selects the word), a drag selects; the click that focuses it places the caret too.
+    void touchesBegan(const Touch&) override;
+    void touchesMoved(const Touch&) override;
     void touchesEnded(const Touch&) override;
+    void touchesCancelled(const Touch&) override;
     void layoutSubviews() override;
     void draw(GraphicsContext&, const Rect&) override;
 
@@ -58,9 +65,19 @@ protected:
     void textDidChange() override;
     void didBeginEditing() override;
     void didEndEditing() override;
+    void didMoveToSuperview() override;
+    Rect caretRect(std::size_t offset) const override;
+    std::size_t caretOffsetAt(Point) const override;
+    Range lineAround(std::size_t offset) const override;
+    // Keeps the caret in sight.
+    void selectionDidMove() override;
 
 private:
     void updateContentSize();
+    void dragsSelect();
+    // Where the text lies in the content.
+    Rect textArea() const;
+    std::shared_ptr<const TextLayout> layout() const;
 
     TextStyle m_style{Font::systemFont(12), Color::black(), TextAlignment::Left, LineBreakMode::WordWrap, 0, 0};
     EdgeInsets m_textInset{8, 5, 8, 5};

@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 namespace platform {
 class GraphicsContext;
@@ -17,12 +16,13 @@ class GraphicsContext;
 
 namespace platform::ui {
 
-// The page engine behind a WebView: loads one page at a time and reports what happens. The browser
-// engine lays out, paints and scripts pages and keeps their history; the headless one, the fallback
-// of a machine without a display, fetches them over HTTP and leaves painting and history to the view.
+// The browser engine behind a WebView: it lays out, paints and scripts one page at a time, keeps
+// its history, takes the parent's input and reports what happens.
 class WebEngine {
 public:
     using ResponseCallback = std::function<void(const std::string& responseData)>;
+    // A script's result as text ("" for none, or when the page gave no answer).
+    using ScriptCallback = std::function<void(const std::string& result)>;
 
     // What the engine reports; all run on the main run loop.
     struct Events {
@@ -34,11 +34,11 @@ public:
         std::function<void(const WebError&)> didFailLoad;
         // Page script calling a native handler; returns false when nothing takes the message.
         std::function<bool(const std::string& name, const std::string& data, ResponseCallback)> scriptMessage;
-        // The page's pixels changed (an engine that paints).
+        // The page's pixels changed.
         std::function<void()> needsDisplay;
     };
 
-    // The browser engine when a display is there, else the headless one.
+    // The browser; where no display can be had at all, one that shows no page and fails every load.
     static std::unique_ptr<WebEngine> makeDefault();
 
     virtual ~WebEngine() = default;
@@ -49,38 +49,31 @@ public:
     // Ends the load in flight, reporting it as cancelled.
     virtual void stop() = 0;
     virtual bool isLoading() const = 0;
-    // The page on screen: its address and title ("" before any page).
+    // The page on screen: its address and its document.title ("" before any page).
     virtual std::string url() const = 0;
     virtual std::string title() const = 0;
-    // The page's text, a line per block, for painting the page ("" lines for none).
-    virtual std::vector<std::string> textLines() const { return {}; }
-    // The markup of the page on screen, for a view that paints the page itself ("" when the
-    // engine paints it or has none).
-    virtual std::string html() const { return {}; }
-    // Runs a page script and returns its result as text ("" for what the engine cannot evaluate).
-    virtual std::string evaluateScript(const std::string& script) = 0;
+    // Runs a page script; its answer comes on the main run loop, never once the engine is gone.
+    virtual void evaluateScript(const std::string& script, ScriptCallback) = 0;
 
-    // An engine that lays out and paints pages itself, keeps their history and takes input.
-    virtual bool paintsPage() const { return false; }
     // The size of the page's view in points and the screen's pixels per point.
-    virtual void setViewport(Size, double) {}
+    virtual void setViewport(Size, double scale) = 0;
     // Paints the page into the web view's bounds (0, 0, size).
-    virtual void paint(GraphicsContext&, Size) {}
-    virtual bool canGoBack() const { return false; }
-    virtual bool canGoForward() const { return false; }
-    virtual void goBack() {}
-    virtual void goForward() {}
-    virtual void reload() {}
-    virtual void pointer(PagePointer, Point) {}
+    virtual void paint(GraphicsContext&, Size) = 0;
+    virtual bool canGoBack() const = 0;
+    virtual bool canGoForward() const = 0;
+    virtual void goBack() = 0;
+    virtual void goForward() = 0;
+    virtual void reload() = 0;
+    virtual void pointer(PagePointer, Point) = 0;
     // Wheel notches as the desktop reports them (positive y: away from the person).
-    virtual void wheel(Point, Point) {}
-    virtual void key(const PageKey&) {}
+    virtual void wheel(Point, Point notches) = 0;
+    virtual void key(const PageKey&) = 0;
     // Committed text, and an input method's composition in progress ("" ends it).
-    virtual void insertText(const std::string&) {}
-    virtual void setComposition(const std::string&) {}
-    virtual bool hasComposition() const { return false; }
+    virtual void insertText(const std::string&) = 0;
+    virtual void setComposition(const std::string&) = 0;
+    virtual bool hasComposition() const = 0;
     // Keyboard focus entering or leaving the page.
-    virtual void setFocused(bool) {}
+    virtual void setFocused(bool) = 0;
 };
 
 }

@@ -3,7 +3,6 @@
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/Touch.h"
-#include "platform/ui/WebPageView.h"
 
 #include <algorithm>
 
@@ -13,50 +12,19 @@ WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
     : View(frame)
     , m_engine(engine ? std::move(engine) : WebEngine::makeDefault())
     , m_scrollView(ScrollView::make({{}, frame.size}))
-    , m_pageView(WebPageView::make())
 {
-    // A page is read up and down, and dragging past its edges would fight a scroll view around it.
-    m_scrollView->setBounces(false);
-    m_scrollView->setShowsHorizontalScrollIndicator(false);
-    m_scrollView->addSubview(m_pageView);
     connectEngine();
 }
 
 std::shared_ptr<WebView> WebView::make(const Rect& frame, std::unique_ptr<WebEngine> engine)
 {
-    auto webView = std::make_shared<WebView>(frame, std::move(engine));
-    webView->attachScrollView();
-    return webView;
-}
-
-const std::vector<WebPageBlock>& WebView::pageBlocks() const { return m_pageView->blocks(); }
-
-const std::shared_ptr<ScrollView>& WebView::scrollView()
-{
-    attachScrollView();
-    return m_scrollView;
-}
-
-void WebView::attachScrollView()
-{
-    // A browser engine scrolls its page itself.
-    if (m_engine->paintsPage())
-        return;
-    if (m_scrollView->superview().get() != this)
-        insertSubview(m_scrollView, 0);
-}
-
-void WebView::didMoveToSuperview()
-{
-    View::didMoveToSuperview();
-    attachScrollView();
+    return std::make_shared<WebView>(frame, std::move(engine));
 }
 
 void WebView::layoutSubviews()
 {
     View::layoutSubviews();
-    attachScrollView();
-    layOutPage();
+    m_engine->setViewport(pageFrame().size, Screen::main().scale());
 }
 
 Rect WebView::pageFrame() const
@@ -72,36 +40,13 @@ Point WebView::pagePoint(Point inView) const
     return {inView.x - page.x(), inView.y - page.y()};
 }
 
-void WebView::layOutPage()
-{
-    const Size size = bounds().size;
-    if (m_engine->paintsPage()) {
-        m_engine->setViewport(pageFrame().size, Screen::main().scale());
-        return;
-    }
-    m_scrollView->setFrame({{}, size});
-    const double height = m_pageView->heightForWidth(size.width);
-    m_pageView->setFrame({0, 0, size.width, height});
-    m_scrollView->setContentSize({size.width, height});
-    const Point offset = m_scrollView->contentOffset();
-    const Point low = m_scrollView->minimumContentOffset();
-    const Point high = m_scrollView->maximumContentOffset();
-    m_scrollView->setContentOffset({std::clamp(offset.x, low.x, high.x), std::clamp(offset.y, low.y, high.y)});
-}
-
 void WebView::connectEngine()
 {
     WebEngine::Events events;
     events.shouldStartLoad = [this](const HttpRequest& request, WebNavigationType type) {
-        const bool allowed = !m_delegate || m_delegate->webViewShouldStartLoad(*this, request, type);
-        if (!allowed)
-            m_nextMove = Move::New;
-        return allowed;
+        return !m_delegate || m_delegate->webViewShouldStartLoad(*this, request, type);
     };
     events.didStartLoad = [this](const HttpRequest&, WebNavigationType) {
-        m_loadingMove = m_nextMove;
-        m_loadingIndex = m_nextIndex;
-        m_nextMove = Move::New;
         if (m_delegate)
             m_delegate->webViewDidStartLoad(*this);
     };
@@ -109,31 +54,8 @@ void WebView::connectEngine()
         if (m_progressHandler)
             m_progressHandler(progress);
     };
-    events.didFinishLoad = [this](const HttpRequest& request) {
-        if (m_engine->paintsPage()) {
-            setNeedsDisplay();
-            if (m_delegate)
-                m_delegate->webViewDidFinishLoad(*this);
-            return;
-        }
-        m_pageView->setBlocks(WebPageText::blocks(m_engine->html()));
-        attachScrollView();
-        layOutPage();
-        m_scrollView->setContentOffset(m_scrollView->minimumContentOffset());
+    events.didFinishLoad = [this](const HttpRequest&) {
         setNeedsDisplay();
-        switch (m_loadingMove) {
-        case Move::New:
-            m_history.resize(static_cast<std::size_t>(m_historyIndex + 1));
-            m_history.push_back(request);
-            m_historyIndex = static_cast<long>(m_history.size()) - 1;
-            break;
-        case Move::Back:
-        case Move::Forward:
-            m_historyIndex = m_loadingIndex;
-            break;
-        case Move::Reload:
-            break;
-        }
         if (m_delegate)
             m_delegate->webViewDidFinishLoad(*this);
     };
@@ -148,68 +70,17 @@ void WebView::connectEngine()
     m_engine->setEvents(std::move(events));
 }
 
-void WebView::loadRequest(const HttpRequest& request)
-{
-    m_nextMove = Move::New;
-    m_engine->load(request, WebNavigationType::Other);
-}
-
+void WebView::loadRequest(const HttpRequest& request) { m_engine->load(request, WebNavigationType::Other); }
 void WebView::stopLoading() { m_engine->stop(); }
-
-bool WebView::canGoBack() const
-{
-    return m_engine->paintsPage() ? m_engine->canGoBack() : m_historyIndex > 0;
-}
-
-bool WebView::canGoForward() const
-{
-    return m_engine->paintsPage() ? m_engine->canGoForward() : m_historyIndex + 1 < static_cast<long>(m_history.size());
-}
-
-void WebView::reload()
-{
-    if (m_engine->paintsPage()) {
-        m_engine->reload();
-        return;
-    }
-    if (m_historyIndex < 0)
-        return;
-    m_nextMove = Move::Reload;
-    m_engine->load(m_history[static_cast<std::size_t>(m_historyIndex)], WebNavigationType::Reload);
-}
-
-void WebView::goBack()
-{
-    if (m_engine->paintsPage()) {
-        m_engine->goBack();
-        return;
-    }
-    if (canGoBack())
-        go(m_historyIndex - 1, Move::Back);
-}
-
-void WebView::goForward()
-{
-    if (m_engine->paintsPage()) {
-        m_engine->goForward();
-        return;
-    }
-    if (canGoForward())
-        go(m_historyIndex + 1, Move::Forward);
-}
-
-void WebView::go(long index, Move move)
-{
-    m_nextMove = move;
-    m_nextIndex = index;
-    m_engine->load(m_history[static_cast<std::size_t>(index)], WebNavigationType::Other);
-}
+bool WebView::canGoBack() const { return m_engine->canGoBack(); }
+bool WebView::canGoForward() const { return m_engine->canGoForward(); }
+void WebView::reload() { m_engine->reload(); }
+void WebView::goBack() { m_engine->goBack(); }
+void WebView::goForward() { m_engine->goForward(); }
 
 void WebView::draw(GraphicsContext& context, const Rect& rect)
 {
     View::draw(context, rect);
-    if (!m_engine->paintsPage())
-        return;
     const Rect page = pageFrame();
     context.save();
     context.translate(page.x(), page.y());
@@ -219,58 +90,35 @@ void WebView::draw(GraphicsContext& context, const Rect& rect)
 
 void WebView::touchesBegan(const Touch& touch)
 {
-    if (!m_engine->paintsPage()) {
-        View::touchesBegan(touch);
-        return;
-    }
     if (!isFirstResponder())
         becomeFirstResponder();
     m_engine->pointer(PagePointer::Down, pagePoint(touch.locationIn(this)));
 }
 
-void WebView::touchesMoved(const Touch& touch)
-{
-    if (!m_engine->paintsPage()) {
-        View::touchesMoved(touch);
-        return;
-    }
-    m_engine->pointer(PagePointer::Moved, pagePoint(touch.locationIn(this)));
-}
+void WebView::touchesMoved(const Touch& touch) { m_engine->pointer(PagePointer::Moved, pagePoint(touch.locationIn(this))); }
+void WebView::touchesEnded(const Touch& touch) { m_engine->pointer(PagePointer::Up, pagePoint(touch.locationIn(this))); }
 
-void WebView::touchesEnded(const Touch& touch)
+void WebView::touchesCancelled(const Touch&)
 {
-    if (!m_engine->paintsPage()) {
-        View::touchesEnded(touch);
-        return;
-    }
-    m_engine->pointer(PagePointer::Up, pagePoint(touch.locationIn(this)));
-}
-
-void WebView::touchesCancelled(const Touch& touch)
-{
-    if (!m_engine->paintsPage()) {
-        View::touchesCancelled(touch);
-        return;
-    }
     // Released away from the page, so the cancelled touch clicks nothing.
     const Point away{-1000, -1000};
     m_engine->pointer(PagePointer::Moved, away);
     m_engine->pointer(PagePointer::Up, away);
 }
 
-bool WebView::wheel(Point point, Point notches)
+void WebView::wheel(Point point, Point notches) { m_engine->wheel(pagePoint(point), notches); }
+void WebView::pageKey(const PageKey& key) { m_engine->key(key); }
+
+bool WebView::keyDown(const KeyPress& key)
 {
-    if (!m_engine->paintsPage())
-        return false;
-    m_engine->wheel(pagePoint(point), notches);
+    static_assert(KeyPress::kShift == PageKey::kShift && KeyPress::kControl == PageKey::kControl && KeyPress::kAlt == PageKey::kAlt);
+    pageKey({key.key, key.modifiers});
     return true;
 }
 
-bool WebView::pageKey(const PageKey& key)
+bool WebView::scrollWheel(const WheelTurn& turn)
 {
-    if (!m_engine->paintsPage())
-        return false;
-    m_engine->key(key);
+    wheel(convertPointFrom(turn.locationInWindow, nullptr), turn.notches);
     return true;
 }
 

@@ -1,5 +1,6 @@
 #include "platform/web/BrowserEnvironment.h"
 
+#include "platform/display/PrivateDisplay.h"
 #include "platform/display/SessionBus.h"
 
 #include <cstdlib>
@@ -19,6 +20,18 @@ void prepareBrowserEnvironment()
     const char* bus = std::getenv("DBUS_SESSION_BUS_ADDRESS");
     if (!std::getenv("AT_SPI_BUS_ADDRESS") && bus && std::string_view(bus) == display::kNoSessionBus)
         setenv("WEBKIT_A11Y_BUS_ADDRESS", "", 0);
+}
+
+bool provideBrowserDisplay()
+{
+    const char* display = std::getenv("DISPLAY");
+    if (display && *display)
+        return true;
+    const auto own = display::startPrivateDisplay();
+    if (!own)
+        return false;
+    setenv("DISPLAY", own->c_str(), 1);
+    return true;
 }
 
 }

@@ -7,4 +7,8 @@ namespace platform::web {
 // (setenv is not safe beside threads that read the environment); leaves what is set alone.
 void prepareBrowserEnvironment();
 
+// Pages are drawn on an X display: without one, a private Xvfb of this process. False when none
+// can be had (the browser session then says pages cannot be shown). Call before any thread starts.
+bool provideBrowserDisplay();
+
 }

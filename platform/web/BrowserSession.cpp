@@ -21,6 +21,7 @@ struct Session {
     bool tried = false;
     bool started = false;
     WebKitWebContext* context = nullptr;
+    WebKitWebView* warmView = nullptr;
     std::filesystem::path dataPath;
 };
 
@@ -70,7 +71,7 @@ bool BrowserSession::start()
     // Tried again on the next web view: a display may have come since.
     if (!gtk_init_check(nullptr, nullptr)) {
         if (!state.tried)
-            Log::write("web: no display for the browser engine; pages are shown as text");
+            Log::write("web: no display for the browser engine: pages cannot be shown");
         state.tried = true;
         return false;
     }
@@ -86,6 +87,19 @@ bool BrowserSession::start()
 bool BrowserSession::isStarted() { return session().started; }
 
 WebKitWebContext* BrowserSession::context() { return session().context; }
+
+WebKitWebView* BrowserSession::warmView()
+{
+    auto& state = session();
+    if (!state.warmView && state.started) {
+        state.warmView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.context, nullptr)));
+        g_signal_connect(state.warmView, "web-process-terminated", G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+            webkit_web_view_load_uri(view, "about:blank");
+        }), nullptr);
+        webkit_web_view_load_uri(state.warmView, "about:blank");
+    }
+    return state.warmView;
+}
 
 std::filesystem::path BrowserSession::dataPath()
 {

@@ -4,6 +4,7 @@
 #include <functional>
 
 typedef struct _WebKitWebContext WebKitWebContext;
+typedef struct _WebKitWebView WebKitWebView;
 
 namespace platform::web {
 
@@ -17,6 +18,10 @@ public:
     static bool start();
     static bool isStarted();
     static WebKitWebContext* context();
+    // A page-less view kept for the whole session, its web process started on first use and
+    // again after a crash: every page's view is made related to it, so pages share that one warm
+    // process and opening one costs a page load, not a process start.
+    static WebKitWebView* warmView();
 
     // Where the engine keeps cookies, local storage and its cache.
     static std::filesystem::path dataPath();

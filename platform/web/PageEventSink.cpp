@@ -47,6 +47,8 @@ int errorCodeOf(const GError* error)
         case G_IO_ERROR_TIMED_OUT: return ui::WebError::kTimedOut;
         case G_IO_ERROR_CONNECTION_CLOSED: return ui::WebError::kNetworkConnectionLost;
         case G_IO_ERROR_CANCELLED: return ui::WebError::kCancelled;
+        // A file page of the bundle that is not there.
+        case G_IO_ERROR_NOT_FOUND: return ui::WebError::kFileDoesNotExist;
         default: break;
         }
     }
@@ -56,9 +58,6 @@ int errorCodeOf(const GError* error)
         return ui::WebError::kSecureConnectionFailed;
     return ui::WebError::kUnknown;
 }
-
-// Where the view keeps its sink, for replies that may outlive it.
-constexpr const char* kSinkKey = "vq-page-event-sink";
 
 HttpRequest requestFor(const char* uri)
 {
@@ -99,9 +98,9 @@ PageEventSink::PageEventSink(WebEngineWebKit& engine) : m_engine(engine) {}
 
 void PageEventSink::disconnect()
 {
+    g_cancellable_cancel(m_cancellable);
     if (!m_view)
         return;
-    g_object_set_data(G_OBJECT(m_view), kSinkKey, nullptr);
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
     g_signal_handlers_disconnect_by_data(m_window, this);
@@ -110,17 +109,15 @@ void PageEventSink::disconnect()
 
 PageEventSink::~PageEventSink()
 {
-    *m_alive = false;
     disconnect();
-    if (m_timeout)
-        RunLoop::main().cancel(m_timeout);
+    stopped();
+    g_object_unref(m_cancellable);
 }
 
 void PageEventSink::connect(WebKitWebView* view, WebKitUserContentManager* content, GtkWidget* window)
 {
     m_view = view;
     m_window = window;
-    g_object_set_data(G_OBJECT(view), kSinkKey, this);
     g_signal_connect(view, "notify::title", G_CALLBACK(titleChanged), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(loadChanged), this);
@@ -148,26 +145,32 @@ void PageEventSink::stopped()
     }
 }
 
-int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type, PageEventSink* sink)
+gboolean PageEventSink::decidePolicy(WebKitWebView*, WebKitPolicyDecision* decision, WebKitPolicyDecisionType type, PageEventSink* sink)
 {
-    auto* decision = static_cast<WebKitPolicyDecision*>(decisionPointer);
-    auto& events = sink->m_engine.m_events;
-    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE) {
-        // Only what the engine can show: anything else would be a download.
-        auto* response = WEBKIT_RESPONSE_POLICY_DECISION(decision);
-        const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
-        const bool blank = uri && g_str_has_prefix(uri, "about:");
-        if (!blank && !webkit_response_policy_decision_is_mime_type_supported(response)) {
-            Log::write("web: a reply the page cannot show was refused");
-            webkit_policy_decision_ignore(decision);
-            return TRUE;
-        }
-        return FALSE;
+    if (type == WEBKIT_POLICY_DECISION_TYPE_RESPONSE)
+        return sink->decideResponse(WEBKIT_RESPONSE_POLICY_DECISION(decision));
+    return sink->decideNavigation(WEBKIT_NAVIGATION_POLICY_DECISION(decision), type);
+}
+
+gboolean PageEventSink::decideResponse(WebKitResponsePolicyDecision* response)
+{
+    // Only what the engine can show: anything else would be a download.
+    const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
+    const bool blank = uri && g_str_has_prefix(uri, "about:");
+    if (!blank && !webkit_response_policy_decision_is_mime_type_supported(response)) {
+        Log::write("web: a reply the page cannot show was refused");
+        webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(response));
+        return TRUE;
     }
-    auto* navigation = WEBKIT_NAVIGATION_POLICY_DECISION(decision);
+    return FALSE;
+}
+
+gboolean PageEventSink::decideNavigation(WebKitNavigationPolicyDecision* navigation, WebKitPolicyDecisionType type)
+{
+    auto* decision = WEBKIT_POLICY_DECISION(navigation);
+    auto& events = m_engine.m_events;
     WebKitNavigationAction* action = webkit_navigation_policy_decision_get_navigation_action(navigation);
-    WebKitURIRequest* request = webkit_navigation_action_get_request(action);
-    const char* uri = webkit_uri_request_get_uri(request);
+    const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     const std::string url = uri ? uri : "";
     const bool mainFrame = type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION || webkit_navigation_action_get_frame_name(action) == nullptr;
     if (refusalOf(url)) {
@@ -177,7 +180,7 @@ int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type,
     if (type == WEBKIT_POLICY_DECISION_TYPE_NEW_WINDOW_ACTION) {
         // A page asking for a window of its own gets this view.
         webkit_policy_decision_ignore(decision);
-        sink->m_engine.load(requestFor(uri), ui::WebNavigationType::LinkClicked);
+        m_engine.load(requestFor(uri), ui::WebNavigationType::LinkClicked);
         return TRUE;
     }
     if (!mainFrame) {
@@ -185,29 +188,27 @@ int PageEventSink::decidePolicy(WebKitWebView*, void* decisionPointer, int type,
         return TRUE;
     }
     ui::WebNavigationType navigationType = navigationTypeOf(webkit_navigation_action_get_navigation_type(action));
-    const bool native = !sink->m_nativeUrl.empty() && url == sink->m_nativeUrl;
+    const bool native = !m_nativeUrl.empty() && url == m_nativeUrl;
     if (native) {
-        navigationType = sink->m_type;
-        sink->m_nativeUrl.clear();
+        navigationType = m_type;
+        m_nativeUrl.clear();
     } else if (events.shouldStartLoad && !events.shouldStartLoad(requestFor(uri), navigationType)) {
         webkit_policy_decision_ignore(decision);
         return TRUE;
     }
     if (!native)
-        sink->m_timeoutSeconds = HttpRequest::kDefaultTimeoutSeconds;
-    sink->m_type = navigationType;
+        m_timeoutSeconds = HttpRequest::kDefaultTimeoutSeconds;
+    m_type = navigationType;
     webkit_policy_decision_use(decision);
     return TRUE;
 }
 
-void PageEventSink::loadChanged(WebKitWebView* view, int event, PageEventSink* sink)
+void PageEventSink::loadChanged(WebKitWebView* view, WebKitLoadEvent event, PageEventSink* sink)
 {
     auto& events = sink->m_engine.m_events;
     switch (event) {
     case WEBKIT_LOAD_STARTED:
-        sink->m_finishing = false;
-        sink->m_loading = true;
-        sink->m_failed = false;
+        sink->m_phase = Phase::Loading;
         sink->armTimeout(sink->m_timeoutSeconds);
         if (events.didStartLoad)
             events.didStartLoad(requestFor(webkit_web_view_get_uri(view)), sink->m_type);
@@ -225,48 +226,40 @@ void PageEventSink::loadChanged(WebKitWebView* view, int event, PageEventSink* s
 void PageEventSink::finishLoad()
 {
     stopped();
-    const bool failed = m_failed;
-    m_loading = false;
-    m_failed = false;
     m_type = ui::WebNavigationType::Other;
-    if (failed)
+    if (m_phase != Phase::Loading) {
+        m_phase = Phase::Idle;
         return;
+    }
     WebKitWebResource* resource = webkit_web_view_get_main_resource(m_view);
     WebKitURIResponse* response = resource ? webkit_web_resource_get_response(resource) : nullptr;
     const guint status = response ? webkit_uri_response_get_status_code(response) : 0;
     if (status >= 400) {
-        m_loading = false;
-        auto& events = m_engine.m_events;
-        ui::WebError error;
-        error.code = ui::WebError::kBadServerResponse;
-        error.status = status;
-        error.description = "the server answered " + std::to_string(status);
-        if (events.didFailLoad)
-            events.didFailLoad(error);
+        m_phase = Phase::Idle;
+        failLoad(ui::WebError::kBadServerResponse, status, "the server answered " + std::to_string(status));
         return;
     }
     // The title is the page's document.title, asked of the page once it has loaded: the engine's
     // own notice of it can come after the load's end.
-    m_finishing = true;
-    auto* holder = new std::shared_ptr<bool>(m_alive);
-    webkit_web_view_evaluate_javascript(m_view, "document.title", -1, nullptr, nullptr, nullptr,
+    m_phase = Phase::Finishing;
+    webkit_web_view_evaluate_javascript(m_view, "document.title", -1, nullptr, nullptr, m_cancellable,
         [](GObject* view, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<bool>> alive(static_cast<std::shared_ptr<bool>*>(data));
-            const std::string title = takeText(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr), true);
-            if (!**alive)
-                return;
-            auto* sink = static_cast<PageEventSink*>(g_object_get_data(G_OBJECT(view), kSinkKey));
-            if (sink)
-                sink->finished(title);
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            const bool dropped = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+            g_clear_error(&error);
+            const std::string title = takeText(value, true);
+            if (!dropped)
+                static_cast<PageEventSink*>(data)->finished(title);
         },
-        holder);
+        this);
 }
 
 void PageEventSink::finished(const std::string& title)
 {
-    if (!m_finishing)
+    if (m_phase != Phase::Finishing)
         return;
-    m_finishing = false;
+    m_phase = Phase::Idle;
     m_title = title;
     auto& events = m_engine.m_events;
     if (events.progress)
@@ -275,7 +268,7 @@ void PageEventSink::finished(const std::string& title)
         events.didFinishLoad(requestFor(webkit_web_view_get_uri(m_view)));
 }
 
-void PageEventSink::titleChanged(WebKitWebView* view, void*, PageEventSink* sink)
+void PageEventSink::titleChanged(WebKitWebView* view, GParamSpec*, PageEventSink* sink)
 {
     const char* title = webkit_web_view_get_title(view);
     sink->m_title = title ? title : "";
@@ -283,7 +276,6 @@ void PageEventSink::titleChanged(WebKitWebView* view, void*, PageEventSink* sink
 
 void PageEventSink::failLoad(int code, long status, const std::string& description)
 {
-    m_failed = true;
     ui::WebError error;
     error.code = code;
     error.status = status;
@@ -292,50 +284,43 @@ void PageEventSink::failLoad(int code, long status, const std::string& descripti
         m_engine.m_events.didFailLoad(error);
 }
 
-int PageEventSink::loadFailed(WebKitWebView*, int, const char*, void* errorPointer, PageEventSink* sink)
+gboolean PageEventSink::loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, PageEventSink* sink)
 {
-    const auto* error = static_cast<const GError*>(errorPointer);
     const int code = errorCodeOf(error);
-    if (code == ui::WebError::kCancelled && sink->m_quietCancel) {
-        sink->m_quietCancel = false;
-        sink->m_failed = true;
-        return TRUE;
-    }
-    sink->failLoad(code, 0, error ? error->message : "");
+    const bool endedByUs = sink->m_phase == Phase::EndedByUs && code == ui::WebError::kCancelled;
+    sink->m_phase = Phase::Failed;
+    if (!endedByUs)
+        sink->failLoad(code, 0, error ? error->message : "");
     // The screens show their own error view: no engine error page.
     return TRUE;
 }
 
-void PageEventSink::progressChanged(WebKitWebView* view, void*, PageEventSink* sink)
+void PageEventSink::progressChanged(WebKitWebView* view, GParamSpec*, PageEventSink* sink)
 {
-    if (sink->m_loading && sink->m_engine.m_events.progress)
+    if (sink->m_phase == Phase::Loading && sink->m_engine.m_events.progress)
         sink->m_engine.m_events.progress(webkit_web_view_get_estimated_load_progress(view));
 }
 
-void* PageEventSink::createWindow(WebKitWebView*, void* actionPointer, PageEventSink* sink)
+GtkWidget* PageEventSink::createWindow(WebKitWebView*, WebKitNavigationAction* action, PageEventSink* sink)
 {
-    auto* action = static_cast<WebKitNavigationAction*>(actionPointer);
     const char* uri = webkit_uri_request_get_uri(webkit_navigation_action_get_request(action));
     if (uri && !refusalOf(uri))
         sink->m_engine.load(requestFor(uri), ui::WebNavigationType::LinkClicked);
     return nullptr;
 }
 
-void PageEventSink::processTerminated(WebKitWebView*, int reason, PageEventSink* sink)
+void PageEventSink::processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, PageEventSink* sink)
 {
     if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
         return;
     Log::write("web: the page's web process ended unexpectedly");
     sink->stopped();
-    sink->m_loading = false;
+    sink->m_phase = Phase::Idle;
     sink->failLoad(ui::WebError::kNetworkConnectionLost, 0, "the page's web process ended");
-    sink->m_failed = false;
 }
 
-int PageEventSink::scriptMessage(WebKitUserContentManager*, void* valuePointer, void* replyPointer, PageEventSink* sink)
+gboolean PageEventSink::scriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, PageEventSink* sink)
 {
-    auto* value = static_cast<JSCValue*>(valuePointer);
-    auto* reply = static_cast<WebKitScriptMessageReply*>(replyPointer);
     auto pending = std::make_shared<PendingReply>(reply, value);
     if (!jsc_value_is_object(value))
         return TRUE;
@@ -355,7 +340,7 @@ int PageEventSink::scriptMessage(WebKitUserContentManager*, void* valuePointer, 
     return TRUE;
 }
 
-int PageEventSink::damaged(GtkWidget*, void*, PageEventSink* sink)
+gboolean PageEventSink::damaged(GtkWidget*, GdkEventExpose*, PageEventSink* sink)
 {
     if (sink->m_engine.m_events.needsDisplay)
         sink->m_engine.m_events.needsDisplay();
@@ -367,13 +352,12 @@ void PageEventSink::armTimeout(double seconds)
     stopped();
     if (seconds <= 0)
         return;
-    m_timeout = RunLoop::main().schedule(seconds, [this, alive = m_alive] {
-        if (!*alive)
-            return;
+    // Cancelled by stopped(), which the sink's end runs too.
+    m_timeout = RunLoop::main().schedule(seconds, [this] {
         m_timeout = 0;
-        if (!m_loading)
+        if (m_phase != Phase::Loading)
             return;
-        m_quietCancel = true;
+        m_phase = Phase::EndedByUs;
         webkit_web_view_stop_loading(m_view);
         failLoad(ui::WebError::kTimedOut, 0, "the page did not arrive in time");
     });

@@ -3,12 +3,10 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebNavigationType.h"
 
-#include <memory>
-#include <string>
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
-typedef struct _WebKitWebView WebKitWebView;
-typedef struct _WebKitUserContentManager WebKitUserContentManager;
-typedef struct _GtkWidget GtkWidget;
+#include <string>
 
 namespace platform::web {
 
@@ -26,27 +24,44 @@ public:
     PageEventSink& operator=(const PageEventSink&) = delete;
 
     void connect(WebKitWebView*, WebKitUserContentManager*, GtkWidget* window);
-    // Hears nothing more: before the view goes.
+    // Hears nothing more and drops the page's answers still on their way: before the view goes.
     void disconnect();
     // A load the client asked for: its policy decision was already taken by the screen.
     void nativeLoadStarting(const std::string& url, ui::WebNavigationType, double timeoutSeconds);
     void stopped();
-    bool isLoading() const { return m_loading || m_finishing; }
+    bool isLoading() const { return m_phase != Phase::Idle; }
     // The page's title: document.title as the page had it when its load ended, and as it
     // changed since.
     const std::string& title() const { return m_title; }
+    // Cancelled when the sink goes: what the page answers after that is dropped.
+    GCancellable* cancellable() const { return m_cancellable; }
 
 private:
-    static int decidePolicy(WebKitWebView*, void* decision, int type, PageEventSink*);
-    static void loadChanged(WebKitWebView*, int event, PageEventSink*);
-    static int loadFailed(WebKitWebView*, int event, const char* uri, void* error, PageEventSink*);
-    static void progressChanged(WebKitWebView*, void*, PageEventSink*);
-    static void *createWindow(WebKitWebView*, void* action, PageEventSink*);
-    static void processTerminated(WebKitWebView*, int reason, PageEventSink*);
-    static int scriptMessage(WebKitUserContentManager*, void* value, void* reply, PageEventSink*);
-    static int damaged(GtkWidget*, void* event, PageEventSink*);
-    static void titleChanged(WebKitWebView*, void*, PageEventSink*);
+    // Where the load on screen is. A load ends with the engine's "finished" either way; a failed
+    // one reports its failure before that.
+    enum class Phase {
+        Idle,
+        Loading,
+        // Failed and reported: its end says nothing more.
+        Failed,
+        // Ended by us (its time-out): the engine's cancellation is not reported.
+        EndedByUs,
+        // Ended, asking the page for its title before the load is reported finished.
+        Finishing,
+    };
 
+    static gboolean decidePolicy(WebKitWebView*, WebKitPolicyDecision*, WebKitPolicyDecisionType, PageEventSink*);
+    static void loadChanged(WebKitWebView*, WebKitLoadEvent, PageEventSink*);
+    static gboolean loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError*, PageEventSink*);
+    static void progressChanged(WebKitWebView*, GParamSpec*, PageEventSink*);
+    static GtkWidget* createWindow(WebKitWebView*, WebKitNavigationAction*, PageEventSink*);
+    static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, PageEventSink*);
+    static gboolean scriptMessage(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, PageEventSink*);
+    static gboolean damaged(GtkWidget*, GdkEventExpose*, PageEventSink*);
+    static void titleChanged(WebKitWebView*, GParamSpec*, PageEventSink*);
+
+    gboolean decideResponse(WebKitResponsePolicyDecision*);
+    gboolean decideNavigation(WebKitNavigationPolicyDecision*, WebKitPolicyDecisionType);
     void finishLoad();
     void finished(const std::string& title);
     void failLoad(int code, long status, const std::string& description);
@@ -55,19 +70,14 @@ private:
     WebEngineWebKit& m_engine;
     WebKitWebView* m_view = nullptr;
     GtkWidget* m_window = nullptr;
+    GCancellable* m_cancellable = g_cancellable_new();
     // The address of a load the client started, decided by the screen before it began.
     std::string m_nativeUrl;
     ui::WebNavigationType m_type = ui::WebNavigationType::Other;
-    bool m_loading = false;
-    bool m_failed = false;
-    // Between the load's end and the page's answer about its title.
-    bool m_finishing = false;
+    Phase m_phase = Phase::Idle;
     std::string m_title;
-    // A load refused or ended by us reports no cancellation of its own.
-    bool m_quietCancel = false;
     double m_timeoutSeconds = 60;
     RunLoop::TimerId m_timeout = 0;
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }

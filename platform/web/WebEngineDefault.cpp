@@ -1,8 +1,8 @@
 #include "platform/ui/WebEngine.h"
 
-#include "platform/ui/WebEngineHeadless.h"
 #include "platform/web/BrowserSession.h"
 #include "platform/web/WebEngineWebKit.h"
+#include "platform/web/WebEngineWithoutDisplay.h"
 
 namespace platform::ui {
 
@@ -10,7 +10,7 @@ std::unique_ptr<WebEngine> WebEngine::makeDefault()
 {
     if (web::BrowserSession::start())
         return std::make_unique<web::WebEngineWebKit>();
-    return std::make_unique<WebEngineHeadless>();
+    return std::make_unique<web::WebEngineWithoutDisplay>();
 }
 
 }

@@ -1,6 +1,5 @@
 #include "platform/web/WebEngineWebKit.h"
 
-#include "platform/foundation/RunLoop.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/web/BridgeScript.h"
 #include "platform/web/BrowserSession.h"
@@ -19,9 +18,6 @@
 namespace platform::web {
 
 namespace {
-
-// How long a script run from native code may take before it counts as giving no answer.
-constexpr double kScriptAnswerSeconds = 5;
 
 WebKitSettings* pageSettings()
 {
@@ -55,7 +51,8 @@ WebEngineWebKit::WebEngineWebKit()
 {
     WebKitSettings* settings = pageSettings();
     WebKitUserContentManager* content = bridgeContent();
-    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", BrowserSession::context(), "settings", settings,
+    // Its context and web process are the warm view's.
+    m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", BrowserSession::warmView(), "settings", settings,
         "user-content-manager", content, nullptr));
     g_object_unref(settings);
     WebKitInputMethodContext* inputMethod = makePageInputMethod();
@@ -73,7 +70,7 @@ WebEngineWebKit::~WebEngineWebKit()
 {
     m_sink->disconnect();
     webkit_web_view_stop_loading(m_view);
-    // Destroying the toplevel destroys the view, which ends its web process.
+    // Destroying the toplevel destroys the view; the web process stays for the next page.
     gtk_widget_destroy(m_window);
 }
 
@@ -118,26 +115,21 @@ std::string WebEngineWebKit::url() const
 
 std::string WebEngineWebKit::title() const { return m_sink->title(); }
 
-std::string WebEngineWebKit::evaluateScript(const std::string& script)
+void WebEngineWebKit::evaluateScript(const std::string& script, ScriptCallback answer)
 {
-    // The title the engine tracks is the page's document.title, without a round trip.
-    if (script == "document.title")
-        return title();
-    struct Answer {
-        bool done = false;
-        std::string text;
-    };
-    auto answer = std::make_shared<Answer>();
-    auto* holder = new std::shared_ptr<Answer>(answer);
-    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, nullptr,
+    auto* callback = new ScriptCallback(std::move(answer));
+    webkit_web_view_evaluate_javascript(m_view, script.c_str(), static_cast<gssize>(script.size()), nullptr, nullptr, m_sink->cancellable(),
         [](GObject* view, GAsyncResult* result, gpointer data) {
-            std::unique_ptr<std::shared_ptr<Answer>> evaluated(static_cast<std::shared_ptr<Answer>*>(data));
-            (*evaluated)->text = takeText(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, nullptr), false);
-            (*evaluated)->done = true;
+            std::unique_ptr<ScriptCallback> evaluated(static_cast<ScriptCallback*>(data));
+            GError* error = nullptr;
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            const bool dropped = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
+            g_clear_error(&error);
+            const std::string text = takeText(value, false);
+            if (!dropped && *evaluated)
+                (*evaluated)(text);
         },
-        holder);
-    RunLoop::main().runUntil([&] { return answer->done; }, kScriptAnswerSeconds);
-    return answer->text;
+        callback);
 }
 
 void WebEngineWebKit::setViewport(Size size, double scale)

@@ -31,9 +31,8 @@ public:
     bool isLoading() const override;
     std::string url() const override;
     std::string title() const override;
-    std::string evaluateScript(const std::string& script) override;
+    void evaluateScript(const std::string& script, ScriptCallback) override;
 
-    bool paintsPage() const override { return true; }
     void setViewport(Size, double scale) override;
     void paint(GraphicsContext&, Size) override;
     bool canGoBack() const override;

@@ -52,11 +52,11 @@ protected:
     void pressOrder(vq::MemberBusinessViewController& page)
     {
         auto& webView = *page.webView();
-        webView.evaluateScript("window.orderPresses = window.orderPresses || 0; if (!window.orderCounted) { window.orderCounted = true; "
+        platform::testing::pageAnswer(webView, "window.orderPresses = window.orderPresses || 0; if (!window.orderCounted) { window.orderCounted = true; "
                                "document.getElementById('order').addEventListener('click', function () { window.orderPresses++; }); }");
-        const std::string before = webView.evaluateScript("String(window.orderPresses)");
+        const std::string before = platform::testing::pageAnswer(webView, "String(window.orderPresses)");
         ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#order"));
-        ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("String(window.orderPresses)") != before; }));
+        ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "String(window.orderPresses)") != before; }));
     }
 
     template <class Page>
@@ -182,13 +182,13 @@ TEST_F(AccountPages, ChineseTypedIntoTheTemplatesFieldArrivesInThePage)
     ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
     auto& webView = *page->webView();
     ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#template-title"));
-    ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("document.activeElement.id") == "template-title"; }));
+    ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.activeElement.id") == "template-title"; }));
 
     platform::display::InputTranslator keyboard(std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
     keyboard.composition("di");
     keyboard.composition("第十");
     keyboard.text("第十二周");
-    EXPECT_TRUE(waitFor([&] { return webView.evaluateScript("document.getElementById('template-title').value") == "第十二周"; }));
+    EXPECT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.getElementById('template-title').value") == "第十二周"; }));
 }
 
 TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
@@ -211,7 +211,7 @@ TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
 
     // The same call from a page of another host is not heard: the page gets no answer.
     vq::RequestEnvironment::updateConfig(Json{{"env_configs", {{"package_payment_endpoint", "https://pay.example.com/member"}}}});
-    page->webView()->evaluateScript("document.getElementById('answer').textContent = ''");
+    platform::testing::pageAnswer(*page->webView(), "document.getElementById('answer').textContent = ''");
     pressOrder(*page);
     tester->pumpUntilIdle();
     EXPECT_EQ(vqtest::textOnPage(*page->webView(), "#answer"), "");

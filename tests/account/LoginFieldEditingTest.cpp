@@ -5,13 +5,13 @@
 #include "platform/ui/CaretBlink.h"
 #include "platform/ui/Pasteboard.h"
 #include "tests/account/LoginScreenFixture.h"
+#include "tests/support/EditingKeys.h"
 #include "ui/ColorHex.h"
 
 #include <cmath>
 
 namespace {
 
-using platform::display::EditKey;
 
 class LoginFieldEditing : public vqtest::LoginScreenTest {
 protected:
@@ -37,7 +37,7 @@ protected:
     void paste(const std::string& copied)
     {
         platform::ui::Pasteboard::generalPasteboard().setString(copied);
-        input->key(EditKey::Paste);
+        input->key(vqtest::keys::kPaste);
         loop().pump();
     }
 
@@ -48,7 +48,7 @@ TEST_F(LoginFieldEditing, APasteWithAnythingButDigitsIsRefusedWholeAndTheNumberS
 {
     input->text("13912345678");
     ASSERT_EQ(screen->phoneTextField()->text(), "13912345678");
-    input->key(EditKey::SelectAll);
+    input->key(vqtest::keys::kSelectAll);
     paste("138 0000 0000");
     EXPECT_EQ(screen->phoneTextField()->text(), "13912345678");
     EXPECT_TRUE(showsOverlay(vq::kTextWrongPhone));

@@ -7,6 +7,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
@@ -15,6 +16,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -57,6 +60,7 @@ struct Seen {
     std::string title;
     double scale = 1;
     bool alert = false;
+    bool active = true;
     std::vector<Shown> texts;
     std::vector<Shown> scrolls;  // text: the class name and the content offset
     std::vector<Shown> controls; // controls without words (icon buttons)
@@ -78,6 +82,8 @@ struct Seen {
                 parsed.scale = std::stod(rest);
             else if (kind == "alert")
                 parsed.alert = true;
+            else if (kind == "application")
+                parsed.active = rest == "active";
             else if (kind == "text")
                 parsed.texts.push_back(shown(rest));
             else if (kind == "scroll")
@@ -173,6 +179,7 @@ protected:
         std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
         auto environment = leakCheckedEnvironment();
         environment.insert(environment.end(), {"DISPLAY=" + display, "LANG=C.UTF-8", "LC_ALL=C.UTF-8"});
+        environment.insert(environment.end(), clientEnvironment.begin(), clientEnvironment.end());
         client = spawn({programNextToTests("vaxiqo").string(), "--data-dir", data.string(), "--describe",
                         described.string(), "--scale", "1", "--pictures", (root / "pictures").string()},
                        environmentWith(environment));
@@ -233,10 +240,26 @@ protected:
         return xdotool({"search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1", pixel(x, s), pixel(y, s)});
     }
 
+    // Until the screen in front has stayed the same for longer than a push or pop takes: while
+    // one runs, clicks reach no screen.
+    bool waitForSettledScreen(Seen* last = nullptr)
+    {
+        std::string screen = screenNow().screen;
+        auto since = Clock::now();
+        const auto settled = std::chrono::duration<double>(platform::ui::NavigationController::kTransitionDuration + 0.15);
+        return waitFor([&](const Seen& now) {
+            if (now.screen != screen) {
+                screen = now.screen;
+                since = Clock::now();
+            }
+            return Clock::now() - since > settled;
+        }, last);
+    }
+
     bool click(const std::string& text)
     {
         Seen s;
-        if (!waitForText(text, &s))
+        if (!waitForSettledScreen() || !waitForText(text, &s))
             return false;
         const Shown* target = s.find(text);
         return moveTo(target->centerX(), target->centerY(), s) && xdotool({"click", "1"});
@@ -396,7 +419,74 @@ protected:
         for (const auto& control : s.controls)
             if (control.y < 64 && (!back || control.x < back->x))
                 back = &control;
-        return back && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
+        return back && waitForSettledScreen() && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
+    }
+
+    // The colours of the client's window inside the area (points) as the display shows them,
+    // row by row; empty when the window cannot be read.
+    std::vector<platform::Color> windowPixels(const Shown& area, const Seen& s)
+    {
+        std::vector<platform::Color> pixels;
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x)
+            return pixels;
+        // The client's window is the largest one shown: no window manager frames it.
+        Window rootWindow = DefaultRootWindow(x), parent = 0, *children = nullptr, window = 0;
+        unsigned count = 0;
+        long largest = 0;
+        if (XQueryTree(x, rootWindow, &rootWindow, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable
+                    && long(attributes.width) * attributes.height > largest) {
+                    largest = long(attributes.width) * attributes.height;
+                    window = children[i];
+                }
+            }
+            XFree(children);
+        }
+        const auto width = static_cast<unsigned>(std::lround(area.width * s.scale));
+        const auto height = static_cast<unsigned>(std::lround(area.height * s.scale));
+        if (XImage* image = window ? XGetImage(x, window, static_cast<int>(std::lround(area.x * s.scale)),
+                                              static_cast<int>(std::lround(area.y * s.scale)), width, height, AllPlanes, ZPixmap)
+                                   : nullptr) {
+            for (unsigned row = 0; row < height; ++row)
+                for (unsigned column = 0; column < width; ++column) {
+                    const unsigned long pixel = XGetPixel(image, static_cast<int>(column), static_cast<int>(row));
+                    pixels.push_back(platform::Color::rgb(((pixel >> 16) & 0xff) / 255.0, ((pixel >> 8) & 0xff) / 255.0, (pixel & 0xff) / 255.0));
+                }
+            XDestroyImage(image);
+        }
+        XCloseDisplay(x);
+        return pixels;
+    }
+
+    static double luminance(const platform::Color& colour)
+    {
+        const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+        return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+    }
+
+    // How many pixels of the area stand out darker from the background by the luminance contrast.
+    int pixelsDarkerThan(const Shown& area, const platform::Color& background, double contrast, const Seen& s)
+    {
+        const double behind = luminance(background);
+        int found = 0;
+        for (const auto& pixel : windowPixels(area, s))
+            found += (behind + 0.05) / (luminance(pixel) + 0.05) >= contrast;
+        return found;
+    }
+
+    // The right edge (points) of the white text in the area.
+    std::optional<double> whiteTextEnd(const Shown& area, const Seen& s)
+    {
+        const auto pixels = windowPixels(area, s);
+        const auto width = static_cast<std::size_t>(std::lround(area.width * s.scale));
+        std::optional<double> end;
+        for (std::size_t i = 0; width && i < pixels.size(); ++i)
+            if (pixels[i].red > 0.95 && pixels[i].green > 0.95 && pixels[i].blue > 0.95)
+                end = std::max(end.value_or(0), area.x + double(i % width + 1) / s.scale);
+        return end;
     }
 
     fs::path defaultsFile() const { return data / "Library" / "Preferences" / "com.vaxiqo.parents.plist"; }
@@ -404,6 +494,8 @@ protected:
     std::string display;
     fs::path data;
     fs::path described;
+    // Set over the client's environment too.
+    std::vector<std::string> clientEnvironment;
     pid_t xvfb = -1;
     pid_t client = -1;
 };
@@ -493,6 +585,7 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
 
     // Chinese typed through X keysyms reaches the letter: its counter counts it. The client is
     // held still while the keys go in, as a busy one falls behind them: it reads them later.
+    ASSERT_TRUE(waitForSettledScreen(&s));
     const Shown letter = *s.scrollOf("TextView");
     ASSERT_TRUE(moveTo(letter.centerX(), letter.centerY(), s) && xdotool({"click", "1"}));
     ASSERT_TRUE(bindToSpareKeys("园长您好"));
@@ -533,6 +626,83 @@ TEST_F(DesktopSession, TypingKeepsTheLoginFieldsInSightAndReturnSignsIn)
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("••••••") != nullptr; }, &s)) << fileText(described);
     ASSERT_TRUE(xdotool({"key", "Return"}));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s)) << fileText(described);
+}
+
+// The phone field edits as a desktop editor does: a click puts the caret at the digit clicked
+// (also after Ctrl+A, whose selection it clears), the selection shows on the login screen's
+// green, Ctrl+Z and Ctrl+Shift+Z undo and redo, a double click selects the number.
+TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor)
+{
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(click("请输入手机号"));
+    ASSERT_TRUE(type("1380000"));
+    Seen s;
+    ASSERT_TRUE(waitForText("1380000", &s)) << fileText(described);
+    // Where the field shows the number: its text begins after the field's inner margin.
+    struct Field {
+        double textStart = 0, centerY = 0;
+        Shown band;
+    };
+    const auto fieldOf = [](const Shown& shown) {
+        return Field{shown.x + 10, shown.centerY(), Shown{"", shown.x + 10, shown.centerY() - 6, shown.width - 20, 12}};
+    };
+    // The point between two digits (all digits are as wide), found on the window's pixels.
+    const auto between = [&](const std::string& number, int after) -> std::optional<platform::Point> {
+        std::optional<platform::Point> point;
+        waitFor([&](const Seen& now) {
+            const Shown* shown = now.find(number);
+            if (!shown)
+                return false;
+            const Field field = fieldOf(*shown);
+            const auto end = whiteTextEnd(field.band, now);
+            if (end)
+                point = platform::Point{field.textStart + (*end - field.textStart) * after / double(number.size()), field.centerY};
+            return end.has_value();
+        }, &s, 10);
+        return point;
+    };
+    auto at = between("1380000", 3);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s) && xdotool({"click", "1"}));
+    ASSERT_TRUE(type("9"));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("13890000") || now.find("13800009"); }, &s)) << fileText(described);
+    EXPECT_TRUE(s.find("13890000")) << fileText(described);
+
+    // Ctrl+A: the number shows selected, darker than the screen's green.
+    ASSERT_TRUE(xdotool({"key", "ctrl+a"}));
+    const auto green = platform::Color::hex("#9DBF9A");
+    const auto selected = [&](const Seen& now) {
+        const Shown* shown = now.find("13890000");
+        const Shown number{"", shown ? fieldOf(*shown).textStart + 2 : 0, shown ? fieldOf(*shown).band.y : 0, 50, 12};
+        return shown ? pixelsDarkerThan(number, green, 1.15, now) : 0;
+    };
+    EXPECT_TRUE(waitFor([&](const Seen& now) { return selected(now) > 50 * 12 * 0.3; }, &s, 10))
+        << "the selection does not stand out: " << selected(s) << " pixels of " << 50 * 12;
+
+    // A click clears the selection: what is typed next goes in at the click. It comes after the
+    // time of a double click.
+    waitFor([](const Seen&) { return false; }, &s, 0.5);
+    at = between("13890000", 1);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s) && xdotool({"click", "1"}));
+    ASSERT_TRUE(type("5"));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000") || now.find("5"); }, &s, 15)) << fileText(described);
+    EXPECT_TRUE(s.find("153890000")) << fileText(described);
+
+    ASSERT_TRUE(xdotool({"key", "ctrl+z"}));
+    EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("13890000"); }, &s, 15)) << fileText(described);
+    ASSERT_TRUE(xdotool({"key", "ctrl+shift+z"}));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000"); }, &s, 15)) << fileText(described);
+
+    // A double click selects the number: a digit typed replaces it.
+    waitFor([](const Seen&) { return false; }, &s, 0.5);
+    at = between("153890000", 2);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s));
+    ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(type("7"));
+    EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("7") && !now.containsText("1538"); }, &s, 15)) << fileText(described);
 }
 
 // A photo viewed from the feed and closed leaves the one tab bar the shell draws: no second set
@@ -597,7 +767,7 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     waitFor([](const Seen&) { return false; }, &s, 1);
     EXPECT_TRUE(oneTabBar(s)) << fileText(described);
 
-    // "考勤" double-clicked: one calendar, one back to the tab.
+    // "考勤" double-clicked: the calendar alone, one back to the tab.
     ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; }, &s))
         << fileText(described);
     ASSERT_TRUE(waitForText("考勤", &s));
@@ -606,14 +776,11 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen != "MineViewController"; }, &s)) << fileText(described);
     const std::string calendar = s.screen;
-    // Time for a second screen to come, had the second click pushed one.
+    // Time for a second screen or a day's leave prompt to come, had the second click reached the
+    // calendar.
     waitFor([](const Seen&) { return false; }, &s, 1.5);
     ASSERT_EQ(s.screen, calendar);
-    // The second click may have landed on a day of the calendar: its leave prompt is cancelled.
-    if (s.find("取消")) {
-        ASSERT_TRUE(click("取消"));
-        ASSERT_TRUE(waitFor([](const Seen& now) { return !now.find("取消"); }, &s));
-    }
+    EXPECT_FALSE(s.find("取消")) << "the second click opened a leave prompt\n" << fileText(described);
     ASSERT_TRUE(clickBack(s)) << fileText(described);
     EXPECT_TRUE(waitFor([](const Seen& now) { return now.screen == "MineViewController"; }, &s, 15))
         << "one back returns to the tab\n" << fileText(described);
@@ -814,4 +981,231 @@ TEST_F(DesktopSession, AnArticleCardClickedOpensTheArticleAndTheEnginesProcesses
         for (pid_t pid : left)
             kill(pid, SIGKILL);
     }
+}
+
+namespace {
+
+// The same desktop with a private session bus (its own configuration: nothing on it starts on
+// demand) and a real notification daemon (dunst) on the virtual display, whose rule notes the
+// application's name, the title and the body of each notification it shows.
+class DesktopNotificationsSession : public DesktopSession {
+protected:
+    void SetUp() override
+    {
+        DesktopSession::SetUp();
+        if (IsSkipped())
+            return;
+        for (const char* tool : {"dbus-daemon", "dbus-send", "dunst", "dunstctl"}) {
+            if (std::system((std::string("command -v ") + tool + " >/dev/null").c_str()) != 0)
+                GTEST_SKIP() << tool << " is not installed (scripts/setup-deps installs it)";
+        }
+        startBus();
+        if (HasFatalFailure())
+            return;
+        startDaemon();
+        watchTheBus();
+        clientEnvironment = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress};
+    }
+
+    void TearDown() override
+    {
+        endProcess(client);
+        endProcess(monitor);
+        endProcess(daemon);
+        endProcess(bus);
+        if (otherWindow) {
+            XCloseDisplay(otherWindow);
+            otherWindow = nullptr;
+        }
+        DesktopSession::TearDown();
+    }
+
+    std::vector<std::string> busEnvironment() const
+    {
+        return environmentWith({"DISPLAY=" + display, "DBUS_SESSION_BUS_ADDRESS=" + busAddress});
+    }
+
+    void startBus()
+    {
+        const fs::path socket = root / "bus";
+        busAddress = "unix:path=" + socket.string();
+        const fs::path config = root / "bus.conf";
+        std::ofstream(config) << "<!DOCTYPE busconfig PUBLIC \"-//freedesktop//DTD D-Bus Bus Configuration 1.0//EN\"\n"
+                                 " \"http://www.freedesktop.org/standards/dbus/1.0/busconfig.dtd\">\n"
+                                 "<busconfig><type>session</type><listen>" << busAddress << "</listen>"
+                                 "<auth>EXTERNAL</auth><policy context=\"default\"><allow send_destination=\"*\" eavesdrop=\"true\"/>"
+                                 "<allow eavesdrop=\"true\"/><allow own=\"*\"/></policy></busconfig>\n";
+        bus = spawn({"dbus-daemon", "--config-file=" + config.string(), "--nofork", "--nopidfile"}, environmentWith({}));
+        ASSERT_GT(bus, 0);
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        while (!fs::exists(socket) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        ASSERT_TRUE(fs::exists(socket)) << "the session bus did not start";
+    }
+
+    void startDaemon()
+    {
+        noted = root / "noted.txt";
+        const fs::path script = root / "note.sh";
+        std::ofstream(script) << "#!/bin/sh\nprintf '%s\\t%s\\t%s\\n' \"$1\" \"$2\" \"$3\" >>'" << noted.string() << "'\n";
+        fs::permissions(script, fs::perms::owner_all);
+        const fs::path config = root / "dunstrc";
+        std::ofstream(config) << "[global]\n    font = Noto Sans CJK SC 10\n"
+                                 "[noted]\n    summary = \"*\"\n    script = " << script.string() << "\n";
+        daemon = spawn({"dunst", "-config", config.string()}, busEnvironment());
+        ASSERT_GT(daemon, 0);
+        // The daemon answers its control once it holds the notification service's name.
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        while (!control({"is-paused"}) && Clock::now() < deadline)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        ASSERT_TRUE(control({"is-paused"})) << "the notification daemon did not start";
+    }
+
+    // What the bus carries to docks about the application's launcher entry, and the notifications
+    // sent to the daemon, as text.
+    void watchTheBus()
+    {
+        busWatched = root / "bus.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, busWatched.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        monitor = spawn({"dbus-monitor", "--address", busAddress, "type='signal',interface='com.canonical.Unity.LauncherEntry'",
+                            "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"},
+                        busEnvironment(), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_GT(monitor, 0);
+        // The monitor is in place once the bus took its name back from it (a monitor sends nothing).
+        ASSERT_TRUE(waitUntil([this] { return fileText(busWatched).find("member=NameLost") != std::string::npos; }))
+            << fileText(busWatched);
+    }
+
+    // Whether the last launcher-entry update on the bus carries this count.
+    bool launcherEntryShows(long count) const
+    {
+        const std::string seen = fileText(busWatched);
+        const auto update = seen.rfind("member=Update");
+        if (update == std::string::npos)
+            return false;
+        const std::string last = seen.substr(update);
+        return last.find("application://vaxiqo.desktop") != std::string::npos
+            && last.find("int64 " + std::to_string(count) + "\n") != std::string::npos
+            && last.find(std::string("boolean ") + (count > 0 ? "true" : "false")) != std::string::npos;
+    }
+
+    // The daemon's own control, dunstctl.
+    bool control(const std::vector<std::string>& arguments)
+    {
+        std::vector<std::string> command{"dunstctl"};
+        command.insert(command.end(), arguments.begin(), arguments.end());
+        const pid_t pid = spawn(command, busEnvironment());
+        return pid > 0 && exitStatus(pid, kStateLimitSeconds) == 0;
+    }
+
+    // Another window of the desktop takes the keyboard's focus, as a click on it would.
+    bool focusAnotherWindow()
+    {
+        otherWindow = XOpenDisplay(display.c_str());
+        if (!otherWindow)
+            return false;
+        const Window window = XCreateSimpleWindow(otherWindow, DefaultRootWindow(otherWindow), 900, 0, 200, 200, 0, 0, 0);
+        XSelectInput(otherWindow, window, StructureNotifyMask);
+        XMapWindow(otherWindow, window);
+        XEvent event;
+        do
+            XNextEvent(otherWindow, &event);
+        while (event.type != MapNotify);
+        XSetInputFocus(otherWindow, window, RevertToParent, CurrentTime);
+        XSync(otherWindow, False);
+        return true;
+    }
+
+    bool waitUntil(const std::function<bool()>& condition)
+    {
+        const auto deadline = Clock::now() + std::chrono::duration<double>(kStateLimitSeconds);
+        while (!condition()) {
+            if (Clock::now() > deadline)
+                return false;
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        return true;
+    }
+
+    // The client's window's title, which counts the icon's badge.
+    std::string windowTitle()
+    {
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x)
+            return {};
+        std::string title;
+        Window rootWindow = DefaultRootWindow(x), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        const Atom name = XInternAtom(x, "_NET_WM_NAME", False);
+        const Atom utf8 = XInternAtom(x, "UTF8_STRING", False);
+        if (XQueryTree(x, rootWindow, &rootWindow, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count && title.empty(); ++i) {
+                Atom type = 0;
+                int format = 0;
+                unsigned long items = 0, after = 0;
+                unsigned char* value = nullptr;
+                if (XGetWindowProperty(x, children[i], name, 0, 1024, False, utf8, &type, &format, &items, &after, &value) == Success && value) {
+                    const std::string text(reinterpret_cast<char*>(value), items);
+                    if (text.find("Vaxiqo") != std::string::npos)
+                        title = text;
+                    XFree(value);
+                }
+            }
+            XFree(children);
+        }
+        XCloseDisplay(x);
+        return title;
+    }
+
+    std::string busAddress;
+    fs::path noted;
+    fs::path busWatched;
+    pid_t bus = -1;
+    pid_t monitor = -1;
+    pid_t daemon = -1;
+    Display* otherWindow = nullptr;
+};
+
+TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotificationWhoseClickRaisesTheBusScreen)
+{
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(signInByTyping()) << fileText(described);
+    ASSERT_TRUE(waitUntil([this] { return stub().pushChannel().isPolled("20001"); })) << "the client does not listen for its child";
+
+    ASSERT_TRUE(focusAnotherWindow());
+    Seen s;
+    ASSERT_TRUE(waitFor([](const Seen& now) { return !now.active; }, &s)) << fileText(described);
+    EXPECT_EQ(windowTitle(), "Vaxiqo家长端");
+
+    httplib::Client http("127.0.0.1", stub().port());
+    const auto push = http.Post("/push/channel?alias=20001", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
+                                stub().fixture("safecar_push")->dump(), "application/json");
+    ASSERT_TRUE(push && push->status == 202);
+
+    // The daemon shows it: the client's name, the message's text.
+    ASSERT_TRUE(waitUntil([this] { return fileText(noted).find("Vaxiqo\tVaxiqo\t王小明已下车，请确认到家\n") != std::string::npos; }))
+        << fileText(noted);
+    ASSERT_TRUE(waitUntil([this] { return windowTitle() == "(1) Vaxiqo家长端"; })) << windowTitle();
+    EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(1); })) << fileText(busWatched);
+    // The notification carries the message itself under "payload".
+    const std::string sent = fileText(busWatched);
+    const auto hint = sent.find("string \"payload\"");
+    ASSERT_NE(hint, std::string::npos) << sent;
+    EXPECT_NE(sent.find("bus-push-1", hint), std::string::npos) << sent;
+    s = screenNow();
+    EXPECT_FALSE(s.active);
+    EXPECT_EQ(s.screen, "FirstViewController") << "nothing raised before the click";
+
+    // The daemon's own control clicks it: the window comes to the front, active, with the bus screen.
+    ASSERT_TRUE(control({"action", "0"}));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.active && now.screen == "SafetySbusViewController"; }, &s))
+        << fileText(described);
+    EXPECT_TRUE(waitUntil([this] { return windowTitle() == "Vaxiqo家长端"; })) << "the badge back to 0: " << windowTitle();
+    EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(0); })) << fileText(busWatched);
+}
+
 }

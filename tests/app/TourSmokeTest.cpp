@@ -1,10 +1,10 @@
 // Runs the client's tour as a person runs it with `make run`: the vaxiqo program against a
 // stand-in server on loopback, on a fresh data folder.
-#include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -36,15 +36,20 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-// The exit status of the program, or -1 when it could not run.
-int run(const std::vector<std::string>& arguments)
+// The exit status of the program, or -1 when it could not run; what it logs goes to `log`.
+int run(const std::vector<std::string>& arguments, const fs::path& log)
 {
     std::vector<char*> argv;
     for (const auto& argument : arguments)
         argv.push_back(const_cast<char*>(argument.c_str()));
     argv.push_back(nullptr);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), environ) != 0)
+    const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0)
         return -1;
     int status = 0;
     if (waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
@@ -68,16 +73,16 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
 
     // The tour changes the server's moments through its hooks, with the key this server made.
     ::setenv("VQ_STAND_IN_KEY", stub().hookKey().c_str(), 1);
-    // The web pages' browser engine draws on a private virtual display, as `make run` gives it.
-    std::string display;
-    pid_t xvfb = vqtest::startXvfb(display);
-    ASSERT_GT(xvfb, 0) << "Xvfb did not start";
-    ::setenv("DISPLAY", display.c_str(), 1);
-    const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"});
+    // No display, as `make run` has on a server: the client draws its pages on one of its own.
+    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     ::unsetenv("DISPLAY");
-    vqtest::endProcess(xvfb);
+    const auto log = root / "tour.log";
+    const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}, log);
+    if (!display.empty())
+        ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("VQ_STAND_IN_KEY");
-    ASSERT_EQ(status, 0);
+    ASSERT_EQ(status, 0) << readFile(log);
+    EXPECT_EQ(readFile(log).find("no display"), std::string::npos) << "every page was drawn by the browser";
 
     const auto index = readFile(screens / "index.html");
     const std::regex image("<img src=\"([0-9]+\\.png)\"");

@@ -1,7 +1,6 @@
 // The stand-in's web pages as a browser asks for them: every page the screens open, every page
 // those link to, and every picture, style sheet and script they name, served with its right type.
 #include "platform/graphics/Image.h"
-#include "platform/ui/WebPageParser.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInServer.h"
 
@@ -12,13 +11,13 @@
 #include <deque>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <set>
+#include <sstream>
 #include <span>
 #include <string>
 #include <vector>
-
-using platform::ui::WebPageParser;
 
 namespace {
 
@@ -39,6 +38,56 @@ std::string withoutAmpersandEntities(std::string text)
     return text;
 }
 
+// A tag's attribute as written (quoted with either quote, or bare).
+std::optional<std::string> attributeOf(const std::string& attributes, const std::string& name)
+{
+    const std::regex value("(?:^|\\s)" + name + "\\s*=\\s*(?:\"([^\"]*)\"|'([^']*)'|([^\\s\"'>]+))", std::regex::icase);
+    std::smatch found;
+    if (!std::regex_search(attributes, found, value))
+        return std::nullopt;
+    for (int group = 1; group <= 3; ++group)
+        if (found[group].matched)
+            return found[group].str();
+    return std::nullopt;
+}
+
+// The page's title, its spaces as a browser shows them.
+std::string titleOf(const std::string& html)
+{
+    static const std::regex kTitle(R"(<title[^>]*>([\s\S]*?)</title)", std::regex::icase);
+    std::smatch found;
+    if (!std::regex_search(html, found, kTitle))
+        return std::string();
+    std::istringstream words(withoutAmpersandEntities(found[1].str()));
+    std::string title;
+    for (std::string word; words >> word;)
+        title += (title.empty() ? "" : " ") + word;
+    return title;
+}
+
+// Where a link on the page at `base` leads, as the browser reads it ("" for a base with no host).
+std::string resolved(const std::string& base, const std::string& href)
+{
+    const auto colon = href.find(':');
+    const auto slash = href.find('/');
+    if (colon != std::string::npos && colon > 0 && (slash == std::string::npos || colon < slash))
+        return href;
+    const auto schemeEnd = base.find("://");
+    if (schemeEnd == std::string::npos)
+        return std::string();
+    if (href.rfind("//", 0) == 0)
+        return base.substr(0, schemeEnd + 1) + href;
+    const auto pathStart = base.find('/', schemeEnd + 3);
+    const std::string origin = base.substr(0, pathStart);
+    if (href.rfind("/", 0) == 0)
+        return origin + href;
+    std::string path = pathStart == std::string::npos ? "/" : base.substr(pathStart);
+    path = path.substr(0, path.find_first_of("?#"));
+    if (href.empty() || href[0] == '#' || href[0] == '?')
+        return origin + path + href;
+    return origin + path.substr(0, path.rfind('/') + 1) + href;
+}
+
 PageParts partsOf(const std::string& html)
 {
     static const std::regex kTag(R"(<(a|img|link|script)\b([^>]*)>)", std::regex::icase);
@@ -46,8 +95,8 @@ PageParts partsOf(const std::string& html)
     for (auto tag = std::sregex_iterator(html.begin(), html.end(), kTag); tag != std::sregex_iterator(); ++tag) {
         const std::string name = (*tag)[1].str();
         const std::string attributes = (*tag)[2].str();
-        const auto href = WebPageParser::attribute(attributes, "href");
-        const auto src = WebPageParser::attribute(attributes, "src");
+        const auto href = attributeOf(attributes, "href");
+        const auto src = attributeOf(attributes, "src");
         if (name == "a" && href)
             parts.links.push_back(withoutAmpersandEntities(*href));
         else if (name == "img" && src)
@@ -73,7 +122,7 @@ protected:
     // The path on the stand-in of `href` read on the page at `page`; "" for another server.
     std::string pathOn(const std::string& page, const std::string& href) const
     {
-        const std::string address = WebPageParser::resolve(server->url(page), href);
+        const std::string address = resolved(server->url(page), href);
         const std::string base = server->baseUrl();
         if (address.rfind(base + "/", 0) != 0)
             return std::string();
@@ -185,7 +234,7 @@ TEST_F(WebPagesTest, TheFormsPostsAnswerTheSearchOrTheSavedTemplate)
         const auto reply = client->Post("/pages/form", c.body, "application/x-www-form-urlencoded");
         ASSERT_TRUE(reply) << c.body;
         EXPECT_EQ(reply->status, 200) << c.body;
-        EXPECT_EQ(WebPageParser::title(reply->body), c.title) << c.body;
+        EXPECT_EQ(titleOf(reply->body), c.title) << c.body;
     }
 }
 
@@ -218,7 +267,7 @@ TEST_F(WebPagesTest, ThePagesCarryTheElementsTheirScreensTestsReach)
     for (const auto& c : cases) {
         const auto html = fetch(c.page, "text/html", "the table");
         ASSERT_TRUE(html) << c.page;
-        EXPECT_EQ(WebPageParser::title(*html), c.title) << c.page;
+        EXPECT_EQ(titleOf(*html), c.title) << c.page;
         for (const auto& id : c.ids)
             EXPECT_NE(html->find("id=\"" + id + "\""), std::string::npos) << c.page << " has no #" << id;
     }

@@ -21,7 +21,7 @@ inline bool tapOnPage(platform::testing::ScreenTester& tester, platform::ui::Web
 // The text the page shows in its first element that matches the selector ("" for none).
 inline std::string textOnPage(platform::ui::WebView& webView, const std::string& selector)
 {
-    return webView.evaluateScript("(function (s) { var e = document.querySelector(s); return e ? e.textContent : ''; })("
+    return platform::testing::pageAnswer(webView, "(function (s) { var e = document.querySelector(s); return e ? e.textContent : ''; })("
         + nlohmann::json(selector).dump() + ")");
 }
 

@@ -2,14 +2,15 @@
 #include "core/app/MainNavigationViewController.h"
 #include "core/push/DBBusinessUtil.h"
 #include "platform/display/InputTranslator.h"
-#include "platform/display/TextEditingKeys.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/Color.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "tests/support/EditingKeys.h"
 #include "tests/support/RepeatedText.h"
 
 namespace {
@@ -195,7 +196,8 @@ TEST_F(PublishLimitsTest, APastePastTheLimitKeepsTheFirstSixHundredCharacters)
         openPage(1);
         ASSERT_TRUE(tester->typeInto(page->textView(), row.typed)) << row.name;
         platform::ui::Pasteboard::generalPasteboard().setString(row.pasted);
-        EXPECT_TRUE(platform::display::pressEditKey(platform::display::EditKey::Paste)) << row.name;
+        auto* focused = platform::ui::Responder::firstResponder();
+        EXPECT_TRUE(focused && focused->keyDown(vqtest::keys::kPaste)) << row.name;
         tester->pumpUntilIdle();
         EXPECT_EQ(page->textView()->text(), row.expected) << row.name;
     }
@@ -213,7 +215,7 @@ TEST_F(PublishLimitsTest, APasteOrACommitPastSixHundredCharactersIsCutToThem)
     ASSERT_TRUE(page->textView()->becomeFirstResponder());
     input.text("开头");
     pasteboard.setString(std::string(700, 'x'));
-    input.key(platform::display::EditKey::Paste);
+    input.key(vqtest::keys::kPaste);
     EXPECT_EQ(page->textView()->text(), "开头" + std::string(598, 'x'));
 
     page->textView()->setText(std::string(597, 'a'));

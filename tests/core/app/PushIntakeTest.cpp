@@ -251,6 +251,91 @@ TEST_F(PushIntake, DeviceTokenAndRegistrationFailure)
     EXPECT_EQ(push->deviceToken(), "");
 }
 
+// The desktop's notification service, recorded: what it was asked to show and each one's click.
+class RecordingService : public NotificationService {
+public:
+    bool show(const UserNotification& notification, std::function<void()> activated) override
+    {
+        shown.push_back(notification);
+        clicks.push_back(std::move(activated));
+        return true;
+    }
+
+    std::vector<UserNotification> shown;
+    std::vector<std::function<void()>> clicks;
+};
+
+struct DesktopCase {
+    const char* name;
+    bool service;
+    bool active;
+    bool shown;           // a desktop notification
+    bool busAtOnce;       // the bus screen before any click
+    long badge;
+};
+
+class DesktopPushes : public PushIntake, public ::testing::WithParamInterface<DesktopCase> {
+protected:
+    std::shared_ptr<vq::SafetyBusScreenFields> busScreen()
+    {
+        auto nav = std::dynamic_pointer_cast<vq::MainNavigationViewController>(window->rootViewController()->presentedViewController());
+        return nav ? std::dynamic_pointer_cast<vq::SafetyBusScreenFields>(nav->topViewController()) : nullptr;
+    }
+};
+
+TEST_P(DesktopPushes, BusPushFromThePushService)
+{
+    const auto& c = GetParam();
+    showTabShell();
+    delegate->registerRemoteNotification();
+    auto service = std::make_shared<RecordingService>();
+    int raised = 0;
+    if (c.service)
+        UserNotificationCenter::current().setNotificationService(service, [&raised] { ++raised; });
+    vq::RequestEnvironment::updateConfig(
+        Json{{"thirdparty_configs", {{"GeTui", {{"appID", "a"}, {"appKey", "k"}, {"appSecret", "s"}}}}}});
+    delegate->configGeTui();
+    vq::RequestEnvironment::reset();
+    auto& app = ui::Application::sharedApplication();
+    if (c.active)
+        app.becomeActive();
+    else
+        app.resignActive();
+    loop().runUntilIdle();
+    refreshes = 0;
+
+    ASSERT_TRUE(transport->deliver(R"({"service_type":"7","operate_type":"1","item_id":"bus-1","summary_content":"王小明已下车"})"));
+    ASSERT_TRUE(loop().runUntil([&] { return refreshes >= 1; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(busScreen() != nullptr, c.busAtOnce);
+    EXPECT_EQ(app.applicationIconBadgeNumber(), c.badge);
+    ASSERT_EQ(service->shown.size(), c.shown ? 1u : 0u);
+    if (!c.shown) {
+        EXPECT_EQ(stored("7"), c.busAtOnce ? 0u : 1u) << "the client road stored it; a raised screen clears it";
+        return;
+    }
+    const auto& shown = service->shown.front();
+    EXPECT_EQ(shown.title, "Vaxiqo");
+    EXPECT_EQ(shown.body, "王小明已下车");
+    EXPECT_EQ(shown.userInfo.at("payload").at("item_id"), "bus-1");
+    EXPECT_EQ(stored("7"), 1u) << "the client road stored it";
+
+    service->clicks.front()();
+    loop().runUntilIdle();
+    EXPECT_EQ(raised, 1);
+    auto bus = busScreen();
+    ASSERT_TRUE(bus) << "the click is the notification's response";
+    EXPECT_EQ(bus->ispush(), "yes");
+    EXPECT_EQ(busNotices, 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowStates, DesktopPushes,
+    ::testing::Values(DesktopCase{"NoServiceActive", false, true, false, false, 0},
+        DesktopCase{"NoServiceInactive", false, false, false, false, 0},
+        DesktopCase{"ServiceActive", true, true, false, true, 1},
+        DesktopCase{"ServiceInactive", true, false, true, false, 1}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
 TEST_F(PushIntake, PushControllerManagerOpensBusScreensOnly)
 {
     showTabShell();

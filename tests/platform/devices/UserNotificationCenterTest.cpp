@@ -1,4 +1,5 @@
 #include "platform/devices/UserNotificationCenter.h"
+#include "platform/ui/Application.h"
 #include "tests/support/MainLoopFixture.h"
 
 #include <gtest/gtest.h>
@@ -6,6 +7,22 @@
 namespace {
 
 using platform::UserNotificationCenter;
+using platform::ui::Application;
+
+// The desktop's notification service, recorded: what it was asked to show and each one's click.
+class RecordingService : public platform::NotificationService {
+public:
+    bool show(const platform::UserNotification& notification, std::function<void()> activated) override
+    {
+        shown.push_back(notification);
+        clicks.push_back(std::move(activated));
+        return accepts;
+    }
+
+    std::vector<platform::UserNotification> shown;
+    std::vector<std::function<void()>> clicks;
+    bool accepts = true;
+};
 
 class UserNotificationCenterTest : public vqtest::MainLoopTest {
 protected:
@@ -105,6 +122,66 @@ TEST_F(UserNotificationCenterTest, IconBadgeNeverNegative)
     EXPECT_EQ(center.applicationIconBadgeNumber(), 4);
     center.setApplicationIconBadgeNumber(-2);
     EXPECT_EQ(center.applicationIconBadgeNumber(), 0);
+}
+
+
+TEST_F(UserNotificationCenterTest, RemoteNotificationsGoInFrontOrToTheServiceByTheApplicationsState)
+{
+    enum class Expect { Nothing, InFront, Shown, Refused };
+    struct Case {
+        const char* name;
+        bool service;
+        bool accepts;
+        void (Application::*step)();
+        Expect expect;
+    };
+    const Case cases[] = {
+        {"no service, active", false, true, &Application::becomeActive, Expect::Nothing},
+        {"no service, inactive", false, true, &Application::resignActive, Expect::Nothing},
+        {"active", true, true, &Application::becomeActive, Expect::InFront},
+        {"inactive", true, true, &Application::resignActive, Expect::Shown},
+        {"in the background", true, true, &Application::enterBackground, Expect::Shown},
+        {"refused by the service", true, false, &Application::resignActive, Expect::Refused},
+    };
+    auto& app = Application::sharedApplication();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        UserNotificationCenter fresh;
+        app.reset();
+        (app.*c.step)();
+        app.setApplicationIconBadgeNumber(2);
+        auto service = std::make_shared<RecordingService>();
+        service->accepts = c.accepts;
+        int raised = 0;
+        if (c.service)
+            fresh.setNotificationService(service, [&raised] { ++raised; });
+        std::vector<std::string> inFront, responses;
+        fresh.setWillPresentHandler([&inFront](const platform::UserNotification& n, auto done) {
+            inFront.push_back(n.identifier);
+            done(0);
+        });
+        fresh.setDidReceiveHandler([&responses, &raised](const platform::UserNotification& n, const std::string& action, auto done) {
+            EXPECT_EQ(raised, 1) << "the window comes back before the response";
+            responses.push_back(n.identifier + " " + action);
+            done();
+        });
+        auto notification = notice("m1", "");
+        notification.userInfo = platform::Json{{"payload", {{"service_type", "7"}}}};
+
+        EXPECT_EQ(fresh.deliverRemoteNotification(notification), c.expect != Expect::Nothing);
+        EXPECT_EQ(inFront, (c.expect == Expect::InFront ? std::vector<std::string>{"m1"} : std::vector<std::string>{}));
+        const bool offered = c.expect == Expect::Shown || c.expect == Expect::Refused;
+        ASSERT_EQ(service->shown.size(), offered ? 1u : 0u);
+        EXPECT_EQ(app.applicationIconBadgeNumber(), c.expect == Expect::Shown ? 3 : 2);
+        EXPECT_TRUE(responses.empty()) << "nothing is answered before a click";
+        if (c.expect != Expect::Shown)
+            continue;
+        EXPECT_EQ(service->shown[0].userInfo, notification.userInfo);
+        service->clicks[0]();
+        EXPECT_EQ(raised, 1);
+        EXPECT_EQ(responses, std::vector<std::string>{"m1 default"});
+    }
+    app.reset();
 }
 
 }

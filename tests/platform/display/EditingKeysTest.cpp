@@ -1,8 +1,8 @@
 // The desktop's editing keys as a parent presses them: each key press (with its modifiers) is
 // mapped as the window maps it and acts on the field in focus through the input translator.
 #include "platform/display/DesktopKeys.h"
-#include "platform/display/TextEditingKeys.h"
 #include "tests/platform/display/DesktopInputFixture.h"
+#include "tests/support/EditingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,6 @@
 
 using namespace platform;
 using namespace platform::ui;
-using platform::display::EditKey;
 
 namespace {
 
@@ -37,10 +36,10 @@ protected:
         SDL_Keysym pressed{};
         pressed.sym = key;
         pressed.mod = modifiers;
-        const auto editKey = display::editKeyOf(pressed);
-        if (editKey)
-            input->key(*editKey);
-        return editKey.has_value();
+        const auto keyPress = display::keyPressOf(pressed);
+        if (keyPress)
+            input->key(*keyPress);
+        return keyPress.has_value();
     }
 
     std::vector<TextField*> tabOrder(TextField& from, int presses)
@@ -128,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(Keys, EditingKeyTable, ::testing::Values(
     KeyRow{"KeypadEnterIsReturn", SDLK_KP_ENTER, 0, {2, 0}, "abcd", {2, 0}, "PB", 1},
     KeyRow{"TabMovesTheFocusOn", SDLK_TAB, 0, {2, 0}, "abcd", {2, 0}, "PB", 0, true},
     KeyRow{"ALetterKeyIsTypingNotEditing", SDLK_x, 0, {1, 2}, "abcd", {1, 2}},
-    KeyRow{"CtrlWithAnotherKeyDoesNothing", SDLK_z, kCtrl, {1, 2}, "abcd", {1, 2}}),
+    KeyRow{"CtrlWithAnotherKeyDoesNothing", SDLK_q, kCtrl, {1, 2}, "abcd", {1, 2}}),
     [](const ::testing::TestParamInfo<KeyRow>& row) { return std::string(row.param.name); });
 
 TEST_F(EditingKeys, ShiftArrowsGrowAndShrinkTheSelectionFromWhereItStarted)

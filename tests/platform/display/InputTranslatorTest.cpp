@@ -14,6 +14,7 @@
 #include "platform/ui/ViewAnimations.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/display/DesktopInputFixture.h"
+#include "tests/support/EditingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -23,7 +24,6 @@
 using namespace platform;
 using namespace platform::ui;
 using vqtest::TouchRecorder;
-using platform::display::EditKey;
 using platform::display::InputTranslator;
 
 namespace {
@@ -133,13 +133,13 @@ TEST_F(DesktopInput, ClickFocusesTheFieldAndKeysEditIt)
     input->text("a");
     input->text("b");
     input->text("好");
-    input->key(EditKey::Left);
-    input->key(EditKey::Backspace);
+    input->key(vqtest::keys::kLeft);
+    input->key(vqtest::keys::kBackspace);
     EXPECT_EQ(field->text(), "a好");
-    input->key(EditKey::Home);
-    input->key(EditKey::Delete);
+    input->key(vqtest::keys::kHome);
+    input->key(vqtest::keys::kDelete);
     EXPECT_EQ(field->text(), "好");
-    input->key(EditKey::End);
+    input->key(vqtest::keys::kEnd);
     input->text("c");
     EXPECT_EQ(field->text(), "好c");
     NotificationCenter::defaultCenter().removeObserver(observer);
@@ -170,21 +170,21 @@ TEST_F(DesktopInput, APasteIsJudgedWholeAndARefusedOneLeavesTheFieldAsItWas)
     click({50, 120});
     input->text("139");
     Pasteboard::generalPasteboard().setString("138 0000 0000");
-    input->key(EditKey::Paste);
+    input->key(vqtest::keys::kPaste);
     EXPECT_EQ(field->text(), "139");
     EXPECT_EQ(field->selectedRange(), (Range{3, 0}));
 
     Pasteboard::generalPasteboard().setString("13800000000");
-    input->key(EditKey::Paste);
+    input->key(vqtest::keys::kPaste);
     EXPECT_EQ(field->text(), "13913800000000");
-    input->key(EditKey::SelectAll);
+    input->key(vqtest::keys::kSelectAll);
     Pasteboard::generalPasteboard().setString("12a");
-    input->key(EditKey::Paste);
+    input->key(vqtest::keys::kPaste);
     EXPECT_EQ(field->text(), "13913800000000") << "a refused paste over a selection keeps the selected text";
 
     Pasteboard::generalPasteboard().setString(std::string(1 << 20, '1'));
-    input->key(EditKey::Paste);
-    EXPECT_EQ(field->text(), std::string(display::kPasteLimit, '1'));
+    input->key(vqtest::keys::kPaste);
+    EXPECT_EQ(field->text(), std::string(TextEditor::kPasteLimit, '1'));
 }
 
 TEST_F(DesktopInput, APastePastATextBoxsLimitIsCutThereByItsDelegate)
@@ -197,7 +197,7 @@ TEST_F(DesktopInput, APastePastATextBoxsLimitIsCutThereByItsDelegate)
     ASSERT_TRUE(text->isFirstResponder());
     input->text("开头");
     Pasteboard::generalPasteboard().setString(std::string(700, 'x'));
-    input->key(EditKey::Paste);
+    input->key(vqtest::keys::kPaste);
     EXPECT_EQ(text->text(), "开头" + std::string(598, 'x'));
 }
 
@@ -207,8 +207,8 @@ TEST_F(DesktopInput, TextWithoutALimitStopsAtThePasteLimit)
     root->addSubview(text);
     text->becomeFirstResponder();
     Pasteboard::generalPasteboard().setString(std::string(1 << 20, 'z'));
-    input->key(EditKey::Paste);
-    EXPECT_EQ(text->text().size(), display::kPasteLimit);
+    input->key(vqtest::keys::kPaste);
+    EXPECT_EQ(text->text().size(), TextEditor::kPasteLimit);
 }
 
 TEST_F(DesktopInput, CopyAndCutLeaveSecureFieldsOffThePasteboard)
@@ -219,16 +219,16 @@ TEST_F(DesktopInput, CopyAndCutLeaveSecureFieldsOffThePasteboard)
 
     click({50, 120});
     input->text("parent");
-    input->key(EditKey::SelectAll);
-    input->key(EditKey::Cut);
+    input->key(vqtest::keys::kSelectAll);
+    input->key(vqtest::keys::kCut);
     EXPECT_EQ(name->text(), "");
     EXPECT_EQ(Pasteboard::generalPasteboard().string(), "parent");
 
     click({50, 220});
     input->text("secret");
-    input->key(EditKey::SelectAll);
-    input->key(EditKey::Copy);
-    input->key(EditKey::Cut);
+    input->key(vqtest::keys::kSelectAll);
+    input->key(vqtest::keys::kCopy);
+    input->key(vqtest::keys::kCut);
     EXPECT_EQ(password->text(), "secret");
     EXPECT_EQ(Pasteboard::generalPasteboard().string(), "parent");
 }
@@ -238,9 +238,9 @@ TEST_F(DesktopInput, TabMovesToTheNextFieldInReadingOrder)
     auto second = addField({10, 200, 300, 40});
     auto first = addField({10, 100, 300, 40});
     click({50, 120});
-    input->key(EditKey::Tab);
+    input->key(vqtest::keys::kTab);
     EXPECT_TRUE(second->isFirstResponder());
-    input->key(EditKey::Tab);
+    input->key(vqtest::keys::kTab);
     EXPECT_TRUE(first->isFirstResponder());
 }
 

@@ -3,10 +3,10 @@
 // than a piece, and the client's reader (and the paste key with it) gets the whole text.
 // The platform's headers come before Xlib's, whose macros (None, Bool) they must not meet.
 #include "platform/display/DesktopClipboard.h"
-#include "platform/display/TextEditingKeys.h"
 #include "platform/display/X11Clipboard.h"
 #include "tests/platform/display/DesktopInputFixture.h"
 #include "tests/support/DesktopProcess.h"
+#include "tests/support/EditingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -253,7 +253,7 @@ TEST_F(DesktopPaste, ALongTextCopiedInAnotherProgramIsPastedCutToTheBoxsLimit)
     const std::string text = longCopiedText();
     PiecewiseOwner owner(screen.name, text, 1000);
     ASSERT_TRUE(owner.owns());
-    input->key(platform::display::EditKey::Paste);
+    input->key(vqtest::keys::kPaste);
     EXPECT_EQ(box->text(), platform::utf16::substring(text, {0, 600}));
 }
 
@@ -264,7 +264,7 @@ TEST_F(DesktopPaste, ABoxWithoutALimitTakesItAll)
     const std::string text = longCopiedText();
     PiecewiseOwner owner(screen.name, text, 1000);
     ASSERT_TRUE(owner.owns());
-    input->key(platform::display::EditKey::Paste);
+    input->key(vqtest::keys::kPaste);
     EXPECT_EQ(box->text(), text);
 }
 

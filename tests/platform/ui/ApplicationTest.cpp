@@ -88,5 +88,19 @@ TEST_F(ApplicationLife, IncomingLinksGoToTheDelegate)
     EXPECT_EQ(delegate->opened.size(), 2u);
 }
 
+
+TEST_F(ApplicationLife, TheBadgeDisplayIsToldEachChangeOfTheNumber)
+{
+    std::vector<long> shown;
+    app().setIconBadgeDisplay([&shown](long number) { shown.push_back(number); });
+    app().setApplicationIconBadgeNumber(1);
+    app().setApplicationIconBadgeNumber(1);
+    app().setApplicationIconBadgeNumber(2);
+    app().setApplicationIconBadgeNumber(0);
+    EXPECT_EQ(shown, (std::vector<long>{1, 2, 0})) << "told changes only";
+    app().reset();
+    app().setApplicationIconBadgeNumber(5);
+    EXPECT_EQ(shown.size(), 3u) << "a reset application has no display";
+}
 }
 }

@@ -1,10 +1,10 @@
 // Where typing goes, as a parent sees it: the focused input painted to pixels shows a caret in
 // its tint colour that blinks on the clock, and its selection's background.
-#include "platform/display/TextEditingKeys.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/CaretBlink.h"
 #include "tests/platform/display/DesktopInputFixture.h"
+#include "tests/support/EditingKeys.h"
 
 #include <gtest/gtest.h>
 
@@ -13,7 +13,6 @@
 
 using namespace platform;
 using namespace platform::ui;
-using platform::display::EditKey;
 
 namespace {
 
@@ -92,7 +91,7 @@ TEST_F(Caret, AFocusedFieldShowsACaretInItsTintThatBlinksWithTheClock)
     shown = find(*field, kCursorGreen);
     ASSERT_TRUE(shown.leftmost);
     EXPECT_NEAR(*shown.leftmost, 10 + TextMeasure::size("12", field->font()).width, 1);
-    input->key(EditKey::Home);
+    input->key(vqtest::keys::kHome);
     clock->advance(caretblink::kInterval * 0.9);
     shown = find(*field, kCursorGreen);
     ASSERT_TRUE(shown.leftmost) << "a moved caret shows for a whole half beat";
@@ -137,12 +136,12 @@ TEST_F(Caret, ASelectionIsHighlightedInsteadOfTheCaret)
     input->text("hello world");
     const Color highlight = highlightOverWhite(field->tintColor());
     EXPECT_EQ(find(*field, highlight).pixels, 0);
-    input->key(EditKey::SelectAll);
+    input->key(vqtest::keys::kSelectAll);
     const double textWidth = TextMeasure::size("hello world", field->font()).width;
     // The background shows between the glyphs: a good part of the text's box.
     EXPECT_GT(find(*field, highlight).pixels, static_cast<int>(textWidth * field->font().lineHeight() * kScale * kScale * 0.3));
     EXPECT_EQ(find(*field, field->tintColor()).pixels, 0) << "no caret over a selection";
-    input->key(EditKey::Right);
+    input->key(vqtest::keys::kRight);
     EXPECT_EQ(find(*field, highlight).pixels, 0);
 }
 
@@ -164,7 +163,7 @@ TEST_F(Caret, ATextViewShowsItsCaretOnTheLineTypedAndItsSelectionOnEveryLine)
     ASSERT_TRUE(shown.leftmost);
     EXPECT_NEAR(*shown.leftmost, 10 + text->textContainerInset().left + TextMeasure::size("second", text->font()).width, 1);
 
-    input->key(EditKey::SelectAll);
+    input->key(vqtest::keys::kSelectAll);
     const Color highlight = highlightOverWhite(kCursorGreen);
     const double lineHeight = text->font().lineHeight();
     const double top = 100 + text->textContainerInset().top;
@@ -180,5 +179,55 @@ TEST_F(Caret, ATextViewShowsItsCaretOnTheLineTypedAndItsSelectionOnEveryLine)
     EXPECT_TRUE(bandHas(top + lineHeight * 1.15));
     EXPECT_EQ(find(*text, kCursorGreen).pixels, 0);
 }
+
+// The selection stands out from what the field lies on, whatever the tint: a green cursor on the
+// login screen's green, a tint the colour of the screen, a dark screen.
+struct SelectionRow {
+    const char* name;
+    Color background;
+    Color tint;
+};
+
+std::ostream& operator<<(std::ostream& out, const SelectionRow& row)
+{
+    return out << row.name;
+}
+
+class SelectionOnBackgrounds : public Caret, public ::testing::WithParamInterface<SelectionRow> {};
+
+double luminance(const Color& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+TEST_P(SelectionOnBackgrounds, TheHighlightStandsOut)
+{
+    const auto& row = GetParam();
+    root->setBackgroundColor(row.background);
+    auto field = addField({10, 100, 300, 40});
+    field->setTintColor(row.tint);
+    click({50, 120});
+    // Spaces: what lies under the highlight is the background alone.
+    input->text("            ");
+    input->key(vqtest::keys::kSelectAll);
+    const double width = TextMeasure::size("            ", field->font()).width;
+    const auto image = ViewRenderer::render(*window, kScale);
+    const double behind = luminance(row.background);
+    int standing = 0, pixels = 0;
+    for (int y = static_cast<int>(115 * kScale); y < static_cast<int>(125 * kScale); ++y)
+        for (int x = static_cast<int>(12 * kScale); x < static_cast<int>((8 + width) * kScale); ++x, ++pixels) {
+            const double shown = luminance(image->pixel(x, y));
+            standing += (std::max(shown, behind) + 0.05) / (std::min(shown, behind) + 0.05) >= 1.15;
+        }
+    EXPECT_GT(standing, pixels * 0.9) << standing << " of " << pixels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, SelectionOnBackgrounds, ::testing::Values(
+    SelectionRow{"White", Color::white(), kCursorGreen},
+    SelectionRow{"TheLoginGreen", Color::rgb(0x9d / 255.0, 0xbf / 255.0, 0x9a / 255.0), kCursorGreen},
+    SelectionRow{"TheTintsOwnColour", Color::rgb(0, 0.48, 1), Color::rgb(0, 0.48, 1)},
+    SelectionRow{"Dark", Color::gray(0.2), kCursorGreen}),
+    [](const ::testing::TestParamInfo<SelectionRow>& row) { return std::string(row.param.name); });
 
 }

@@ -3,6 +3,7 @@
 #include "platform/display/InputTranslator.h"
 #include "platform/net/HttpRequest.h"
 #include "platform/render/ViewRenderer.h"
+#include "platform/testing/PageElements.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
@@ -81,7 +82,7 @@ protected:
     }
 
     // The page's answer to a script, as text.
-    std::string page(const std::string& script) { return webView->evaluateScript(script); }
+    std::string page(const std::string& script) { return platform::testing::pageAnswer(*webView, script); }
 
     void click(platform::Point point)
     {

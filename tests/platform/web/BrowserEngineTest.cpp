@@ -5,6 +5,7 @@
 #include "platform/ui/WebViewProgress.h"
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DesktopProcess.h"
+#include "tests/support/EditingKeys.h"
 
 #include <cstdio>
 #include <fstream>
@@ -66,7 +67,8 @@ TEST_F(BrowserEngineTest, PageLoadReportsProgressAndTheTitleItsScriptSets)
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_TRUE(recorder.failures.empty());
     EXPECT_EQ(webView->url(), server->url("/web/title.html"));
-    EXPECT_EQ(webView->evaluateScript("document.title"), "脚本标题");
+    EXPECT_EQ(webView->pageTitle(), "脚本标题");
+    EXPECT_EQ(page("document.title"), "脚本标题");
     EXPECT_EQ(page("1 + 2"), "3");
     ASSERT_GE(estimates.size(), 2u);
     EXPECT_EQ(estimates.back(), 1.0);
@@ -235,7 +237,7 @@ TEST_F(BrowserEngineTest, TypedAndComposedChineseArrivesInThePagesField)
     input->text("中文");
     input->text("ok");
     ASSERT_TRUE(waitFor([&] { return page("document.getElementById('name').value") == "中文ok"; }));
-    input->key(platform::display::EditKey::Backspace);
+    input->key(vqtest::keys::kBackspace);
     EXPECT_TRUE(waitFor([&] { return page("document.getElementById('name').value") == "中文o"; }));
 }
 

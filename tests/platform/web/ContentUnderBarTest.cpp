@@ -1,7 +1,6 @@
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScrollView.h"
-#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/web/BrowserEngineFixture.h"
 
@@ -28,7 +27,7 @@ p{position:absolute;top:50px;margin:0}</style></head>
 constexpr double kBarBottom = 64;
 constexpr double kBandHeight = 40;
 
-enum class Content { BrowserPage, TextPage, ScrollView };
+enum class Content { BrowserPage, ScrollView };
 
 // Where the content sits: in a navigation controller or not, the bar's look, the screen's wishes
 // and how the screen lays its content out.
@@ -45,7 +44,6 @@ struct Setting {
 };
 
 bool isBlue(const Color& c) { return c.blue > 0.9 && c.red < 0.1 && c.green < 0.1; }
-bool isInk(const Color& c) { return c.alpha > 0.5 && (c.red < 0.6 || c.green < 0.6 || c.blue < 0.6); }
 
 // The first row (points) of the image whose pixel in the column passes the test.
 std::optional<double> firstRow(const Image& image, double column, bool (*test)(const Color&))
@@ -87,7 +85,7 @@ protected:
             scrollView->addSubview(band);
             shown = scrollView;
         } else {
-            webView = content == Content::BrowserPage ? WebView::make(frame) : WebView::make(frame, std::make_unique<WebEngineHeadless>());
+            webView = WebView::make(frame);
             webView->setBackgroundColor(Color::white());
             webView->setDelegate(&recorder);
             shown = webView;
@@ -121,14 +119,13 @@ protected:
         }
     }
 
-    // Where the content's top shows in its own view: the band's first row, or the first line of
-    // text (a little below the page's top).
+    // Where the content's top shows in its own view: the band's first row.
     std::optional<double> contentTopInView(Content content)
     {
         window->layoutIfNeeded();
         auto& view = content == Content::ScrollView ? static_cast<View&>(*scrollView) : static_cast<View&>(*webView);
         const auto image = ViewRenderer::render(view, 2);
-        return content == Content::TextPage ? firstRow(*image, 40, isInk) : firstRow(*image, 10, isBlue);
+        return firstRow(*image, 10, isBlue);
     }
 
     bool startsAt(double top, Content content)
@@ -136,7 +133,7 @@ protected:
         const auto fits = [&](std::optional<double> shown) {
             if (!shown)
                 return false;
-            return content == Content::TextPage ? *shown >= top && *shown < top + 30 : std::abs(*shown - top) < 0.5;
+            return std::abs(*shown - top) < 0.5;
         };
         // The browser paints the page in its own time after a change of size.
         if (content == Content::BrowserPage)
@@ -175,7 +172,7 @@ const Expectation kExpectations[] = {
     {{"content with an inset of its own", true, true, false, false, ViewController::EdgeAll, true, 0, 10}, kBarBottom + 10},
 };
 
-class ContentUnderBarCases : public ContentUnderBarTest, public testing::WithParamInterface<std::tuple<Content, std::size_t>> {};
+class ContentUnderBarCases : public ContentUnderBarTest, public ::testing::WithParamInterface<std::tuple<Content, std::size_t>> {};
 
 TEST_P(ContentUnderBarCases, TheContentStartsBelowATranslucentBarItLiesUnder)
 {
@@ -193,16 +190,15 @@ std::string contentName(Content content)
 {
     switch (content) {
     case Content::BrowserPage: return "BrowserPage";
-    case Content::TextPage: return "TextPage";
     case Content::ScrollView: return "ScrollView";
     }
     return "";
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, ContentUnderBarCases,
-    testing::Combine(testing::Values(Content::BrowserPage, Content::TextPage, Content::ScrollView),
-                     testing::Range<std::size_t>(0, std::size(kExpectations))),
-    [](const testing::TestParamInfo<std::tuple<Content, std::size_t>>& shown) {
+    ::testing::Combine(::testing::Values(Content::BrowserPage, Content::ScrollView),
+                     ::testing::Range<std::size_t>(0, std::size(kExpectations))),
+    [](const ::testing::TestParamInfo<std::tuple<Content, std::size_t>>& shown) {
         return contentName(std::get<0>(shown.param)) + "_" + std::to_string(std::get<1>(shown.param));
     });
 

@@ -1,6 +1,6 @@
-#include "platform/ui/WebEngineHeadless.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/WebViewProgressProxy.h"
+#include "tests/support/BrowserDisplay.h"
 #include "tests/support/MainLoopFixture.h"
 
 #include <gtest/gtest.h>
@@ -10,11 +10,14 @@ using namespace platform::ui;
 
 namespace {
 
+// An address the screen refuses.
+constexpr const char* kRefused = "http://127.0.0.1:1/refused.html";
+
 struct PageScreen : WebViewDelegate {
     bool webViewShouldStartLoad(WebView&, const HttpRequest& request, WebNavigationType) override
     {
         calls.push_back("should " + request.url);
-        return request.url != "about:blank#refused";
+        return request.url != kRefused;
     }
     void webViewDidStartLoad(WebView&) override { calls.push_back("start"); }
     void webViewDidFinishLoad(WebView&) override { calls.push_back("finish"); }
@@ -25,6 +28,12 @@ struct PageScreen : WebViewDelegate {
 
 class WebViewProgressProxyTest : public vqtest::MainLoopTest {
 protected:
+    void SetUp() override
+    {
+        vqtest::MainLoopTest::SetUp();
+        ASSERT_TRUE(vqtest::useBrowserDisplay());
+    }
+
     void load(WebView& webView, const std::string& url)
     {
         HttpRequest request;
@@ -38,8 +47,7 @@ TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
 {
     PageScreen screen;
     std::vector<double> estimates;
-    // The text engine: its loads end on the run loop alone, which keeps the order of calls fixed.
-    auto webView = WebView::make({}, std::make_unique<WebEngineHeadless>());
+    auto webView = WebView::make();
     WebViewProgressProxy proxy;
     proxy.setWebViewProxyDelegate(&screen);
     proxy.setProgressDelegate([&](double value) { estimates.push_back(value); });
@@ -47,10 +55,10 @@ TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
     EXPECT_EQ(webView->delegate(), &proxy);
 
     load(*webView, "about:blank");
-    load(*webView, "about:blank#refused");
+    load(*webView, kRefused);
     load(*webView, "gopher://old.example/");
-    EXPECT_EQ(screen.calls, (std::vector<std::string>{"should about:blank", "start", "finish", "should about:blank#refused",
-                                                      "should gopher://old.example/", "start", "fail -1002"}));
+    // An address no page of the client loads is refused before anyone is asked.
+    EXPECT_EQ(screen.calls, (std::vector<std::string>{"should about:blank", "start", "finish", "should " + std::string(kRefused), "fail -1002"}));
     ASSERT_FALSE(estimates.empty());
     EXPECT_EQ(estimates.front(), WebViewProgress::kInitialProgress);
     EXPECT_EQ(estimates.back(), 1.0);
@@ -60,7 +68,7 @@ TEST_F(WebViewProgressProxyTest, PassesEveryLoadCallOnAndReportsTheEstimate)
 TEST_F(WebViewProgressProxyTest, AProxyThatGoesFirstLeavesTheWebViewWithoutADelegate)
 {
     PageScreen screen;
-    auto webView = WebView::make({}, std::make_unique<WebEngineHeadless>());
+    auto webView = WebView::make();
     {
         WebViewProgressProxy proxy;
         proxy.setWebViewProxyDelegate(&screen);

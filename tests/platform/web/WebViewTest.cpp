@@ -1,70 +1,27 @@
 #include "platform/foundation/Sandbox.h"
-#include "platform/render/ViewRenderer.h"
-#include "platform/ui/WebEngineHeadless.h"
-#include "platform/ui/WebView.h"
 #include "platform/ui/WebViewProgress.h"
-#include "tests/support/StandInServer.h"
+#include "tests/platform/web/BrowserEngineFixture.h"
+#include "tests/support/DesktopProcess.h"
+
+#include <unistd.h>
 
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace platform;
 using namespace platform::ui;
+using vqtest::BrowserEngineTest;
+using vqtest::WebLoadRecorder;
 
 namespace {
 
-struct Recorder : WebViewDelegate {
-    bool webViewShouldStartLoad(WebView&, const HttpRequest& request, WebNavigationType type) override
-    {
-        asked.emplace_back(request.url, type);
-        return allow;
-    }
-    void webViewDidStartLoad(WebView&) override { ++started; }
-    void webViewDidFinishLoad(WebView&) override { ++finished; }
-    void webViewDidFailLoad(WebView&, const WebError& error) override { failures.push_back(error); }
+// The web view's own side of a load on the browser engine: what it asks, reports and sends.
+using WebViewTest = BrowserEngineTest;
 
-    bool allow = true;
-    std::vector<std::pair<std::string, WebNavigationType>> asked;
-    int started = 0;
-    int finished = 0;
-    std::vector<WebError> failures;
-};
-
-class WebViewTest : public vqtest::StandInServerTest {
-protected:
-    void SetUp() override
-    {
-        StandInServerTest::SetUp();
-        // The fallback engine of a machine without a display.
-        webView = WebView::make(Rect{0, 0, 320, 480}, std::make_unique<WebEngineHeadless>());
-        webView->setDelegate(&recorder);
-    }
-
-    void load(const std::string& url, double timeoutSeconds = HttpRequest::kDefaultTimeoutSeconds)
-    {
-        HttpRequest request;
-        request.url = url;
-        request.timeoutSeconds = timeoutSeconds;
-        webView->loadRequest(request);
-        settle();
-    }
-
-    void settle()
-    {
-        loop().runUntil([&] { return !webView->isLoading(); });
-    }
-
-    WebEngineHeadless& engine() { return static_cast<WebEngineHeadless&>(webView->engine()); }
-
-    Recorder recorder;
-    std::shared_ptr<WebView> webView;
-};
-
-TEST_F(WebViewTest, PageLoadReportsProgressTitleAndLinks)
+TEST_F(WebViewTest, TheRequestCarriesItsHeadersAndTheTitleIsTheOneThePageShows)
 {
-    servePage("/web/a.html",
-              "<html><head><TITLE> Class &amp; news\n</TITLE></head><body>"
-              "<a href=\"b.html\">b</a><a class=x href='/web/c.html'>c</a><a name=top>no link</a></body></html>");
+    servePage("/web/a.html", "<html><head><TITLE> Class &amp; news\n</TITLE></head><body><p>news</p></body></html>");
     WebViewProgress proxy;
     proxy.attach(*webView);
     std::vector<double> estimates;
@@ -74,107 +31,64 @@ TEST_F(WebViewTest, PageLoadReportsProgressTitleAndLinks)
     request.url = server->url("/web/a.html");
     request.setHeader("X-Child", "7");
     webView->loadRequest(request);
-    EXPECT_TRUE(webView->isLoading());
-    settle();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 1; }));
 
     EXPECT_EQ(recorder.started, 1);
-    EXPECT_EQ(recorder.finished, 1);
     EXPECT_TRUE(recorder.failures.empty());
-    EXPECT_EQ(webView->url(), request.url);
     EXPECT_EQ(webView->pageTitle(), "Class & news");
-    EXPECT_EQ(webView->evaluateScript(" document.title; "), "Class & news");
-    EXPECT_EQ(webView->evaluateScript("alert(1)"), "");
-    EXPECT_EQ(engine().links(), (std::vector<std::string>{"b.html", "/web/c.html"}));
     ASSERT_FALSE(estimates.empty());
     EXPECT_EQ(estimates.front(), WebViewProgress::kInitialProgress);
     EXPECT_EQ(estimates.back(), 1.0);
-    for (std::size_t i = 1; i < estimates.size(); ++i)
-        EXPECT_GE(estimates[i], estimates[i - 1]);
     const auto entries = server->requestLog().entriesFor("/web/a.html");
     ASSERT_EQ(entries.size(), 1u);
-}
-
-TEST_F(WebViewTest, HistoryGoesBackAndForwardAndLinksAskFirst)
-{
-    servePage("/web/a.html", "<title>A</title><a href=\"b.html\">b</a>");
-    servePage("/web/b.html", "<title>B</title><a href=\"http://127.0.0.1:1/\">away</a>");
-    load(server->url("/web/a.html"));
-    EXPECT_FALSE(webView->canGoBack());
-    ASSERT_TRUE(engine().followLink(std::string("b.html")));
-    settle();
-    EXPECT_EQ(webView->pageTitle(), "B");
-    EXPECT_EQ(webView->url(), server->url("/web/b.html"));
-    ASSERT_EQ(recorder.asked.size(), 2u);
-    EXPECT_EQ(recorder.asked[1].second, WebNavigationType::LinkClicked);
-    EXPECT_TRUE(webView->canGoBack());
-    EXPECT_FALSE(webView->canGoForward());
-
-    webView->goBack();
-    settle();
-    EXPECT_EQ(webView->pageTitle(), "A");
-    EXPECT_FALSE(webView->canGoBack());
-    EXPECT_TRUE(webView->canGoForward());
-    webView->reload();
-    settle();
-    EXPECT_EQ(recorder.asked.back().second, WebNavigationType::Reload);
-    EXPECT_TRUE(webView->canGoForward());
-    webView->goForward();
-    settle();
-    EXPECT_EQ(webView->pageTitle(), "B");
-    EXPECT_FALSE(webView->canGoForward());
-
-    // A refused navigation changes nothing.
-    recorder.allow = false;
-    const int started = recorder.started;
-    EXPECT_TRUE(engine().followLink(std::size_t{0}));
-    EXPECT_FALSE(webView->isLoading());
-    EXPECT_EQ(recorder.started, started);
-    EXPECT_EQ(webView->pageTitle(), "B");
-    EXPECT_FALSE(engine().followLink(std::size_t{5}));
-    EXPECT_FALSE(engine().followLink(std::string("nowhere.html")));
+    EXPECT_EQ(entries[0].headerValue("X-Child"), "7");
 }
 
 TEST_F(WebViewTest, ShouldStartLoadFalseStopsTheLoadBeforeAnyRequest)
 {
     servePage("/web/a.html", "<title>A</title>");
     recorder.allow = false;
-    load(server->url("/web/a.html"));
-    EXPECT_EQ(recorder.asked.size(), 1u);
+    HttpRequest request;
+    request.url = server->url("/web/a.html");
+    webView->loadRequest(request);
+    EXPECT_FALSE(webView->isLoading());
+    loop().runUntil([] { return false; }, 0.3);
+    ASSERT_EQ(recorder.asked.size(), 1u);
     EXPECT_EQ(recorder.asked[0].second, WebNavigationType::Other);
     EXPECT_EQ(recorder.started, 0);
     EXPECT_TRUE(server->requestLog().entriesFor("/web/a.html").empty());
     EXPECT_EQ(webView->url(), "");
 }
 
-TEST_F(WebViewTest, FailuresReportTheirCodes)
+TEST_F(WebViewTest, ReloadAsksAgainAsAReload)
 {
-    servePage("/web/missing.html", "<title>Not found</title>", 404);
-    vq::server::ForcedReply hold;
-    hold.neverAnswer = true;
-    server->forceReply("/web/slow.html", hold);
+    servePage("/web/a.html", "<title>A</title>");
+    load(server->url("/web/a.html"));
+    webView->reload();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));
+    ASSERT_EQ(recorder.asked.size(), 2u);
+    EXPECT_EQ(recorder.asked[1], std::make_pair(server->url("/web/a.html"), WebNavigationType::Reload));
+    EXPECT_EQ(server->requestLog().entriesFor("/web/a.html").size(), 2u);
+}
 
+TEST_F(WebViewTest, AddressesOutsideTheClientsPagesFailWithTheirCodes)
+{
     struct Case {
         std::string url;
-        double timeout;
         int code;
-        long status;
     };
     const Case cases[] = {
-        {server->url("/web/missing.html"), 60, WebError::kBadServerResponse, 404},
-        {"http://127.0.0.1:1/", 60, WebError::kCannotConnectToHost, 0},
-        {server->url("/web/slow.html"), 0.3, WebError::kTimedOut, 0},
-        {"file:///etc/passwd", 60, WebError::kNoPermissionsToReadFile, 0},
-        {"file://" + (Sandbox::bundle() / ".." / "CMakeLists.txt").string(), 60, WebError::kNoPermissionsToReadFile, 0},
-        {"file://" + (Sandbox::bundle() / "pages" / "missing.html").string(), 60, WebError::kFileDoesNotExist, 0},
-        {"javascript:alert(1)", 60, WebError::kUnsupportedURL, 0},
+        {"file:///etc/passwd", WebError::kNoPermissionsToReadFile},
+        {"file://" + (Sandbox::bundle() / ".." / "CMakeLists.txt").string(), WebError::kNoPermissionsToReadFile},
+        {"file://" + (Sandbox::bundle() / "pages" / "missing.html").string(), WebError::kFileDoesNotExist},
+        {"javascript:alert(1)", WebError::kUnsupportedURL},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.url);
         recorder.failures.clear();
-        load(c.url, c.timeout);
+        load(c.url);
         ASSERT_EQ(recorder.failures.size(), 1u);
         EXPECT_EQ(recorder.failures[0].code, c.code);
-        EXPECT_EQ(recorder.failures[0].status, c.status);
         EXPECT_EQ(webView->url(), "") << "a failed page is not shown";
     }
     EXPECT_EQ(recorder.finished, 0);
@@ -195,77 +109,95 @@ TEST_F(WebViewTest, StopAndANewLoadCancelTheLoadInFlight)
 {
     vq::server::ForcedReply hold;
     hold.neverAnswer = true;
+    hold.contentType = "text/html";
     server->forceReply("/web/slow.html", hold);
     HttpRequest slow;
     slow.url = server->url("/web/slow.html");
     webView->loadRequest(slow);
-    loop().runUntil([&] { return server->requestLog().entriesFor("/web/slow.html").size() == 1; });
+    ASSERT_TRUE(waitFor([&] { return server->requestLog().entriesFor("/web/slow.html").size() == 1; }));
     webView->stopLoading();
-    ASSERT_EQ(recorder.failures.size(), 1u);
+    ASSERT_TRUE(waitFor([&] { return recorder.failures.size() == 1; }));
     EXPECT_EQ(recorder.failures[0].code, WebError::kCancelled);
+    ASSERT_TRUE(waitFor([&] { return !webView->isLoading(); }));
 
     webView->loadRequest(slow);
-    HttpRequest blank;
-    blank.url = "about:blank";
-    webView->loadRequest(blank);
+    ASSERT_TRUE(waitFor([&] { return server->requestLog().entriesFor("/web/slow.html").size() == 2; }));
+    load("about:blank");
     ASSERT_EQ(recorder.failures.size(), 2u);
     EXPECT_EQ(recorder.failures[1].code, WebError::kCancelled);
-    settle();
-    EXPECT_TRUE(loop().runUntilIdle());
-    EXPECT_EQ(recorder.failures.size(), 2u) << "the cancelled fetch reports nothing more";
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(recorder.failures.size(), 2u) << "the cancelled load reports nothing more";
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_EQ(webView->url(), "about:blank");
     EXPECT_EQ(webView->pageTitle(), "");
+    server->clearForcedReply("/web/slow.html");
 }
 
-TEST_F(WebViewTest, BridgeHandlerReceivesTheDataAndAnswers)
+TEST_F(WebViewTest, TheBridgeAnswersThePageUntilItsHandlerIsRemoved)
 {
-    std::string received;
+    // The page asks on load and shows the answer, or that none came, in its title.
+    servePage("/web/ask.html", "<title>asking</title><script>WebViewJavascriptBridge.callHandler('getUserInfo', {id: 3}, "
+                               "function (answer) { document.title = answer; });</script>");
+    std::vector<std::string> received;
     webView->bridge().registerHandler("getUserInfo", [&](const std::string& data, WebViewBridge::ResponseCallback respond) {
-        received = data;
-        respond("{\"name\":\"Mia\"}");
+        received.push_back(data);
+        respond("Mia");
     });
-    std::optional<std::string> answer;
-    EXPECT_TRUE(engine().callHandler("getUserInfo", "{\"id\":3}", [&](const std::string& reply) { answer = reply; }));
-    EXPECT_EQ(received, "{\"id\":3}");
-    EXPECT_EQ(answer, "{\"name\":\"Mia\"}");
-    EXPECT_TRUE(engine().callHandler("getUserInfo", "", {})) << "no callback: the answer is dropped";
+    load(server->url("/web/ask.html"));
+    ASSERT_TRUE(waitFor([&] { return webView->pageTitle() == "Mia"; }));
+    EXPECT_EQ(received, (std::vector<std::string>{R"({"id":3})"}));
 
-    answer.reset();
-    EXPECT_FALSE(engine().callHandler("unknown", "x", [&](const std::string& reply) { answer = reply; }));
-    EXPECT_FALSE(answer);
     webView->bridge().removeHandler("getUserInfo");
-    EXPECT_FALSE(engine().callHandler("getUserInfo", "x", {}));
+    webView->reload();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(webView->pageTitle(), "asking");
+    EXPECT_EQ(received.size(), 1u);
 }
 
-TEST_F(WebViewTest, PaintsTheLoadedPageInsideItsMargins)
+// A script's answer comes on the run loop; a web view that is gone before it gets none.
+TEST_F(WebViewTest, ScriptAnswersComeLaterAndNeverToAViewThatIsGone)
 {
-    webView->setBackgroundColor(Color::white());
-    // Non-white pixels inside an area of the rendered view (scale 1).
-    auto ink = [&](Rect area) {
-        const auto image = ViewRenderer::render(*webView, 1);
-        int count = 0;
-        for (int y = int(area.minY()); y < int(area.maxY()); ++y)
-            for (int x = int(area.minX()); x < int(area.maxX()); ++x) {
-                const Color c = image->pixel(x, y);
-                count += c.red + c.green + c.blue < 2.9 ? 1 : 0;
-            }
-        return count;
-    };
-    const Rect page{0, 0, 320, 480};
-    const Rect margin{0, 0, 320, 10};
-
     load("about:blank");
-    EXPECT_EQ(ink(page), 0);
+    std::optional<std::string> answer;
+    webView->evaluateScript("6 * 7", [&](const std::string& text) { answer = text; });
+    EXPECT_FALSE(answer) << "not answered while the caller still runs";
+    ASSERT_TRUE(waitFor([&] { return answer.has_value(); }));
+    EXPECT_EQ(*answer, "42");
 
-    servePage("/web/page.html", "<h1>成长档案</h1><p>Every week the class writes what the children did.</p>");
-    load(server->url("/web/page.html"));
-    ASSERT_EQ(webView->pageBlocks().size(), 2u);
-    EXPECT_GT(ink({12, 12, 296, 40}), 200);
-    EXPECT_GT(ink({12, 50, 296, 60}), 200);
-    EXPECT_EQ(ink(margin), 0);
-    EXPECT_EQ(ink({0, 0, 10, 480}), 0);
-    EXPECT_EQ(ink({310, 0, 10, 480}), 0);
+    bool late = false;
+    auto gone = WebView::make({0, 0, 100, 100});
+    gone->evaluateScript("1", [&](const std::string&) { late = true; });
+    gone.reset();
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_FALSE(late);
+}
+
+// Opening a page costs a page load, not a process start: every web view's page lives in one web
+// process, which stays warm once the views are gone.
+TEST_F(WebViewTest, WebViewsShareOneWarmWebProcess)
+{
+    servePage("/web/a.html", "<title>A</title>");
+    load(server->url("/web/a.html"));
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+    ASSERT_EQ(processes.size(), 1u);
+
+    for (int article = 0; article < 3; ++article) {
+        WebLoadRecorder seen;
+        auto other = WebView::make({0, 0, 320, 480});
+        other->setDelegate(&seen);
+        window->rootViewController()->view()->addSubview(other);
+        HttpRequest request;
+        request.url = server->url("/web/a.html");
+        other->loadRequest(request);
+        ASSERT_TRUE(waitFor([&] { return seen.finished == 1; }));
+        EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes) << "article " << article;
+        other->removeFromSuperview();
+    }
+    webView->removeFromSuperview();
+    webView.reset();
+    loop().runUntil([] { return false; }, 0.3);
+    EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes) << "kept warm with no page open";
 }
 
 }

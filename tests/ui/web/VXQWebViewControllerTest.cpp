@@ -68,7 +68,7 @@ protected:
     // The page's box for the first element matching the selector: top, bottom, left, right.
     std::vector<double> box(VXQWebViewController& screen, const std::string& selector)
     {
-        const auto answer = screen.webView()->evaluateScript("(function () { var r = document.querySelector('" + selector
+        const auto answer = platform::testing::pageAnswer(*screen.webView(), "(function () { var r = document.querySelector('" + selector
             + "').getBoundingClientRect(); return JSON.stringify([r.top, r.bottom, r.left, r.right]); })()");
         const auto parsed = platform::ParsedJson::parse(answer, nullptr, false);
         return parsed.is_array() ? parsed.get<std::vector<double>>() : std::vector<double>{};
@@ -428,9 +428,9 @@ TEST_F(VXQWebViewControllerTest, TheDiscoverSearchFormShowsBelowTheBarAndTakesTh
     ASSERT_TRUE(waitFor([&] { return near(seen()->pixel(int(button->x * 2), int(button->y * 2)), "#48c7ae"); }));
 
     ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#q"));
-    ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("document.activeElement.id") == "q"; }));
+    ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.activeElement.id") == "q"; }));
     ASSERT_TRUE(tester->typeInto(screen->webView(), "绘本"));
-    ASSERT_TRUE(waitFor([&] { return webView.evaluateScript("document.getElementById('q').value") == "育儿绘本"; }));
+    ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.getElementById('q').value") == "育儿绘本"; }));
 
     ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#search"));
     ASSERT_TRUE(waitFor([&] { return screen->title() == "搜索结果" && !webView.isLoading(); }));
