@@ -74,6 +74,6 @@ inline constexpr const char* kTextStay = "继续留下";
 inline constexpr const char* kTemplatePageMark = "pqz_templatepage.html";
 inline constexpr const char* kTemplateInterceptMark = "intercept=true";
 inline constexpr const char* kHandlerMemberBusinessOrder = "memberBusinessOrder";
-inline constexpr const char* kMemberOrderAnswer = "memberBusinessOrder received";
+inline constexpr const char* kMemberOrderAnswer = "已收到开通申请，会员权益稍后更新";
 
 }

@@ -8,6 +8,7 @@
 #include "core/app/OutsideServices.h"
 #include "core/net/FIRBusiness.h"
 #include "core/net/RequestEnvironment.h"
+#include "core/net/UpdateLink.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/AlertController.h"
@@ -42,15 +43,6 @@ std::string filled(std::string format, const std::optional<std::string>& first, 
         format.replace(at, 2, value->value_or("(null)"));
     }
     return format;
-}
-
-// Only web and install links go to the opener, which installs nothing.
-bool isUpdateLink(const std::string& link)
-{
-    for (const char* scheme : {"http://", "https://", "itms-services://"})
-        if (link.rfind(scheme, 0) == 0)
-            return true;
-    return false;
 }
 
 }
@@ -214,8 +206,8 @@ void SettingTableViewController::showVersionOutcome(const std::optional<std::str
     auto alert = AlertController::make(filled(kTextNewVersionFormat, version.versionShort, version.build),
                                        std::string(kTextNewVersionMessage));
     alert->addAction(AlertAction::make(kTextUpdateNow, AlertAction::Style::Default, [link](AlertAction&) {
-        if (link && isUpdateLink(*link))
-            OutsideServices::shared().urlOpener().open(*link);
+        if (link)
+            UpdateLink::follow(*link, [](const std::string& address) { OutsideServices::shared().urlOpener().open(address); });
     }));
     if (!(version.changelog && version.changelog->isForceUpdate()))
         alert->addAction(AlertAction::make(kTextIgnore, AlertAction::Style::Cancel));

@@ -6,6 +6,7 @@
 #include "core/app/OutsideServices.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
+#include "core/session/ParentInfoCenter.h"
 #include "platform/devices/LongPollPushTransport.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/TextLayout.h"
@@ -40,7 +41,8 @@ void connectOutsideServices()
     auto& services = OutsideServices::shared();
     services.reset();
     if (!origin.empty())
-        services.setPushTransport(platform::LongPollPushTransport::create(origin));
+        services.setPushTransport(platform::LongPollPushTransport::create(origin,
+            [] { return ParentInfoCenter::sharedParentInfoCenter().access_token().value_or(""); }));
     if (isLoopback(origin)) {
         auto hosts = VersionHosts::current();
         hosts.betaApiHost = hosts.betaDownloadHost = hosts.betaManifestHost = hosts.storeHost = origin;

@@ -1,5 +1,6 @@
 #include "app/TourClassCircle.h"
 
+#include "app/StandInHooks.h"
 #include "app/Tour.h"
 #include "app/TourChapters.h"
 #include "classcircle/ClassNewsDetailListTableViewController.h"
@@ -11,25 +12,18 @@
 #include "core/app/AppDelegate.h"
 #include "core/app/MainNavigationViewController.h"
 #include "core/app/TabBarViewController.h"
-#include "core/net/RequestEnvironment.h"
 #include "core/push/DBBusinessUtil.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/net/HttpClient.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
 #include <cstdio>
-#include <cstdlib>
 
 namespace vq {
 
 namespace {
-
-// Where the stand-in server's hook key comes from, and the header that carries it.
-constexpr const char* kHookKeyVariable = "VQ_STAND_IN_KEY";
-constexpr const char* kHookKeyHeader = "X-Stand-In-Key";
 
 std::shared_ptr<FirstViewController> classCircleFeed(const std::shared_ptr<AppDelegate>& delegate)
 {
@@ -49,25 +43,11 @@ bool circleFailed(const char* why)
 // A teacher posts two moments on the stand-in server, through its hook for tests and the tour.
 bool postOnServer()
 {
-    platform::HttpRequest request;
-    request.method = "POST";
-    request.url = RequestEnvironment::apiEndpoint().value_or("") + "/stand-in/moments";
-    request.setHeader("Content-Type", "application/json");
-    // The hooks answer only the key the server made at start; scripts/run hands it over.
-    if (const char* key = std::getenv(kHookKeyVariable))
-        request.setHeader(kHookKeyHeader, key);
-    request.body = R"({"add":[
+    return postToStandIn("/stand-in/moments", R"({"add":[
         {"label_type":"1","content":"今天的手工课，大家做了漂亮的风车！","creator_id":"t-301","creator_display_name":"张老师",
          "creator_avatar":"avatar-t-301","creator_role":"3","images":["moment-photo-201","moment-photo-202","moment-photo-203"],"thumbups":[]},
         {"label_type":"2","content":"明天上午九点开家长会，请准时参加。","creator_id":"t-302","creator_display_name":"刘老师",
-         "creator_avatar":"avatar-t-302","creator_role":"2","images":[],"already_read":"0","thumbups":[]}]})";
-    bool done = false;
-    bool ok = false;
-    platform::HttpClient::shared().start(request, [&](const platform::HttpResponse& response, const std::optional<platform::HttpError>& error) {
-        ok = !error && response.status == 200;
-        done = true;
-    });
-    return Tour::waitFor([&] { return done; }) && ok;
+         "creator_avatar":"avatar-t-302","creator_role":"2","images":[],"already_read":"0","thumbups":[]}]})");
 }
 
 bool waitForFeed(const std::shared_ptr<FirstViewController>& feed);

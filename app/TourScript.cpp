@@ -2,6 +2,7 @@
 
 #include "account/Keys.h"
 #include "app/Launch.h"
+#include "app/StandInHooks.h"
 #include "app/Tour.h"
 #include "app/TourChapters.h"
 #include "core/Keys.h"
@@ -107,6 +108,9 @@ int runTour(const std::string& screensFolder)
         return 1;
     };
 
+    // The stand-in offers the client's own build unless asked: the tour asks, to show the prompt.
+    if (!postToStandIn("/stand-in/versions", R"({"build": "330", "versionShort": "3.3.0"})"))
+        std::fprintf(stderr, "tour: the stand-in would not offer a newer build\n");
     auto delegate = launchClient();
     tour.shoot(delegate->window(), "首次启动：启动页");
     if (!leftLaunchScreen(delegate))

@@ -69,13 +69,17 @@ void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
     // Started here, not by the first device: a repetition begins with no server, and a thousand
     // devices starting one each would race.
     const int port = server().port();
+    std::vector<vq::server::AccessTokens::Person> owners;
+    for (int i = 0; i < kHeldPolls; ++i)
+        owners.push_back({"device-" + std::to_string(i), "", ""});
+    server().accessTokens().add("token-devices", owners);
     for (int i = 0; i < kHeldPolls; ++i) {
         devices.emplace_back([i, port, &done] {
             httplib::Client device("127.0.0.1", port);
             device.set_read_timeout(60);
             // A refused poll (503 past the ceiling) tries again after the client's first pause.
             while (!done) {
-                const auto answer = device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30");
+                const auto answer = device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30&access_token=token-devices");
                 if (!answer || answer->status == 503)
                     std::this_thread::sleep_for(std::chrono::seconds(1));
             }

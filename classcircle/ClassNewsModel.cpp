@@ -49,6 +49,15 @@ double ClassNewsModel::contentUnFoldHeight() const
     return *m_contentUnFoldHeight;
 }
 
+void ClassNewsModel::layOutUnfoldedAhead(std::function<void()> ready) const
+{
+    if (m_contentUnFoldHeight || completionShuoshuo.empty()) {
+        ready();
+        return;
+    }
+    ZKTextView::layOutWholeAhead(content.value_or(""), completionShuoshuo, MomentScreen::width() - 81, std::move(ready));
+}
+
 float ClassNewsModel::calculateShowImageHeightNow()
 {
     const std::size_t count = photoCount();

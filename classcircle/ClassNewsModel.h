@@ -9,6 +9,7 @@
 #include "platform/json/JsonModel.h"
 #include "ui/RegularExpressionManager.h"
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -72,6 +73,9 @@ struct ClassNewsModel {
     // first asked for (the parent unfolds the post, or opens it), not for every record listed.
     double contentUnFoldHeight() const;
     void setContentUnFoldHeight(double height) { m_contentUnFoldHeight = height; }
+    // Lays a long text out unfolded on a worker thread; `ready` runs on the main thread once
+    // contentUnFoldHeight() and the unfolded text view no longer lay it out there.
+    void layOutUnfoldedAhead(std::function<void()> ready) const;
     // Sets and returns showImageHeight from the photos; a single server photo gives 180 here
     // (calculateShowImageHeight in MomentLayout.h loads it and corrects the value).
     float calculateShowImageHeightNow();

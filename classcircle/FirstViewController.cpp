@@ -303,9 +303,21 @@ void FirstViewController::unfoldButtonClike(long section)
 {
     if (section < 0 || static_cast<std::size_t>(section) >= m_cellList->size())
         return;
-    auto& record = *(*m_cellList)[static_cast<std::size_t>(section)];
-    record.foldOrNot = !record.foldOrNot;
-    m_table->reloadData();
+    const auto record = (*m_cellList)[static_cast<std::size_t>(section)];
+    if (!record->foldOrNot) {
+        record->foldOrNot = true;
+        m_table->reloadData();
+        return;
+    }
+    // A long text is laid out off the main thread first: the post unfolds once its lines are there.
+    std::weak_ptr<FirstViewController> weak = std::static_pointer_cast<FirstViewController>(shared_from_this());
+    record->layOutUnfoldedAhead([weak, record] {
+        auto screen = weak.lock();
+        if (!screen || !record->foldOrNot)
+            return;
+        record->foldOrNot = false;
+        screen->m_table->reloadData();
+    });
 }
 
 double FirstViewController::heightForRowAtIndexPath(TableView&, platform::ui::IndexPath path)

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "server/Envelope.h"
 #include "server/Json.h"
+#include "server/ParsedBody.h"
 
 #include <iostream>
 
@@ -58,6 +59,37 @@ std::string textMember(const platform::ParsedJson& object, const char* name)
     return found != object.end() && found->is_string() ? found->get<std::string>() : std::string();
 }
 
+bool isTextMember(const platform::ParsedJson& object, const char* name)
+{
+    const auto found = object.find(name);
+    return found == object.end() || found->is_string();
+}
+
+// The sessions as a save writes them: {token: [{"id", "displayName", "avatar", "role"}, ...]}, every
+// token and id a non-empty text. Anything else is no sessions file, even when it is JSON.
+std::optional<std::map<std::string, std::vector<AccessTokens::Person>>> sessionsOf(const platform::ParsedJson& stored)
+{
+    if (!stored.is_object())
+        return std::nullopt;
+    std::map<std::string, std::vector<AccessTokens::Person>> sessions;
+    for (const auto& [token, people] : stored.items()) {
+        if (token.empty() || !people.is_array())
+            return std::nullopt;
+        std::vector<AccessTokens::Person> persons;
+        for (const auto& person : people) {
+            if (!person.is_object() || textMember(person, "id").empty())
+                return std::nullopt;
+            for (const char* name : {"id", "displayName", "avatar", "role"})
+                if (!isTextMember(person, name))
+                    return std::nullopt;
+            persons.push_back(AccessTokens::Person{textMember(person, "id"), textMember(person, "displayName"),
+                textMember(person, "avatar"), textMember(person, "role")});
+        }
+        sessions.emplace_hint(sessions.end(), token, std::move(persons));
+    }
+    return sessions;
+}
+
 void logToStandardError(const std::string& line)
 {
     std::cerr << line << "\n";
@@ -95,22 +127,14 @@ bool AccessTokens::loadLocked()
 {
     const auto bytes = platform::files::read(m_file);
     const auto stored = bytes ? platform::json::parse(*bytes) : std::nullopt;
-    if (!stored || !stored->is_object()) {
+    auto sessions = stored ? sessionsOf(*stored) : std::nullopt;
+    if (!sessions) {
         const auto aside = platform::files::moveAside(m_file);
         m_log(kLogPrefix + m_file.string() + " cannot be read as sessions: "
             + (aside ? "moved aside to " + aside->string() : std::string("could not be moved aside")) + "; sessions start empty");
         return false;
     }
-    for (const auto& [token, people] : stored->items()) {
-        if (token.empty() || !people.is_array())
-            continue;
-        std::vector<Person> persons;
-        for (const auto& person : people)
-            if (person.is_object() && !textMember(person, "id").empty())
-                persons.push_back(Person{textMember(person, "id"), textMember(person, "displayName"),
-                    textMember(person, "avatar"), textMember(person, "role")});
-        m_tokens.emplace_hint(m_tokens.end(), token, std::move(persons));
-    }
+    m_tokens.merge(*sessions);
     return true;
 }
 
@@ -191,9 +215,8 @@ std::optional<std::string> AccessTokens::parameter(const httplib::Request& reque
 {
     if (request.has_param(name.c_str()))
         return request.get_param_value(name.c_str());
-    if (request.body.empty())
-        return std::nullopt;
-    const auto body = platform::json::parse(request.body);
+    const auto parsed = ParsedBody::of(request);
+    const auto& body = *parsed;
     if (!body || !body->is_object() || !body->contains(name))
         return std::nullopt;
     const auto& value = body->at(name);

@@ -3,11 +3,15 @@
 #include "server/MomentText.h"
 #include "server/StandInServer.h"
 
+#include <functional>
 #include <set>
 
 namespace vq::server {
 
 namespace {
+
+constexpr const char* kSchoolRole = "2";
+constexpr const char* kTeacherRole = "3";
 
 // Names and ids come from request parameters: each is kept to this many bytes.
 constexpr std::size_t kCirclePushFieldBytes = 256;
@@ -62,6 +66,22 @@ Json circlePayload(const char* operate, const Json& moment, const std::string& o
     return payload;
 }
 
+// Every child record of the accounts fixture.
+void forEachChild(const std::optional<Json>& accounts, const std::function<void(const Json& student)>& visit)
+{
+    if (!accounts || !accounts->is_object() || !accounts->contains("accounts") || !accounts->at("accounts").is_array())
+        return;
+    for (const auto& account : accounts->at("accounts")) {
+        if (!account.is_object() || !account.contains("parent") || !account.at("parent").is_object())
+            continue;
+        const auto& parent = account.at("parent");
+        if (!parent.contains("students") || !parent.at("students").is_array())
+            continue;
+        for (const auto& student : parent.at("students"))
+            visit(student);
+    }
+}
+
 bool sendCirclePayload(StandInServer& server, const std::string& alias, const Json& payload)
 {
     return server.pushChannel().send(alias, platform::json::dump(payload));
@@ -95,29 +115,56 @@ Json ClassCirclePushes::thumbupPayload(const Json& moment, const Json& thumbup)
 std::vector<std::string> ClassCirclePushes::classAliases(const std::optional<Json>& accounts, const std::string& classId)
 {
     std::set<std::string> aliases;
-    if (!accounts || !accounts->is_object() || !accounts->contains("accounts") || !accounts->at("accounts").is_array())
+    if (classId.empty())
         return {};
-    for (const auto& account : accounts->at("accounts")) {
-        if (!account.is_object() || !account.contains("parent") || !account.at("parent").is_object())
-            continue;
-        const auto& parent = account.at("parent");
-        if (!parent.contains("students") || !parent.at("students").is_array())
-            continue;
-        for (const auto& student : parent.at("students")) {
-            const std::string alias = momentText(student, "user_id");
-            if (!alias.empty() && (classId.empty() || momentText(student, "class_id") == classId))
-                aliases.insert(alias);
-        }
-    }
+    forEachChild(accounts, [&](const Json& student) {
+        const std::string alias = momentText(student, "user_id");
+        if (!alias.empty() && momentText(student, "class_id") == classId)
+            aliases.insert(alias);
+    });
     return {aliases.begin(), aliases.end()};
 }
 
-std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json& moment, const std::string& classId)
+std::vector<std::string> ClassCirclePushes::schoolAliases(const std::optional<Json>& accounts)
+{
+    std::set<std::string> aliases;
+    forEachChild(accounts, [&](const Json& student) {
+        if (const std::string alias = momentText(student, "user_id"); !alias.empty())
+            aliases.insert(alias);
+    });
+    return {aliases.begin(), aliases.end()};
+}
+
+std::string ClassCirclePushes::classOf(const std::optional<Json>& accounts, const std::string& childId)
+{
+    std::string classId;
+    forEachChild(accounts, [&](const Json& student) {
+        if (classId.empty() && !childId.empty() && momentText(student, "user_id") == childId)
+            classId = momentText(student, "class_id");
+    });
+    return classId;
+}
+
+std::string ClassCirclePushes::posterClass(StandInServer& server, const httplib::Request& request, const AccessTokens::Person& poster,
+    const std::string& named)
+{
+    const auto accounts = server.fixture("accounts");
+    if (auto own = classOf(accounts, poster.id); !own.empty())
+        return own;
+    if (poster.role == kSchoolRole || poster.role == kTeacherRole)
+        return named;
+    for (const auto& child : classAliases(accounts, named))
+        if (server.accessTokens().actingAs(request, child))
+            return named;
+    return {};
+}
+
+std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json& moment, const std::vector<std::string>& aliases)
 {
     const Json payload = momentPayload(moment);
     const std::string poster = momentText(moment, "creator_id");
     std::size_t sent = 0;
-    for (const auto& alias : classAliases(server.fixture("accounts"), classId)) {
+    for (const auto& alias : aliases) {
         if (alias != poster && sendCirclePayload(server, alias, payload))
             ++sent;
     }

@@ -1,6 +1,9 @@
 #pragma once
 
+#include "server/AccessTokens.h"
 #include "server/Json.h"
+
+#include <httplib.h>
 
 #include <optional>
 #include <string>
@@ -26,11 +29,21 @@ public:
     static Json momentPayload(const Json& moment);
     // The payload telling of a thumbs-up record given on a moment.
     static Json thumbupPayload(const Json& moment, const Json& thumbup);
-    // The children of the accounts whose class is `classId` (every child when it is empty).
+    // The children of the accounts whose class is `classId` (nobody when it is empty).
     static std::vector<std::string> classAliases(const std::optional<Json>& accounts, const std::string& classId);
+    // Every child of the accounts, of every class.
+    static std::vector<std::string> schoolAliases(const std::optional<Json>& accounts);
+    // The class of the accounts' child `childId`; empty when no child has that id.
+    static std::string classOf(const std::optional<Json>& accounts, const std::string& childId);
+    // The class a moment posted through the request by `poster` reaches: the poster's own when they
+    // are a child; for a parent, `named` when one of the token's own children is in it; for the
+    // school's staff (who are nobody's family: no sign-in hands their tokens out), `named`;
+    // otherwise none. A parent's request is never taken on its word.
+    static std::string posterClass(StandInServer&, const httplib::Request&, const AccessTokens::Person& poster,
+        const std::string& named);
 
-    // Sends the moment's payload to the class's parents but its poster; answers how many took it.
-    static std::size_t announceMoment(StandInServer&, const Json& moment, const std::string& classId);
+    // Sends the moment's payload to the aliases but its poster's; answers how many took it.
+    static std::size_t announceMoment(StandInServer&, const Json& moment, const std::vector<std::string>& aliases);
     // Sends the thumbs-up's payload to the moment's creator unless they gave it; true when sent.
     static bool announceThumbup(StandInServer&, const Json& moment, const Json& thumbup);
 };

@@ -3,6 +3,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/crypto/Des.h"
 #include "server/Envelope.h"
+#include "server/ParsedBody.h"
 #include "server/SharedSettings.h"
 
 #include <algorithm>
@@ -39,21 +40,17 @@ std::optional<Json> parseQueryText(const std::string& text)
     return object;
 }
 
-// Bodies are parsed keyed for look-up: a body of many members costs no more than its size.
-std::optional<platform::ParsedJson> jsonObject(const std::string& text)
+// The body object of a POST or PUT (null for any other body); GET and DELETE carry theirs in the
+// query. Bodies are parsed keyed for look-up: a body of many members costs no more than its size.
+const platform::ParsedJson* bodyObject(const std::string& method, const ParsedBody::Parsed& parsed)
 {
-    auto object = platform::json::parse(text);
-    return object && object->is_object() ? std::move(object) : std::nullopt;
-}
-
-// The body object of a POST or PUT; GET and DELETE carry theirs in the query.
-std::optional<platform::ParsedJson> bodyObject(const std::string& method, const std::string& body)
-{
-    return parametersGoInQuery(method) ? std::nullopt : jsonObject(body);
+    if (parametersGoInQuery(method) || !*parsed || !(*parsed)->is_object())
+        return nullptr;
+    return &**parsed;
 }
 
 std::optional<std::string> encipheredText(const std::string& method, const ServerCipher::Pairs& query,
-                                          const std::optional<platform::ParsedJson>& body)
+                                          const platform::ParsedJson* body)
 {
     if (parametersGoInQuery(method)) {
         for (const auto& [name, value] : query)
@@ -102,12 +99,13 @@ std::optional<std::string> ServerCipher::decipher(const std::string& base64) con
 
 std::optional<Json> ServerCipher::parameters(const std::string& method, const Pairs& query, const std::string& body) const
 {
-    const auto object = bodyObject(method, body);
+    const auto parsed = std::make_shared<const std::optional<platform::ParsedJson>>(platform::json::parse(body));
+    const auto* object = bodyObject(method, parsed);
     return parametersFrom(method, query, object, encipheredText(method, query, object));
 }
 
 std::optional<Json> ServerCipher::parametersFrom(const std::string& method, const Pairs& query,
-    const std::optional<platform::ParsedJson>& body, const std::optional<std::string>& cipherText) const
+    const platform::ParsedJson* body, const std::optional<std::string>& cipherText) const
 {
     if (cipherText) {
         const auto text = decipher(*cipherText);
@@ -136,14 +134,16 @@ std::optional<Json> ServerCipher::parameters(const httplib::Request& request) co
 ServerCipher::ClientParameters ServerCipher::read(const httplib::Request& request) const
 {
     const Pairs query = pairsOf(request);
-    const auto body = bodyObject(request.method, request.body);
+    const auto parsed = ParsedBody::of(request);
+    const auto* body = bodyObject(request.method, parsed);
     const auto cipherText = encipheredText(request.method, query, body);
     return {cipherText.has_value(), parametersFrom(request.method, query, body, cipherText)};
 }
 
 bool ServerCipher::isEnciphered(const httplib::Request& request)
 {
-    return encipheredText(request.method, pairsOf(request), bodyObject(request.method, request.body)).has_value();
+    const auto parsed = ParsedBody::of(request);
+    return encipheredText(request.method, pairsOf(request), bodyObject(request.method, parsed)).has_value();
 }
 
 void ServerCipher::write(const httplib::Request& request, httplib::Response& response, const Json& envelope) const

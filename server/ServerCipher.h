@@ -48,7 +48,7 @@ public:
 
 private:
     std::optional<Json> parametersFrom(const std::string& method, const Pairs& query,
-        const std::optional<platform::ParsedJson>& body, const std::optional<std::string>& cipherText) const;
+        const platform::ParsedJson* body, const std::optional<std::string>& cipherText) const;
 
     std::string m_keyText;
 };

@@ -1,5 +1,6 @@
 #include "server/StandInServer.h"
 
+#include "server/ParsedBody.h"
 #include "server/WorkerPool.h"
 #include "server/routes/Routes.h"
 
@@ -182,7 +183,9 @@ void StandInServer::clearForcedReplies()
 
 void StandInServer::handle(const httplib::Request& request, httplib::Response& response, const Handler& handler, Access access)
 {
+    GuardedHttpServer::requestRead();
     logRequest(request);
+    const ParsedBody body(request);
     if (applyForcedReply(request.path, response))
         return;
     if (access == Access::Token && isApplicationPath(request.path) && !m_tokens.check(request, response))

@@ -3,6 +3,7 @@
 #include "server/AccessTokens.h"
 #include "server/FixtureStore.h"
 #include "server/ForcedReply.h"
+#include "server/GuardedHttpServer.h"
 #include "server/Json.h"
 #include "server/MomentBoard.h"
 #include "server/PushChannel.h"
@@ -75,6 +76,8 @@ public:
     // The push service's queues per alias: the device's long poll and the routes that announce events.
     PushChannel& pushChannel() { return m_pushChannel; }
     const FixtureStore& fixtures() const { return m_fixtures; }
+    // Tests shorten the time a connection has to send its whole request.
+    void setRequestDeadline(std::chrono::milliseconds deadline) { m_http.setRequestDeadline(deadline); }
 
 private:
     void handle(const httplib::Request&, httplib::Response&, const Handler&, Access);
@@ -91,7 +94,7 @@ private:
     ServerCipher m_cipher;
     MomentBoard m_momentBoard;
     PushChannel m_pushChannel;
-    httplib::Server m_http;
+    GuardedHttpServer m_http;
     std::thread m_thread;
     int m_port = 0;
     int m_listenSocket = -1;

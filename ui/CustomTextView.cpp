@@ -42,11 +42,12 @@ void CustomTextView::setPlaceHolderColor(std::optional<platform::Color> color)
     setNeedsDisplay();
 }
 
-void CustomTextView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
+void CustomTextView::draw(platform::GraphicsContext& context, const platform::Rect& dirty)
 {
-    TextView::draw(context, rect);
+    TextView::draw(context, dirty);
     if (hasText() || m_placeHolder.empty())
         return;
+    const platform::Rect rect = bounds();
     const platform::Rect area{rect.x() + 5, rect.y() + 8, std::max(0.0, rect.width() - 10),
                               std::max(0.0, rect.height() - 16)};
     platform::TextStyle style;

@@ -26,7 +26,7 @@ public:
     platform::Color placeHolderColor() const;
     void setPlaceHolderColor(std::optional<platform::Color> color);
 
-    void draw(platform::GraphicsContext& context, const platform::Rect& rect) override;
+    void draw(platform::GraphicsContext& context, const platform::Rect& dirty) override;
 
 private:
     std::string m_placeHolder;

@@ -48,10 +48,10 @@ platform::Color QXPhotoProgressView::progressTintColor()
     return *m_progressTintColor;
 }
 
-void QXPhotoProgressView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
+void QXPhotoProgressView::draw(platform::GraphicsContext& context, const platform::Rect&)
 {
-    const double width = rect.width();
-    const double height = rect.height();
+    const double width = bounds().width();
+    const double height = bounds().height();
     const platform::Point centre{height / 2, width / 2};
     const double radius = std::min(width, height) / 2;
     const double dot = radius * 0.3;

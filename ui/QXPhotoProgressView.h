@@ -22,7 +22,7 @@ public:
     platform::Color progressTintColor();
     void setProgressTintColor(platform::Color color) { m_progressTintColor = color; setNeedsDisplay(); }
 
-    void draw(platform::GraphicsContext&, const platform::Rect& rect) override;
+    void draw(platform::GraphicsContext&, const platform::Rect& dirty) override;
 
 private:
     float m_progress = 0;

@@ -140,6 +140,8 @@ void ZKTextView::cookEmotionString()
 struct ZKTextView::Typeset {
     // A long text is laid out in pieces, each from the start of one of its lines.
     std::vector<PangoLayout*> layouts;
+    // The context of a typeset made on a worker, owned: its fonts are no other thread's.
+    PangoContext* context = nullptr;
     int width = 0; // Pango units
     // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
@@ -152,6 +154,8 @@ struct ZKTextView::Typeset {
     {
         for (PangoLayout* layout : layouts)
             g_object_unref(layout);
+        if (context)
+            g_object_unref(context);
     }
 };
 
@@ -180,7 +184,7 @@ struct TypesetKeyHash {
 void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size_t byteBase, std::size_t unitBase,
     const std::vector<ZKTextView::EmotionRun>& emotions)
 {
-    PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
+    PangoLayout* layout = pango_layout_new(typeset.context ? typeset.context : platform::TextLayout::context());
     typeset.layouts.push_back(layout);
     pango_layout_set_font_description(layout, postFont());
     pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
@@ -281,23 +285,28 @@ std::size_t pieceEnd(std::string_view text, std::size_t bytes)
 // reach or, failing that, the next piece starts at the piece's first unsettled line: a line start
 // forced there, so from that line on such a text may fold and wrap otherwise than one whole
 // layout would. Stops once `wanted` lines are laid out (the typeset is then not whole).
+// On a worker, `context` is a private one (see TextLayout::privateContext), which the typeset
+// takes.
 std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
-    int width, std::size_t wanted = std::numeric_limits<std::size_t>::max())
+    int width, std::size_t wanted = std::numeric_limits<std::size_t>::max(), PangoContext* context = nullptr)
 {
     const std::size_t pieceBytes = ZKTextView::pieceBytes();
     constexpr std::size_t kLongestTry = 4; // pieces
     constexpr auto kUnsettled = static_cast<std::size_t>(platform::kUnsettledLines);
     auto typeset = std::make_shared<ZKTextView::Typeset>();
     typeset->width = width;
+    typeset->context = context;
     const auto unproven = platform::paragraphsLaidOutWithWhatFollows(text);
     auto unprovenAt = [&unproven](std::size_t byte) {
         const auto after = std::upper_bound(unproven.begin(), unproven.end(), byte,
             [](std::size_t at, const platform::ByteRange& range) { return at < range.end; });
         return after != unproven.end() && after->start <= byte;
     };
-    auto fresh = [width] {
+    auto fresh = [width, context] {
         auto piece = std::make_unique<ZKTextView::Typeset>();
         piece->width = width;
+        if (context)
+            piece->context = static_cast<PangoContext*>(g_object_ref(context));
         return piece;
     };
     std::size_t byte = 0;
@@ -350,6 +359,24 @@ std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, cons
     return typeset;
 }
 
+// The most recently laid-out post texts of this thread: a record measures its text folded and
+// unfolded, and its cell then shows the same text at the same width. Long texts count by their
+// size: a megabyte of text laid out holds tens of megabytes, so only the newest long one stays.
+using Typesets = platform::RecentlyUsed<TypesetKey, std::shared_ptr<const ZKTextView::Typeset>, TypesetKeyHash>;
+
+Typesets& typesets()
+{
+    thread_local Typesets cache(
+        128, 1024 * 1024, [](const TypesetKey& key, const std::shared_ptr<const ZKTextView::Typeset>&) { return key.newString.size(); });
+    return cache;
+}
+
+std::shared_ptr<const ZKTextView::Typeset> cached(const TypesetKey& key)
+{
+    const auto* found = typesets().find(key);
+    return found ? *found : nullptr;
+}
+
 // A folded post shows its first lines only: they come from laying out a beginning of the text
 // that gives them and the unsettled lines after them, doubled until it does. Short texts are laid
 // out whole; texts whose beginnings do not lay out as the whole, piece by piece until the lines
@@ -399,16 +426,6 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
         return all;
     if (auto* first = current(m_firstLines); first && (!whole || first->whole))
         return first;
-    // The most recently laid-out post texts of this thread: a record measures its text folded and
-    // unfolded, and its cell then shows the same text at the same width. Long texts count by
-    // their size: a megabyte of text laid out holds tens of megabytes, so only the newest long
-    // one stays.
-    thread_local platform::RecentlyUsed<TypesetKey, std::shared_ptr<const Typeset>, TypesetKeyHash> cache(
-        128, 1024 * 1024, [](const TypesetKey& key, const std::shared_ptr<const Typeset>&) { return key.newString.size(); });
-    auto cached = [](const TypesetKey& key) {
-        const auto* found = cache.find(key);
-        return found ? *found : nullptr;
-    };
     auto& kept = whole ? m_whole : m_firstLines;
     TypesetKey key{m_oldString, m_newString, width, whole};
     kept = cached(key);
@@ -421,9 +438,31 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
     if (!kept) {
         kept = whole ? typesetPieces(laidOutString(), m_emotions, width)
                       : typesetFirstLines(laidOutString(), m_emotions, width, kFirstLines);
-        cache.insert(std::move(key), kept);
+        typesets().insert(std::move(key), kept);
     }
     return kept.get();
+}
+
+void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::string& newString, double width,
+    std::function<void()> ready)
+{
+    auto probe = std::make_shared<ZKTextView>(platform::Rect{0, 0, width, 0});
+    probe->setOldString(oldString, newString);
+    TypesetKey key{oldString, newString, probe->layoutWidth(), true};
+    if (newString.size() <= kLaidOutWholeUpTo || cached(key)) {
+        ready();
+        return;
+    }
+    platform::dispatch::globalQueue().async(
+        [text = probe->laidOutString(), emotions = probe->m_emotions, key = std::move(key), ready = std::move(ready)]() mutable {
+            auto typeset = typesetPieces(text, emotions, key.width, std::numeric_limits<std::size_t>::max(),
+                platform::TextLayout::privateContext());
+            platform::dispatch::mainQueue().async(
+                [key = std::move(key), typeset = std::shared_ptr<const Typeset>(std::move(typeset)), ready = std::move(ready)]() mutable {
+                    typesets().insert(std::move(key), std::move(typeset));
+                    ready();
+                });
+        });
 }
 
 const std::vector<ZKTextView::Line>& ZKTextView::lines() const

@@ -8,6 +8,7 @@
 #include "ui/ZKCoretextDelegate.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -77,6 +78,11 @@ public:
     // piece grows faster than its length; a test raises it to lay a text out whole).
     static constexpr std::size_t kLaidOutWholeUpTo = 8 * 1024;
     static std::size_t& pieceBytes();
+    // Lays a long text out whole on a worker thread, for views `width` points wide: measuring or
+    // drawing it unfolded then lays nothing out on the main thread. `ready` runs on the main
+    // thread once it is laid out (at once for a text short enough to lay out in passing).
+    static void layOutWholeAhead(const std::string& oldString, const std::string& newString, double width,
+        std::function<void()> ready);
 
     static std::shared_ptr<const platform::Image> getEmotionForKey(const std::string& name);
     // The overlap of two ranges; not found when they only touch or do not meet.

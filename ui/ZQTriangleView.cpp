@@ -5,8 +5,9 @@
 
 namespace vq {
 
-void ZQTriangleView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
+void ZQTriangleView::draw(platform::GraphicsContext& context, const platform::Rect&)
 {
+    const platform::Rect rect = bounds();
     context.beginPath();
     context.moveTo({rect.x() + rect.width() / 2, rect.y()});
     context.lineTo({rect.x() + rect.width(), rect.y() + rect.height()});

@@ -26,7 +26,6 @@ namespace {
 constexpr long kSickTag = 1000;
 constexpr long kPersonalTag = 2000;
 constexpr double kLeaveHideDelay = 0.75;
-constexpr double kLeaveMessageDelay = 2;
 constexpr double kPanelDuration = 0.3;
 constexpr double kPanelHideDelay = 0.75;
 constexpr double kGridInset = 5;
@@ -420,13 +419,9 @@ void AskLeaveViewController::senderBtnClike()
         showNoNetworkAlert();
         return;
     }
+    // No type is needed: without one the request carries none.
     if (m_selectedArr.size() < 2)
         return;
-    // Leave without a type is refused before it is sent.
-    if (!m_attendanceType) {
-        Hub::showMessageWithNoneIcon(kAttTextChooseType, kLeaveMessageDelay, view());
-        return;
-    }
     requestAskLeave(m_selectedArr);
 }
 

@@ -70,7 +70,6 @@ inline constexpr const char* kAttTextEnd = "结束";
 inline constexpr const char* kAttTextMonthSuffix = "月";
 inline constexpr const char* kAttTextSending = "正在发送请假条...";
 inline constexpr const char* kAttTextLeaveDone = "请假成功";
-inline constexpr const char* kAttTextChooseType = "请选择请假类型";
 inline constexpr const char* kAttTextSend = "发送";
 inline constexpr const char* kAttTextFirstDay = "开始时间";
 inline constexpr const char* kAttTextLastDay = "结束时间";

@@ -138,13 +138,10 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
     stack->navigationBar()->setBarTintColor(familyColor("#FAFAFA"));
     picker->setTitle(kTextCameraRoll);
     picker->loadViewIfNeeded();
-    // The grid starts below the bars, on white.
+    // The picker places its grid below the bars itself: on white, with no inset of its own.
     picker->view()->setBackgroundColor(platform::Color::white());
-    if (const auto& grid = picker->collectionView()) {
+    if (const auto& grid = picker->collectionView())
         grid->setBackgroundColor(platform::Color::white());
-        grid->setContentInset({kTopBarsHeight, 0, 0, 0});
-        grid->setContentOffset({0, -kTopBarsHeight});
-    }
     std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
     auto cancel = [weakPicker] {
         if (auto chooser = weakPicker.lock())

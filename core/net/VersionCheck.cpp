@@ -4,6 +4,7 @@
 #include "core/net/APPManager.h"
 #include "core/net/FIRBusiness.h"
 #include "core/net/RequestEnvironment.h"
+#include "core/net/UpdateLink.h"
 #include "core/net/VersionHosts.h"
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
@@ -67,21 +68,14 @@ void VersionCheck::updateAppStoreVersion()
 void VersionCheck::alertViewClickedButtonAtIndex(platform::ui::AlertView& alert, long index)
 {
     const long firstFurther = alert.cancelButtonIndex() == -1 ? 0 : 1;
-    if (index != firstFurther || !m_downloadURL || !canOpenURL(*m_downloadURL))
+    if (index != firstFurther || !m_downloadURL)
         return;
-    const URLOpener open = opener().get();
-    if (open)
-        open(*m_downloadURL);
+    UpdateLink::follow(*m_downloadURL, opener().get());
 }
 
 void VersionCheck::setURLOpener(URLOpener open)
 {
     opener().set(std::move(open));
-}
-
-bool VersionCheck::canOpenURL(const std::string& address)
-{
-    return address.rfind("itms-services:", 0) == 0 || address.rfind("https:", 0) == 0;
 }
 
 void VersionCheck::showPrompt(const std::string& title, std::optional<std::string> cancel, const std::string& confirm)

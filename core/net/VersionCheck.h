@@ -23,10 +23,10 @@ public:
     const std::optional<std::string>& download_URL() const { return m_downloadURL; }
     const std::shared_ptr<platform::ui::AlertView>& prompt() const { return m_prompt; }
 
-    // The system's opener of addresses; only "itms-services" and "https" addresses reach it.
+    // The opener of web addresses (the desktop's browser); only "http" and "https" addresses reach
+    // it, any other is said to be one this desktop cannot open.
     using URLOpener = std::function<void(const std::string& address)>;
     static void setURLOpener(URLOpener);
-    static bool canOpenURL(const std::string& address);
 
 private:
     void showPrompt(const std::string& title, std::optional<std::string> cancel, const std::string& confirm);

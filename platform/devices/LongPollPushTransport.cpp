@@ -19,13 +19,13 @@ std::string secondsText(double seconds)
 
 }
 
-std::shared_ptr<LongPollPushTransport> LongPollPushTransport::create(std::string baseUrl, int waitSeconds)
+std::shared_ptr<LongPollPushTransport> LongPollPushTransport::create(std::string baseUrl, TokenSource token, int waitSeconds)
 {
-    return std::shared_ptr<LongPollPushTransport>(new LongPollPushTransport(std::move(baseUrl), waitSeconds));
+    return std::shared_ptr<LongPollPushTransport>(new LongPollPushTransport(std::move(baseUrl), std::move(token), waitSeconds));
 }
 
-LongPollPushTransport::LongPollPushTransport(std::string baseUrl, int waitSeconds)
-    : m_baseUrl(std::move(baseUrl)), m_waitSeconds(waitSeconds < 0 ? 0 : waitSeconds)
+LongPollPushTransport::LongPollPushTransport(std::string baseUrl, TokenSource token, int waitSeconds)
+    : m_baseUrl(std::move(baseUrl)), m_token(std::move(token)), m_waitSeconds(waitSeconds < 0 ? 0 : waitSeconds)
 {
 }
 
@@ -78,7 +78,8 @@ void LongPollPushTransport::stopCurrent()
 void LongPollPushTransport::poll()
 {
     HttpRequest request;
-    request.url = m_baseUrl + "/push/channel?alias=" + percentEncode(m_alias) + "&wait=" + std::to_string(m_waitSeconds);
+    request.url = m_baseUrl + "/push/channel?alias=" + percentEncode(m_alias) + "&wait=" + std::to_string(m_waitSeconds)
+        + "&access_token=" + percentEncode(m_token ? m_token() : std::string());
     // The server answers within the wait; the margin covers a slow machine.
     request.timeoutSeconds = m_waitSeconds + 15.0;
     m_pollStarted = Clock::shared().now();

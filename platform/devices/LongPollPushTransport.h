@@ -7,6 +7,7 @@
 #include "platform/net/HttpTask.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -17,14 +18,20 @@ namespace platform {
 // soon as it answers well. A poll that fails (no connection, an error status, an empty or malformed
 // answer) is retried after a pause on the shared clock that doubles with each failure in a row, up
 // to a ceiling; a good answer ends the run. A run of the same failure is logged once.
+// The channel hands an alias's payloads only to its signed-in owner: each poll carries the
+// session's access token as the query parameter "access_token", beside "alias" and "wait".
 class LongPollPushTransport : public PushTransport, public std::enable_shared_from_this<LongPollPushTransport> {
 public:
     static constexpr int kDefaultWaitSeconds = 25;
     static constexpr double kFirstRetryDelaySeconds = 1.0;
     static constexpr double kMaxRetryDelaySeconds = 60.0;
 
+    // The session's access token at the time of a poll; empty when nobody is signed in.
+    using TokenSource = std::function<std::string()>;
+
     // baseUrl: "http://host:port" of the server carrying "/push/channel".
-    static std::shared_ptr<LongPollPushTransport> create(std::string baseUrl, int waitSeconds = kDefaultWaitSeconds);
+    static std::shared_ptr<LongPollPushTransport> create(std::string baseUrl, TokenSource token,
+        int waitSeconds = kDefaultWaitSeconds);
     ~LongPollPushTransport() override;
 
     // Main thread.
@@ -41,7 +48,7 @@ public:
     double retryDelay() const { return m_retryDelay; }
 
 private:
-    LongPollPushTransport(std::string baseUrl, int waitSeconds);
+    LongPollPushTransport(std::string baseUrl, TokenSource token, int waitSeconds);
     void poll();
     void stopCurrent();
     // A failure's reason, or nothing for a good answer, of which the payloads were handed out.
@@ -50,6 +57,7 @@ private:
     void failed(const std::string& reason);
 
     std::string m_baseUrl;
+    TokenSource m_token;
     int m_waitSeconds;
     std::string m_alias;
     Receiver m_receiver;

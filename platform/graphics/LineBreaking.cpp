@@ -110,7 +110,7 @@ std::vector<int> itemEnds(const BreakRules& found)
 void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Span>& spans, const std::vector<bool>& dropped,
     const std::vector<int>& ends)
 {
-    PangoAttrList* list = base ? pango_attr_list_copy(base) : pango_attr_list_new();
+    PangoAttrList* list = pango_attr_list_copy(base);
     for (std::size_t i = 0; i < spans.size(); ++i) {
         if (dropped[i])
             continue;
@@ -172,22 +172,26 @@ void wrapByCharacters(PangoLayout* layout)
     const auto length = static_cast<int>(std::strlen(text));
     if (g_utf8_strlen(text, length) < 2)
         return;
+    // A word broken between two lines takes no hyphen: the break is a character wrap, not a
+    // hyphenation.
+    PangoAttrList* base = pango_layout_get_attributes(layout);
+    base = base ? pango_attr_list_copy(base) : pango_attr_list_new();
+    pango_attr_list_insert(base, pango_attr_insert_hyphens_new(FALSE));
     const BreakRules found = breakRulesOf(text, length);
     const std::vector<Span> spans = unbreakableSpans(text, found);
     const std::vector<int> ends = itemEnds(found);
-    if (spans.empty() && ends.empty())
+    if (spans.empty() && ends.empty()) {
+        pango_layout_set_attributes(layout, base);
+        pango_attr_list_unref(base);
         return;
-    PangoAttrList* base = pango_layout_get_attributes(layout);
-    if (base)
-        pango_attr_list_ref(base);
+    }
     std::vector<bool> dropped(spans.size(), false);
     keepTogether(layout, base, spans, dropped, ends);
     // A span wider than the line has nowhere to go: it breaks where it must, as though it held no
     // punctuation (browsers drop the rules there too).
     if (!spans.empty() && pango_layout_get_width(layout) >= 0 && markOverwideSpans(layout, spans, dropped))
         keepTogether(layout, base, spans, dropped, ends);
-    if (base)
-        pango_attr_list_unref(base);
+    pango_attr_list_unref(base);
 }
 
 bool beginningLaysOutAsWhole(std::string_view beginning)

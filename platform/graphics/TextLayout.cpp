@@ -19,6 +19,12 @@ struct ContextDeleter {
     void operator()(PangoContext* c) const { g_object_unref(c); }
 };
 
+Rect spanning(const Rect& a, const Rect& b)
+{
+    const double left = std::min(a.minX(), b.minX()), top = std::min(a.minY(), b.minY());
+    return {left, top, std::max(a.maxX(), b.maxX()) - left, std::max(a.maxY(), b.maxY()) - top};
+}
+
 guint16 channel(double v) { return static_cast<guint16>(std::lround(std::clamp(v, 0.0, 1.0) * 65535)); }
 
 // Byte offset in UTF-8 `text` of the UTF-16 offset `units` (clamped to the end).
@@ -131,20 +137,35 @@ std::shared_ptr<const TextLayout> TextLayout::make(const AttributedText& text, c
     return layout;
 }
 
+namespace {
+
+PangoContext* unhintedContext(PangoFontMap* map)
+{
+    PangoContext* c = pango_font_map_create_context(map);
+    cairo_font_options_t* options = cairo_font_options_create();
+    cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
+    cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
+    cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
+    pango_cairo_context_set_font_options(c, options);
+    cairo_font_options_destroy(options);
+    pango_context_set_round_glyph_positions(c, FALSE);
+    return c;
+}
+
+}
+
 PangoContext* TextLayout::context()
 {
-    thread_local std::unique_ptr<PangoContext, ContextDeleter> context = [] {
-        PangoContext* c = pango_font_map_create_context(pango_cairo_font_map_get_default());
-        cairo_font_options_t* options = cairo_font_options_create();
-        cairo_font_options_set_hint_metrics(options, CAIRO_HINT_METRICS_OFF);
-        cairo_font_options_set_hint_style(options, CAIRO_HINT_STYLE_NONE);
-        cairo_font_options_set_antialias(options, CAIRO_ANTIALIAS_GRAY);
-        pango_cairo_context_set_font_options(c, options);
-        cairo_font_options_destroy(options);
-        pango_context_set_round_glyph_positions(c, FALSE);
-        return std::unique_ptr<PangoContext, ContextDeleter>(c);
-    }();
+    thread_local std::unique_ptr<PangoContext, ContextDeleter> context(unhintedContext(pango_cairo_font_map_get_default()));
     return context.get();
+}
+
+PangoContext* TextLayout::privateContext()
+{
+    PangoFontMap* map = pango_cairo_font_map_new();
+    PangoContext* c = unhintedContext(map);
+    g_object_unref(map);
+    return c;
 }
 
 void TextLayout::loadFaces(const std::vector<Font>& fonts)
@@ -321,12 +342,22 @@ void TextLayout::limitLines(double maxHeight, int maxLines)
     double width = 0;
     double bottom = 0;
     int lines = 0;
+    Rect inked;
     do {
+        PangoRectangle ink;
         PangoRectangle logical;
-        pango_layout_iter_get_line_extents(iter, nullptr, &logical);
+        pango_layout_iter_get_line_extents(iter, &ink, &logical);
         const double lineBottom = fromPango(logical.y + logical.height);
-        if (lines > 0 && ((maxLines > 0 && lines >= maxLines) || (maxHeight >= 0 && lineBottom > maxHeight)))
+        // A line without glyphs counts by its box.
+        const Rect glyphs = ink.width > 0 && ink.height > 0 ? Rect{fromPango(ink.x), fromPango(ink.y), fromPango(ink.width), fromPango(ink.height)}
+                                                          : Rect{fromPango(logical.x), fromPango(logical.y), 0, fromPango(logical.height)};
+        const Rect withLine = lines == 0 ? glyphs : spanning(inked, glyphs);
+        // Lines a little taller than the height still fit when their glyphs do (the CJK font's
+        // lines are taller than the phone's at the same size).
+        const bool fits = lineBottom <= maxHeight || withLine.height() <= maxHeight;
+        if (lines > 0 && ((maxLines > 0 && lines >= maxLines) || (maxHeight >= 0 && !fits)))
             break;
+        inked = withLine;
         width = std::max(width, fromPango(logical.width));
         bottom = lineBottom;
         ++lines;
@@ -334,6 +365,7 @@ void TextLayout::limitLines(double maxHeight, int maxLines)
     pango_layout_iter_free(iter);
     m_visibleLines = lines;
     m_size = {width, bottom};
+    m_ink = inked;
 }
 
 void TextLayout::paint(cairo_t* cr, Point origin) const

@@ -15,7 +15,9 @@
 namespace platform {
 
 // A Pango layout of styled text, shared by measuring and painting so both agree. Lines past the
-// style's limit (or past `maxHeight`, keeping at least one) are neither counted nor painted.
+// style's limit (or past `maxHeight`, keeping at least one) are neither counted nor painted; a
+// line whose box ends past `maxHeight` still fits when the glyphs of the lines up to it span
+// no more than that.
 class TextLayout {
 public:
     // A layout from the calling thread's cache of recent layouts: a label is measured and then
@@ -30,6 +32,8 @@ public:
 
     Size size() const { return m_size; }
     int lineCount() const { return m_visibleLines; }
+    // Where the visible lines' glyphs are, in layout coordinates.
+    Rect inkExtents() const { return m_ink; }
     // Characters no font could show (drawn as boxes).
     int unknownGlyphCount() const;
 
@@ -58,6 +62,9 @@ public:
     static PangoFontDescription* describe(const Font&);
     // The Pango context of the calling thread, set up for unhinted, unrounded layout.
     static PangoContext* context();
+    // A new context set up as context() on a font map of its own, for layouts made on one thread
+    // and used on another: no other thread touches their fonts. The caller owns it.
+    static PangoContext* privateContext();
     // A new Pango layout on that context holding `text` in `font` and nothing else, for views
     // that lay out text of their own; the caller owns it (g_object_unref).
     static PangoLayout* bareLayout(const std::string& text, const Font& font);
@@ -72,6 +79,7 @@ private:
     PangoLayout* m_layout = nullptr;
     int m_visibleLines = 0;
     Size m_size;
+    Rect m_ink;
 };
 
 }

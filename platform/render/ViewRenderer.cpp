@@ -36,7 +36,7 @@ void paintOwn(GraphicsContext& context, ui::View& view, const Rect& bounds, cons
         context.clipToPath(outline(view, bounds));
     else
         context.clipToRect(own);
-    view.draw(context, bounds);
+    view.draw(context, clipExtents(context));
     context.restore();
 }
 

@@ -134,6 +134,12 @@ void Application::setStatusBarHidden(bool hidden)
         markLayoutNeeded(*window);
 }
 
+void Application::endIgnoringInteractionEvents()
+{
+    if (m_ignoringInteraction > 0)
+        --m_ignoringInteraction;
+}
+
 void Application::setStatusBarOrientation(InterfaceOrientation orientation)
 {
     if (orientation == m_orientation)
@@ -147,6 +153,7 @@ void Application::reset()
     m_keyWindow.reset();
     m_iconBadgeNumber = 0;
     m_statusBarHidden = false;
+    m_ignoringInteraction = 0;
     m_orientation = InterfaceOrientation::Portrait;
     m_openedURLs.clear();
     m_queriedURLs.clear();

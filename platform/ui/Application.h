@@ -64,6 +64,11 @@ public:
     // The key window's screens lay themselves out again: navigation bars sit below it.
     void setStatusBarHidden(bool hidden);
     InterfaceOrientation statusBarOrientation() const { return m_orientation; }
+    // While any begin is not yet ended, touches and wheel turns reach no screen (the key window's
+    // hit test finds nothing), as during a transition on the phone.
+    void beginIgnoringInteractionEvents() { ++m_ignoringInteraction; }
+    void endIgnoringInteractionEvents();
+    bool isIgnoringInteractionEvents() const { return m_ignoringInteraction > 0; }
     // Posts kDidChangeStatusBarOrientation when the orientation changes.
     void setStatusBarOrientation(InterfaceOrientation orientation);
 
@@ -121,6 +126,7 @@ private:
     long m_iconBadgeNumber = 0;
     std::function<void(long)> m_badgeDisplay;
     bool m_statusBarHidden = false;
+    int m_ignoringInteraction = 0;
     InterfaceOrientation m_orientation = InterfaceOrientation::Portrait;
     std::vector<std::string> m_openedURLs;
     std::vector<std::string> m_queriedURLs;

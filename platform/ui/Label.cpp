@@ -112,7 +112,16 @@ Rect Label::textRect() const
     const auto fitting = TextLayout::make(m_attributed ? *m_attributed : AttributedText::plain(m_text), m_style,
                                           b.width(), std::max(b.height(), 0.0));
     const double height = m_text.empty() ? 0 : fitting->size().height;
-    return {b.x(), b.y() + (b.height() - height) / 2, b.width(), height};
+    Rect lines{b.x(), b.y() + (b.height() - height) / 2, b.width(), height};
+    // Lines that fit by their glyphs only are moved to keep the glyphs inside the frame.
+    if (fitting->lineCount() > 1 && height > b.height()) {
+        const Rect ink = fitting->inkExtents().offsetBy(lines.x(), lines.y());
+        if (ink.maxY() > b.maxY())
+            lines.origin.y -= ink.maxY() - b.maxY();
+        else if (ink.minY() < b.minY())
+            lines.origin.y += b.minY() - ink.minY();
+    }
+    return lines;
 }
 
 void Label::draw(GraphicsContext& context, const Rect&)

@@ -13,7 +13,7 @@ namespace platform::ui {
 // the leaving screen's will-disappear, the arriving one's will-appear, then the leaving one's
 // did-disappear and the arriving one's did-appear. An animated push or pop on screen is a
 // transition of kTransitionDuration; a push while one runs is ignored (a double tap opens one
-// screen).
+// screen), and while the window shows one no touch reaches any screen.
 class NavigationController : public ViewController {
 public:
     static constexpr double kTransitionDuration = 0.35;
@@ -45,6 +45,9 @@ public:
     void setOnDidShow(std::function<void(ViewController&, bool animated)> f) { m_onDidShow = std::move(f); }
 
     void loadView() override;
+    // The status bar may have come or gone while the stack was off screen: the bar takes its
+    // place again, as every stack's does.
+    void viewWillAppear(bool animated) override;
     void viewWillLayoutSubviews() override;
 
 protected:

@@ -108,8 +108,10 @@ public:
     void sizeToFit();
 
     // Custom painting, in the view's own coordinates, after the renderer has filled the
-    // background and before it paints the subviews.
-    virtual void draw(GraphicsContext&, const Rect& rect);
+    // background and before it paints the subviews. `dirty` is what the repaint covers of the
+    // view's drawing area (the context is clipped to it): a view with much to draw, such as a long
+    // text, draws only what meets it; the view's own size is bounds().
+    virtual void draw(GraphicsContext&, const Rect& dirty);
 
     // Coordinate conversion; nullptr stands for the window (the root of the tree).
     Point convertPoint(Point, const View* to) const;

@@ -99,6 +99,13 @@ void Window::scheduleLayoutPass()
     });
 }
 
+std::shared_ptr<View> Window::hitTest(Point point)
+{
+    if (Application::sharedApplication().isIgnoringInteractionEvents())
+        return nullptr;
+    return View::hitTest(point);
+}
+
 void Window::layoutSubviews()
 {
     // Screens fill the window: the root's and every presented controller's view.

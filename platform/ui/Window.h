@@ -37,6 +37,8 @@ public:
     void scheduleLayoutPass();
 
     void layoutSubviews() override;
+    // Nothing while the application ignores touches.
+    std::shared_ptr<View> hitTest(Point point) override;
 
 private:
     std::shared_ptr<ViewController> m_root;

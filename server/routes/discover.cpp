@@ -14,9 +14,6 @@ namespace vq::server {
 
 namespace {
 
-constexpr const char* kDiscoverHomeKeys[] = {"parentId", "current_user_id", "parentName", "access_token", "studentId",
-    "studentName", "schoolId", "classId", "className", "parentBirthday", "parentGender", "parentPhone", "parentAddress",
-    "studentAvatar", "studentBirthday", "studentGender"};
 constexpr const char* kCollectionsDefaultCount = "20";
 constexpr std::size_t kCollectionsMostPerPage = 1000;
 constexpr const char* kDiscoverHtmlType = "text/html; charset=utf-8";
@@ -96,10 +93,9 @@ std::string discoverCard(const Json& article, bool large)
         + " · 阅读 " + discoverEscapeHtml(discoverTextOf(article, "reads")) + "</p></div></a>\n";
 }
 
-// The home page as a parent reads it: the sections with their article cards, the followed page's
-// link, and at the bottom, folded, the 16 values it was addressed with, each as the server read it
-// (the token only as given or not).
-void answerDiscoverHome(const Json& site, const httplib::Request& request, httplib::Response& response)
+// The home page as a parent reads it: the sections with their article cards and the followed page's
+// link. The family's details it is addressed with are read, never shown: the page needs none of them.
+void answerDiscoverHome(const Json& site, httplib::Response& response)
 {
     std::string body = "<h1>" + discoverEscapeHtml(discoverTextOf(site, "title")) + "</h1>\n<p class=\"lead\">"
         + discoverEscapeHtml(discoverTextOf(site, "intro")) + "</p>\n";
@@ -118,15 +114,6 @@ void answerDiscoverHome(const Json& site, const httplib::Request& request, httpl
     const auto attention = site.value("attention", Json::object());
     body += "<h2><a href=\"newmyattention/list\">" + discoverEscapeHtml(discoverTextOf(attention, "title")) + "</a></h2>\n<p>"
         + discoverEscapeHtml(discoverTextOf(attention, "summary")) + "</p>\n";
-    body += "<details><summary>页面参数</summary>\n";
-    for (const char* key : kDiscoverHomeKeys) {
-        std::string value = request.has_param(key) ? request.get_param_value(key) : std::string("(absent)");
-        // The page is painted into screenshots: the token is only said to be there.
-        if (std::string_view(key) == "access_token" && request.has_param(key))
-            value = "(given)";
-        body += "<p id=\"" + std::string(key) + "\">" + key + " = " + discoverEscapeHtml(value) + "</p>\n";
-    }
-    body += "</details>\n";
     writeDiscoverPage(response, 200, discoverTextOf(site, "title"), body);
 }
 
@@ -293,11 +280,11 @@ StandInServer::Handler serveShelf(StandInServer& server, std::shared_ptr<Collect
 void addDiscoverRoutes(StandInServer& server)
 {
     constexpr auto open = StandInServer::Access::Open;
-    server.route("GET", "/pages/discover", [&server](const httplib::Request& request, httplib::Response& response) {
+    server.route("GET", "/pages/discover", [&server](const httplib::Request&, httplib::Response& response) {
         const auto site = server.fixture("discover");
         if (!site || !site->is_object())
             return writeMissingDiscoverFixture(response, "discover");
-        answerDiscoverHome(*site, request, response);
+        answerDiscoverHome(*site, response);
     }, open);
     server.route("GET", R"(/pages/articles/(\d+)\.jhtml)", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto site = server.fixture("discover");

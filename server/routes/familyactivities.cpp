@@ -1,6 +1,7 @@
 #include "platform/foundation/Clock.h"
 #include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
+#include "server/MomentLimits.h"
 #include "server/ParameterText.h"
 #include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
@@ -118,8 +119,8 @@ void answerActivity(const StandInServer& server, const httplib::Request& request
 
 // The hand-in as a moment of the class circle in the name of the family that handed it in, linked
 // back to its activity; the class's parents hear of it as of any new moment.
-void shareToCircle(StandInServer& server, const std::optional<Json>& parameters, const AccessTokens::Person& poster,
-    const std::string& activityId, const Json& images, const std::string& createdAt)
+void shareToCircle(StandInServer& server, const httplib::Request& request, const std::optional<Json>& parameters,
+    const AccessTokens::Person& poster, const std::string& activityId, const Json& images, const std::string& createdAt)
 {
     Json moment{{"label_type", kHomeworkMomentLabel}, {"content", textParameter(parameters, "content")}, {"images", images},
         {"creator_id", poster.id}, {"creator_display_name", poster.displayName}, {"creator_avatar", poster.avatar},
@@ -127,7 +128,8 @@ void shareToCircle(StandInServer& server, const std::optional<Json>& parameters,
         {"thumbups", Json::array()}, {"relation_obj", Json{{"id", activityId}}}};
     const std::string id = server.momentBoard().add(std::move(moment));
     if (const auto posted = server.momentBoard().findOne(id, ""))
-        ClassCirclePushes::announceMoment(server, *posted, textParameter(parameters, "class_id"));
+        ClassCirclePushes::announceMoment(server, *posted, ClassCirclePushes::classAliases(server.fixture("accounts"),
+            ClassCirclePushes::posterClass(server, request, poster, textParameter(parameters, "class_id"))));
 }
 
 // A parameter of the wrong type names itself; empty when every one is as the client sends it.
@@ -147,6 +149,8 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
     const auto parameters = server.cipher().parameters(request);
     if (const auto misTyped = misTypedHandIn(parameters); !misTyped.empty())
         return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
+    if (const auto tooMuch = parameters ? MomentLimits::breach(*parameters, "user_display_name", "user_avatar") : std::nullopt)
+        return answerActivity(server, request, response, Envelope::failure(MomentLimits::kRefusedCode, *tooMuch));
     // Handed in by the family the token is, whatever names and role the parameters claim.
     const auto family = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
     if (!family)
@@ -175,7 +179,7 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
     (*activity)["updated_at"] = now;
     answerActivity(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
     if (textParameter(parameters, "sync_to_moment") == kShareToCircle)
-        shareToCircle(server, parameters, *family, textParameter(parameters, "activity_id"), images, now);
+        shareToCircle(server, request, parameters, *family, textParameter(parameters, "activity_id"), images, now);
 }
 
 void removeHomework(StandInServer& server, FamilyShelf& shelf, const httplib::Request& request, httplib::Response& response)

@@ -7,7 +7,6 @@
 #include "server/routes/Routes.h"
 
 #include <cstdlib>
-#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -20,9 +19,14 @@ namespace {
 constexpr std::size_t kMaxPictureBytes = 8 * 1024 * 1024;
 
 // Pictures the image server holds, named by the MD5 of their bytes, and those its fixtures name.
-// Past `kMaxShelfBytes` in all the oldest uploads are let go, so a stream of uploads costs bounded memory.
+// Memory stays bounded and no uploader's pictures push out another's: an uploader (an address: the
+// upload token is every client's) holds at most `kMaxUploaderBytes`, the shelf `kMaxShelfBytes`,
+// and an upload past either is refused; nothing kept is let go.
 struct PictureShelf {
-    static constexpr std::size_t kMaxShelfBytes = 64 * 1024 * 1024;
+    static constexpr std::size_t kMaxUploaderBytes = 48 * 1024 * 1024;
+    static constexpr std::size_t kMaxShelfBytes = 256 * 1024 * 1024;
+
+    enum class Kept { Yes, UploaderFull, ShelfFull };
 
     explicit PictureShelf(FixturePictures::FixtureReader read) : fixtures(std::move(read)) {}
 
@@ -31,25 +35,30 @@ struct PictureShelf {
     std::mutex mutex;
     std::map<std::string, std::string> pictures;
     FixturePictures fixtures;
-    std::deque<std::string> uploadOrder;
+    std::map<std::string, std::size_t> heldByUploader;
     std::size_t heldBytes = 0;
 
-    void keep(const std::string& id, const std::string& bytes)
+    Kept keep(const std::string& id, const std::string& bytes, const std::string& uploader)
     {
         std::lock_guard lock(mutex);
         if (pictures.count(id))
-            return;
+            return Kept::Yes;
+        auto& uploaders = heldByUploader[uploader];
+        if (uploaders + bytes.size() > kMaxUploaderBytes)
+            return Kept::UploaderFull;
+        if (heldBytes + bytes.size() > kMaxShelfBytes)
+            return Kept::ShelfFull;
         pictures[id] = bytes;
-        uploadOrder.push_back(id);
+        uploaders += bytes.size();
         heldBytes += bytes.size();
-        while (heldBytes > kMaxShelfBytes && uploadOrder.size() > 1) {
-            const auto oldest = pictures.find(uploadOrder.front());
-            heldBytes -= oldest->second.size();
-            pictures.erase(oldest);
-            uploadOrder.pop_front();
-        }
+        return Kept::Yes;
     }
 };
+
+std::string megabytes(std::size_t bytes)
+{
+    return std::to_string(bytes / (1024 * 1024)) + " MB";
+}
 
 bool isDigits(const std::string& text)
 {
@@ -88,7 +97,16 @@ void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Respo
     if (!isJpegPicture(request.body))
         return refuse(response, 415, "not a JPEG picture");
     const std::string id = platform::crypto::md5Hex(request.body);
-    shelf.keep(id, request.body);
+    switch (shelf.keep(id, request.body, request.remote_addr)) {
+    case PictureShelf::Kept::UploaderFull:
+        return refuse(response, 429, "this uploader already holds its share of pictures (" + megabytes(PictureShelf::kMaxUploaderBytes)
+            + "): no more are kept from it");
+    case PictureShelf::Kept::ShelfFull:
+        return refuse(response, 507, "the image server holds all it can (" + megabytes(PictureShelf::kMaxShelfBytes)
+            + "): no more pictures are kept");
+    case PictureShelf::Kept::Yes:
+        break;
+    }
     response.status = 200;
     response.set_content(Json{{"ret", true}, {"info", {{"md5", id}, {"size", request.body.size()}}}, {"code", 0}, {"message", ""}}.dump(),
                          Envelope::kJsonContentType);

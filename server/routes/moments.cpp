@@ -4,6 +4,7 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/MomentBoard.h"
+#include "server/MomentLimits.h"
 #include "server/ParameterTypes.h"
 #include "server/ServerCipher.h"
 #include "server/StandInServer.h"
@@ -16,6 +17,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <vector>
 
 namespace vq::server {
 
@@ -81,10 +83,10 @@ std::string viewerOf(StandInServer& server, const httplib::Request& request, con
 }
 
 // Parents hear of a moment once it is on the board.
-void announcePosted(StandInServer& server, const std::string& momentId, const std::string& classId)
+void announcePosted(StandInServer& server, const std::string& momentId, const std::vector<std::string>& aliases)
 {
     if (const auto moment = server.momentBoard().findOne(momentId, ""))
-        ClassCirclePushes::announceMoment(server, *moment, classId);
+        ClassCirclePushes::announceMoment(server, *moment, aliases);
 }
 
 Json momentReply(std::initializer_list<std::pair<const char*, Json>> members)
@@ -169,12 +171,15 @@ void addMomentRoutes(StandInServer& server)
             return server.cipher().write(request, response, Envelope::failure("40001", kMissingMoment));
         if (const auto misTyped = misTypedPublish(*parameters); !misTyped.empty())
             return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
+        if (const auto tooMuch = MomentLimits::breach(*parameters, "creator_display_name", "creator_avatar"))
+            return server.cipher().write(request, response, Envelope::failure(MomentLimits::kRefusedCode, *tooMuch));
         const auto poster = ActingPerson::named(server, request, parameters, "user_id", "creator_display_name", "creator_avatar");
         if (!poster)
             return ActingPerson::refuse(server, request, response);
         const Json published = board.publish(*parameters, *poster);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
-        announcePosted(server, published.at("moment_id").get<std::string>(), textParameter(parameters, "class_id"));
+        announcePosted(server, published.at("moment_id").get<std::string>(), ClassCirclePushes::classAliases(server.fixture("accounts"),
+            ClassCirclePushes::posterClass(server, request, *poster, textParameter(parameters, "class_id"))));
     });
     server.route("DELETE", "/vq/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         if (refuseWithoutFixture(board, response))
@@ -232,7 +237,7 @@ void addMomentRoutes(StandInServer& server)
     }, StandInServer::Access::Open);
 
     // {"add": [moment...], "update": [moment...], "del": [id...]}; answers the ids added. The class's
-    // parents hear of each moment added (of its "class_id" when it names one).
+    // parents hear of each moment added (of its "class_id" when it names one, else every class's).
     server.route("POST", "/stand-in/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         const auto parsed = platform::json::parseOrdered(request.body);
         if (refuseWithoutFixture(board, response))
@@ -250,8 +255,12 @@ void addMomentRoutes(StandInServer& server)
             board.update(moment);
         for (const auto& id : body.value("del", Json::array()))
             board.removeMoment(id.get<std::string>());
-        for (std::size_t i = 0; i < added.size(); ++i)
-            announcePosted(server, added[i].get<std::string>(), textParameter(body.at("add").at(i), "class_id"));
+        for (std::size_t i = 0; i < added.size(); ++i) {
+            const auto named = textParameter(body.at("add").at(i), "class_id");
+            const auto accounts = server.fixture("accounts");
+            announcePosted(server, added[i].get<std::string>(),
+                named.empty() ? ClassCirclePushes::schoolAliases(accounts) : ClassCirclePushes::classAliases(accounts, named));
+        }
         response.status = 200;
         response.set_content(Json{{"added", added}}.dump(), Envelope::kJsonContentType);
     }, StandInServer::Access::Hook);

@@ -45,11 +45,18 @@ void addPushRoutes(StandInServer& server)
     auto* channel = &server.pushChannel();
 
     // A device's long poll: 200 with {"payloads": [text, ...]} as soon as something is queued for
-    // its alias, 204 when the wait ends empty, 503 at once when too many polls wait.
+    // its alias, 204 when the wait ends empty, 503 at once when too many polls wait. Taking a
+    // payload removes it, so only a signed-in caller whose `access_token` may act as the alias
+    // polls it (403 otherwise).
     server.route("GET", kChannelPath, [&server, channel](const httplib::Request& request, httplib::Response& response) {
         std::string alias;
         if (!readAlias(request, response, alias))
             return;
+        if (!server.accessTokens().actingAs(request, alias)) {
+            response.status = 403;
+            response.set_content("this channel serves only the alias of the signed-in caller", "text/plain");
+            return;
+        }
         auto waited = channel->wait(alias, std::chrono::seconds(waitSeconds(request)),
             [&server] { return server.isStopping(); });
         if (!waited) {

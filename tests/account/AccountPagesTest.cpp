@@ -201,7 +201,12 @@ TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
     const auto before = rightsAsked();
 
     pressOrder(*page);
-    ASSERT_TRUE(waitFor([&] { return vqtest::textOnPage(*page->webView(), "#answer") == "memberBusinessOrder received"; }));
+    ASSERT_TRUE(waitFor([&] { return vqtest::textOnPage(*page->webView(), "#answer") == "已收到开通申请，会员权益稍后更新"; }));
+    // Beside the button, in sight without scrolling.
+    EXPECT_EQ(page->webView()->evaluateScript("(function () { var b = document.getElementById('order').getBoundingClientRect();"
+        " var a = document.getElementById('answer').getBoundingClientRect();"
+        " return a.left >= b.right && a.top < b.bottom && a.bottom > b.top && a.bottom <= window.innerHeight ? 'beside' : 'apart'; })()"),
+        "beside");
     ASSERT_TRUE(loop().runUntil([&] { return rightsAsked() > before; }));
 
     // The same call from a page of another host is not heard: the page gets no answer.

@@ -7,6 +7,7 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
+#include "tests/support/PageFingers.h"
 #include "ui/ServiseViewController.h"
 
 using platform::Json;
@@ -100,9 +101,12 @@ TEST_F(MineTabServerRights, TheMembershipAccountMeetsThePlanAndItsPageOpens)
     ASSERT_TRUE(navigation);
     const auto page = std::dynamic_pointer_cast<vq::ServiseViewController>(navigation->topViewController());
     ASSERT_TRUE(page);
-    EXPECT_EQ(page->urlString(), stub().url("/pages/package_payment.html"));
+    EXPECT_EQ(page->urlString(), stub().url("/pages/demo.html"));
     ASSERT_TRUE(loop().runUntil([&] { return !page->webView()->isLoading() && !page->webView()->pageTitle().empty(); }))
-        << "the membership page did not load";
-    EXPECT_EQ(page->webView()->pageTitle(), "会员业务");
+        << "the demonstration page did not load";
+    EXPECT_EQ(page->webView()->pageTitle(), "会员演示");
     EXPECT_TRUE(page->errorView()->isHidden());
+    // A plain page screen answers no order: the page asks for none, and says where membership is taken.
+    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('order') ? 'order' : 'none'"), "none");
+    EXPECT_NE(vqtest::textOnPage(*page->webView(), "#where").find("会员业务"), std::string::npos);
 }

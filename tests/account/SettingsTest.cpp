@@ -8,7 +8,10 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/web/BrowserSession.h"
+#include "server/StandInServer.h"
 #include "tests/account/MineTabFixture.h"
+
+#include <httplib.h>
 
 #include <fstream>
 
@@ -32,6 +35,26 @@ protected:
         vq::VersionHosts::useSettings();
         settings.reset();
         MineTabTest::TearDown();
+    }
+
+    // The stand-in advertises the client's own build until asked for a newer one.
+    void advertiseNewerBuild()
+    {
+        httplib::Client hooks("127.0.0.1", stub().port());
+        const auto answer = hooks.Post("/stand-in/versions", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
+            R"({"build": "330", "versionShort": "3.3.0"})", "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+    }
+
+    // The alert telling that the download address cannot be opened here, closed once read.
+    bool toldCannotOpenHere()
+    {
+        const auto told = tester->alert();
+        const bool said = told && told->title == "无法打开下载地址" && told->message == "这个下载地址只能在手机上打开，无法在本机打开。";
+        if (said)
+            tester->tapAlertButton("好的");
+        settle();
+        return said;
     }
 
     static void setChannel(const std::string& channel)
@@ -132,6 +155,7 @@ TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)
 {
     const std::string latestPath = "/apps/latest/" + platform::Bundle::mainBundle().bundleIdentifier();
     // A newer optional build: the alert with both buttons.
+    advertiseNewerBuild();
     openSettings();
     ASSERT_TRUE(tester->tapRow(settings->tableView(), platform::ui::IndexPath{0, 2}));
     EXPECT_TRUE(showsOverlay("已发送更新请求,请稍候..."));
@@ -152,6 +176,7 @@ TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)
     EXPECT_EQ(tester->alert()->buttons, (std::vector<std::string>{"立即更新"}));
     ASSERT_TRUE(tester->tapAlertButton("立即更新"));
     settle();
+    EXPECT_TRUE(toldCannotOpenHere()) << "the phone's install link";
 
     // The running build is the latest.
     latest["build"] = "1";
@@ -169,7 +194,7 @@ TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)
     EXPECT_EQ(overlayTexts().size(), 2u);
 }
 
-TEST_F(Settings, UpdateNowHandsOnlyWebAndInstallLinksToTheOpener)
+TEST_F(Settings, UpdateNowHandsWebAddressesToTheOpenerAndSaysTheOthersCannotBeOpenedHere)
 {
     std::vector<std::string> lines;
     platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
@@ -183,13 +208,14 @@ TEST_F(Settings, UpdateNowHandsOnlyWebAndInstallLinksToTheOpener)
         tester->pumpUntilIdle();
         ASSERT_TRUE(tester->tapAlertButton("立即更新")) << link;
         settle();
+        EXPECT_EQ(toldCannotOpenHere(), std::string(link).rfind("https:", 0) != 0) << link;
     }
     EXPECT_EQ(opener.openedURLs(), (std::vector<std::string>{"https://example.com/app"})) << "nothing is installed";
     std::size_t refusals = 0;
     for (const auto& line : lines)
         refusals += line.find("itms-services") != std::string::npos || line.find("javascript") != std::string::npos
             || line.find("file:") != std::string::npos;
-    EXPECT_LE(refusals, 1u) << "only the install link reached the opener to be refused";
+    EXPECT_EQ(refusals, 0u) << "only web addresses reach the opener";
 }
 
 TEST_F(Settings, LogoutAsksThenEndsTheSessionWithoutItsToken)

@@ -7,6 +7,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/ui/NavigationController.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/support/StandInServer.h"
 
@@ -15,6 +16,8 @@
 
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
 #include <spawn.h>
@@ -237,10 +240,26 @@ protected:
         return xdotool({"search", "--sync", "--name", "Vaxiqo", "mousemove", "--window", "%1", pixel(x, s), pixel(y, s)});
     }
 
+    // Until the screen in front has stayed the same for longer than a push or pop takes: while
+    // one runs, clicks reach no screen.
+    bool waitForSettledScreen(Seen* last = nullptr)
+    {
+        std::string screen = screenNow().screen;
+        auto since = Clock::now();
+        const auto settled = std::chrono::duration<double>(platform::ui::NavigationController::kTransitionDuration + 0.15);
+        return waitFor([&](const Seen& now) {
+            if (now.screen != screen) {
+                screen = now.screen;
+                since = Clock::now();
+            }
+            return Clock::now() - since > settled;
+        }, last);
+    }
+
     bool click(const std::string& text)
     {
         Seen s;
-        if (!waitForText(text, &s))
+        if (!waitForSettledScreen() || !waitForText(text, &s))
             return false;
         const Shown* target = s.find(text);
         return moveTo(target->centerX(), target->centerY(), s) && xdotool({"click", "1"});
@@ -364,15 +383,13 @@ protected:
         return false;
     }
 
-    // A first launch up to the login screen: the update prompt the stand-in always offers is
-    // dismissed, the guide's pages are swiped through and its button clicked.
+    // A first launch up to the login screen: the guide's pages are swiped through and its button
+    // clicked.
     bool reachTheLoginScreen()
     {
         if (!focusTheWindow())
             return false;
         Seen s;
-        if (!waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s) || !click("忽略"))
-            return false;
         if (!waitFor([](const Seen& now) { return !now.alert && now.screen == "GuideViewController"; }, &s))
             return false;
         for (int page = 0; page < 2; ++page) {
@@ -402,7 +419,7 @@ protected:
         for (const auto& control : s.controls)
             if (control.y < 64 && (!back || control.x < back->x))
                 back = &control;
-        return back && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
+        return back && waitForSettledScreen() && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
     }
 
     // The colours of the client's window inside the area (points) as the display shows them,
@@ -489,10 +506,8 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
     // No window manager runs on the virtual display: the keyboard goes where the test puts it.
     ASSERT_TRUE(focusTheWindow());
     Seen s;
-    // The first launch: the stand-in's version service always offers a newer version, so the
-    // update prompt comes over the guide's pages; it is dismissed before the guide is used.
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s)) << fileText(described);
-    ASSERT_TRUE(click("忽略")) << fileText(described);
+    // The first launch: asked for nothing newer, the stand-in's version service offers the client's
+    // own build, so no update prompt comes over the guide's pages.
     ASSERT_TRUE(waitFor([](const Seen& now) { return !now.alert && now.screen == "GuideViewController"; }, &s));
     for (int page = 0; page < 2; ++page) {
         ASSERT_TRUE(moveTo(300, 300, s));
@@ -570,6 +585,7 @@ TEST_F(DesktopSession, AParentSignsInScrollsRefreshesTypesChineseAndCloses)
 
     // Chinese typed through X keysyms reaches the letter: its counter counts it. The client is
     // held still while the keys go in, as a busy one falls behind them: it reads them later.
+    ASSERT_TRUE(waitForSettledScreen(&s));
     const Shown letter = *s.scrollOf("TextView");
     ASSERT_TRUE(moveTo(letter.centerX(), letter.centerY(), s) && xdotool({"click", "1"}));
     ASSERT_TRUE(bindToSpareKeys("园长您好"));
@@ -623,19 +639,32 @@ TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor
     ASSERT_TRUE(type("1380000"));
     Seen s;
     ASSERT_TRUE(waitForText("1380000", &s)) << fileText(described);
-    // The field's text begins after its inner margin; digits are all as wide.
-    const Shown field = *s.find("1380000");
-    const double textStart = field.x + 10;
-    const Shown band{"", textStart, field.centerY() - 6, field.width - 20, 12};
-    const auto between = [&](int digits, int after) -> std::optional<double> {
-        const auto end = whiteTextEnd(band, s);
-        if (!end)
-            return std::nullopt;
-        return textStart + (*end - textStart) * after / digits;
+    // Where the field shows the number: its text begins after the field's inner margin.
+    struct Field {
+        double textStart = 0, centerY = 0;
+        Shown band;
     };
-    auto at = between(7, 3);
-    ASSERT_TRUE(at);
-    ASSERT_TRUE(moveTo(*at, field.centerY(), s) && xdotool({"click", "1"}));
+    const auto fieldOf = [](const Shown& shown) {
+        return Field{shown.x + 10, shown.centerY(), Shown{"", shown.x + 10, shown.centerY() - 6, shown.width - 20, 12}};
+    };
+    // The point between two digits (all digits are as wide), found on the window's pixels.
+    const auto between = [&](const std::string& number, int after) -> std::optional<platform::Point> {
+        std::optional<platform::Point> point;
+        waitFor([&](const Seen& now) {
+            const Shown* shown = now.find(number);
+            if (!shown)
+                return false;
+            const Field field = fieldOf(*shown);
+            const auto end = whiteTextEnd(field.band, now);
+            if (end)
+                point = platform::Point{field.textStart + (*end - field.textStart) * after / double(number.size()), field.centerY};
+            return end.has_value();
+        }, &s, 10);
+        return point;
+    };
+    auto at = between("1380000", 3);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s) && xdotool({"click", "1"}));
     ASSERT_TRUE(type("9"));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("13890000") || now.find("13800009"); }, &s)) << fileText(described);
     EXPECT_TRUE(s.find("13890000")) << fileText(described);
@@ -643,16 +672,22 @@ TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor
     // Ctrl+A: the number shows selected, darker than the screen's green.
     ASSERT_TRUE(xdotool({"key", "ctrl+a"}));
     const auto green = platform::Color::hex("#9DBF9A");
-    const Shown number{"", textStart + 2, band.y, 50, band.height};
-    EXPECT_TRUE(waitFor([&](const Seen& now) { return pixelsDarkerThan(number, green, 1.15, now) > number.width * number.height * 0.3; }, &s, 10))
-        << "the selection does not stand out: " << pixelsDarkerThan(number, green, 1.15, s) << " pixels of " << number.width * number.height;
+    const auto selected = [&](const Seen& now) {
+        const Shown* shown = now.find("13890000");
+        const Shown number{"", shown ? fieldOf(*shown).textStart + 2 : 0, shown ? fieldOf(*shown).band.y : 0, 50, 12};
+        return shown ? pixelsDarkerThan(number, green, 1.15, now) : 0;
+    };
+    EXPECT_TRUE(waitFor([&](const Seen& now) { return selected(now) > 50 * 12 * 0.3; }, &s, 10))
+        << "the selection does not stand out: " << selected(s) << " pixels of " << 50 * 12;
 
-    // A click clears the selection: what is typed next goes in at the click.
-    at = between(8, 1);
-    ASSERT_TRUE(at);
-    ASSERT_TRUE(moveTo(*at, field.centerY(), s) && xdotool({"click", "1"}));
+    // A click clears the selection: what is typed next goes in at the click. It comes after the
+    // time of a double click.
+    waitFor([](const Seen&) { return false; }, &s, 0.5);
+    at = between("13890000", 1);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s) && xdotool({"click", "1"}));
     ASSERT_TRUE(type("5"));
-    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000") || now.find("5"); }, &s)) << fileText(described);
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000") || now.find("5"); }, &s, 15)) << fileText(described);
     EXPECT_TRUE(s.find("153890000")) << fileText(described);
 
     ASSERT_TRUE(xdotool({"key", "ctrl+z"}));
@@ -661,7 +696,10 @@ TEST_F(DesktopSession, TheLoginFieldTakesClicksSelectionsAndUndoAsADesktopEditor
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("153890000"); }, &s, 15)) << fileText(described);
 
     // A double click selects the number: a digit typed replaces it.
-    ASSERT_TRUE(moveTo(textStart + 20, field.centerY(), s));
+    waitFor([](const Seen&) { return false; }, &s, 0.5);
+    at = between("153890000", 2);
+    ASSERT_TRUE(at) << fileText(described);
+    ASSERT_TRUE(moveTo(at->x, at->y, s));
     ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(type("7"));
     EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("7") && !now.containsText("1538"); }, &s, 15)) << fileText(described);
@@ -729,7 +767,7 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     waitFor([](const Seen&) { return false; }, &s, 1);
     EXPECT_TRUE(oneTabBar(s)) << fileText(described);
 
-    // "考勤" double-clicked: one calendar, one back to the tab.
+    // "考勤" double-clicked: the calendar alone, one back to the tab.
     ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; }, &s))
         << fileText(described);
     ASSERT_TRUE(waitForText("考勤", &s));
@@ -738,14 +776,11 @@ TEST_F(DesktopSession, APhotoAndADoubleClickLeaveTheTabsAsTheyWere)
     ASSERT_TRUE(xdotool({"click", "--repeat", "2", "--delay", "80", "1"}));
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen != "MineViewController"; }, &s)) << fileText(described);
     const std::string calendar = s.screen;
-    // Time for a second screen to come, had the second click pushed one.
+    // Time for a second screen or a day's leave prompt to come, had the second click reached the
+    // calendar.
     waitFor([](const Seen&) { return false; }, &s, 1.5);
     ASSERT_EQ(s.screen, calendar);
-    // The second click may have landed on a day of the calendar: its leave prompt is cancelled.
-    if (s.find("取消")) {
-        ASSERT_TRUE(click("取消"));
-        ASSERT_TRUE(waitFor([](const Seen& now) { return !now.find("取消"); }, &s));
-    }
+    EXPECT_FALSE(s.find("取消")) << "the second click opened a leave prompt\n" << fileText(described);
     ASSERT_TRUE(clickBack(s)) << fileText(described);
     EXPECT_TRUE(waitFor([](const Seen& now) { return now.screen == "MineViewController"; }, &s, 15))
         << "one back returns to the tab\n" << fileText(described);
@@ -905,12 +940,8 @@ TEST_F(DesktopSession, AnArticleCardClickedOpensTheArticleAndTheEnginesProcesses
             ASSERT_TRUE(signInByTyping()) << fileText(described);
             signedIn = true;
         } else {
-            ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController"; }, &s)) << fileText(described);
-            // The stand-in offers its newer version again on this launch: the prompt is dismissed.
-            if (waitFor([](const Seen& now) { return now.alert && now.find("忽略"); }, &s, 15)) {
-                ASSERT_TRUE(click("忽略"));
-                ASSERT_TRUE(waitFor([](const Seen& now) { return !now.alert; }, &s)) << fileText(described);
-            }
+            ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "FirstViewController" && !now.alert; }, &s))
+                << fileText(described);
         }
         ASSERT_TRUE(clickUntil("发现", [](const Seen& now) { return now.screen == "DiscoverViewController"; }, &s))
             << fileText(described);
@@ -972,12 +1003,14 @@ protected:
         if (HasFatalFailure())
             return;
         startDaemon();
+        watchTheBus();
         clientEnvironment = {"DBUS_SESSION_BUS_ADDRESS=" + busAddress};
     }
 
     void TearDown() override
     {
         endProcess(client);
+        endProcess(monitor);
         endProcess(daemon);
         endProcess(bus);
         if (otherWindow) {
@@ -1026,6 +1059,37 @@ protected:
         while (!control({"is-paused"}) && Clock::now() < deadline)
             std::this_thread::sleep_for(std::chrono::milliseconds(50));
         ASSERT_TRUE(control({"is-paused"})) << "the notification daemon did not start";
+    }
+
+    // What the bus carries to docks about the application's launcher entry, and the notifications
+    // sent to the daemon, as text.
+    void watchTheBus()
+    {
+        busWatched = root / "bus.txt";
+        posix_spawn_file_actions_t actions;
+        posix_spawn_file_actions_init(&actions);
+        posix_spawn_file_actions_addopen(&actions, 1, busWatched.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+        monitor = spawn({"dbus-monitor", "--address", busAddress, "type='signal',interface='com.canonical.Unity.LauncherEntry'",
+                            "type='method_call',interface='org.freedesktop.Notifications',member='Notify'"},
+                        busEnvironment(), &actions);
+        posix_spawn_file_actions_destroy(&actions);
+        ASSERT_GT(monitor, 0);
+        // The monitor is in place once the bus took its name back from it (a monitor sends nothing).
+        ASSERT_TRUE(waitUntil([this] { return fileText(busWatched).find("member=NameLost") != std::string::npos; }))
+            << fileText(busWatched);
+    }
+
+    // Whether the last launcher-entry update on the bus carries this count.
+    bool launcherEntryShows(long count) const
+    {
+        const std::string seen = fileText(busWatched);
+        const auto update = seen.rfind("member=Update");
+        if (update == std::string::npos)
+            return false;
+        const std::string last = seen.substr(update);
+        return last.find("application://vaxiqo.desktop") != std::string::npos
+            && last.find("int64 " + std::to_string(count) + "\n") != std::string::npos
+            && last.find(std::string("boolean ") + (count > 0 ? "true" : "false")) != std::string::npos;
     }
 
     // The daemon's own control, dunstctl.
@@ -1098,7 +1162,9 @@ protected:
 
     std::string busAddress;
     fs::path noted;
+    fs::path busWatched;
     pid_t bus = -1;
+    pid_t monitor = -1;
     pid_t daemon = -1;
     Display* otherWindow = nullptr;
 };
@@ -1124,6 +1190,12 @@ TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotific
     ASSERT_TRUE(waitUntil([this] { return fileText(noted).find("Vaxiqo\tVaxiqo\t王小明已下车，请确认到家\n") != std::string::npos; }))
         << fileText(noted);
     ASSERT_TRUE(waitUntil([this] { return windowTitle() == "(1) Vaxiqo家长端"; })) << windowTitle();
+    EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(1); })) << fileText(busWatched);
+    // The notification carries the message itself under "payload".
+    const std::string sent = fileText(busWatched);
+    const auto hint = sent.find("string \"payload\"");
+    ASSERT_NE(hint, std::string::npos) << sent;
+    EXPECT_NE(sent.find("bus-push-1", hint), std::string::npos) << sent;
     s = screenNow();
     EXPECT_FALSE(s.active);
     EXPECT_EQ(s.screen, "FirstViewController") << "nothing raised before the click";
@@ -1133,6 +1205,7 @@ TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotific
     ASSERT_TRUE(waitFor([](const Seen& now) { return now.active && now.screen == "SafetySbusViewController"; }, &s))
         << fileText(described);
     EXPECT_TRUE(waitUntil([this] { return windowTitle() == "Vaxiqo家长端"; })) << "the badge back to 0: " << windowTitle();
+    EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(0); })) << fileText(busWatched);
 }
 
 }

@@ -144,7 +144,7 @@ protected:
     pid_t client = -1;
 };
 
-TEST_F(WindowLaunch, WithoutASessionBusTheWindowOpensOnceEachTimeAndSigtermEndsItCleanly)
+TEST_F(WindowLaunch, WithoutASessionBusTheWindowOpensOnceEachTimeSaysThereAreNoNotificationsAndSigtermEndsItCleanly)
 {
     for (int launch = 0; launch < kLaunches; ++launch) {
         SCOPED_TRACE("launch " + std::to_string(launch + 1));
@@ -160,6 +160,11 @@ TEST_F(WindowLaunch, WithoutASessionBusTheWindowOpensOnceEachTimeAndSigtermEndsI
         ASSERT_TRUE(status.has_value()) << "the client did not end on SIGTERM";
         EXPECT_EQ(*status, 0) << fileText(log);
         EXPECT_EQ(fileText(log).find("Sanitizer"), std::string::npos) << fileText(log);
+        // Pushes are then taken in by the push client alone, which one line says.
+        const std::string said = fileText(log);
+        const auto line = said.find("vaxiqo: no desktop notifications (");
+        EXPECT_NE(line, std::string::npos) << said;
+        EXPECT_EQ(said.find("vaxiqo: no desktop notifications (", line + 1), std::string::npos) << said;
 
         windows.read();
         EXPECT_EQ(windows.mapped, 1) << "windows shown during one start";

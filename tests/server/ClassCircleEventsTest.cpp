@@ -200,12 +200,13 @@ TEST_F(ClassCircleEventsTest, AThumbsUpReachesTheCreatorOnceAndNeverTheGiverThem
 
 TEST_F(ClassCircleEventsTest, PayloadsKeepTheChannelsLimitsWhateverTheTextsAre)
 {
+    // As long as a moment may be.
     std::string longText;
-    for (int i = 0; i < 3000; ++i)
+    for (int i = 0; i < 600; ++i)
         longText += "长";
     auto parameters = publishParameters(kClassmate, "30001", "1");
     parameters["content"] = longText;
-    parameters["creator_display_name"] = longText;
+    parameters["creator_display_name"] = longText.substr(0, 64 * 3);
     ASSERT_EQ(send("PUT", "/vq/moments", parameters).status, 200);
     const auto texts = server->pushChannel().take(kDemoChild, std::chrono::milliseconds(0), {});
     ASSERT_EQ(texts.size(), 1u);

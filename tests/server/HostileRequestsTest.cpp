@@ -6,6 +6,7 @@
 #include "server/PushChannel.h"
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
+#include "tests/support/SourcedConnection.h"
 #include "tests/support/StandInServer.h"
 
 #include <httplib.h>
@@ -224,12 +225,16 @@ TEST_F(HostileRequestsTest, PollsPastTheCeilingAreTurnedAwayAtOnceAndOtherRoutes
 {
     constexpr int kCeiling = 4;
     server->pushChannel().setMaxWaitingPolls(kCeiling);
+    std::vector<vq::server::AccessTokens::Person> owners{{"device-late", "", ""}};
+    for (int i = 0; i < kCeiling; ++i)
+        owners.push_back({"device-" + std::to_string(i), "", ""});
+    server->accessTokens().add("token-devices", owners);
     std::vector<std::thread> devices;
     for (int i = 0; i < kCeiling; ++i) {
         devices.emplace_back([this, i] {
             httplib::Client device("127.0.0.1", server->port());
             device.set_read_timeout(60);
-            device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30");
+            device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30&access_token=token-devices");
         });
     }
     const auto allWaiting = [this] {
@@ -243,14 +248,14 @@ TEST_F(HostileRequestsTest, PollsPastTheCeilingAreTurnedAwayAtOnceAndOtherRoutes
         std::this_thread::yield();
     ASSERT_TRUE(allWaiting());
 
-    const auto turnedAway = client->Get("/push/channel?alias=device-late&wait=30");
+    const auto turnedAway = client->Get("/push/channel?alias=device-late&wait=30&access_token=token-devices");
     ASSERT_TRUE(turnedAway);
     EXPECT_EQ(turnedAway->status, 503);
     EXPECT_FALSE(server->pushChannel().isPolled("device-late"));
     EXPECT_TRUE(stillServes());
     // A device already waiting may poll again: its new poll takes the old one's place.
     httplib::Client again("127.0.0.1", server->port());
-    const auto renewed = again.Get("/push/channel?alias=device-0&wait=0");
+    const auto renewed = again.Get("/push/channel?alias=device-0&wait=0&access_token=token-devices");
     ASSERT_TRUE(renewed);
     EXPECT_EQ(renewed->status, 204);
 
@@ -267,6 +272,20 @@ protected:
         const std::string token = vq::server::SharedSettings::imageUploadToken().value_or("");
         const httplib::Headers headers{{"time", time}, {"key", platform::crypto::md5Hex(token + time, platform::crypto::HexCase::Upper)}};
         return client->Post("/upload", headers, bytes, "image/jpeg");
+    }
+
+    // The same upload from another address, as from another machine: the reply's JSON body.
+    Json strangerUpload(const std::string& bytes)
+    {
+        const std::string time = "1700000000000";
+        const std::string token = vq::server::SharedSettings::imageUploadToken().value_or("");
+        vqtest::SourcedConnection stranger("127.0.0.2", server->port());
+        stranger.send("POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: image/jpeg\r\ntime: " + time + "\r\nkey: "
+            + platform::crypto::md5Hex(token + time, platform::crypto::HexCase::Upper) + "\r\nContent-Length: "
+            + std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes);
+        const auto reply = stranger.receive(std::chrono::seconds(20));
+        const auto body = reply.find("\r\n\r\n");
+        return body == std::string::npos ? Json() : platform::json::parseOrdered(reply.substr(body + 4)).value_or(Json());
     }
 
     // A real JPEG grown by comment segments to about `bytes`, different for every `n`.
@@ -316,18 +335,37 @@ TEST_F(UploadShelfTest, OnlyJpegPicturesOfBoundedSizeAreKept)
     EXPECT_EQ(fetched->body, jpeg);
 }
 
-TEST_F(UploadShelfTest, TheOldestPicturesGoOnceTheShelfIsFull)
+TEST_F(UploadShelfTest, AnUploaderPastItsShareIsRefusedAndNobodysPicturesArePushedOut)
 {
-    // Nine pictures of 7.5 MB are more than the shelf's 64 MB: the first goes, the rest stay.
-    std::vector<std::string> ids;
-    for (int n = 0; n < 9; ++n) {
-        const auto reply = bodyOf(upload(paddedJpeg(7 * 1024 * 1024 + 512 * 1024, n)));
-        ASSERT_EQ(reply["ret"], true) << n;
-        ids.push_back(reply["info"]["md5"].get<std::string>());
+    const std::string familys = paddedJpeg(300 * 1024, 200);
+    const auto kept = bodyOf(upload(familys));
+    ASSERT_EQ(kept["ret"], true);
+    const std::string familysId = kept["info"]["md5"].get<std::string>();
+
+    // A stranger at another address sends 16 pictures of 4.5 MB, more than the family's share
+    // and the stranger's together would once have let stay.
+    std::vector<std::string> strangers;
+    std::size_t refused = 0;
+    for (int n = 0; n < 16; ++n) {
+        const auto bytes = paddedJpeg(4 * 1024 * 1024 + 512 * 1024, n);
+        const auto reply = strangerUpload(bytes);
+        if (reply.value("ret", false)) {
+            strangers.push_back(reply["info"]["md5"].get<std::string>());
+            continue;
+        }
+        ++refused;
+        EXPECT_EQ(reply["code"], 429) << n;
+        EXPECT_NE(reply.value("message", "").find("this uploader already holds its share of pictures"), std::string::npos) << reply.dump();
     }
-    EXPECT_EQ(client->Get("/zimg/" + ids.front())->status, 404);
-    for (std::size_t i = 1; i < ids.size(); ++i)
-        EXPECT_EQ(client->Get("/zimg/" + ids[i])->status, 200) << i;
+    EXPECT_EQ(strangers.size(), 10u) << "48 MB is ten pictures of 4.5 MB";
+    EXPECT_EQ(refused, 6u);
+
+    const auto fetched = client->Get("/zimg/" + familysId);
+    ASSERT_TRUE(fetched);
+    EXPECT_EQ(fetched->status, 200) << "the family's picture stays";
+    for (const auto& id : strangers)
+        EXPECT_EQ(client->Get("/zimg/" + id)->status, 200) << id;
+    EXPECT_EQ(bodyOf(upload(paddedJpeg(300 * 1024, 201)))["ret"], true) << "the family's own share is untouched";
 }
 
 }

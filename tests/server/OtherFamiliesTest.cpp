@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <string>
 #include <vector>
@@ -230,6 +231,99 @@ TEST_F(OtherFamiliesTest, ALetterAndACollectionAreFromTheTokensOwnFamily)
     EXPECT_EQ(row["from_user_id"], kXiaoming);
     EXPECT_EQ(row["from_user_name"], "李小明");
     EXPECT_EQ(row["from_user_avatar"], "avatar-child-20001");
+}
+
+}
+
+namespace otherfamilies {
+
+TEST_F(OtherFamiliesTest, AChildsPushesAreReadAndTakenOnlyWithTheirFamilysToken)
+{
+    constexpr const char* kXiaohong = "20002";
+    ASSERT_TRUE(server->pushChannel().send(kXiaohong, R"({"service_type":"1","operate_type":"2"})"));
+    struct Case {
+        const char* name;
+        std::string query;
+    };
+    const std::vector<Case> refused{
+        {"no token", ""},
+        {"another family's token", std::string("&access_token=") + kZhaoToken},
+        {"an unknown token", "&access_token=token-nobody"},
+    };
+    for (const auto& c : refused) {
+        const auto answer = client->Get(std::string("/push/channel?alias=") + kXiaohong + "&wait=0" + c.query);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, 403) << c.name;
+        EXPECT_EQ(answer->body.find("operate_type"), std::string::npos) << c.name;
+        EXPECT_EQ(server->pushChannel().queued(kXiaohong), 1u) << c.name << ": the notice is still waiting for its family";
+    }
+    const auto own = client->Get(std::string("/push/channel?alias=") + kXiaohong + "&wait=0&access_token=" + kWangToken);
+    ASSERT_TRUE(own);
+    EXPECT_EQ(own->status, 200);
+    EXPECT_NE(own->body.find("operate_type"), std::string::npos);
+    EXPECT_EQ(server->pushChannel().queued(kXiaohong), 0u);
+}
+
+TEST_F(OtherFamiliesTest, AMomentReachesThePostersOwnClassWhateverClassTheRequestNames)
+{
+    // 赵小雨 (20003) and 李小明 (20001) are in class 30001, 李小红 (20002) in 30002; 20004 in 30001.
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        Json parameters;
+    };
+    const Json post{{"label_type", "1"}, {"resource_type", "0"}, {"content", "今天的手工"}, {"creator_display_name", "赵小雨家长"}};
+    Json unnamed = asZhao(post);
+    unnamed.erase("class_id");
+    const std::vector<Case> cases{
+        {"a moment naming another class", "PUT", "/vq/moments", [&] {
+            Json named = asZhao(post);
+            named["class_id"] = "30002";
+            return named;
+        }()},
+        {"a moment naming no class", "PUT", "/vq/moments", unnamed},
+        {"a hand-in shared naming another class", "PUT", "/vq/familyactivities/homework",
+            handIn(asZhao({{"class_id", "30002"}}))},
+    };
+    for (const auto& c : cases) {
+        for (const char* child : {"20001", "20002", "20003", "20004"})
+            server->pushChannel().take(child, std::chrono::milliseconds(0), {});
+        const auto reply = send(c.method, c.path, c.parameters);
+        ASSERT_EQ(reply["return_code"], "0") << c.name << " " << reply.dump();
+        EXPECT_EQ(server->pushChannel().queued("20002"), 0u) << c.name << ": another class heard of it";
+        EXPECT_EQ(server->pushChannel().queued("20001"), 1u) << c.name;
+        EXPECT_EQ(server->pushChannel().queued("20004"), 1u) << c.name;
+        EXPECT_EQ(server->pushChannel().queued("20003"), 0u) << c.name << ": the poster hears nothing of their own";
+    }
+}
+
+TEST_F(OtherFamiliesTest, TheClassesAttendanceAndLeavesAreRefusedToParentsAndAnsweredToTeachers)
+{
+    constexpr const char* kTeacherToken = "token-teacher";
+    server->accessTokens().add(kTeacherToken, {{"t-301", "张老师", "", "3"}});
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+    };
+    const std::vector<Case> cases{
+        {"the class's leaves", "GET", "/vq/leave_attendance"},
+        {"the class's attendance", "GET", "/vq/attendances"},
+        {"saving the class's attendance", "PUT", "/vq/attendances"},
+        {"the class's students", "GET", "/vq/common/students"},
+    };
+    const Json day{{"datetime", "2026-12-14"}};
+    for (const auto& c : cases) {
+        const auto parents = send(c.method, c.path, asWang(day));
+        EXPECT_EQ(parents["return_code"], "1") << c.name;
+        EXPECT_EQ(parents["error_code"], kRefused) << c.name;
+        EXPECT_EQ(parents["error_msg"], "仅限老师使用") << c.name;
+        EXPECT_FALSE(parents.contains("data") && !parents["data"].is_null() && !parents["data"].empty()) << c.name;
+        Json teachers = day;
+        teachers["access_token"] = kTeacherToken;
+        EXPECT_EQ(send(c.method, c.path, teachers)["return_code"], "0") << c.name;
+    }
 }
 
 }

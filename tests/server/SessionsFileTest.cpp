@@ -73,7 +73,11 @@ TEST_F(SessionsFileTest, SessionsOutliveARestartWithTheirPeople)
 TEST_F(SessionsFileTest, ADamagedFileIsMovedAsideToldOfAndSessionsStartEmpty)
 {
     const std::vector<std::string> damaged{"{\"token-a\": [{\"id\": \"10001\"", "[\"token-a\"]", "", "\"token-a\"", "null",
-        "\xff\xfe{\"token-a\":[]}"};
+        "\xff\xfe{\"token-a\":[]}",
+        // JSON, but not of the shape a save writes.
+        R"({"token-a": "10001"})", R"({"token-a": [["10001"]]})", R"({"token-a": [{"name": "王芳"}]})",
+        R"({"token-a": [{"id": 10001}]})", R"({"token-a": [{"id": "10001", "role": 1}]})", R"({"": [{"id": "10001"}]})",
+        R"({"token-a": [{"id": "10001"}], "token-b": null})"};
     for (const auto& bytes : damaged) {
         for (const auto& aside : setAside())
             fs::remove(aside);

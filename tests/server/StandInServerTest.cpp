@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <future>
 #include <optional>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -310,4 +311,30 @@ TEST_F(StandInServerTest, EncipheredRequestsAreAnsweredUnderTheServersOwnKey)
 
     const Json clear = bodyOf(client->Get("/vq/dynamic_config_info?access_token=token-a"));
     EXPECT_EQ(clear["return_code"], "0");
+}
+
+TEST_F(StandInServerTest, TheVersionServicesAdvertiseTheClientsOwnBuildUntilANewerOneIsAskedFor)
+{
+    const auto advertised = [this] {
+        const auto latest = bodyOf(client->Get("/apps/latest/com.vaxiqo.parents?apiToken=standin-fir-token&type=ios"));
+        const auto lookup = bodyOf(client->Get("/lookup?id=1000000001"));
+        return std::vector<std::string>{latest.value("build", ""), latest.value("versionShort", ""),
+            lookup["results"][0].value("version", "")};
+    };
+    EXPECT_EQ(advertised(), (std::vector<std::string>{"320", "3.2.0", "3.2.0"})) << "the build the client is";
+
+    const std::string newer = R"({"build": "330", "versionShort": "3.3.0"})";
+    const auto refused = client->Post("/stand-in/versions", newer, "application/json");
+    ASSERT_TRUE(refused);
+    EXPECT_EQ(refused->status, 403) << "a hook answers only the server's key";
+    EXPECT_EQ(advertised()[0], "320");
+
+    const httplib::Headers key{{StandInServer::kHookKeyHeader, server->hookKey()}};
+    const auto malformed = client->Post("/stand-in/versions", key, R"({"build": 330})", "application/json");
+    ASSERT_TRUE(malformed);
+    EXPECT_EQ(malformed->status, 400);
+    const auto asked = client->Post("/stand-in/versions", key, newer, "application/json");
+    ASSERT_TRUE(asked);
+    EXPECT_EQ(asked->status, 200);
+    EXPECT_EQ(advertised(), (std::vector<std::string>{"330", "3.3.0", "3.3.0"}));
 }

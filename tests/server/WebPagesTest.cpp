@@ -272,3 +272,20 @@ TEST_F(WebPagesTest, ThePagesCarryTheElementsTheirScreensTestsReach)
             EXPECT_NE(html->find("id=\"" + id + "\""), std::string::npos) << c.page << " has no #" << id;
     }
 }
+
+namespace {
+
+TEST_F(WebPagesTest, TheDiscoverPageShowsNoneOfTheFamilysDetailsItIsAddressedWith)
+{
+    const std::vector<std::pair<std::string, std::string>> details{{"parentName", "王芳"}, {"parentPhone", "13800138000"},
+        {"parentBirthday", "1990-05-06"}, {"parentAddress", "朝阳路8号"}, {"studentName", "李小明"},
+        {"studentBirthday", "2021-03-04"}, {"access_token", "token-secret-1"}, {"parentId", "p-10001"}};
+    httplib::Params query(details.begin(), details.end());
+    const auto html = fetch(httplib::append_query_params("/pages/discover", query), "text/html", "the test");
+    ASSERT_TRUE(html);
+    EXPECT_NE(html->find("article-3101"), std::string::npos);
+    for (const auto& [key, value] : details)
+        EXPECT_EQ(html->find(value), std::string::npos) << key << " is on the page";
+}
+
+}

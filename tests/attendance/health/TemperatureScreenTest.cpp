@@ -159,3 +159,73 @@ TEST_F(TemperatureScreen, TheGaugeAndTheChartPaintWithInk)
 }
 
 }
+
+namespace {
+
+// One reading as the server sends it, and what the parent sees of it: the gauge's value (empty:
+// the gauge shows no reading) and the chart's point (kNotDrawn: no point).
+struct ReadingRow {
+    const char* sent;
+    const char* gauge;
+    float chart;
+};
+
+}
+
+// The readings the screen takes: the gauge shows whole degrees 34 to 43, the chart values 34 to
+// 43 themselves, and only plain decimal texts count.
+TEST_F(TemperatureScreen, EachReadingShowsOnlyInsideItsBounds)
+{
+    constexpr float kNone = vq::HXTempModel::kNotDrawn;
+    const std::vector<ReadingRow> rows{
+        {"33.9", "", kNone},
+        {"33.99", "", kNone},
+        {"34", "34.0", 34},
+        {"34.0", "34.0", 34},
+        {"34.01", "34.0", 34.01f},
+        {"36.6", "36.6", 36.6f},
+        {"42.99", "43.0", 42.99f},
+        {"43", "43.0", 43},
+        {"43.0", "43.0", 43},
+        {"43.01", "43.0", kNone},
+        {"43.9", "43.9", kNone},
+        {"44", "", kNone},
+        {"44.0", "", kNone},
+        {"036.5", "36.5", 36.5f},
+        {"0036.5", "", kNone},
+        {"36.555", "36.6", 36.555f},
+        {"36.5555", "", kNone},
+        {"36.", "", kNone},
+        {".5", "", kNone},
+        {"36e0", "", kNone},
+        {"36,5", "", kNone},
+        {" 36.5", "", kNone},
+        {"36.5 ", "", kNone},
+        {"-36.5", "", kNone},
+        {"+36.5", "", kNone},
+        {"inf", "", kNone},
+        {"nan", "", kNone},
+        {"", "", kNone},
+    };
+    auto statistics = *stub().fixture("healthy_statistics");
+    for (const auto& row : rows) {
+        const platform::Json today{{"return_code", "0"},
+            {"data", platform::Json::array({{{"_id", "t-1"}, {"time", "202512130815"}, {"temperature", row.sent}}})}};
+        auto history = statistics.at("data");
+        history["line"] = platform::Json::array({{{"date", "12-13"}, {"temperature", row.sent}, {"time", "12月13日 08:15"}}});
+        stub().forceReply(vq::kPathHealthyToday, forced(today.dump()));
+        stub().forceReply(vq::kPathHealthyStatistics, forced(platform::Json{{"return_code", "0"}, {"data", history}}.dump()));
+        auto health = open();
+        ASSERT_TRUE(health);
+        const auto& gauge = *health->temperatureView();
+        if (*row.gauge) {
+            EXPECT_FALSE(gauge.yuanView()->isHidden()) << row.sent;
+            EXPECT_EQ(gauge.temperatureLabel()->text(), row.gauge) << row.sent;
+        } else {
+            EXPECT_TRUE(gauge.yuanView()->isHidden()) << row.sent;
+        }
+        const auto& points = health->tempChart()->lineView()->dataArray();
+        ASSERT_EQ(points.size(), 1u) << row.sent;
+        EXPECT_EQ(points.front().value, row.chart) << row.sent;
+    }
+}

@@ -54,7 +54,7 @@ TEST_F(AskLeaveScreenTest, TheGridRunsFromThisWeeksSundayToTheEndOfTheMonthAfter
     EXPECT_TRUE(leave->shouldSelectItem(index("2026-02-27")));
 }
 
-TEST_F(AskLeaveScreenTest, ARangeSendsItsFreeDaysOnlyOnceATypeIsChosen)
+TEST_F(AskLeaveScreenTest, ARangeSendsItsFreeDaysWithTheTypeOrWithoutOne)
 {
     openLeave();
     leave->tapItem(index("2025-12-19"));
@@ -65,11 +65,19 @@ TEST_F(AskLeaveScreenTest, ARangeSendsItsFreeDaysOnlyOnceATypeIsChosen)
     EXPECT_EQ(leave->selectFinishedTime()->text(), "2025年12月19日");
     EXPECT_EQ(leave->selectedArr(), (std::vector<std::string>{"2025-12-16", "2025-12-17", "2025-12-18", "2025-12-19"}));
 
+    // Without a type the request goes all the same, carrying none; the stand-in refuses it and
+    // the screen stays with its choice.
     const auto before = stub().requestLog().entriesFor(vq::kPathLeaveAttendance).size();
     leave->senderBtnClike();
-    tester->pumpUntilIdle();
-    EXPECT_TRUE(showsOverlay("请选择请假类型") || tester->shows("请选择请假类型"));
-    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathLeaveAttendance).size(), before);
+    ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().entriesFor(vq::kPathLeaveAttendance).size() == before + 1; }));
+    EXPECT_EQ(leave->sendAbsentBtn()->backgroundColor(), vq::attendanceColor("#dcdcdc"));
+    const auto untyped = Json::parse(stub().requestLog().last(vq::kPathLeaveAttendance)->body);
+    EXPECT_EQ(untyped["attendances"], Json::array({"2025-12-16", "2025-12-17", "2025-12-18", "2025-12-19"}));
+    EXPECT_TRUE(!untyped.contains("leave_type") || untyped["leave_type"].is_null()) << untyped.dump();
+    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("请假失败，请重试"); }));
+    EXPECT_EQ(navigation->topViewController(), leave);
+    EXPECT_EQ(leave->selectedArr().size(), 4u);
+    tester->advance(1.0);
 
     leave->shijiaBtnClike(*leave->shijiaBtn());
     EXPECT_EQ(leave->sendAbsentBtn()->backgroundColor(), vq::attendanceColor("#9dbf9a"));

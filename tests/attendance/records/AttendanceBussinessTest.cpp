@@ -8,8 +8,15 @@ using platform::Json;
 using vq::AttendanceBussiness;
 using vq::AttendancesModel;
 
+// The class's side is the teacher's: the session's token is a teacher's.
 class AttendanceBussinessTest : public vqtest::AttendanceRoadTest {
 protected:
+    void SetUp() override
+    {
+        AttendanceRoadTest::SetUp();
+        stub().accessTokens().add(kToken, {{"t-301", "张老师", "", "3"}});
+    }
+
     OutcomeOf<std::vector<AttendancesModel>> classAttendance()
     {
         vq::AttendanceInterface interface;

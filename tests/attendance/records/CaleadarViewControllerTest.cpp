@@ -6,7 +6,9 @@
 #include "attendance/records/DayModel.h"
 #include "attendance/records/HolidayModel.h"
 #include "platform/graphics/Image.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "tests/attendance/AttendanceScreenFixture.h"
 
 #include <algorithm>
@@ -102,6 +104,58 @@ TEST_F(CaleadarScreenTest, OnAPhoneUnder568PointsTheLeaveItemStaysInTodaysMonth)
     navigation->popViewController(false);
     tester->pumpUntilIdle();
     EXPECT_EQ(titles(), std::vector<std::string>{"请假"});
+}
+
+// The last label in the tree showing the text (the newest screen's).
+std::shared_ptr<platform::ui::Label> labelShowing(const std::shared_ptr<platform::ui::View>& view, const std::string& text)
+{
+    std::shared_ptr<platform::ui::Label> found;
+    if (auto label = std::dynamic_pointer_cast<platform::ui::Label>(view); label && label->text() == text)
+        found = label;
+    for (const auto& subview : view->subviews()) {
+        if (auto inside = labelShowing(subview, text))
+            found = inside;
+    }
+    return found;
+}
+
+// Runs of inked pixel rows, top to bottom, of a view drawn alone within its bounds at scale 2.
+std::vector<std::pair<int, int>> inkedBands(platform::ui::View& view)
+{
+    const auto image = platform::ViewRenderer::render(view, 2);
+    std::vector<std::pair<int, int>> bands;
+    for (int y = 0; y < image->pixelHeight(); ++y) {
+        bool inked = false;
+        for (int x = 0; x < image->pixelWidth() && !inked; ++x)
+            inked = image->pixel(x, y).alpha > 0.3;
+        if (!inked)
+            continue;
+        if (!bands.empty() && bands.back().second == y - 1)
+            bands.back().second = y;
+        else
+            bands.push_back({y, y});
+    }
+    return bands;
+}
+
+TEST_F(CaleadarScreenTest, BothLinesOfTheLeaveHintShowOnEveryScreenSize)
+{
+    for (const platform::Size screen : {platform::Size{320, 480}, platform::Size{320, 568}, platform::Size{375, 667},
+             platform::Size{414, 736}}) {
+        SCOPED_TRACE(std::to_string(int(screen.width)) + "x" + std::to_string(int(screen.height)));
+        platform::Screen::main().setSize(screen);
+        openCalendar();
+        const auto hint = labelShowing(window, vq::kAttTextLeaveHint);
+        ASSERT_TRUE(hint);
+        const auto bands = inkedBands(*hint);
+        ASSERT_EQ(bands.size(), 2u) << "two lines of text";
+        // Lines of the same glyphs ink as many rows unless the frame cuts one.
+        EXPECT_NEAR(bands.back().second - bands.back().first, bands.front().second - bands.front().first, 2)
+            << "both lines' glyphs are whole";
+        navigation->popViewController(false);
+        tester->pumpUntilIdle();
+        calendar.reset();
+    }
 }
 
 TEST_F(CaleadarScreenTest, AScreenshotOfTheMonthHasTheScreenSizeAndInk)

@@ -162,3 +162,18 @@ TEST_F(HomeworkCameraTest, TheDetailScreenHandsInATakenPhoto)
     ASSERT_TRUE(settleUntil([&] { return requests(kCameraHomeworkPath) == 1; }));
     EXPECT_EQ(requests("/upload"), 1u);
 }
+
+TEST_F(HomeworkCameraTest, TheFirstRowStartsRightBelowTheNavigationBar)
+{
+    addAlbumPhoto(0.3);
+    auto picker = openPicker();
+    ASSERT_TRUE(picker);
+    const auto& grid = picker->collectionView();
+    grid->layoutIfNeeded();
+    for (int item : {0, 1}) {
+        auto cell = grid->cellForItemAtIndexPath(IndexPath::forItem(item, 0));
+        ASSERT_TRUE(cell) << item;
+        const auto& bar = picker->navigationController()->navigationBar();
+        EXPECT_EQ(cell->convertRect(cell->bounds(), nullptr).minY(), bar->convertRect(bar->bounds(), nullptr).maxY()) << item;
+    }
+}

@@ -1,6 +1,7 @@
 #include "core/app/AppDelegate.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/GeTuiResultModel.h"
+#include "core/session/ParentInfoCenter.h"
 #include "platform/devices/LongPollPushTransport.h"
 #include "platform/devices/PushClient.h"
 #include "platform/json/JsonMapper.h"
@@ -24,7 +25,8 @@ protected:
     void SetUp() override
     {
         FeedScreenTest::SetUp();
-        transport = platform::LongPollPushTransport::create(stub().baseUrl(), 5);
+        transport = platform::LongPollPushTransport::create(stub().baseUrl(),
+            [] { return vq::ParentInfoCenter::sharedParentInfoCenter().access_token().value_or(""); }, 5);
         push = std::make_unique<platform::PushClient>(transport);
         push->setPayloadHandler([this](const platform::Json& payload) {
             ++received;

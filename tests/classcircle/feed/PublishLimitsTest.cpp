@@ -8,6 +8,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/EditingKeys.h"
 #include "tests/support/RepeatedText.h"

@@ -61,10 +61,14 @@ TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
     EXPECT_EQ(sent->queryValue("access_token"), kToken);
     EXPECT_EQ(sent->queryValue("parentAddress"), "(null)");
     EXPECT_EQ(sent->query.size(), 16u);
-    // The page as the parent reads it: the articles, and the token never spelled out.
+    // The page as the parent reads it: the articles, and none of the family's details.
     EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#article-3101 h3"), "春季幼儿护理小贴士");
-    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#studentName"), "studentName = 李小明");
-    EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#access_token"), "access_token = (given)");
+    const auto shown = screen->webView()->evaluateScript("document.body.innerText");
+    for (const char* key : {"parentName", "studentName", "parentPhone", "parentBirthday", "studentBirthday", "access_token"}) {
+        const auto value = sent->queryValue(key).value_or("");
+        ASSERT_FALSE(value.empty()) << key;
+        EXPECT_EQ(shown.find(value), std::string::npos) << key << " is on the page";
+    }
     for (const auto& line : logged)
         EXPECT_EQ(line.find(kToken), std::string::npos) << line;
 }

@@ -21,7 +21,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/PageControl.h"
 #include "platform/ui/ScrollView.h"
+#include "server/StandInServer.h"
 #include "tests/support/AppShellFixture.h"
+
+#include <httplib.h>
 
 #include <gtest/gtest.h>
 
@@ -166,7 +169,8 @@ TEST_F(Launch, FirstLaunchShowsTheGuideThenLogin)
         EXPECT_EQ(guide->pageControl()->currentPage(), page) << x;
     }
     t.pumpUntilIdle();
-    // The stand-in's beta service offers a newer build: the prompt comes first.
+    // This client says it is build 10: the stand-in's beta service offers its own build (320), a
+    // newer one, so the prompt comes first.
     auto prompt = t.alert();
     ASSERT_TRUE(prompt);
     ASSERT_FALSE(prompt->buttons.empty());
@@ -323,20 +327,27 @@ INSTANTIATE_TEST_SUITE_P(Versions, RemoteRegistration,
         RegistrationCase{"Seven", "7.1.2", false, false, true}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
-TEST_F(Launch, TheUpdateLinkGoesToThePlatformsOpenerWhichTakesWebAddressesOnly)
+TEST_F(Launch, AnUpdateLinkThisDesktopCannotOpenIsSaidSoInChinese)
 {
+    httplib::Client hooks("127.0.0.1", stub().port());
+    const auto asked = hooks.Post("/stand-in/versions", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
+        R"({"build": "330", "versionShort": "3.3.0"})", "application/json");
+    ASSERT_TRUE(asked && asked->status == 200);
     launch();
     platform::testing::ScreenTester t{delegate->window()};
     t.pumpUntilIdle();
     ASSERT_TRUE(t.alert());
+    EXPECT_EQ(t.alert()->title, "有新版本3.3.0(Build 330)");
     ASSERT_TRUE(t.tapAlertButton("立即更新"));
     t.pumpUntilIdle();
     const auto link = delegate->download_URL();
     ASSERT_TRUE(link);
     ASSERT_EQ(link->rfind("itms-services:", 0), 0u);
     EXPECT_TRUE(vq::OutsideServices::shared().urlOpener().openedURLs().empty()) << "an install link is not a web address";
-    const auto refused = indexOf(logLines, "URL opener: refused a link that is not a web address (scheme \"itms-services\")");
-    EXPECT_LT(refused, logLines.size()) << "the prompt's link reached the platform's opener";
+    const auto told = t.alert();
+    ASSERT_TRUE(told) << "nothing visible happened";
+    EXPECT_EQ(told->title, "无法打开下载地址");
+    EXPECT_EQ(told->message, "这个下载地址只能在手机上打开，无法在本机打开。");
     for (const auto& line : logLines)
         EXPECT_EQ(line.find("download-manifest"), std::string::npos) << line;
 }

@@ -1,7 +1,10 @@
 #include "core/net/FIRBusiness.h"
 #include "core/net/VersionCheck.h"
 #include "core/net/VersionHosts.h"
+#include "server/StandInServer.h"
 #include "tests/support/ScreenRoadFixture.h"
+
+#include <httplib.h>
 
 using platform::Json;
 using vq::VersionCheck;
@@ -14,6 +17,23 @@ protected:
         vq::VersionHosts::set({stub().baseUrl(), stub().baseUrl(), "https://manifest.example", stub().baseUrl(), "1000000001"});
         VersionCheck::setURLOpener([this](const std::string& address) { opened.push_back(address); });
         check = VersionCheck::make();
+        advertise("330", "3.3.0");
+    }
+
+    // The stand-in advertises the client's own build until asked for a newer one.
+    void advertise(const std::string& build, const std::string& versionShort)
+    {
+        httplib::Client hooks("127.0.0.1", stub().port());
+        const auto answer = hooks.Post("/stand-in/versions", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
+            Json{{"build", build}, {"versionShort", versionShort}}.dump(), "application/json");
+        ASSERT_TRUE(answer && answer->status == 200);
+    }
+
+    // The alert telling that the download address cannot be opened on this desktop.
+    bool toldCannotOpenHere() const
+    {
+        const auto alert = shownAlert();
+        return alert && alert->alertTitle() == "无法打开下载地址" && alert->message() == "这个下载地址只能在手机上打开，无法在本机打开。";
     }
 
     void TearDown() override
@@ -71,7 +91,20 @@ TEST_F(VersionCheckTest, TheBetaChannelAsksTheBetaServiceAndOffersItsBuild)
 
     alert->tapAction("立即更新");
     settle();
-    EXPECT_EQ(opened, std::vector<std::string>{*check->download_URL()});
+    EXPECT_TRUE(opened.empty()) << "the phone's install link is no address this desktop opens";
+    EXPECT_TRUE(toldCannotOpenHere());
+}
+
+TEST_F(VersionCheckTest, WithNothingAskedTheStandInOffersNoNewerBuild)
+{
+    advertise("320", "3.2.0");
+    runCheck();
+    EXPECT_TRUE(stub().requestLog().last("/apps/latest/com.vaxiqo.parents"));
+    EXPECT_FALSE(shownAlert());
+    setChannel("appstore");
+    runCheck();
+    EXPECT_TRUE(stub().requestLog().last("/lookup"));
+    EXPECT_FALSE(shownAlert());
 }
 
 TEST_F(VersionCheckTest, TheStoreChannelNeverContactsTheBetaService)
@@ -88,7 +121,8 @@ TEST_F(VersionCheckTest, TheStoreChannelNeverContactsTheBetaService)
     EXPECT_EQ(buttonTitles(*alert), (std::vector<std::string>{"忽略", "确定"}));
     alert->tapAction("确定");
     settle();
-    EXPECT_TRUE(opened.empty()) << "a plain http address is not opened";
+    EXPECT_EQ(opened, std::vector<std::string>{*check->download_URL()}) << "a web address goes to the desktop's browser";
+    EXPECT_FALSE(toldCannotOpenHere());
 }
 
 TEST_F(VersionCheckTest, StoreRepliesThatOfferNothingShowNoPrompt)
@@ -174,6 +208,10 @@ TEST_F(VersionCheckTest, TheBuildAndTheForceFlagShapeThePrompt)
         EXPECT_EQ(buttonTitles(*alert), c.buttons);
         alert->tapAction("立即更新");
         settle();
-        EXPECT_EQ(opened.size(), 1u);
+        EXPECT_TRUE(opened.empty());
+        EXPECT_TRUE(toldCannotOpenHere());
+        if (auto told = shownAlert())
+            told->tapAction("好的");
+        settle();
     }
 }

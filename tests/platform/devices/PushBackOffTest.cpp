@@ -17,6 +17,7 @@
 namespace {
 
 constexpr const char* kChannel = "/push/channel";
+constexpr const char* kDeviceToken = "token-device";
 
 struct FailureCase {
     const char* name;
@@ -29,6 +30,7 @@ protected:
     void SetUp() override
     {
         StandInServerTest::SetUp();
+        stub().accessTokens().add(kDeviceToken, {{"parent-7", "", ""}});
         platform::Log::setSink([this](const std::string& line) { logLines.push_back(line); });
     }
 
@@ -42,7 +44,7 @@ protected:
 
     void open(const std::string& baseUrl)
     {
-        transport = platform::LongPollPushTransport::create(baseUrl, 5);
+        transport = platform::LongPollPushTransport::create(baseUrl, [] { return std::string(kDeviceToken); }, 5);
         transport->open("parent-7", [this](std::string payload) {
             payloads.push_back(std::move(payload));
             if (onPayload)

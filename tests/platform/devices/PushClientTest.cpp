@@ -157,6 +157,13 @@ TEST_F(PushClientTest, DeviceTokenIsLowerCaseHexAndBadgeNeverNegative)
 // Through the stand-in server's push channel and the real HTTP stack.
 class PushChannelTest : public vqtest::StandInServerTest {
 protected:
+    // The signed-in family's token, which may act as the aliases the tests bind.
+    platform::LongPollPushTransport::TokenSource deviceToken()
+    {
+        stub().accessTokens().add("token-device", {{"parent 7/a", "", ""}, {"parent-7", "", ""}});
+        return [] { return std::string("token-device"); };
+    }
+
     void send(const std::string& alias, const std::string& payload)
     {
         platform::HttpRequest request;
@@ -176,7 +183,7 @@ protected:
 TEST_F(PushChannelTest, PostedPayloadReachesHandlerOnMainQueue)
 {
     LogCapture log;
-    auto transport = platform::LongPollPushTransport::create(stub().baseUrl(), 5);
+    auto transport = platform::LongPollPushTransport::create(stub().baseUrl(), deviceToken(), 5);
     platform::PushClient client(transport);
     Received received;
     collectInto(client, received);
@@ -196,7 +203,7 @@ TEST_F(PushChannelTest, PostedPayloadReachesHandlerOnMainQueue)
 
 TEST_F(PushChannelTest, UnboundAliasGetsNothing)
 {
-    auto transport = platform::LongPollPushTransport::create(stub().baseUrl(), 5);
+    auto transport = platform::LongPollPushTransport::create(stub().baseUrl(), deviceToken(), 5);
     platform::PushClient client(transport);
     Received received;
     collectInto(client, received);

@@ -117,6 +117,44 @@ struct Case {
     bool partial;  // whether the change is expected to repaint only part of the frame
 };
 
+// A view that notes the rectangles its drawing is asked for.
+class DrawnParts : public View {
+public:
+    using View::View;
+    void draw(GraphicsContext&, const Rect& dirty) override { asked.push_back(dirty); }
+    std::vector<Rect> asked;
+};
+
+TEST_F(PartialRepaint, AViewIsAskedToDrawOnlyWhatTheRepaintCovers)
+{
+    beginCase();
+    // A text far taller than the screen, under a gift that animates every frame.
+    auto tall = std::make_shared<DrawnParts>(Rect{0, 40, 200, 100000});
+    window->addSubview(tall);
+    auto gift = ImageView::make(Rect{20, 100, 60, 60});
+    gift->setAnimationImages({Image::solid(kRed, {6, 6}), Image::solid(kBlue, {6, 6})});
+    gift->setAnimationDuration(0.2);
+    window->addSubview(gift);
+    gift->startAnimating();
+
+    RetainedFrame kept(kScreen, kScale);
+    kept.paint(window.get());
+    ASSERT_EQ(tall->asked.size(), 1u);
+    EXPECT_LE(tall->asked.front().maxY(), kScreen.height) << "the first frame asks for what the screen shows of it";
+    EXPECT_GE(tall->asked.front().maxY(), kScreen.height - 40 - 1);
+    EXPECT_LE(tall->asked.front().minY(), 0);
+
+    tall->asked.clear();
+    clock->advance(0.1);
+    RunLoop::main().pump();
+    ASSERT_FALSE(kept.paint(window.get()).empty());
+    ASSERT_EQ(tall->asked.size(), 1u);
+    // The gift's square in the tall view's coordinates, a pixel of antialiasing around it.
+    const Rect giftInTall{20 - 1, 60 - 1, 60 + 2, 60 + 2};
+    EXPECT_EQ(tall->asked.front().intersection(giftInTall), tall->asked.front())
+        << "an animation frame asks for the gift's square only";
+}
+
 TEST_F(PartialRepaint, ARepaintInPartShowsWhatAWholeRepaintShows)
 {
     const std::vector<Case> cases = {

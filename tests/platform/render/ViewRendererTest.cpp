@@ -219,21 +219,23 @@ TEST(ViewRenderer, TextInAFrameAsHighAsItsFontIsDrawnWhole)
     }
 }
 
-// Lines past those that fit the label's height are not shown, in the frame or below it.
+// Lines past those that fit the label's height are not shown, in the frame or out of it. Two
+// lines of this font fit 40 points by their glyphs, though their boxes take 43.
 TEST(ViewRenderer, ALabelShowsOnlyTheLinesThatFitItsHeight)
 {
-    auto root = box({0, 0, 200, 80}, Color::white());
+    auto root = box({0, 0, 200, 100}, Color::white());
     auto label = ui::Label::make("第一行\n第二行\n第三行", Font::systemFont(15));
     label->setNumberOfLines(0);
     label->setTextColor(Color::black());
-    label->setFrame({10, 10, 180, 40});
+    label->setFrame({10, 30, 180, 40});
     root->addSubview(label);
     const auto image = ViewRenderer::render(*root, 1);
-    EXPECT_GT(inkIn(*image, {10, 10, 180, 40}), 0);
-    EXPECT_EQ(inkIn(*image, {10, 50, 180, 30}), 0);
+    EXPECT_GT(inkIn(*image, {10, 30, 180, 20}), 0) << "the first line";
+    EXPECT_GT(inkIn(*image, {10, 50, 180, 20}), 0) << "the second line";
+    EXPECT_EQ(inkIn(*image, {10, 70, 180, 30}), 0) << "no third line below the frame";
+    EXPECT_EQ(inkIn(*image, {10, 0, 180, 30}), 0) << "nothing above it";
     const Rect lines = label->textRect();
-    EXPECT_LE(lines.height(), 40);
-    EXPECT_GE(lines.minY(), 0);
+    EXPECT_LT(lines.height(), 45) << "two lines, not three";
 }
 }
 

@@ -180,4 +180,54 @@ TEST_F(Caret, ATextViewShowsItsCaretOnTheLineTypedAndItsSelectionOnEveryLine)
     EXPECT_EQ(find(*text, kCursorGreen).pixels, 0);
 }
 
+// The selection stands out from what the field lies on, whatever the tint: a green cursor on the
+// login screen's green, a tint the colour of the screen, a dark screen.
+struct SelectionRow {
+    const char* name;
+    Color background;
+    Color tint;
+};
+
+std::ostream& operator<<(std::ostream& out, const SelectionRow& row)
+{
+    return out << row.name;
+}
+
+class SelectionOnBackgrounds : public Caret, public ::testing::WithParamInterface<SelectionRow> {};
+
+double luminance(const Color& colour)
+{
+    const auto linear = [](double c) { return c <= 0.04045 ? c / 12.92 : std::pow((c + 0.055) / 1.055, 2.4); };
+    return 0.2126 * linear(colour.red) + 0.7152 * linear(colour.green) + 0.0722 * linear(colour.blue);
+}
+
+TEST_P(SelectionOnBackgrounds, TheHighlightStandsOut)
+{
+    const auto& row = GetParam();
+    root->setBackgroundColor(row.background);
+    auto field = addField({10, 100, 300, 40});
+    field->setTintColor(row.tint);
+    click({50, 120});
+    // Spaces: what lies under the highlight is the background alone.
+    input->text("            ");
+    input->key(vqtest::keys::kSelectAll);
+    const double width = TextMeasure::size("            ", field->font()).width;
+    const auto image = ViewRenderer::render(*window, kScale);
+    const double behind = luminance(row.background);
+    int standing = 0, pixels = 0;
+    for (int y = static_cast<int>(115 * kScale); y < static_cast<int>(125 * kScale); ++y)
+        for (int x = static_cast<int>(12 * kScale); x < static_cast<int>((8 + width) * kScale); ++x, ++pixels) {
+            const double shown = luminance(image->pixel(x, y));
+            standing += (std::max(shown, behind) + 0.05) / (std::min(shown, behind) + 0.05) >= 1.15;
+        }
+    EXPECT_GT(standing, pixels * 0.9) << standing << " of " << pixels;
+}
+
+INSTANTIATE_TEST_SUITE_P(Backgrounds, SelectionOnBackgrounds, ::testing::Values(
+    SelectionRow{"White", Color::white(), kCursorGreen},
+    SelectionRow{"TheLoginGreen", Color::rgb(0x9d / 255.0, 0xbf / 255.0, 0x9a / 255.0), kCursorGreen},
+    SelectionRow{"TheTintsOwnColour", Color::rgb(0, 0.48, 1), Color::rgb(0, 0.48, 1)},
+    SelectionRow{"Dark", Color::gray(0.2), kCursorGreen}),
+    [](const ::testing::TestParamInfo<SelectionRow>& row) { return std::string(row.param.name); });
+
 }

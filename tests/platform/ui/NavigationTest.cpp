@@ -163,6 +163,46 @@ TEST_F(Navigation, WithTheStatusBarHiddenTheScreenMovesUpWithTheBar)
     EXPECT_EQ(b->view()->frame(), nav->view()->bounds());
 }
 
+// One rule for every stack, whenever it was made: a tab laid out before the status bar hid shows
+// its bar at the top when it is selected afterwards, as a screen made afterwards does, and back.
+TEST_F(Navigation, EveryTabFollowsTheStatusBarWhenItShows)
+{
+    auto tabs = TabBarController::make();
+    auto t = JournalingController::make("T", journal);
+    auto other = NavigationController::make(t);
+    tabs->setViewControllers({nav, other});
+    window->setRootViewController(tabs);
+    const auto barBottom = [](NavigationController& stack) {
+        return stack.navigationBar()->convertRect(stack.navigationBar()->bounds(), nullptr).maxY();
+    };
+    const auto screenTop = [](ViewController& screen) { return screen.view()->convertRect(screen.view()->bounds(), nullptr).minY(); };
+    for (std::size_t index : {1u, 0u}) {
+        tabs->setSelectedIndex(index);
+        window->layoutIfNeeded();
+    }
+    struct Step {
+        bool hidden;
+        double barBottom;
+        double screenTop;
+    };
+    for (const Step& step : {Step{true, 44, -20}, Step{false, 64, 0}}) {
+        Application::sharedApplication().setStatusBarHidden(step.hidden);
+        tabs->setSelectedIndex(0);
+        window->layoutIfNeeded();
+        EXPECT_EQ(barBottom(*nav), step.barBottom) << step.hidden;
+        tabs->setSelectedIndex(1);
+        window->layoutIfNeeded();
+        EXPECT_EQ(barBottom(*other), step.barBottom) << "a tab made before, hidden " << step.hidden;
+        EXPECT_EQ(screenTop(*t), step.screenTop) << step.hidden;
+        auto later = JournalingController::make("Later", journal);
+        other->pushViewController(later, false);
+        window->layoutIfNeeded();
+        EXPECT_EQ(barBottom(*other), step.barBottom) << "a screen made after, hidden " << step.hidden;
+        EXPECT_EQ(screenTop(*later), step.screenTop) << step.hidden;
+        other->popViewController(false);
+    }
+}
+
 TEST_F(Navigation, SetViewControllersReplacesTheStack)
 {
     nav->setViewControllers({c, b});

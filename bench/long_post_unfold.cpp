@@ -1,0 +1,222 @@
+// A 1 MB post unfolded ("全文") in the class-circle feed as the window shows it: each turn of the
+// main loop runs what is due and repaints the changed part of the frame at scale 2, beside an
+// animated button that changes every frame (the activity gift). Reports the main thread's CPU
+// from the tap until the unfolded row is painted, the longest single turn, and the main thread's
+// share of a core over 3 s at rest with the post unfolded. Aims: under 1.5 s, no turn over
+// 100 ms, under 2 % at rest.
+#include "classcircle/ClassNewsTableViewCell.h"
+#include "classcircle/FirstViewController.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/render/RetainedFrame.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
+
+#include "bench/BenchLoad.h"
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdint>
+#include <ctime>
+#include <filesystem>
+#include <string>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+using namespace platform;
+
+constexpr double kFrameSeconds = 1.0 / 60;
+constexpr double kRestSeconds = 3;
+
+double threadCpuSeconds()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+
+struct Setting {
+    Setting()
+    {
+        root = std::filesystem::temp_directory_path() / ("vq-bench-unfold-" + std::to_string(getpid()));
+        std::filesystem::create_directories(root);
+        Sandbox::setRoot(root);
+        RunLoop::main().bindToCurrentThread();
+        // Nobody answers there: the pull-down fails at once and the cached feed stays.
+        vq::RequestEnvironment::updateConfig(Json{{"env_configs", {{"zimg_download_endpoint", "http://127.0.0.1:9/zimg"},
+            {"api_endpoint", "http://127.0.0.1:9/api"}}}});
+        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "10001"}});
+        vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+    }
+    ~Setting() { std::filesystem::remove_all(root); }
+
+    std::filesystem::path root;
+};
+
+Setting& setting()
+{
+    static Setting instance;
+    return instance;
+}
+
+enum Script : std::int64_t { kChinese, kThai, kDigits, kLatin, kEmoji };
+
+std::string textOfBytes(std::size_t bytes, std::int64_t script)
+{
+    std::string text;
+    for (int i = 0; text.size() < bytes; ++i) {
+        if (script == kThai)
+            text += "วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 1381234" + std::to_string(1000 + i % 9000) + " ขอบคุณครับ ";
+        else if (script == kDigits)
+            text += "1234567890,.;:!?-+()[] ";
+        else if (script == kLatin)
+            text += "The children played in the garden today; please call 1381234" + std::to_string(1000 + i % 9000) + ". ";
+        else if (script == kEmoji)
+            text += "今天😀🎉👍开心🌈 ";
+        else
+            text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
+    }
+    return text;
+}
+
+void seedFeed(const std::string& text, int round)
+{
+    auto& store = vq::XGRKTBTool::sharedRKTBManager();
+    store.deleteAllObjfromTable(vq::kTableClassNews);
+    std::vector<vq::XGRKTBTool::Row> rows;
+    for (int i = 0; i < 20; ++i) {
+        const std::string id = "m-" + std::to_string(round) + "-" + std::to_string(i);
+        const auto pos = std::to_string(1000000 - i);
+        const Json moment{{"moment_id", id}, {"pos", pos}, {"label_type", "1"},
+            {"content", i == 0 ? "第" + std::to_string(round) + "条 " + text : std::string("今天的活动")},
+            {"creator_display_name", "张老师"}, {"creator_role", "3"}, {"created_at", "1765000000000"}};
+        rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+    }
+    store.insertRows(rows, 0, std::string(vq::kTableClassNews));
+}
+
+// The activity gift: an image that changes every frame.
+std::shared_ptr<ui::ImageView> gift()
+{
+    std::vector<std::shared_ptr<const Image>> frames;
+    for (int i = 0; i < 6; ++i) {
+        ImageContext context({80, 80}, 2, true);
+        context.fillRect({0, 0, 80, 80}, Color::rgb(0.9, 0.2 + 0.1 * i, 0.3));
+        frames.push_back(context.image());
+    }
+    const Rect screen = Screen::main().bounds();
+    auto button = ui::ImageView::make(Rect{screen.width() - 75, screen.height() - 160, 80, 80});
+    button->setAnimationImages(frames);
+    button->setAnimationDuration(kFrameSeconds * static_cast<double>(frames.size()));
+    button->setAnimationRepeatCount(0);
+    return button;
+}
+
+// One turn of the window's loop: what is due, then the changed part of the frame. Returns its
+// main-thread CPU seconds.
+double turn(RetainedFrame& frame, ui::Window& window)
+{
+    const double before = threadCpuSeconds();
+    RunLoop::main().pump();
+    frame.paint(&window);
+    return threadCpuSeconds() - before;
+}
+
+void BM_LongPostUnfoldInFeed(benchmark::State& state)
+{
+    setting();
+    static int round = 0;
+    const std::string text = textOfBytes(1024 * 1024, state.range(0));
+    double unfoldCpu = 0;
+    double longest = 0;
+    double restShare = 0;
+    for (auto _ : state) {
+        seedFeed(text, ++round);
+        ui::Application::sharedApplication().reset();
+        auto window = ui::Window::make();
+        auto feed = vq::FirstViewController::make();
+        window->setRootViewController(feed);
+        window->makeKeyAndVisible();
+        window->addSubview(gift());
+        std::static_pointer_cast<ui::ImageView>(window->subviews().back())->startAnimating();
+        RetainedFrame frame(Screen::main().size(), 2);
+        RunLoop::main().runUntilIdle(60);
+        frame.paint(window.get());
+        auto& table = feed->classNewsTableView();
+        auto cell = std::dynamic_pointer_cast<vq::ClassNewsTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
+        if (!cell || cell->unfoldButton->isHidden()) {
+            state.SkipWithError("the long post has no unfold control");
+            return;
+        }
+        const auto record = feed->cellList().front();
+
+        // The tap, then turns at 60 a second until the unfolded row is painted.
+        const double start = threadCpuSeconds();
+        cell->unfoldButton->sendActions(ui::Control::TouchUpInside);
+        longest = threadCpuSeconds() - start;
+        auto next = std::chrono::steady_clock::now();
+        bool painted = false;
+        while (!painted) {
+            const bool unfolded = !record->foldOrNot;
+            longest = std::max(longest, turn(frame, *window));
+            painted = unfolded;
+            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+        unfoldCpu = threadCpuSeconds() - start;
+
+        // At rest, the post unfolded on screen and the gift turning.
+        const double restStart = threadCpuSeconds();
+        const auto wallStart = std::chrono::steady_clock::now();
+        next = wallStart;
+        while (std::chrono::steady_clock::now() - wallStart < std::chrono::duration<double>(kRestSeconds)) {
+            turn(frame, *window);
+            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+        restShare = (threadCpuSeconds() - restStart) / wall;
+        if (record->foldOrNot)
+            state.SkipWithError("the post did not unfold");
+        window.reset();
+        feed.reset();
+        ui::Application::sharedApplication().reset();
+    }
+    state.counters["unfold_main_ms"] = unfoldCpu * 1000;
+    state.counters["longest_turn_ms"] = longest * 1000;
+    state.counters["rest_core_pct"] = restShare * 100;
+}
+BENCHMARK(BM_LongPostUnfoldInFeed)
+    ->ArgName("script")
+    ->Arg(kChinese)
+    ->Arg(kThai)
+    ->Arg(kDigits)
+    ->Arg(kLatin)
+    ->Arg(kEmoji)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(1)
+    ->UseRealTime();
+
+}
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    BenchLoad load;
+    std::printf("(BENCH_LOAD: %d busy threads beside the benchmark)\n", load.threads());
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
