@@ -3,14 +3,12 @@
 #include "account/Keys.h"
 #include "core/Keys.h"
 #include "core/app/OutsideServices.h"
+#include "core/session/LoginDateArchive.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/session/SyncManager.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Date.h"
-#include "platform/foundation/FileUtil.h"
-#include "platform/foundation/KeyedArchive.h"
-#include "platform/foundation/Sandbox.h"
 
 namespace vq::afterlogin {
 
@@ -38,9 +36,7 @@ void startSession(const ParentInfoModel& parentRecord, std::function<void()> syn
         if (synced)
             synced();
     });
-    platform::files::makeFolders(platform::Sandbox::caches());
-    platform::KeyedArchive::archiveRootObject(platform::Value(platform::Date::now()),
-                                              platform::Sandbox::caches() / kLoginSuccessTimeArchive);
+    LoginDateArchive::archive(platform::Value(platform::Date::now()));
 }
 
 void dropIdentity()

@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/net/RequestEnvironment.h"
+#include "platform/foundation/CompatibilityForm.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/net/QueryString.h"
@@ -57,10 +58,32 @@ void cutToLength(platform::ui::TextField& field, std::size_t limit)
         field.setText(platform::utf16::substring(text, {0, limit}));
 }
 
+void readPlainForms(platform::ui::TextField& field)
+{
+    if (field.markedTextRange())
+        return;
+    std::string plain = platform::text::compatibilityForm(field.text());
+    if (plain != field.text())
+        field.setText(std::move(plain));
+}
+
+bool readsAsDigits(const std::string& text)
+{
+    const std::string plain = platform::text::compatibilityForm(text);
+    return std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 void cutPhone(platform::ui::TextField& field)
 {
+    readPlainForms(field);
     if (length(field.text()) > kPhoneLength)
         field.setText(platform::utf16::substring(field.text(), {0, kPhoneLength}));
+}
+
+void cutCode(platform::ui::TextField& field)
+{
+    readPlainForms(field);
+    cutToLength(field, kCodeLength);
 }
 
 std::string trimmedBlanks(const std::string& text)

@@ -26,8 +26,16 @@ inline constexpr double kFailureHideDelay = 0.75;
 // Cuts the field to its first `limit` characters when its text, trimmed of white space and line
 // breaks, is longer; nothing while a Chinese input method still composes in it.
 void cutToLength(platform::ui::TextField& field, std::size_t limit);
-// Cuts the phone field to 11 characters.
+// Rewrites the field's full-width digits and letters (an input method's or a paste's) as plain
+// ones, so phone numbers and codes read the same however they were typed; nothing while an input
+// method still composes in it.
+void readPlainForms(platform::ui::TextField& field);
+// Whether the typed or pasted text is digits alone once full-width digits read as plain ones.
+bool readsAsDigits(const std::string& text);
+// The phone field in plain digits, cut to 11 characters.
 void cutPhone(platform::ui::TextField& field);
+// A code field in plain letters and digits, cut to 6 characters.
+void cutCode(platform::ui::TextField& field);
 // Spaces and tabs off both ends.
 std::string trimmedBlanks(const std::string& text);
 // Exactly six ASCII letters or digits.

@@ -1,6 +1,7 @@
 #include "account/LoginViewController.h"
 
 #include "account/AfterLoginSteps.h"
+#include "account/CodeInput.h"
 #include "account/Keys.h"
 #include "account/LoginBusiness.h"
 #include "core/Keys.h"
@@ -54,11 +55,6 @@ platform::Color color(const char* hex)
 std::size_t length(const std::string& text)
 {
     return platform::utf16::length(text);
-}
-
-bool isDigitsOnly(const std::string& text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 // Spaces and tabs off the end, then off the start; line breaks stay.
@@ -332,7 +328,7 @@ void LoginViewController::touchesEnded(const platform::ui::Touch&)
 bool LoginViewController::textFieldShouldChangeCharactersInRange(platform::ui::TextField& field, platform::Range,
                                                                  const std::string& replacement)
 {
-    if (field.tag() == kPasswordFieldTag || isDigitsOnly(replacement))
+    if (field.tag() == kPasswordFieldTag || codeinput::readsAsDigits(replacement))
         return true;
     Hub::showError(kTextWrongPhone);
     return false;
@@ -351,6 +347,7 @@ void LoginViewController::textFieldDidChange()
     // Nothing is cut while a Chinese input method still composes.
     if (platform::ui::Keyboard::shared().inputLanguage() == "zh-Hans" && m_phoneTextField->markedTextRange())
         return;
+    codeinput::readPlainForms(*m_phoneTextField);
     const std::string& text = m_phoneTextField->text();
     if (length(text) > kPhoneLength)
         m_phoneTextField->setText(platform::utf16::substring(text, {0, kPhoneLength}));

@@ -65,7 +65,7 @@ void MessageVerifyViewController::viewDidLoad()
     });
     m_messageVerifiedTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
         if (auto self = weak.lock()) {
-            codeinput::cutToLength(*self->m_messageVerifiedTextField, codeinput::kCodeLength);
+            codeinput::cutCode(*self->m_messageVerifiedTextField);
             flowparts::setNextEnabled(*self->m_nextButton, !self->m_messageVerifiedTextField->text().empty());
         }
     });

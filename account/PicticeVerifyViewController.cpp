@@ -59,7 +59,7 @@ void PicticeVerifyViewController::viewDidLoad()
         if (phone)
             codeinput::cutPhone(*self->m_phoneTextField);
         else
-            codeinput::cutToLength(*self->m_verifyTextField, codeinput::kCodeLength);
+            codeinput::cutCode(*self->m_verifyTextField);
         flowparts::setNextEnabled(*self->m_nextButton,
             !self->m_phoneTextField->text().empty() && !self->m_verifyTextField->text().empty());
     };

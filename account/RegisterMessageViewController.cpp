@@ -109,14 +109,14 @@ void RegisterMessageViewController::viewDidLoad()
     });
     m_verifyTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
         if (auto self = weak.lock()) {
-            codeinput::cutToLength(*self->m_verifyTextField, codeinput::kCodeLength);
+            codeinput::cutCode(*self->m_verifyTextField);
             self->applyResendRule();
             self->applyNextRule();
         }
     });
     m_messageVerifiedTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
         if (auto self = weak.lock()) {
-            codeinput::cutToLength(*self->m_messageVerifiedTextField, codeinput::kCodeLength);
+            codeinput::cutCode(*self->m_messageVerifiedTextField);
             self->applyNextRule();
         }
     });

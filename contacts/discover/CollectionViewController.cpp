@@ -245,7 +245,7 @@ void CollectionViewController::deleteCollection(std::size_t index)
         },
         [weak](const std::optional<std::string>&) {
             if (auto self = weak.lock())
-                Hub::showError(kTextDeleteFailed, self->view());
+                Hub::showError(kTextCollectionDeleteFailed, self->view());
         });
 }
 

@@ -49,7 +49,7 @@ inline constexpr const char* kTextCollectionTitle = "我的收藏";
 inline constexpr const char* kTextCollectionEmpty = "您还未收藏所需内容!";
 inline constexpr const char* kTextGoDiscover = "去发现看看";
 inline constexpr const char* kTextDeleted = "删除成功";
-inline constexpr const char* kTextDeleteFailed = "删除失败，请重试！";
+inline constexpr const char* kTextCollectionDeleteFailed = "删除失败，请重试！";
 inline constexpr const char* kTextSaveToTeaching = "保存到教学";
 // The source every collection names in the richer row
 inline constexpr const char* kTextCollectionSource = "青禾远帆";

@@ -8,14 +8,13 @@
 #include "core/app/TransferViewController.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/EndedSession.h"
+#include "core/session/LoginDateArchive.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StorePaths.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/Application.h"
@@ -33,11 +32,6 @@ namespace {
 int reloginOwnerTag = 0;
 const void* const kReloginOwner = &reloginOwnerTag;
 bool observing = false;
-
-std::filesystem::path loginArchivePath()
-{
-    return platform::Sandbox::caches() / kLoginSuccessTimeArchive;
-}
 
 std::optional<std::string> textOf(const platform::Value& value)
 {
@@ -116,8 +110,7 @@ void ChooseViewController::transferViewController()
 void ChooseViewController::chooseViewController()
 {
     initialize();
-    const auto archived = platform::KeyedArchive::unarchiveObjectWithFile(loginArchivePath());
-    const auto loginDate = archived ? archived->asDate() : std::nullopt;
+    const auto loginDate = LoginDateArchive::loginDate();
     if (loginDate && isRecentLogin(*loginDate, platform::Date::now()) && hasSession())
         homeViewController();
     else
@@ -200,7 +193,7 @@ void ChooseViewController::relogin(const platform::Notification& notification)
 
 void ChooseViewController::relogin(long reason)
 {
-    platform::KeyedArchive::archiveRootObject(platform::Value(), loginArchivePath());
+    LoginDateArchive::archive(platform::Value());
 
     auto& session = ParentInfoCenter::sharedParentInfoCenter();
     const auto child = session.currentChildInfo();

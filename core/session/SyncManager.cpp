@@ -1,6 +1,7 @@
 #include "core/session/SyncManager.h"
 
 #include "core/Keys.h"
+#include "core/session/LoginDateArchive.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
@@ -52,6 +53,7 @@ void SyncManager::syncCleanData()
     platform::Value::Array paths;
     for (const char* name : kSyncedArchives)
         paths.emplace_back((platform::Sandbox::caches() / name).string());
+    paths.emplace_back(LoginDateArchive::copyPath().string());
     deleteFilesAtPaths(paths);
 }
 

@@ -121,7 +121,10 @@ std::shared_ptr<const Bundle::FileIndex> Bundle::files() const
 void Bundle::setInfoDictionary(Value info)
 {
     std::lock_guard lock(m_mutex);
-    m_info = info.isDictionary() ? std::move(info) : Value(Value::Dictionary{});
+    if (info.isDictionary())
+        m_info = std::move(info);
+    else
+        m_info = Value(Value::Dictionary{});
 }
 
 }

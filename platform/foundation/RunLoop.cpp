@@ -1,6 +1,7 @@
 #include "platform/foundation/RunLoop.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/ContendedYield.h"
 
 #include <algorithm>
 #include <chrono>
@@ -82,7 +83,8 @@ bool RunLoop::awaitPostBriefly(std::chrono::steady_clock::time_point deadline) c
     while (std::chrono::steady_clock::now() < until) {
         if (m_posts.load(std::memory_order_acquire) != seen)
             return true;
-        std::this_thread::yield();
+        if (!yieldUncontended())
+            return false;
     }
     return false;
 }

@@ -20,6 +20,17 @@ struct MethodClass<R (C::*)(A...) const> {
     using type = C;
 };
 
+// The call in a function template of its own: inside the generic lambda below, a call that does not
+// depend on the lambda's arguments would be checked at once by clang, also where it is never taken.
+template <class Target, class Method, class... Args>
+void invokeTaking(Method method, Target& target, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<Method, Target&, Args...>)
+        std::invoke(method, target, std::forward<Args>(args)...);
+    else
+        std::invoke(method, target);
+}
+
 }
 
 // A callback that runs `method` on the object while it lives and does nothing after: the usual
@@ -39,10 +50,7 @@ auto weakAction(std::weak_ptr<Base> weak, Method method)
         auto strong = std::static_pointer_cast<Target>(weak.lock());
         if (!strong)
             return;
-        if constexpr (std::is_invocable_v<Method, Target&, Args...>)
-            std::invoke(method, *strong, std::forward<Args>(args)...);
-        else
-            std::invoke(method, *strong);
+        detail::invokeTaking(method, *strong, std::forward<Args>(args)...);
     };
 }
 

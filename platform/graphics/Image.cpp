@@ -1,6 +1,7 @@
 #include "platform/graphics/Image.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/graphics/ImageHeader.h"
 
 #include <cairo.h>
 #include <turbojpeg.h>
@@ -8,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <optional>
 
 namespace platform {
 
@@ -96,7 +98,25 @@ std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes)
     return opaquePngAsArgb32(surface);
 }
 
-std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes)
+// The largest of the decoder's reductions (whole size first) that brings the picture within the
+// pixel bound.
+std::optional<tjscalingfactor> jpegReduction(int width, int height)
+{
+    int count = 0;
+    const tjscalingfactor* factors = tjGetScalingFactors(&count);
+    std::optional<tjscalingfactor> chosen;
+    for (int i = 0; i < count; ++i) {
+        const tjscalingfactor f = factors[i];
+        if (f.num > f.denom || static_cast<long long>(TJSCALED(width, f)) * TJSCALED(height, f) > Image::kMaxPixels)
+            continue;
+        if (!chosen || double(f.num) / f.denom > double(chosen->num) / chosen->denom)
+            chosen = f;
+    }
+    return chosen;
+}
+
+// A JPEG decoded whole or, past the pixel bound, reduced while decoding; `reduction` says by how much.
+std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes, double& reduction)
 {
     tjhandle handle = tjInitDecompress();
     if (!handle)
@@ -105,18 +125,24 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
     int width = 0, height = 0, subsampling = 0, colorspace = 0;
     auto* data = const_cast<unsigned char*>(bytes.data());
     const auto size = static_cast<unsigned long>(bytes.size());
+    std::optional<tjscalingfactor> factor;
     if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0
-        && width > 0 && height > 0 && width <= Image::kMaxPixelSide && height <= Image::kMaxPixelSide) {
-        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+        && width > 0 && height > 0 && width <= Image::kMaxPixelSide && height <= Image::kMaxPixelSide)
+        factor = jpegReduction(width, height);
+    if (factor) {
+        const tjscalingfactor chosen = *factor;
+        const int w = TJSCALED(width, chosen), h = TJSCALED(height, chosen);
+        cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, w, h);
         if (usable(surface)) {
             cairo_surface_flush(surface);
-            const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface), width,
-                cairo_image_surface_get_stride(surface), height, TJPF_BGRA, 0);
+            const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface), w,
+                cairo_image_surface_get_stride(surface), h, TJPF_BGRA, 0);
             // A warning (a truncated tail, say) still leaves a usable picture, as on the phone.
             if (rc == 0 || tjGetErrorCode(handle) == TJERR_WARNING) {
                 cairo_surface_mark_dirty(surface);
                 result = adopt(surface);
                 surface = nullptr;
+                reduction = double(chosen.num) / chosen.denom;
             }
         }
         if (surface)
@@ -124,6 +150,15 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
     }
     tjDestroy(handle);
     return result;
+}
+
+bool withinBounds(const ImageHeader& header)
+{
+    if (header.width > Image::kMaxPixelSide || header.height > Image::kMaxPixelSide)
+        return false;
+    // Only a baseline JPEG can be reduced while decoding.
+    const bool reducible = header.kind == ImageHeader::Kind::Jpeg && !header.progressive;
+    return reducible || header.pixels() <= Image::kMaxPixels;
 }
 
 double scaleFromName(const std::string& path)
@@ -152,15 +187,15 @@ Image::Image(std::shared_ptr<cairo_surface_t> surface, double scale, EdgeInsets 
 
 std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes, double scale)
 {
-    static constexpr unsigned char kPng[] = {0x89, 'P', 'N', 'G'};
-    std::shared_ptr<cairo_surface_t> surface;
-    if (bytes.size() >= 4 && std::equal(kPng, kPng + 4, bytes.begin()))
-        surface = decodePng(bytes);
-    else if (bytes.size() >= 3 && bytes[0] == 0xFF && bytes[1] == 0xD8 && bytes[2] == 0xFF)
-        surface = decodeJpeg(bytes);
+    const auto header = ImageHeader::read(bytes);
+    if (!header || !withinBounds(*header))
+        return nullptr;
+    double reduction = 1;
+    auto surface = header->kind == ImageHeader::Kind::Png ? decodePng(bytes) : decodeJpeg(bytes, reduction);
     if (!surface)
         return nullptr;
-    return std::make_shared<const Image>(std::move(surface), scale, EdgeInsets{});
+    scale = std::isfinite(scale) && scale > 0 ? scale : 1;
+    return std::make_shared<const Image>(std::move(surface), scale * reduction, EdgeInsets{});
 }
 
 std::shared_ptr<const Image> Image::fromFile(const std::string& path)

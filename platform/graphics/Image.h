@@ -16,7 +16,8 @@ namespace platform {
 // are, edges stretched along one axis, the middle along both.
 class Image {
 public:
-    // PNG or JPEG bytes; nullptr when the bytes are neither or are corrupt.
+    // PNG or JPEG bytes; nullptr when the bytes are neither or are corrupt. The size in the
+    // header is checked before any pixel is decoded.
     static std::shared_ptr<const Image> decode(std::span<const unsigned char> bytes, double scale = 1);
     // A PNG or JPEG file; the scale is read from an "@2x" / "@3x" suffix of the file name.
     static std::shared_ptr<const Image> fromFile(const std::string& path);
@@ -51,6 +52,11 @@ public:
     // Bitmaps larger than this many pixels a side are refused: a hostile header must not make
     // us allocate gigabytes.
     static constexpr int kMaxPixelSide = 16384;
+    // A decoded picture holds at most this many pixels (64 MiB), about twice what a 4K desktop
+    // screen shows at once. A larger JPEG is decoded scaled down to fit (its scale shrinks with it,
+    // so its size in points stays); a larger PNG, or a progressive JPEG (whose decoder holds the
+    // whole picture whatever the output size), is refused.
+    static constexpr long long kMaxPixels = 4096LL * 4096;
 
     Image(std::shared_ptr<cairo_surface_t>, double scale, EdgeInsets caps);
 

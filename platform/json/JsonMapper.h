@@ -137,7 +137,7 @@ bool read(const J& value, T& out)
         if (value.is_string())
             out = value.template get_ref<const std::string&>();
         else if (value.is_boolean())
-            out = value.template get<bool>() ? "1" : "0";
+            out.assign(1, value.template get<bool>() ? '1' : '0');
         else if (value.is_number())
             out = numberText(value);
         else

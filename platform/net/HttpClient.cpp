@@ -1,5 +1,6 @@
 #include "platform/net/HttpClient.h"
 
+#include "platform/foundation/ContendedYield.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <curl/curl.h>
@@ -410,7 +411,8 @@ struct HttpClient::Engine {
             // as a sleeping thread's wake-up costs more than the wait itself.
             if (std::chrono::steady_clock::now() - lastEvent < kEventWatch) {
                 curl_multi_poll(multi, nullptr, 0, 0, nullptr);
-                std::this_thread::yield();
+                if (!yieldUncontended())
+                    lastEvent = {};
                 continue;
             }
             curl_multi_poll(multi, nullptr, 0, 1000, nullptr);

@@ -74,8 +74,10 @@ std::string queryString(const Json& parameters)
         if (!query.empty())
             query += '&';
         query += percentEncode(key);
-        if (value)
-            query += "=" + percentEncode(*value);
+        if (value) {
+            query += '=';
+            query += percentEncode(*value);
+        }
     }
     return query;
 }

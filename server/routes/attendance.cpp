@@ -152,8 +152,9 @@ void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& 
             daysOk = daysOk && day.is_string() && std::regex_match(day.get<std::string>(), dayForm);
     if (!daysOk)
         return server.cipher().write(request, response, Envelope::failure("40002", kNoDays));
+    // A leave of several days may name no type; a type it names must be one the records know.
     const std::string leaveType = textParameter(parameters, "leave_type");
-    if (leaveType != "0" && leaveType != "1")
+    if (!leaveType.empty() && leaveType != "0" && leaveType != "1")
         return server.cipher().write(request, response, Envelope::failure("40003", kNoLeaveType));
     const auto student = ActingPerson::named(server, request, parameters, "student_id");
     if (!student)

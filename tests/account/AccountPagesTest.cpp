@@ -203,7 +203,7 @@ TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
     pressOrder(*page);
     ASSERT_TRUE(waitFor([&] { return vqtest::textOnPage(*page->webView(), "#answer") == "已收到开通申请，会员权益稍后更新"; }));
     // Beside the button, in sight without scrolling.
-    EXPECT_EQ(page->webView()->evaluateScript("(function () { var b = document.getElementById('order').getBoundingClientRect();"
+    EXPECT_EQ(platform::testing::pageAnswer(*page->webView(), "(function () { var b = document.getElementById('order').getBoundingClientRect();"
         " var a = document.getElementById('answer').getBoundingClientRect();"
         " return a.left >= b.right && a.top < b.bottom && a.bottom > b.top && a.bottom <= window.innerHeight ? 'beside' : 'apart'; })()"),
         "beside");

@@ -9,6 +9,7 @@
 #include "ui/ColorHex.h"
 
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -59,6 +60,32 @@ TEST_F(LoginFieldEditing, ALongerPasteOfDigitsIsTakenAndCutToElevenDigits)
     paste("1380000000099");
     EXPECT_EQ(screen->phoneTextField()->text(), "13800000000");
     EXPECT_FALSE(showsOverlay(vq::kTextWrongPhone));
+}
+
+TEST_F(LoginFieldEditing, FullWidthDigitsAreReadAsDigits)
+{
+    struct Case {
+        const char* pasted;
+        const char* number;
+    };
+    const std::vector<Case> cases{
+        {"\uFF11\uFF13\uFF18\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10", "13800000000"},
+        {"138\uFF10\uFF10\uFF10\uFF100000", "13800000000"},
+        {"\uFF11\uFF13\uFF18\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF19\uFF19", "13800000000"},
+    };
+    for (const auto& c : cases) {
+        screen->phoneTextField()->setText("");
+        paste(c.pasted);
+        EXPECT_EQ(screen->phoneTextField()->text(), c.number) << c.pasted;
+        EXPECT_FALSE(showsOverlay(vq::kTextWrongPhone)) << c.pasted;
+    }
+    // Full-width letters and blanks are still no digits.
+    for (const char* refused : {"\uFF11\uFF13\uFF41", "138\u3000"}) {
+        screen->phoneTextField()->setText("");
+        paste(refused);
+        EXPECT_EQ(screen->phoneTextField()->text(), "") << refused;
+        EXPECT_TRUE(showsOverlay(vq::kTextWrongPhone)) << refused;
+    }
 }
 
 TEST_F(LoginFieldEditing, AnInputMethodsCommitIsCutToElevenDigitsToo)

@@ -107,6 +107,6 @@ TEST_F(MineTabServerRights, TheMembershipAccountMeetsThePlanAndItsPageOpens)
     EXPECT_EQ(page->webView()->pageTitle(), "会员演示");
     EXPECT_TRUE(page->errorView()->isHidden());
     // A plain page screen answers no order: the page asks for none, and says where membership is taken.
-    EXPECT_EQ(page->webView()->evaluateScript("document.getElementById('order') ? 'order' : 'none'"), "none");
+    EXPECT_EQ(platform::testing::pageAnswer(*page->webView(), "document.getElementById('order') ? 'order' : 'none'"), "none");
     EXPECT_NE(vqtest::textOnPage(*page->webView(), "#where").find("会员业务"), std::string::npos);
 }

@@ -87,6 +87,18 @@ TEST_F(RegisterFlow, CodesAreCutToSixExceptWhileChineseIsComposed)
     EXPECT_EQ(step->verifyTextField()->text(), "abcdef");
 }
 
+TEST_F(RegisterFlow, FullWidthDigitsAndLettersReadAsPlainOnes)
+{
+    auto step = openStep1();
+    ASSERT_TRUE(step);
+    ASSERT_TRUE(tester->typeInto(step->phoneTextField(), "\uFF11\uFF13\uFF19\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF19"));
+    EXPECT_EQ(step->phoneTextField()->text(), kNewPhone);
+    ASSERT_TRUE(tester->typeInto(step->verifyTextField(), "\uFF36\uFF31\uFF12\uFF16\uFF2B\uFF18"));
+    EXPECT_EQ(step->verifyTextField()->text(), kRegisterPictureCode);
+    ASSERT_TRUE(tester->typeInto(step->messageVerifiedTextField(), "\uFF12\uFF14\uFF16\uFF18\uFF11\uFF10\uFF11"));
+    EXPECT_EQ(step->messageVerifiedTextField()->text(), kRegisterSmsCode);
+}
+
 TEST_F(RegisterFlow, TheSmsRequestStartsTheCountdownAndAFailureResetsIt)
 {
     auto step = openStep1();

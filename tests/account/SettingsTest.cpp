@@ -212,6 +212,8 @@ TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)
 
     // A compulsory build: only "立即更新".
     auto latest = *stub().fixture("fir_latest");
+    latest["build"] = "330";
+    latest["versionShort"] = "3.3.0";
     latest["changelog"] = R"({"content":"必须更新","force_update":"true"})";
     stub().forceReply(latestPath, forced(latest.dump()));
     ASSERT_TRUE(tapRow(2));

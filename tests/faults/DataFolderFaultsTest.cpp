@@ -38,12 +38,6 @@ Row harmless(const char* name, StoredFile file, Damage damage)
     return Row{name, file, damage, faults::kTabsScreen, std::nullopt, true, true, true, std::nullopt};
 }
 
-// No login date: the login screen, with the session still there to be replaced by the next one.
-Row lostLoginDate(const char* name, Damage damage)
-{
-    return Row{name, StoredFile::LoginArchive, damage, faults::kLoginScreen, std::nullopt, true, true, true, std::nullopt};
-}
-
 // The user's file is replaced by a fresh one; the server's rows come back on the next refresh.
 Row lostDatabase(const char* name, Damage damage, std::optional<std::string> log)
 {
@@ -115,13 +109,16 @@ INSTANTIATE_TEST_SUITE_P(Files, DamagedDataFolder,
         harmless("RightsReadOnly", StoredFile::Rights, Damage::ReadOnly),
         harmless("RightsDeeplyNested", StoredFile::Rights, Damage::DeeplyNested),
 
-        lostLoginDate("LoginArchiveEmpty", Damage::Empty),
-        lostLoginDate("LoginArchiveGarbage", Damage::Garbage),
-        lostLoginDate("LoginArchiveTruncated", Damage::Truncated),
-        lostLoginDate("LoginArchiveDirectory", Damage::Directory),
-        lostLoginDate("LoginArchiveFifo", Damage::Fifo),
-        lostLoginDate("LoginArchiveDeeplyNested", Damage::DeeplyNested),
+        // Either copy of the login date stands in for the other: damaged caches sign no one out.
+        harmless("LoginArchiveEmpty", StoredFile::LoginArchive, Damage::Empty),
+        harmless("LoginArchiveGarbage", StoredFile::LoginArchive, Damage::Garbage),
+        harmless("LoginArchiveTruncated", StoredFile::LoginArchive, Damage::Truncated),
+        harmless("LoginArchiveDirectory", StoredFile::LoginArchive, Damage::Directory),
+        harmless("LoginArchiveFifo", StoredFile::LoginArchive, Damage::Fifo),
+        harmless("LoginArchiveDeeplyNested", StoredFile::LoginArchive, Damage::DeeplyNested),
         harmless("LoginArchiveReadOnly", StoredFile::LoginArchive, Damage::ReadOnly),
+        harmless("LoginArchiveCopyGarbage", StoredFile::LoginArchiveCopy, Damage::Garbage),
+        harmless("LoginArchiveCopyDirectory", StoredFile::LoginArchiveCopy, Damage::Directory),
 
         // An empty file is an empty database to SQLite: nothing to move aside.
         lostDatabase("DatabaseEmpty", Damage::Empty, std::nullopt),

@@ -7,6 +7,7 @@
 #include "core/config/PlistJson.h"
 #include "core/config/RightManagement.h"
 #include "core/net/VersionHosts.h"
+#include "core/session/LoginDateArchive.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
@@ -36,7 +37,7 @@
 namespace vqtest {
 
 // The files of the data folder a launch reads.
-enum class StoredFile { UserDefaults, ConfigCopy, Rights, LoginArchive, UserDatabase };
+enum class StoredFile { UserDefaults, ConfigCopy, Rights, LoginArchive, LoginArchiveCopy, UserDatabase };
 
 // How a file is damaged before the launch.
 enum class Damage { Empty, Garbage, Truncated, Directory, Fifo, ReadOnly, DeeplyNested };
@@ -105,8 +106,7 @@ protected:
         // Enough rows that cutting the file in half cuts into its pages.
         for (int i = 0; i < 30; ++i)
             store.insertDBwithId("filler-" + std::to_string(i), std::nullopt, "1", platform::Json(std::string(4000, 'f')), std::nullopt);
-        platform::KeyedArchive::archiveRootObject(platform::Value(platform::Date::now().addingTimeInterval(-86400)),
-            platform::Sandbox::caches() / vq::kLoginSuccessTimeArchive);
+        vq::LoginDateArchive::archive(platform::Value(platform::Date::now().addingTimeInterval(-86400)));
         vq::saveUserDefault(platform::Value(kBuild), vq::kUserDefaultBundleVersion);
         auto& rights = vq::RightManagement::sharedRightManagement();
         rights.parseConfig(*stub().fixture("dynamic_config_info"));
@@ -128,7 +128,9 @@ protected:
         case StoredFile::Rights:
             return vq::RightManagement::configPath();
         case StoredFile::LoginArchive:
-            return platform::Sandbox::caches() / vq::kLoginSuccessTimeArchive;
+            return vq::LoginDateArchive::cachesPath();
+        case StoredFile::LoginArchiveCopy:
+            return vq::LoginDateArchive::copyPath();
         case StoredFile::UserDatabase:
             return platform::Sandbox::documents() / (std::string(kUserId) + ".sqlite");
         }

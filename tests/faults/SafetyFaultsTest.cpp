@@ -87,10 +87,11 @@ TEST_P(SafetyBusDayFault, TheDayShowsAnErrorWithARetryAndTheRetryBringsItBack)
     ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyToday; }));
     stub().forceReply(vq::kPathSafeCarStudent, GetParam().reply);
     bus->dayView(kSafetyWholeDay)->didTouch();
-    ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay; }, 10));
-    loop().runUntilIdle();
     platform::testing::ScreenTester t{window};
-    EXPECT_TRUE(t.showsTextContaining(GetParam().sees)) << GetParam().sees;
+    // The day is chosen before its reply is read: wait for what the parent sees of the reply.
+    ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay && t.showsTextContaining(GetParam().sees); }, 10))
+        << GetParam().sees;
+    loop().runUntilIdle();
     if (GetParam().sees == kSafetyDayFailed) {
         EXPECT_FALSE(t.shows(vq::kTextNoRecord)) << "a failed day never reads as a day without records";
     }

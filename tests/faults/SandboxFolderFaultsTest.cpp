@@ -33,8 +33,8 @@ TEST_P(BlockedSandboxFolder, IsMovedAsideAndTheSessionStays)
     const auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
     EXPECT_EQ(session.access_token(), kToken);
     EXPECT_EQ(session.current_user_id(), kUserId);
-    // The login date lived in the lost folder: the login screen, as for a lost login date.
-    EXPECT_EQ(rootName(), faults::kLoginScreen);
+    // The login date lived in the lost folder too, but not only there: the parent stays signed in.
+    EXPECT_EQ(rootName(), faults::kTabsScreen);
     EXPECT_TRUE(std::filesystem::is_directory(blocked));
     bool setAside = false;
     for (const auto& entry : std::filesystem::directory_iterator(blocked.parent_path()))

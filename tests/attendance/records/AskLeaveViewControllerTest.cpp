@@ -34,6 +34,14 @@ protected:
         return std::size_t(std::find(days.begin(), days.end(), day) - days.begin());
     }
 
+    void chooseRange()
+    {
+        leave->tapItem(index("2025-12-19"));
+        EXPECT_EQ(leave->selectStartTime()->text(), "2025年12月19日");
+        EXPECT_EQ(leave->selectFinishedTime()->text(), "选择时间");
+        leave->tapItem(index("2025-12-16"));
+    }
+
     std::shared_ptr<vq::AskLeaveViewController> leave;
 };
 
@@ -54,39 +62,41 @@ TEST_F(AskLeaveScreenTest, TheGridRunsFromThisWeeksSundayToTheEndOfTheMonthAfter
     EXPECT_TRUE(leave->shouldSelectItem(index("2026-02-27")));
 }
 
-TEST_F(AskLeaveScreenTest, ARangeSendsItsFreeDaysWithTheTypeOrWithoutOne)
+TEST_F(AskLeaveScreenTest, ARangeOfFreeDaysIsChosenByItsTwoEnds)
 {
     openLeave();
-    leave->tapItem(index("2025-12-19"));
-    EXPECT_EQ(leave->selectStartTime()->text(), "2025年12月19日");
-    EXPECT_EQ(leave->selectFinishedTime()->text(), "选择时间");
-    leave->tapItem(index("2025-12-16"));
+    chooseRange();
     EXPECT_EQ(leave->selectStartTime()->text(), "2025年12月16日");
     EXPECT_EQ(leave->selectFinishedTime()->text(), "2025年12月19日");
     EXPECT_EQ(leave->selectedArr(), (std::vector<std::string>{"2025-12-16", "2025-12-17", "2025-12-18", "2025-12-19"}));
+}
 
-    // Without a type the request goes all the same, carrying none; the stand-in refuses it and
-    // the screen stays with its choice.
+// The leave goes with or without a type; without one the request carries none and the server takes it.
+class AskLeaveTypeTest : public AskLeaveScreenTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(AskLeaveTypeTest, ARangeSendsItsFreeDaysWithTheTypeOrWithoutOne)
+{
+    const bool typed = GetParam();
+    openLeave();
+    chooseRange();
+    if (typed)
+        leave->shijiaBtnClike(*leave->shijiaBtn());
+    EXPECT_EQ(leave->sendAbsentBtn()->backgroundColor(), vq::attendanceColor(typed ? "#9dbf9a" : "#dcdcdc"));
     const auto before = stub().requestLog().entriesFor(vq::kPathLeaveAttendance).size();
     leave->senderBtnClike();
     ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().entriesFor(vq::kPathLeaveAttendance).size() == before + 1; }));
-    EXPECT_EQ(leave->sendAbsentBtn()->backgroundColor(), vq::attendanceColor("#dcdcdc"));
-    const auto untyped = Json::parse(stub().requestLog().last(vq::kPathLeaveAttendance)->body);
-    EXPECT_EQ(untyped["attendances"], Json::array({"2025-12-16", "2025-12-17", "2025-12-18", "2025-12-19"}));
-    EXPECT_TRUE(!untyped.contains("leave_type") || untyped["leave_type"].is_null()) << untyped.dump();
-    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("请假失败，请重试"); }));
-    EXPECT_EQ(navigation->topViewController(), leave);
-    EXPECT_EQ(leave->selectedArr().size(), 4u);
-    tester->advance(1.0);
-
-    leave->shijiaBtnClike(*leave->shijiaBtn());
-    EXPECT_EQ(leave->sendAbsentBtn()->backgroundColor(), vq::attendanceColor("#9dbf9a"));
-    leave->senderBtnClike();
-    ASSERT_TRUE(loop().runUntil([&] { return navigation->topViewController() == calendar; }));
     const auto sent = Json::parse(stub().requestLog().last(vq::kPathLeaveAttendance)->body);
     EXPECT_EQ(sent["attendances"], Json::array({"2025-12-16", "2025-12-17", "2025-12-18", "2025-12-19"}));
-    EXPECT_EQ(sent["leave_type"], "0");
+    if (typed)
+        EXPECT_EQ(sent["leave_type"], "0");
+    else
+        EXPECT_TRUE(!sent.contains("leave_type") || sent["leave_type"].is_null()) << sent.dump();
+    ASSERT_TRUE(loop().runUntil([&] { return navigation->topViewController() == calendar; }));
+    EXPECT_FALSE(showsOverlay("请假失败，请重试"));
 }
+
+INSTANTIATE_TEST_SUITE_P(LeaveTypes, AskLeaveTypeTest, ::testing::Bool(),
+    [](const auto& info) { return std::string(info.param ? "Typed" : "Untyped"); });
 
 TEST_F(AskLeaveScreenTest, RestDaysInARangeAreLeftOutAndTheSameDayTwiceClearsTheChoice)
 {

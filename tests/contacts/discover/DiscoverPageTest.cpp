@@ -3,6 +3,7 @@
 #include "contacts/discover/DiscoverViewController.h"
 #include "core/app/RefreshablePage.h"
 #include "platform/foundation/Log.h"
+#include "platform/testing/PageElements.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 #include "tests/support/DesktopProcess.h"
@@ -67,7 +68,7 @@ TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
     EXPECT_EQ(sent->query.size(), 16u);
     // The page as the parent reads it: the articles, and none of the family's details.
     EXPECT_EQ(vqtest::textOnPage(*screen->webView(), "#article-3101 h3"), "春季幼儿护理小贴士");
-    const auto shown = screen->webView()->evaluateScript("document.body.innerText");
+    const auto shown = platform::testing::pageAnswer(*screen->webView(), "document.body.innerText");
     for (const char* key : {"parentName", "studentName", "parentPhone", "parentBirthday", "studentBirthday", "access_token"}) {
         const auto value = sent->queryValue(key).value_or("");
         ASSERT_FALSE(value.empty()) << key;

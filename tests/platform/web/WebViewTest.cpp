@@ -1,5 +1,6 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/WebViewProgress.h"
+#include "platform/web/WebEngineWithoutDisplay.h"
 #include "tests/platform/web/BrowserEngineFixture.h"
 #include "tests/support/DesktopProcess.h"
 
@@ -198,6 +199,23 @@ TEST_F(WebViewTest, WebViewsShareOneWarmWebProcess)
     webView.reset();
     loop().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes) << "kept warm with no page open";
+}
+
+// Where no display can be had, a page's screen gets a failed load to show its error view.
+TEST_F(WebViewTest, WithoutADisplayEveryLoadFails)
+{
+    auto pageless = WebView::make({0, 0, 320, 480}, std::make_unique<web::WebEngineWithoutDisplay>());
+    WebLoadRecorder seen;
+    pageless->setDelegate(&seen);
+    servePage("/web/a.html", "<title>A</title>");
+    HttpRequest request;
+    request.url = server->url("/web/a.html");
+    pageless->loadRequest(request);
+    ASSERT_EQ(seen.failures.size(), 1u);
+    EXPECT_EQ(seen.started, 0);
+    EXPECT_FALSE(pageless->isLoading());
+    EXPECT_EQ(pageless->url(), "");
+    EXPECT_TRUE(server->requestLog().entriesFor("/web/a.html").empty());
 }
 
 }

@@ -1,0 +1,37 @@
+# Compiles one source of the build with clang, syntax and templates only (no code), using the
+# flags the build compiled it with: `make fuzz` builds the same sources with clang, and clang checks
+# templates where GCC does not.
+#   cmake -DCLANG=clang++ -DSOURCE=<file> -DCOMMANDS=<compile_commands.json> -P ClangSyntax.cmake
+file(READ ${COMMANDS} entries)
+string(JSON count LENGTH "${entries}")
+math(EXPR last "${count} - 1")
+foreach(i RANGE ${last})
+  string(JSON file GET "${entries}" ${i} file)
+  if(file STREQUAL SOURCE)
+    string(JSON command GET "${entries}" ${i} command)
+    string(JSON directory GET "${entries}" ${i} directory)
+    break()
+  endif()
+endforeach()
+if(NOT command)
+  message(FATAL_ERROR "${SOURCE} is not among the build's compile commands")
+endif()
+
+separate_arguments(words UNIX_COMMAND "${command}")
+list(POP_FRONT words)
+set(arguments)
+set(skip_next FALSE)
+foreach(word ${words})
+  if(skip_next)
+    set(skip_next FALSE)
+  elseif(word STREQUAL "-o")
+    set(skip_next TRUE)
+  elseif(NOT word STREQUAL "-c" AND NOT word MATCHES "^-Wno-subobject-linkage$")
+    list(APPEND arguments ${word})
+  endif()
+endforeach()
+
+execute_process(COMMAND ${CLANG} -fsyntax-only ${arguments} WORKING_DIRECTORY ${directory} RESULT_VARIABLE result)
+if(NOT result EQUAL 0)
+  message(FATAL_ERROR "clang does not compile ${SOURCE}")
+endif()

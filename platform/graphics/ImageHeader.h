@@ -1,0 +1,24 @@
+#pragma once
+
+#include <optional>
+#include <span>
+
+namespace platform {
+
+// What a PNG or JPEG says of itself before any pixel is decoded: its kind and size, and whether a
+// JPEG is progressive (its decoder then holds the whole picture's coefficients, whatever the
+// output size). Nothing for bytes that are neither or whose header is cut or malformed.
+struct ImageHeader {
+    enum class Kind { Png, Jpeg };
+
+    Kind kind = Kind::Png;
+    int width = 0;
+    int height = 0;
+    bool progressive = false;
+
+    static std::optional<ImageHeader> read(std::span<const unsigned char> bytes);
+
+    long long pixels() const { return static_cast<long long>(width) * height; }
+};
+
+}
