@@ -11,8 +11,6 @@ struct ForcedReply {
     int status = 200;
     std::string body;
     std::string contentType = "application/json;charset=utf-8";
-    // Sent as the Location header when not empty (a redirect, with a 3xx status).
-    std::string location;
     // Real seconds the server waits before answering.
     double delaySeconds = 0;
     // Holds the request until the reply is lifted or the server stops.
@@ -23,6 +21,8 @@ struct ForcedReply {
     std::optional<std::size_t> cutOffAfterBytes = std::nullopt;
     // Repeats the body, chunked, for as long as the client reads (or until the server stops).
     bool endlessBody = false;
+    // Sent as the Location header when not empty (a redirect, with a 3xx status).
+    std::string location = {};
 };
 
 }

@@ -96,7 +96,7 @@ TEST_P(AskLeaveTypeTest, ARangeSendsItsFreeDaysWithTheTypeOrWithoutOne)
 }
 
 INSTANTIATE_TEST_SUITE_P(LeaveTypes, AskLeaveTypeTest, ::testing::Bool(),
-    [](const auto& info) { return std::string(info.param ? "Typed" : "Untyped"); });
+    [](const ::testing::TestParamInfo<bool>& row) { return std::string(row.param ? "Typed" : "Untyped"); });
 
 TEST_F(AskLeaveScreenTest, RestDaysInARangeAreLeftOutAndTheSameDayTwiceClearsTheChoice)
 {
