@@ -2,9 +2,9 @@
 
 #include "platform/graphics/Geometry.h"
 #include "platform/net/HttpRequest.h"
+#include "platform/ui/KeyPress.h"
 #include "platform/ui/WebError.h"
 #include "platform/ui/WebNavigationType.h"
-#include "platform/ui/WebPageInput.h"
 #include "platform/ui/WebPagePopup.h"
 
 #include <functional>
@@ -85,7 +85,7 @@ public:
     virtual bool showsPageTop() const = 0;
     // Wheel notches as the desktop reports them (positive y: away from the person).
     virtual void wheel(Point, Point notches) = 0;
-    virtual void key(const PageKey&) = 0;
+    virtual void key(const KeyPress&) = 0;
     // Committed text, and an input method's composition in progress ("" ends it).
     virtual void insertText(const std::string&) = 0;
     virtual void setComposition(const std::string&) = 0;

@@ -113,12 +113,11 @@ void WebView::touchesCancelled(const Touch&) {}
 bool WebView::movesAlong(Point translation) const { return m_pageGestures.movesAlong(translation); }
 
 void WebView::wheel(Point point, Point notches) { m_engine->wheel(pagePoint(point), notches); }
-void WebView::pageKey(const PageKey& key) { m_engine->key(key); }
+void WebView::pageKey(const KeyPress& key) { m_engine->key(key); }
 
 bool WebView::keyDown(const KeyPress& key)
 {
-    static_assert(KeyPress::kShift == PageKey::kShift && KeyPress::kControl == PageKey::kControl && KeyPress::kAlt == PageKey::kAlt);
-    pageKey({key.key, key.modifiers});
+    pageKey(key);
     return true;
 }
 
@@ -132,7 +131,7 @@ void WebView::didBecomeFirstResponder() { m_engine->setFocused(true); }
 void WebView::didResignFirstResponder() { m_engine->setFocused(false); }
 
 void WebView::insertText(const std::string& text) { m_engine->insertText(text); }
-void WebView::deleteBackward() { m_engine->key({PageKey::kBackspace, 0}); }
+void WebView::deleteBackward() { m_engine->key({KeyPress::kBackspace, 0}); }
 void WebView::setMarkedText(const std::string& text) { m_engine->setComposition(text); }
 void WebView::commitMarkedText(const std::string& text) { m_engine->insertText(text); }
 
@@ -143,6 +142,6 @@ std::optional<Range> WebView::markedTextRange() const
     return Range{0, 0};
 }
 
-void WebView::returnKey() { m_engine->key({PageKey::kReturn, 0}); }
+void WebView::returnKey() { m_engine->key({KeyPress::kReturn, 0}); }
 
 }

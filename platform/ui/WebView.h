@@ -66,7 +66,7 @@ public:
     // Scrolls the page by wheel notches.
     void wheel(Point, Point notches);
     // A key with its modifiers, for the focused page.
-    void pageKey(const PageKey&);
+    void pageKey(const KeyPress&);
     // The responder chain's keys and wheel turns go to the page.
     bool keyDown(const KeyPress&) override;
     bool scrollWheel(const WheelTurn&) override;

@@ -42,11 +42,11 @@ void deliver(GtkWidget* view, GdkEvent* event)
 guint modifierState(unsigned modifiers)
 {
     guint state = 0;
-    if (modifiers & ui::PageKey::kShift)
+    if (modifiers & ui::KeyPress::kShift)
         state |= GDK_SHIFT_MASK;
-    if (modifiers & ui::PageKey::kControl)
+    if (modifiers & ui::KeyPress::kControl)
         state |= GDK_CONTROL_MASK;
-    if (modifiers & ui::PageKey::kAlt)
+    if (modifiers & ui::KeyPress::kAlt)
         state |= GDK_MOD1_MASK;
     return state;
 }
@@ -92,20 +92,20 @@ void sendWheel(GtkWidget* view, Point pixels, Point notches)
     deliver(view, scroll);
 }
 
-void sendKey(GtkWidget* view, const ui::PageKey& key)
+void sendKey(GtkWidget* view, const ui::KeyPress& key)
 {
     if (!gtk_widget_get_window(view))
         return;
     guint16 keycode = 0;
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), key.keysym, &keys, &count) && count > 0)
+    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), key.key, &keys, &count) && count > 0)
         keycode = static_cast<guint16>(keys[0].keycode);
     g_free(keys);
     for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
         GdkEvent* event = eventFor(view, type, keyboardDevice());
         event->key.time = eventTime();
-        event->key.keyval = key.keysym;
+        event->key.keyval = key.key;
         event->key.state = modifierState(key.modifiers);
         event->key.hardware_keycode = keycode;
         event->key.string = g_strdup("");

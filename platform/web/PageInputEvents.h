@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
-#include "platform/ui/WebPageInput.h"
+#include "platform/ui/KeyPress.h"
 
 typedef struct _GtkWidget GtkWidget;
 
@@ -16,7 +16,7 @@ void sendPointerMotion(GtkWidget* view, Point pixels, bool buttonHeld);
 void sendButton(GtkWidget* view, Point pixels, bool down);
 // Smooth scrolling by wheel notches (positive y: away from the person, the page comes down).
 void sendWheel(GtkWidget* view, Point pixels, Point notches);
-void sendKey(GtkWidget* view, const ui::PageKey&);
+void sendKey(GtkWidget* view, const ui::KeyPress&);
 void sendFocus(GtkWidget* view, bool in);
 
 }

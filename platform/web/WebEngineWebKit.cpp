@@ -232,7 +232,7 @@ void WebEngineWebKit::wheel(Point point, Point notches)
     m_dragScroll->scrolled();
 }
 
-void WebEngineWebKit::key(const ui::PageKey& key) { sendKey(GTK_WIDGET(m_view), key); }
+void WebEngineWebKit::key(const ui::KeyPress& key) { sendKey(GTK_WIDGET(m_view), key); }
 
 void WebEngineWebKit::insertText(const std::string& text)
 {

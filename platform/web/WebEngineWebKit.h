@@ -49,7 +49,7 @@ public:
     void dragBy(Point at, Point distance) override;
     bool showsPageTop() const override;
     void wheel(Point, Point notches) override;
-    void key(const ui::PageKey&) override;
+    void key(const ui::KeyPress&) override;
     void insertText(const std::string&) override;
     void setComposition(const std::string&) override;
     bool hasComposition() const override;

@@ -29,7 +29,7 @@ public:
     void dragBy(Point, Point) override {}
     bool showsPageTop() const override { return true; }
     void wheel(Point, Point) override {}
-    void key(const ui::PageKey&) override {}
+    void key(const ui::KeyPress&) override {}
     void insertText(const std::string&) override {}
     void setComposition(const std::string&) override {}
     bool hasComposition() const override { return false; }

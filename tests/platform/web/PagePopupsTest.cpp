@@ -171,7 +171,7 @@ TEST_F(PagePopups, TheEnginesOwnWindowsNeverOpen)
     click({120, 130});
     ASSERT_TRUE(waitFor([&] { return out() == "asked"; }));
     webView->pageKey({0xff67, 0});
-    webView->pageKey({0xffc7, platform::ui::PageKey::kShift});
+    webView->pageKey({0xffc7, platform::ui::KeyPress::kShift});
     loop().runUntil([] { return false; }, 0.5);
     EXPECT_EQ(toolkitWindows(), windows);
     EXPECT_FALSE(alert());
