@@ -20,6 +20,8 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WebImageManager.h"
 
+#include "bench/LongTexts.h"
+
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
@@ -30,6 +32,7 @@
 namespace {
 
 using namespace platform;
+using namespace vqbench;
 
 struct Setting {
     Setting()
@@ -59,26 +62,6 @@ Setting& setting()
 {
     static Setting instance;
     return instance;
-}
-
-// The scripts of the long texts: Chinese with mobile numbers, Thai (broken with a dictionary, so
-// never proven to lay out in pieces), digits with punctuation (no letter at all), and English.
-enum Script : std::int64_t { kChinese, kThai, kDigits, kLatin };
-
-std::string textOfBytes(std::size_t bytes, std::int64_t script = kChinese)
-{
-    std::string text;
-    for (int i = 0; text.size() < bytes; ++i) {
-        if (script == kThai)
-            text += "วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 1381234" + std::to_string(1000 + i % 9000) + " ขอบคุณครับ ";
-        else if (script == kDigits)
-            text += "1234567890,.;:!?-+()[] ";
-        else if (script == kLatin)
-            text += "The children played in the garden today; please call 1381234" + std::to_string(1000 + i % 9000) + ". ";
-        else
-            text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
-    }
-    return text;
 }
 
 // A record listed with a text not laid out before (the layouts of earlier rounds are kept for

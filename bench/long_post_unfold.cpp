@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 
 #include "bench/BenchLoad.h"
+#include "bench/LongTexts.h"
 
 #include <benchmark/benchmark.h>
 
@@ -36,6 +37,7 @@
 namespace {
 
 using namespace platform;
+using namespace vqbench;
 
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kRestSeconds = 3;
@@ -69,26 +71,6 @@ Setting& setting()
 {
     static Setting instance;
     return instance;
-}
-
-enum Script : std::int64_t { kChinese, kThai, kDigits, kLatin, kEmoji };
-
-std::string textOfBytes(std::size_t bytes, std::int64_t script)
-{
-    std::string text;
-    for (int i = 0; text.size() < bytes; ++i) {
-        if (script == kThai)
-            text += "วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 1381234" + std::to_string(1000 + i % 9000) + " ขอบคุณครับ ";
-        else if (script == kDigits)
-            text += "1234567890,.;:!?-+()[] ";
-        else if (script == kLatin)
-            text += "The children played in the garden today; please call 1381234" + std::to_string(1000 + i % 9000) + ". ";
-        else if (script == kEmoji)
-            text += "今天😀🎉👍开心🌈 ";
-        else
-            text += "请联系 1381234" + std::to_string(1000 + i % 9000) + " 或老师，";
-    }
-    return text;
 }
 
 void seedFeed(const std::string& text, int round)
