@@ -266,7 +266,9 @@ void LoginViewController::runEntryAnimation()
     platform::ui::View::animate(0.55, [] {}, [weak](bool) {
         platform::ui::View::animate(0.55, [] {}, [weak](bool) {
             platform::ui::View::animate(1.0, [weak] {
-                if (auto self = weak.lock()) {
+                // A parent already typing keeps the panel where the keyboard put it: moving
+                // it would take the field away from under the next click.
+                if (auto self = weak.lock(); self && !self->isEditing()) {
                     self->m_logViewConstraintY = self->restingOffset();
                     self->view()->setNeedsLayout();
                     self->view()->layoutIfNeeded();
@@ -274,6 +276,11 @@ void LoginViewController::runEntryAnimation()
             });
         });
     });
+}
+
+bool LoginViewController::isEditing() const
+{
+    return m_phoneTextField->isFirstResponder() || m_passwordTextField->isFirstResponder();
 }
 
 void LoginViewController::showReloginExplanation()

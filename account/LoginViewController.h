@@ -64,6 +64,7 @@ private:
     void fillPhoneFromArchive();
     void styleParts();
     void runEntryAnimation();
+    bool isEditing() const;
     void showReloginExplanation();
     void keyboardWillShow(const platform::Notification&);
     void keyboardWillHide();

@@ -96,6 +96,31 @@ TEST_F(LoginScreen, ThePhoneFieldTakesDigitsOnlyAndElevenOfThem)
     EXPECT_EQ(screen->passwordTextField()->text(), "ab 1") << "the password field takes anything";
 }
 
+// A parent who clicks the phone field before the panel has slid to its resting place keeps the
+// field where the keyboard put it: the next click at the number still lands in it.
+TEST_F(LoginScreen, TheEntrySlideLeavesAFieldBeingTypedInWhereItIs)
+{
+    screen = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::LoginViewController>(vq::kStoryboardLogin);
+    ASSERT_TRUE(screen);
+    tester = std::make_unique<platform::testing::ScreenTester>(std::static_pointer_cast<platform::ui::ViewController>(screen));
+    tester->pump();
+    ASSERT_TRUE(tester->typeInto(vq::kTextPhonePlaceholder, "138"));
+    seconds(0.1);
+    auto& field = *screen->phoneTextField();
+    const auto typingAt = field.convertRect(field.bounds(), &tester->window());
+    for (int step = 0; step < 30; ++step)  // the slide's three stages, each starting when the last ends
+        seconds(0.1);
+    EXPECT_EQ(field.convertRect(field.bounds(), &tester->window()), typingAt);
+    ASSERT_TRUE(tester->tapAt({typingAt.midX(), typingAt.midY()}));
+    EXPECT_TRUE(field.isFirstResponder()) << "the click at the number ended the typing";
+
+    // Once the typing ends the panel goes to its resting place.
+    tester->window().endEditing(true);
+    for (int step = 0; step < 5; ++step)
+        seconds(0.1);
+    EXPECT_NE(field.convertRect(field.bounds(), &tester->window()).y(), typingAt.y());
+}
+
 TEST_F(LoginScreen, AWrongPasswordShowsTheServersTextAndKeepsThePhoneNumber)
 {
     open();
