@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ContendedYield.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ShortTurns.h"
 
 #include <curl/curl.h>
 
@@ -368,7 +369,10 @@ struct HttpClient::Engine {
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
-        thread = std::thread([this] { loop(); });
+        thread = std::thread([this] {
+            takeShortTurns();
+            loop();
+        });
     }
 
     void enqueue(std::unique_ptr<HttpTransfer> transfer)
