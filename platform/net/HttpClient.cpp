@@ -17,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform {
@@ -74,6 +75,9 @@ std::string trim(const std::string& text)
 }
 
 constexpr auto kEventWatch = std::chrono::microseconds(1000);
+// Every request and cancel wakes the thread, and libcurl shortens the wait to its own timers: the
+// bound only keeps the value in range, so an idle client is not woken for nothing.
+constexpr int kLongestWaitMilliseconds = 24 * 60 * 60 * 1000;
 
 std::mutex& limitsMutex()
 {
@@ -397,6 +401,8 @@ struct HttpClient::Engine {
 
     void loop()
     {
+        // Named so that it can be told apart among the process's threads.
+        pthread_setname_np(pthread_self(), "vq-http");
         auto lastEvent = std::chrono::steady_clock::now();
         for (;;) {
             if (takeQueued())
@@ -419,7 +425,7 @@ struct HttpClient::Engine {
                     lastEvent = {};
                 continue;
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi, nullptr, 0, kLongestWaitMilliseconds, nullptr);
         }
     }
 
