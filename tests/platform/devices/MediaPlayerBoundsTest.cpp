@@ -225,6 +225,7 @@ TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
             stub().forceReply(path, forced);
         player = std::make_unique<Player>(stub().url(c.address));
         player->setNetworkTimeout(kTimeout);
+        const auto played = SteadyClock::now();
         player->play();
         std::optional<SteadyClock::time_point> stalledAt;
         const auto stalledOrFinished = [&] {
@@ -239,11 +240,14 @@ TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
             continue;
         }
         ASSERT_TRUE(stalledAt);
-        const double waited = secondsSince(*stalledAt);
+        // Opening the stream (its playlists and the first second read to learn its shape) has one
+        // time-out from its start; after it, each read has its own, from a little before the
+        // server logs the request that read sends.
+        const double waited = secondsSince(c.playsFirst ? *stalledAt : played);
         EXPECT_EQ(reason, Player::kReasonPlaybackError);
         EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::TimedOut));
         EXPECT_EQ(player->error(), error);
-        EXPECT_GE(waited, kTimeout * 0.9) << "not before the time-out";
+        EXPECT_GE(waited, kTimeout * 0.8) << "not before the time-out";
         EXPECT_LE(waited, kTimeout * 1.5) << "soon after the time-out";
         EXPECT_EQ(framesShown > 0, c.playsFirst);
         EXPECT_FALSE(player->isDecoding());
