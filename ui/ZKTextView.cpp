@@ -531,10 +531,13 @@ platform::Range ZKTextView::rangeIntersection(Range first, Range second)
     return {start, end - start};
 }
 
-void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
+void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& dirty)
 {
     // Painting is clipped to the rectangle: only its lines (and a line either side, whose ink may
-    // reach in) are drawn, so a folded long text costs four lines, not all of them.
+    // reach in) are drawn, so a folded long text costs four lines, not all of them. A clip rounded
+    // out to whole pixels may reach past the bounds, where nothing is drawn: it must not ask for
+    // more lines than the fold holds.
+    const platform::Rect rect = dirty.intersects(bounds()) ? dirty.intersection(bounds()) : dirty;
     const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(rect.minY() / kLineHeight) - 1));
     const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
     const auto& laidOut = linesThrough(std::max(last + 1, static_cast<std::size_t>(kFoldedLines)));

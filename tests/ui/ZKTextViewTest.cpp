@@ -251,6 +251,25 @@ TEST_F(ZKTextViewTest, AFoldedLongTextShowsTheFirstLinesOfTheWholeText)
     }
 }
 
+TEST_F(ZKTextViewTest, AFoldedLongTextPaintedBetweenPixelsLaysOutOnlyItsFirstLines)
+{
+    // A row a quarter point down: at scale 2 the clip's extents round out past the fold's height.
+    const double width = 300;
+    const std::string content = vqtest::repeated("1234567890,.;:!?-+()[] ", 3000);
+    auto folded = postView(content, width, true);
+    ASSERT_EQ(folded->frame().height(), 84);
+    auto row = platform::ui::View::make({0, 0, width, 100});
+    folded->setFrame({0, 0.25, width, 84});
+    row->addSubview(folded);
+    platform::ViewRenderer::render(*row, 2);
+
+    // The whole text is still to be laid out: that waits for a worker, not for the tap.
+    bool ready = false;
+    ZKTextView::layOutWholeAhead(content, displayText(content), width, [&] { ready = true; });
+    EXPECT_FALSE(ready);
+    EXPECT_TRUE(loop().runUntil([&] { return ready; }));
+}
+
 // Lays texts out in one piece while it lives.
 class OnePiece {
 public:
