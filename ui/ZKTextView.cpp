@@ -144,6 +144,9 @@ void ZKTextView::setUp()
 
 void ZKTextView::setOldString(std::string oldString, std::string newString)
 {
+    // A cell shown again for its record is given the same texts: a long one is not cooked again.
+    if (oldString == m_oldString && newString == m_newString)
+        return;
     m_oldString = std::move(oldString);
     m_newString = std::move(newString);
     cookEmotionString();
