@@ -172,8 +172,25 @@ void ClassNewsDetailTableViewController::unfoldButtonClike(long tag)
 {
     if (tag < 0 || static_cast<std::size_t>(tag) >= m_celllIst.size())
         return;
-    auto& moment = *m_celllIst[static_cast<std::size_t>(tag)];
-    moment.foldOrNot = !moment.foldOrNot;
+    const auto moment = m_celllIst[static_cast<std::size_t>(tag)];
+    if (!moment->foldOrNot) {
+        moment->foldOrNot = true;
+        showUnfolding(tag);
+        return;
+    }
+    // A long text is laid out off the main thread first: the post unfolds once its lines are there.
+    std::weak_ptr<ClassNewsDetailTableViewController> weak = std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
+    moment->layOutUnfoldedAhead([weak, moment, tag] {
+        auto screen = weak.lock();
+        if (!screen || !moment->foldOrNot)
+            return;
+        moment->foldOrNot = false;
+        screen->showUnfolding(tag);
+    });
+}
+
+void ClassNewsDetailTableViewController::showUnfolding(long tag)
+{
     reload();
     tableView()->scrollToRow(IndexPath{static_cast<int>(tag), 0}, TableView::ScrollPosition::Middle, false);
 }

@@ -58,6 +58,8 @@ private:
     void deleteConfirmed(const std::shared_ptr<ClassNewsModel>& moment);
     void removeMoment(const std::shared_ptr<ClassNewsModel>& moment);
     void reload();
+    // The moment's row folded or unfolded, in the middle of the list.
+    void showUnfolding(long tag);
 
     std::optional<std::string> m_moment_id;
     ClassNewsList m_modelList;

@@ -100,6 +100,46 @@ std::string withObjectsForEmotions(const std::string& text, const std::vector<ZK
     return laidOut;
 }
 
+
+// Draws those glyphs of `line` (its start at x 0, its baseline at `baseline`) that stand within a
+// line's height of x `left` to `right`: a line under a small repainted area costs the glyphs there,
+// not all of its own. Runs and their glyphs go left to right; an emotion's object draws nothing.
+void showGlyphsAcross(cairo_t* cr, const PangoLayoutLine& line, double baseline, double left, double right)
+{
+    const int from = static_cast<int>(std::floor((left - ZKTextView::kLineHeight) * PANGO_SCALE));
+    const int to = static_cast<int>(std::ceil((right + ZKTextView::kLineHeight) * PANGO_SCALE));
+    int x = 0;
+    for (GSList* item = line.runs; item; item = item->next) {
+        const auto* run = static_cast<const PangoGlyphItem*>(item->data);
+        const PangoGlyphString* glyphs = run->glyphs;
+        int first = -1;
+        int last = -1;
+        int firstX = 0;
+        for (int i = 0; i < glyphs->num_glyphs && x < to; ++i) {
+            const PangoGlyphGeometry& geometry = glyphs->glyphs[i].geometry;
+            const int at = x + geometry.x_offset;
+            if (at + geometry.width >= from && at <= to) {
+                if (first < 0) {
+                    first = i;
+                    firstX = x;
+                }
+                last = i;
+            }
+            x += geometry.width;
+        }
+        if (first >= 0) {
+            PangoGlyphString part{};
+            part.num_glyphs = last - first + 1;
+            part.glyphs = glyphs->glyphs + first;
+            part.log_clusters = glyphs->log_clusters + first;
+            cairo_move_to(cr, fromPango(firstX), baseline);
+            pango_cairo_show_glyph_string(cr, run->item->analysis.font, &part);
+        }
+        if (x >= to)
+            break;
+    }
+}
+
 }
 
 std::shared_ptr<ZKTextView> ZKTextView::make(const platform::Rect& frame)
@@ -128,6 +168,9 @@ void ZKTextView::setUp()
 
 void ZKTextView::setOldString(std::string oldString, std::string newString)
 {
+    // A cell shown again for its record is given the same texts: a long one is not cooked again.
+    if (oldString == m_oldString && newString == m_newString)
+        return;
     m_oldString = std::move(oldString);
     m_newString = std::move(newString);
     cookEmotionString();
@@ -170,6 +213,9 @@ struct ZKTextView::Typeset {
     // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
     bool whole = true;
+    // How far past its 21-point box any line's ink reaches, up and down (a stack of marks).
+    double inkAbove = 0;
+    double inkBelow = 0;
 
     Typeset() = default;
     Typeset(const Typeset&) = delete;
@@ -240,8 +286,13 @@ void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size
     std::size_t start = unitBase;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* line = static_cast<PangoLayoutLine*>(item->data);
+        PangoRectangle ink;
         PangoRectangle logical;
-        pango_layout_line_get_extents(line, nullptr, &logical);
+        pango_layout_line_get_extents(line, &ink, &logical);
+        if (ink.width > 0 && ink.height > 0) {
+            typeset.inkAbove = std::max(typeset.inkAbove, -(kFirstBaseline + fromPango(ink.y)));
+            typeset.inkBelow = std::max(typeset.inkBelow, kFirstBaseline + fromPango(ink.y + ink.height) - ZKTextView::kLineHeight);
+        }
         const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), piece.size());
         if (lineByte > byte) {
             start += platform::utf16::length(piece.substr(byte, lineByte - byte));
@@ -270,6 +321,8 @@ void keepLines(ZKTextView::Typeset& typeset, ZKTextView::Typeset& piece, std::si
 {
     typeset.lines.insert(typeset.lines.end(), piece.lines.begin(), piece.lines.begin() + static_cast<long>(count));
     typeset.layouts.insert(typeset.layouts.end(), piece.layouts.begin(), piece.layouts.end());
+    typeset.inkAbove = std::max(typeset.inkAbove, piece.inkAbove);
+    typeset.inkBelow = std::max(typeset.inkBelow, piece.inkBelow);
     piece.layouts.clear();
 }
 
@@ -555,25 +608,33 @@ platform::Range ZKTextView::rangeIntersection(Range first, Range second)
     return {start, end - start};
 }
 
-void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& rect)
+void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& dirty)
 {
-    // Painting is clipped to the rectangle: only its lines (and a line either side, whose ink may
-    // reach in) are drawn, so a folded long text costs four lines, not all of them.
-    const auto first = static_cast<std::size_t>(std::max(0.0, std::floor(rect.minY() / kLineHeight) - 1));
-    const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
-    const auto& laidOut = linesThrough(std::max(last + 1, static_cast<std::size_t>(kFoldedLines)));
+    // Painting is clipped to the rectangle: only the lines whose ink may reach into it are drawn,
+    // so a folded long text costs four lines, not all of them. A clip rounded out to whole pixels
+    // may reach past the bounds, where nothing is drawn: it must not ask for more lines than the
+    // fold holds.
+    if (m_newString.empty())
+        return;
+    const platform::Rect rect = dirty.intersects(bounds()) ? dirty.intersection(bounds()) : dirty;
+    const auto reach = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
+    const Typeset* laidOutSet = typeset(std::max(reach + 1, static_cast<std::size_t>(kFoldedLines)) > kFirstLines);
+    const auto& laidOut = laidOutSet->lines;
     if (laidOut.empty())
         return;
     if (laidOut.size() >= static_cast<std::size_t>(kFoldedLines))
         m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
+    // A pixel more each way for the edges' antialiasing.
+    constexpr double kEdge = 1;
+    const auto first = static_cast<std::size_t>(std::max(0.0, std::floor((rect.minY() - laidOutSet->inkBelow - kEdge) / kLineHeight)));
+    const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil((rect.maxY() + laidOutSet->inkAbove + kEdge) / kLineHeight) - 1));
     cairo_t* cr = context.cairo();
     context.save();
     for (std::size_t i = first; i < laidOut.size() && i <= last; ++i) {
         const Line& line = laidOut[i];
         const double baseline = kFirstBaseline + kLineHeight * static_cast<double>(i);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
-        cairo_move_to(cr, 0, baseline);
-        pango_cairo_show_layout_line(cr, line.line);
+        showGlyphsAcross(cr, *line.line, baseline, rect.minX(), rect.maxX());
         for (const EmotionRun& emotion : m_emotions) {
             if (emotion.range.location < line.range.location || emotion.range.location >= line.range.end())
                 continue;

@@ -80,6 +80,7 @@ void Label::setLineSpacing(double spacing)
 
 void Label::changed()
 {
+    m_placed.reset();
     setNeedsDisplay();
     if (auto parent = superview())
         parent->setNeedsLayout();
@@ -107,6 +108,14 @@ Rect Label::textRect() const
     const Rect b = bounds();
     if (b.width() <= 0)
         return {b.origin, {0, 0}};
+    if (!m_placed || m_placed->first != b.size)
+        m_placed = std::pair{b.size, placedText(b.size)};
+    return m_placed->second.offsetBy(b.x(), b.y());
+}
+
+Rect Label::placedText(Size size) const
+{
+    const Rect b{{0, 0}, size};
     // The whole lines that fit the height, at least one: a line taller than the frame (a
     // 15-point font in a 15-point frame) stands out above and below it, whole.
     const auto fitting = TextLayout::make(m_attributed ? *m_attributed : AttributedText::plain(m_text), m_style,

@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 
 namespace platform::ui {
 
@@ -47,11 +48,16 @@ public:
 
 private:
     Size measure(double maxWidth) const;
+    // textRect for bounds of that size at the origin.
+    Rect placedText(Size size) const;
     void changed();
 
     std::string m_text;
     std::optional<AttributedText> m_attributed;
     TextStyle m_style;
+    // The text's place for the bounds' size it was laid out at, from the bounds' origin: every
+    // repaint near the label asks for it, and the text rarely changes between them.
+    mutable std::optional<std::pair<Size, Rect>> m_placed;
 };
 
 }

@@ -251,6 +251,65 @@ TEST_F(ZKTextViewTest, AFoldedLongTextShowsTheFirstLinesOfTheWholeText)
     }
 }
 
+TEST_F(ZKTextViewTest, AFoldedLongTextPaintedBetweenPixelsLaysOutOnlyItsFirstLines)
+{
+    // A row a quarter point down: at scale 2 the clip's extents round out past the fold's height.
+    const double width = 300;
+    const std::string content = vqtest::repeated("1234567890,.;:!?-+()[] ", 3000);
+    auto folded = postView(content, width, true);
+    ASSERT_EQ(folded->frame().height(), 84);
+    auto row = platform::ui::View::make({0, 0, width, 100});
+    folded->setFrame({0, 0.25, width, 84});
+    row->addSubview(folded);
+    platform::ViewRenderer::render(*row, 2);
+
+    // The whole text is still to be laid out: that waits for a worker, not for the tap.
+    bool ready = false;
+    ZKTextView::layOutWholeAhead(content, displayText(content), width, [&] { ready = true; });
+    EXPECT_FALSE(ready);
+    EXPECT_TRUE(loop().runUntil([&] { return ready; }));
+}
+
+TEST_F(ZKTextViewTest, APartRepaintedShowsWhatTheWholeDrawingShowsThere)
+{
+    // An animation over a long post repaints a small square of it each frame: what the text
+    // draws for that square alone must be what drawing it all leaves there, whatever the script.
+    const std::vector<std::pair<std::string, std::string>> contents{
+        {"English", "The children played in the garden today; please call 13812345678. The end of the day came soon."},
+        {"Thai", "วันนี้เด็กๆ เล่นเกมในสนาม กรุณาติดต่อ 13812345678 ขอบคุณครับ ผู้ปกครองที่รัก ฉ่ำ ปั๊ม"},
+        {"emoji", "今天😀🎉👍开心🌈 👨‍👩‍👧 🇨🇳 今天😀🎉👍开心🌈 今天😀🎉👍开心🌈"},
+        {"right to left", "请家长联系 שלום עולם (123) مرحبا بالعالم 456 and back to English words here"},
+        {"emotions", "今天[em:3:]我们[em:12:]去公园[em:1:]玩，[em:5:][em:6:][em:7:]孩子们很开心"},
+        {"marks", "Zalgo e\u0301\u0302\u0303\u0304\u0305\u0306 a\u0308\u0308\u0308 x\u0489\u0489 done done done done"},
+        {"digits", "1234567890,.;:!?-+()[] 1234567890,.;:!?-+()[] 1234567890,.;:!?-+()[]"},
+    };
+    const double width = 240;
+    for (const auto& [name, content] : contents) {
+        auto view = postView(content + "\n" + content + "\n" + content, width, true);
+        view->setIsFold(false);
+        view->setFrame({0, 0, width, view->getTextHeight()});
+        const auto whole = drawnPixels(*view);
+        for (const Rect part : {Rect{170, 5, 70, 50}, Rect{0, 30, 12, 40}, Rect{97.5, 0.5, 3, 120}, Rect{60, 21, 120, 21}}) {
+            platform::ImageContext context(view->bounds().size, 1);
+            context.clipToRect(part);
+            view->draw(context, part);
+            const auto image = context.image();
+            cairo_surface_t* surface = image->surface();
+            cairo_surface_flush(surface);
+            const auto* data = cairo_image_surface_get_data(surface);
+            const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+            int differing = 0;
+            for (int y = static_cast<int>(part.minY()) + 1; y < static_cast<int>(part.maxY()) - 1 && y < image->pixelHeight(); ++y)
+                for (int x = static_cast<int>(part.minX()) + 1; x < static_cast<int>(part.maxX()) - 1; ++x)
+                    for (std::size_t byte = 0; byte < 4; ++byte) {
+                        const std::size_t at = static_cast<std::size_t>(y) * stride + static_cast<std::size_t>(x) * 4 + byte;
+                        differing += data[at] != whole[at];
+                    }
+            EXPECT_EQ(differing, 0) << name << " in " << part.x() << "," << part.y();
+        }
+    }
+}
+
 // Lays texts out in one piece while it lives.
 class OnePiece {
 public:

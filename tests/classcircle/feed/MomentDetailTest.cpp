@@ -13,6 +13,7 @@
 #include "platform/ui/Window.h"
 #include "ui/ImageNamed.h"
 #include "ui/QXPhotoBrowser.h"
+#include "ui/ZKTextView.h"
 #include "tests/classcircle/feed/MomentRoadFixture.h"
 
 #include <cmath>
@@ -137,6 +138,33 @@ TEST_F(MomentDetailTest, TheMomentIsFetchedByItsIdAndShownInTwoRows)
     EXPECT_FALSE(detail->celllIst().front()->foldOrNot);
     EXPECT_EQ(momentCell()->unfoldButton->currentTitle(), "收起");
     EXPECT_EQ(momentCell()->textView->frame().height(), 126);
+}
+
+TEST_F(MomentDetailTest, ALongPostUnfoldsOnceItsWholeTextIsLaidOutOffTheMainThread)
+{
+    std::string longText;
+    for (int i = 0; longText.size() < 64 * 1024; ++i)
+        longText += "明天家长会，请联系 1391234" + std::to_string(1000 + i % 9000) + " 王老师。Bring the forms. ";
+    open(addMoment({{"content", longText}}));
+    ASSERT_EQ(detail->celllIst().size(), 1u);
+    const auto moment = detail->celllIst().front();
+    auto cell = momentCell();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textView->frame().height(), 84);
+
+    ASSERT_TRUE(tester->tap(cell->unfoldButton));
+    EXPECT_TRUE(moment->foldOrNot) << "the tap lays nothing out on the main thread; the post waits for its lines";
+    ASSERT_TRUE(loop().runUntil([&] { return !moment->foldOrNot; }));
+    tester->pumpUntilIdle();
+    cell = momentCell();
+    ASSERT_TRUE(cell);
+    EXPECT_GT(cell->textView->frame().height(), 100 * vq::ZKTextView::kLineHeight);
+    EXPECT_EQ(cell->unfoldButton->currentTitle(), "收起");
+
+    // Folding takes no layout at all.
+    detail->unfoldButtonClike(0);
+    EXPECT_TRUE(moment->foldOrNot);
+    EXPECT_EQ(momentCell()->textView->frame().height(), 84);
 }
 
 TEST_F(MomentDetailTest, ALoadFailureShowsItsTextOnTheGreyLineAndNoRows)
