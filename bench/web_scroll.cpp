@@ -22,7 +22,7 @@
 #include "server/StandInServer.h"
 
 #include <SDL.h>
-#include <glib.h>
+#include <gtk/gtk.h>
 
 #include <benchmark/benchmark.h>
 
@@ -44,6 +44,7 @@ constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 
 using Clock = std::chrono::steady_clock;
 
+FrameTimes g_notchToPixels;
 FrameTimes g_notchToNotice;
 FrameTimes g_noticeToCopy;
 FrameTimes g_copyToShown;
@@ -79,12 +80,22 @@ struct WindowedArticle {
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::WebView> webView;
     TimedEngine* engine = nullptr;
+    // The first time since the last notch that the engine's new pixels came into the toolkit's
+    // window (before the toolkit repaints it and tells us).
+    Clock::time_point pixelsIn{};
 };
 
 WindowedArticle& windowed()
 {
     static WindowedArticle instance;
     return instance;
+}
+
+void notePixelsIn(GdkWindow*, cairo_region_t*)
+{
+    auto& w = windowed();
+    if (w.pixelsIn == Clock::time_point{})
+        w.pixelsIn = Clock::now();
 }
 
 bool openArticle(const std::string& address)
@@ -109,6 +120,7 @@ bool openArticle(const std::string& address)
     w.webView = ui::WebView::make({0, 0, kWidth, kHeight}, std::move(engine));
     root->view()->addSubview(w.webView);
     w.window->layoutIfNeeded();
+    gdk_window_set_invalidate_handler(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(w.engine->webView()))), notePixelsIn);
     HttpRequest request;
     request.url = address;
     w.webView->loadRequest(request);
@@ -167,6 +179,7 @@ void BM_WheelArticleFrames(benchmark::State& state)
     for (auto _ : state) {
         for (int notch = 0; notch < kNotches; ++notch) {
             w.engine->noticed = {};
+            w.pixelsIn = {};
             const auto sent = Clock::now();
             pushWheel(direction);
             Turns turns{sent + std::chrono::milliseconds(500)};
@@ -183,6 +196,8 @@ void BM_WheelArticleFrames(benchmark::State& state)
                 continue;
             }
             missed = 0;
+            if (w.pixelsIn != Clock::time_point{})
+                g_notchToPixels.milliseconds.push_back(milliseconds(sent, w.pixelsIn));
             g_notchToNotice.milliseconds.push_back(milliseconds(sent, w.engine->noticed));
             g_noticeToCopy.milliseconds.push_back(milliseconds(w.engine->noticed, w.engine->copied));
             g_copyToShown.milliseconds.push_back(milliseconds(w.engine->copied, w.display->lastFrameShown()));
@@ -225,6 +240,7 @@ int main(int argc, char** argv)
         && g_copyToShown.percentile(0.99) <= 16.7;
     std::printf("web wheel scroll at scale 2, %zu notches; frame floor median %.3f ms\n", g_notchToShown.milliseconds.size(),
         g_floorFrames.percentile(0.5));
+    printTimes("notch to the engine's pixels in", g_notchToPixels, "");
     printTimes("notch to the engine's notice", g_notchToNotice, "");
     printTimes("notice to our copy of its pixels", g_noticeToCopy, "");
     printTimes("copy to the frame shown", g_copyToShown, "(aim p99 16.7)");
