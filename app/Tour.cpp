@@ -69,6 +69,11 @@ bool Tour::shoot(const std::shared_ptr<platform::ui::Window>& window, const std:
     }
     entry.shows = shortened(shows);
 
+    // A label given room for its lines shows them all.
+    for (const auto& label : tester.labelsCutShort())
+        std::printf("[%02zu] a label shows %d of its %d lines: %s\n", m_steps.size() + 1, label.shownLines, label.wantedLines,
+            shortened(label.text).c_str());
+
     std::error_code error;
     std::filesystem::create_directories(m_folder, error);
     const bool painted = tester.snapshot((m_folder / entry.file).string());

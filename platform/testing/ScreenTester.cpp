@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
+#include "platform/graphics/TextLayout.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
@@ -159,6 +160,23 @@ bool ScreenTester::showsTextContaining(const std::string& part) const
         if (text.find(part) != std::string::npos)
             return true;
     return false;
+}
+
+std::vector<ScreenTester::CutLabel> ScreenTester::labelsCutShort() const
+{
+    std::vector<CutLabel> cut;
+    for (const auto& view : visibleViews()) {
+        const auto* label = dynamic_cast<const Label*>(view.get());
+        if (!label || label->numberOfLines() == 1 || label->text().empty() || label->bounds().width() <= 0)
+            continue;
+        const auto text = label->attributedText() ? *label->attributedText() : AttributedText::plain(label->text());
+        const double width = label->bounds().width();
+        const int shown = TextLayout::make(text, label->textStyle(), width, label->bounds().height())->lineCount();
+        const int wanted = TextLayout::make(text, label->textStyle(), width)->lineCount();
+        if (shown < wanted)
+            cut.push_back({label->text(), shown, wanted});
+    }
+    return cut;
 }
 
 std::optional<ScreenTester::Alert> ScreenTester::alert() const

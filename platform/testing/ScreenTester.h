@@ -53,6 +53,14 @@ public:
     std::vector<std::string> visibleTexts() const;
     bool shows(const std::string& text) const { return find(text) != nullptr; }
     bool showsTextContaining(const std::string& part) const;
+    // Visible labels of several lines whose frame shows fewer lines than their text takes (within
+    // their line limit): each as its text and "shown/wanted" lines.
+    struct CutLabel {
+        std::string text;
+        int shownLines = 0;
+        int wantedLines = 0;
+    };
+    std::vector<CutLabel> labelsCutShort() const;
     std::optional<Alert> alert() const;
 
     // Finding, among visible views.

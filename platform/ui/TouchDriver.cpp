@@ -5,6 +5,7 @@
 #include "platform/ui/Control.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/PinchGestureRecognizer.h"
+#include "platform/ui/TextEditor.h"
 #include "platform/ui/View.h"
 
 #include <cmath>
@@ -28,12 +29,17 @@ void TouchDriver::collectRecognizers(const std::shared_ptr<View>& hit)
     // A control's own tracking wins over taps and presses watched by the views around it.
     const auto* control = dynamic_cast<const Control*>(hit.get());
     const bool controlTakesTaps = control && control->isEnabled();
+    // In text being typed in, a drag selects, as it does in any desktop editor: the lists around
+    // it do not move with the pointer.
+    const bool editing = hit && dynamic_cast<const TextEditor*>(hit.get()) && hit->isFirstResponder();
     for (auto v = hit; v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
             // One finger is no pinch: those take the pinch driver's two.
             if (!r->isEnabled() || dynamic_cast<const PinchGestureRecognizer*>(r.get()))
                 continue;
             if (controlTakesTaps && v != hit && !isContinuousOrSwipe(*r))
+                continue;
+            if (editing && v != hit && dynamic_cast<const PanGestureRecognizer*>(r.get()))
                 continue;
             m_recognizers.push_back(r);
         }

@@ -422,6 +422,28 @@ protected:
         return back && waitForSettledScreen() && moveTo(back->centerX(), back->centerY(), s) && xdotool({"click", "1"});
     }
 
+    // The top-level windows the display shows, each as "x,y widthxheight".
+    std::vector<std::string> shownWindows()
+    {
+        std::vector<std::string> shown;
+        Display* x = XOpenDisplay(display.c_str());
+        if (!x)
+            return shown;
+        Window rootWindow = DefaultRootWindow(x), parent = 0, *children = nullptr;
+        unsigned count = 0;
+        if (XQueryTree(x, rootWindow, &rootWindow, &parent, &children, &count)) {
+            for (unsigned i = 0; i < count; ++i) {
+                XWindowAttributes attributes{};
+                if (XGetWindowAttributes(x, children[i], &attributes) && attributes.map_state == IsViewable)
+                    shown.push_back(std::to_string(attributes.x) + "," + std::to_string(attributes.y) + " "
+                        + std::to_string(attributes.width) + "x" + std::to_string(attributes.height));
+            }
+            XFree(children);
+        }
+        XCloseDisplay(x);
+        return shown;
+    }
+
     // The colours of the client's window inside the area (points) as the display shows them,
     // row by row; empty when the window cannot be read.
     std::vector<platform::Color> windowPixels(const Shown& area, const Seen& s)
@@ -948,6 +970,19 @@ TEST_F(DesktopSession, AnArticleCardClickedOpensTheArticleAndTheEnginesProcesses
         // The page is in once the engine runs and its progress bar has gone.
         ASSERT_TRUE(waitFor([&](const Seen&) { return !webKitProcessesOf(client).empty(); }, &s));
         waitFor([](const Seen&) { return false; }, &s, 3);
+        // A drag on the page scrolls it as a finger does and starts no drag-and-drop: no other
+        // window shows up on the desktop (the engine's drag icon would be one).
+        if (ending.name == "SIGTERM") {
+            const auto windowsBefore = shownWindows();
+            for (const auto& [from, to] : {std::pair{250.0, 130.0}, std::pair{130.0, 250.0}}) {
+                ASSERT_TRUE(moveTo(188, from, s) && xdotool({"mousedown", "1"}));
+                for (double y = from; std::abs(y - to) > 1; y += (to - from) / 6)
+                    ASSERT_TRUE(moveTo(188, y, s));
+                ASSERT_TRUE(moveTo(188, to, s) && xdotool({"mouseup", "1"}));
+            }
+            waitFor([](const Seen&) { return false; }, &s, 1);
+            EXPECT_EQ(shownWindows(), windowsBefore);
+        }
         // The first card's cover fills the column under the page's search field.
         bool opened = false;
         for (double y : {250.0, 220.0, 280.0, 200.0, 310.0}) {

@@ -36,8 +36,9 @@ std::string readFile(const fs::path& path)
     return text.str();
 }
 
-// The exit status of the program, or -1 when it could not run; what it logs goes to `log`.
-int run(const std::vector<std::string>& arguments, const fs::path& log)
+// The exit status of the program, or -1 when it could not run; what it logs goes to `log`, what
+// it prints to `printed`.
+int run(const std::vector<std::string>& arguments, const fs::path& log, const fs::path& printed)
 {
     std::vector<char*> argv;
     for (const auto& argument : arguments)
@@ -45,6 +46,7 @@ int run(const std::vector<std::string>& arguments, const fs::path& log)
     argv.push_back(nullptr);
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 1, printed.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     posix_spawn_file_actions_addopen(&actions, 2, log.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     pid_t pid = 0;
     const int spawned = posix_spawn(&pid, argv[0], &actions, nullptr, argv.data(), environ);
@@ -77,27 +79,31 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
     const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
     ::unsetenv("DISPLAY");
     const auto log = root / "tour.log";
-    const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}, log);
+    const auto printed = root / "tour.txt";
+    const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}, log, printed);
     if (!display.empty())
         ::setenv("DISPLAY", display.c_str(), 1);
     ::unsetenv("VQ_STAND_IN_KEY");
     ASSERT_EQ(status, 0) << readFile(log);
     EXPECT_EQ(readFile(log).find("no display"), std::string::npos) << "every page was drawn by the browser";
+    // Every label given room for several lines shows all the lines its text takes.
+    const auto steps = readFile(printed);
+    EXPECT_EQ(steps.find("a label shows"), std::string::npos) << steps;
 
     const auto index = readFile(screens / "index.html");
     const std::regex image("<img src=\"([0-9]+\\.png)\"");
-    std::size_t steps = 0;
+    std::size_t shots = 0;
     for (auto it = std::sregex_iterator(index.begin(), index.end(), image); it != std::sregex_iterator(); ++it) {
         const auto png = readFile(screens / (*it)[1].str());
         EXPECT_GT(png.size(), 1000u) << (*it)[1];
         EXPECT_EQ(png.substr(0, 8), std::string("\x89PNG\r\n\x1a\n", 8)) << (*it)[1];
-        ++steps;
+        ++shots;
     }
-    EXPECT_GE(steps, 13u);
+    EXPECT_GE(shots, 13u);
     std::size_t files = 0;
     for (const auto& entry : fs::directory_iterator(screens))
         files += entry.path().extension() == ".png";
-    EXPECT_EQ(files, steps) << "every screenshot is in the index";
+    EXPECT_EQ(files, shots) << "every screenshot is in the index";
 
     // The pull-down is shot while its refresh is under way, so it differs from the feed after it.
     const auto shotOf = [&](const std::string& step) {

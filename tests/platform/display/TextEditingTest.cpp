@@ -124,6 +124,37 @@ TEST_F(TextEditing, ADoubleClickSelectsAWordAndADragSelectsFromWhereItBegan)
     EXPECT_EQ(field->text(), "hey");
 }
 
+// A field being typed in inside a list that scrolls: a drag across its text selects, as in a
+// field anywhere else, and the list stays where it is. Before the typing, a drag moves the list.
+TEST_F(TextEditing, ADragInAFieldBeingTypedInSelectsInsteadOfScrollingTheListAroundIt)
+{
+    auto list = ScrollView::make({0, 0, 375, 667});
+    list->setContentSize({375, 2000});
+    root->addSubview(list);
+    auto field = addField({10, 100, 300, 40}, list);
+    field->setText("hello world");
+    // The drag slants, as a hand's does, by more than a list needs to start moving.
+    const auto slantedDrag = [&] {
+        input->buttonDown(after(*field, "h"));
+        for (int step = 1; step <= 6; ++step)
+            input->pointerMoved({after(*field, "h").x + step * 20, 120.0 - step * 4});
+        input->buttonUp({after(*field, "h").x + 120, 96});
+        loop().pump();
+    };
+    slantedDrag();
+    EXPECT_GT(list->contentOffset().y, 0) << "an unfocused field is part of the list a finger drags";
+    list->setContentOffset({0, 0});
+    clock->advance(1);
+
+    click({305, 120});
+    clock->advance(1);
+    slantedDrag();
+    EXPECT_EQ(list->contentOffset().y, 0);
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->selectedRange().location, 1u) << field->selectedRange().description();
+    EXPECT_GT(field->selectedRange().length, 3u) << field->selectedRange().description();
+}
+
 TEST_F(TextEditing, ASecureFieldsDoubleClickSelectsItAllAndItsCopyStaysOffThePasteboard)
 {
     auto field = focusedField("secret words", true);
