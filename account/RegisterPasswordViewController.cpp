@@ -117,7 +117,8 @@ void RegisterPasswordViewController::requestParentRecord()
         [weak, failed](const std::optional<ParentInfoModel>& record) {
             auto self = weak.lock();
             if (!record || !self) {
-                failed(std::nullopt);
+                // An empty text, not none: GCC 12 misjudges a copy out of a disengaged optional.
+                failed(std::string());
                 return;
             }
             if (self->m_hud)

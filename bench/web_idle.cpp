@@ -2,8 +2,11 @@
 // a signed-in data folder against the stand-in server, on the desktop's display or a private
 // Xvfb; the test-free way a parent takes, a click on the "发现" tab (xdotool), brings the discover
 // page; once it has settled, the CPU time of the client and all its processes (the WebKit ones
-// too) over ten seconds of nothing moving. Aim: about 0 %. Also says whether any WebKit process
+// too) over ten seconds of nothing moving. Aim: at most 0.3 %. Also says whether any WebKit process
 // ran before the discover tab was opened (the engine must start lazily, after the first tab).
+// BENCH_LOAD=N keeps N other threads busy meanwhile: a page at rest must stay at rest on a busy
+// machine too.
+#include "bench/BenchLoad.h"
 #include "bench/BrowserBench.h"
 #include "bench/SignedInDataFolder.h"
 
@@ -109,6 +112,8 @@ int main(int, char**)
         return 1;
     }
     platform::Log::setSink([](const std::string&) {});
+    BenchLoad load;
+    std::printf("(BENCH_LOAD: %d busy threads beside the client)\n", load.threads());
     const fs::path client = fs::read_symlink("/proc/self/exe").parent_path() / "vaxiqo";
     vq::server::StandInServer server((fs::path(VQ_SOURCE_DIR) / "server" / "fixtures").string());
     SignedInDataFolder data("vq-web-idle");
@@ -153,8 +158,8 @@ int main(int, char**)
             const long long ticks = cpuTicks(pid) - ticksBefore;
             const double seconds = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
             const double percent = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-            std::printf("%-28s %.2f %% of one core over %.1f s (client and its %d WebKit processes; aim about 0) %s\n",
-                "idle with a web page", percent, seconds, webKitProcesses(pid), percent < 1 ? "ok" : "OVER");
+            std::printf("%-28s %.2f %% of one core over %.1f s (client and its %d WebKit processes; aim at most 0.3) %s\n",
+                "idle with a web page", percent, seconds, webKitProcesses(pid), percent <= 0.3 ? "ok" : "OVER");
             std::printf("%-28s %d before the discover tab was opened (aim 0: the engine starts lazily) %s\n",
                 "WebKit processes at launch", beforeDiscover, beforeDiscover == 0 ? "ok" : "OVER");
             status = 0;

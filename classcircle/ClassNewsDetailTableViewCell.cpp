@@ -133,7 +133,7 @@ void ClassNewsDetailTableViewCell::layoutPhotos(double width, double top)
 void ClassNewsDetailTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
 {
     const std::string& imageId = m_model->images.front();
-    pictures->push_back(fullPhotoAddress(imageId));
+    pictures->emplace_back(std::in_place_type<std::string>, fullPhotoAddress(imageId));
     bigImageView->setTag(0);
     bigImageView->setUserInteractionEnabled(true);
     bigImageView->addGestureRecognizer(photoRecognizer(pictures));

@@ -1,11 +1,16 @@
 # Warnings are errors in our code; sanitizers in Debug builds.
 function(vq_our_code target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Werror)
-  # GCC 12's flow warnings misfire inside libstdc++'s variant and string at -O3; they stay
-  # warnings there, so the optimised build still shows them without failing on them.
+  # GCC's flow warnings can misfire inside libstdc++'s variant and string at -O3; they stay
+  # warnings there, so the optimised build shows them without failing on them.
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND NOT CMAKE_BUILD_TYPE STREQUAL "Debug")
     target_compile_options(${target} PRIVATE -Wno-error=maybe-uninitialized -Wno-error=restrict
       -Wno-error=array-bounds -Wno-error=stringop-overflow -Wno-error=stringop-overread)
+    # GCC 12 sees overlapping copies in every inlined std::string assign, insert and operator+
+    # (GCC bugs 105329 and 105651): nothing of ours to change.
+    if(CMAKE_CXX_COMPILER_VERSION VERSION_GREATER_EQUAL 12 AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+      target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
   endif()
   if(VQ_SANITIZE AND CMAKE_BUILD_TYPE STREQUAL "Debug")
     # No dynamic-type check: the browser's script engine releases its objects through libstdc++'s

@@ -3,6 +3,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/RecentlyUsed.h"
+#include "platform/foundation/Regex.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/LineBreaking.h"
@@ -48,6 +49,29 @@ const PangoFontDescription* postFont()
         return description;
     }();
     return font;
+}
+
+struct EmotionCodes {
+    std::vector<Range> ranges;
+    std::vector<std::string> names;
+};
+
+// Each emotion code of the text, with its name, in one match over it: a feed measures a thousand
+// posts, and compiling the pattern for each cost as much as a fifth of laying the post out.
+EmotionCodes emotionCodesOf(const std::string& text)
+{
+    static const auto pattern = platform::Regex::compile(kEmotionPattern, {.caseInsensitive = true});
+    EmotionCodes codes;
+    const auto matches = pattern->matches(text);
+    if (matches.empty())
+        return codes;
+    const auto units = platform::utf16::fromUtf8(text);
+    for (const auto& match : matches) {
+        codes.ranges.push_back(match.range());
+        const Range name = match.range(1);
+        codes.names.push_back(name.found() ? platform::utf16::substringOfUnits(units, name) : std::string());
+    }
+    return codes;
 }
 
 // `text` with each emotion's space made an object replacement character (one UTF-16 unit, as the
@@ -112,9 +136,9 @@ void ZKTextView::setOldString(std::string oldString, std::string newString)
 
 void ZKTextView::cookEmotionString()
 {
-    const auto codes = ILRegularExpressionManager::itemIndexesWithPattern(kEmotionPattern, m_oldString);
-    m_emotionNames = itemsForPattern(m_oldString, kEmotionPattern, 1).value_or(std::vector<std::string>{});
-    const auto shifted = offsetRangesInArrayBy(codes.value_or(std::vector<Range>{}), 1);
+    auto codes = emotionCodesOf(m_oldString);
+    m_emotionNames = std::move(codes.names);
+    const auto shifted = offsetRangesInArrayBy(codes.ranges, 1);
 
     m_whole.reset();
     m_firstLines.reset();

@@ -80,7 +80,7 @@ void MySmartQRView::startLine()
     if (isLineRunning())
         return;
     std::weak_ptr<MySmartQRView> weak = std::static_pointer_cast<MySmartQRView>(shared_from_this());
-    m_timer = platform::dispatch::Timer::scheduled(kLineTick, true, [weak](platform::dispatch::Timer&) {
+    m_timer = platform::dispatch::BeatTimer::scheduled(kLineTick, [weak] {
         if (auto self = weak.lock())
             self->show();
     });

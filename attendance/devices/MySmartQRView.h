@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/BeatTimer.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
@@ -33,7 +33,8 @@ public:
     void initQRLine();
     // One tick of the line.
     void show();
-    // The line's timer runs from the first layout until stopped; startLine brings it back.
+    // The line runs from the first layout until stopped, on the beat every timer of its tick
+    // shares; startLine brings it back.
     void stopLine();
     void startLine();
     bool isLineRunning() const { return m_timer && m_timer->isValid(); }
@@ -51,7 +52,7 @@ private:
     platform::Size m_scanAreaSize{220, 220};
     std::shared_ptr<platform::ui::ImageView> m_qrLine;
     double m_qrLineY = 0;
-    std::shared_ptr<platform::dispatch::Timer> m_timer;
+    std::shared_ptr<platform::dispatch::BeatTimer> m_timer;
 };
 
 }

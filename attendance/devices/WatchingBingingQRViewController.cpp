@@ -80,7 +80,7 @@ void WatchingBingingQRViewController::startLines()
     if (!isLineRunning()) {
         std::weak_ptr<WatchingBingingQRViewController> weak =
             std::static_pointer_cast<WatchingBingingQRViewController>(shared_from_this());
-        m_timer = platform::dispatch::Timer::scheduled(kLineTick, true, [weak](platform::dispatch::Timer&) {
+        m_timer = platform::dispatch::BeatTimer::scheduled(kLineTick, [weak] {
             if (auto self = weak.lock())
                 self->show();
         });

@@ -4,7 +4,7 @@
 #include "attendance/devices/MySmartBingDeviceInterface.h"
 #include "attendance/devices/MySmartQRView.h"
 #include "platform/devices/CaptureSession.h"
-#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/BeatTimer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/ProgressHUD.h"
@@ -22,7 +22,8 @@ namespace vq {
 // Every appearance starts a new capture; leaving the screen stops the capture and the scan lines.
 class WatchingBingingQRViewController : public platform::ui::ViewController {
 public:
-    static constexpr double kLineTick = 0.02;
+    // The masks' beat: the three lines step in the same turn, so in one frame.
+    static constexpr double kLineTick = MySmartQRView::kLineTick;
     static constexpr double kScanAreaSide = 220;
 
     static std::shared_ptr<WatchingBingingQRViewController> make();
@@ -75,7 +76,7 @@ private:
     std::shared_ptr<platform::ui::ProgressHUD> m_bindingHud;
     std::string m_bindingErrorInfo;
     platform::Rect m_rectOfInterest{0, 0, 1, 1};
-    std::shared_ptr<platform::dispatch::Timer> m_timer;
+    std::shared_ptr<platform::dispatch::BeatTimer> m_timer;
 };
 
 }

@@ -217,6 +217,12 @@ bool VideoStreamDecoder::openWith(const std::string& url, const void* inputForma
         fail(Failure::NotMedia);
         return false;
     }
+    // A stall cut short while learning the stream's shape may leave enough to start on, but
+    // reading on would wait a whole time-out more for the same server.
+    if (context.timedOut) {
+        fail(Failure::TimedOut);
+        return false;
+    }
     const AVCodec* decoder = nullptr;
     const int index = av_find_best_stream(context.format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
     if (index < 0) {
@@ -318,12 +324,14 @@ std::optional<VideoStreamDecoder::Frame> VideoStreamDecoder::nextFrame()
 
         context.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(m_timeout));
         result = av_read_frame(context.format, context.packet);
+        // A playlist's demuxer reports a segment cut off by the time-out as its end, and one it
+        // fetches ahead as a mere warning, to ask for it again later with a fresh time-out.
+        if (context.timedOut) {
+            av_packet_unref(context.packet);
+            fail(Failure::TimedOut);
+            return std::nullopt;
+        }
         if (result == AVERROR_EOF || (result < 0 && context.format->pb && avio_feof(context.format->pb) && result != AVERROR_EXIT)) {
-            // A playlist's demuxer reports a segment cut off by the time-out as its end.
-            if (context.timedOut) {
-                fail(Failure::TimedOut);
-                return std::nullopt;
-            }
             avcodec_send_packet(context.codec, nullptr);
             context.draining = true;
             continue;

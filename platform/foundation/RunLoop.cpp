@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ContendedYield.h"
+#include "platform/foundation/ShortTurns.h"
 
 #include <algorithm>
 #include <chrono>
@@ -100,14 +101,17 @@ void RunLoop::wakeUp()
 
 void RunLoop::ensureBound()
 {
-    if (!m_bound.exchange(true))
+    if (!m_bound.exchange(true)) {
         m_thread = std::this_thread::get_id();
+        takeShortTurns();
+    }
 }
 
 void RunLoop::bindToCurrentThread()
 {
     m_thread = std::this_thread::get_id();
     m_bound = true;
+    takeShortTurns();
 }
 
 bool RunLoop::isCurrentThread() const

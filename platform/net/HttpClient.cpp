@@ -2,6 +2,7 @@
 
 #include "platform/foundation/ContendedYield.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/ShortTurns.h"
 
 #include <curl/curl.h>
 
@@ -16,6 +17,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 namespace platform {
@@ -73,6 +75,9 @@ std::string trim(const std::string& text)
 }
 
 constexpr auto kEventWatch = std::chrono::microseconds(1000);
+// Every request and cancel wakes the thread, and libcurl shortens the wait to its own timers: the
+// bound only keeps the value in range, so an idle client is not woken for nothing.
+constexpr int kLongestWaitMilliseconds = 24 * 60 * 60 * 1000;
 
 std::mutex& limitsMutex()
 {
@@ -368,7 +373,10 @@ struct HttpClient::Engine {
     {
         curl_global_init(CURL_GLOBAL_DEFAULT);
         multi = curl_multi_init();
-        thread = std::thread([this] { loop(); });
+        thread = std::thread([this] {
+            takeShortTurns();
+            loop();
+        });
     }
 
     void enqueue(std::unique_ptr<HttpTransfer> transfer)
@@ -393,6 +401,8 @@ struct HttpClient::Engine {
 
     void loop()
     {
+        // Named so that it can be told apart among the process's threads.
+        pthread_setname_np(pthread_self(), "vq-http");
         auto lastEvent = std::chrono::steady_clock::now();
         for (;;) {
             if (takeQueued())
@@ -415,7 +425,7 @@ struct HttpClient::Engine {
                     lastEvent = {};
                 continue;
             }
-            curl_multi_poll(multi, nullptr, 0, 1000, nullptr);
+            curl_multi_poll(multi, nullptr, 0, kLongestWaitMilliseconds, nullptr);
         }
     }
 

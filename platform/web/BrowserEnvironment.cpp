@@ -14,6 +14,9 @@ void prepareBrowserEnvironment()
     setenv("GDK_BACKEND", "x11", 0);
     // Offscreen pages have no one to read them through the desktop's accessibility bus.
     setenv("NO_AT_BRIDGE", "1", 0);
+    // The engine's watcher of the whole machine's memory reads /proc every second or so, page or
+    // no page: each web process watches its own memory instead (see the browser session).
+    setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", 0);
     display::keepSessionBusFromAutolaunching();
     // Without a session bus there is no accessibility bus to find: an empty address tells each
     // web process so, where it would log a failed connection for every page.

@@ -18,6 +18,8 @@ namespace platform::web {
 
 namespace {
 
+constexpr double kMemoryPollSeconds = 30;
+
 struct Session {
     bool tried = false;
     bool started = false;
@@ -45,7 +47,11 @@ WebKitWebContext* makeContext(const std::filesystem::path& data)
     const std::string cache = (data / "cache").string();
     WebKitWebsiteDataManager* manager = webkit_website_data_manager_new(
         "base-data-directory", base.c_str(), "base-cache-directory", cache.c_str(), nullptr);
-    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    // Each web process looks at its own memory, seldom: a page at rest is not woken for it.
+    WebKitMemoryPressureSettings* memory = webkit_memory_pressure_settings_new();
+    webkit_memory_pressure_settings_set_poll_interval(memory, kMemoryPollSeconds);
+    auto* context = WEBKIT_WEB_CONTEXT(g_object_new(WEBKIT_TYPE_WEB_CONTEXT, "website-data-manager", manager, "memory-pressure-settings", memory, nullptr));
+    webkit_memory_pressure_settings_free(memory);
     const std::string cookies = (data / "data" / "cookies.sqlite").string();
     webkit_cookie_manager_set_persistent_storage(webkit_website_data_manager_get_cookie_manager(manager),
         cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);

@@ -210,6 +210,50 @@ TEST_F(QrBindingTest, WithoutACameraEachStepOfTheLinesRepaintsOnlyTheLines)
     }
 }
 
+// The scanner's lines (its own and the two masks') step on one beat: whatever turns of the loop
+// they were started in, each frame of the window shows all three moved, so there is one frame a
+// step, not one per line.
+TEST_F(QrBindingTest, WithoutACameraAllThreeLinesMoveInOneFrameAStep)
+{
+    pushNamed("EquipmentBrandHomeViewController");
+    auto intro = vq::WatchBindingViewController::watchBinding();
+    intro->setDeviceType(1);
+    navigation->pushViewController(intro, false);
+    settle();
+    platform::RetainedFrame frame(platform::Screen::main().size(), 2);
+    frame.paint(window.get());
+    // A millisecond a turn of the loop, as a window's turns come, with a frame after each.
+    const auto paced = [&](int milliseconds, const std::function<void()>& eachFrame) {
+        for (int ms = 0; ms < milliseconds; ++ms) {
+            clock->setNow(clock->now() + 0.001);
+            loop().pump();
+            if (!frame.paint(window.get()).empty())
+                eachFrame();
+        }
+    };
+    ASSERT_TRUE(tester->tap("扫码绑定"));
+    paced(1000, [] {});
+    ASSERT_TRUE(tester->tap("好的"));
+    paced(1000, [] {});
+    auto scanner = std::dynamic_pointer_cast<vq::WatchingBingingQRViewController>(top());
+    ASSERT_TRUE(scanner);
+
+    const auto lines = [&] {
+        return std::vector<double>{scanner->lineImageView()->frame().y(), scanner->qrView()->qrLine()->frame().y(),
+            scanner->scanContentBackgroud()->qrLine()->frame().y()};
+    };
+    auto before = lines();
+    int frames = 0;
+    paced(200, [&] {
+        ++frames;
+        const auto after = lines();
+        for (std::size_t line = 0; line < after.size(); ++line)
+            EXPECT_NE(after[line], before[line]) << "line " << line << ", frame " << frames;
+        before = after;
+    });
+    EXPECT_NEAR(frames, 0.2 / vq::WatchingBingingQRViewController::kLineTick, 1);
+}
+
 TEST_F(QrBindingTest, AFailedBindingShowsTheServersTextAndLeadsBackToHomeOrScanner)
 {
     auto camera = installCamera();

@@ -1,0 +1,58 @@
+#include "platform/net/HttpClient.h"
+#include "tests/support/ForcedReplies.h"
+#include "tests/support/StandInServer.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <string>
+
+using platform::HttpClient;
+using platform::HttpError;
+using platform::HttpRequest;
+using platform::HttpResponse;
+
+namespace {
+
+// How often the client's network thread has gone to sleep and been woken, or nothing when it
+// is not found.
+std::optional<long> networkThreadWakeUps()
+{
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        if (name != "vq-http")
+            continue;
+        std::ifstream status(task.path() / "status");
+        for (std::string line; std::getline(status, line);) {
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                return std::stol(line.substr(line.find(':') + 1));
+        }
+    }
+    return std::nullopt;
+}
+
+}
+
+using NetworkThreadAtRest = vqtest::StandInServerTest;
+
+// Once its requests are answered, the network thread sleeps until it is given the next one: a
+// client at rest is not woken every second for nothing.
+TEST_F(NetworkThreadAtRest, SleepsUntilTheNextRequest)
+{
+    stub().forceReply("/hello", vqtest::reply(200, "hello", "text/plain"));
+    HttpRequest request;
+    request.url = stub().url("/hello");
+    bool done = false;
+    HttpClient::shared().start(request, [&](const HttpResponse&, const std::optional<HttpError>&) { done = true; });
+    ASSERT_TRUE(loop().runUntil([&] { return done; }, 30.0));
+    // The reply's last steps (closing, the connection's bookkeeping) settle first.
+    loop().runUntil([] { return false; }, 0.3);
+    const auto before = networkThreadWakeUps();
+    ASSERT_TRUE(before);
+    loop().runUntil([] { return false; }, 3.0);
+    EXPECT_LE(*networkThreadWakeUps() - *before, 1);
+}

@@ -1,0 +1,44 @@
+#include "tests/platform/web/BrowserEngineFixture.h"
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using vqtest::BrowserEngineTest;
+
+using PageAtRest = BrowserEngineTest;
+
+namespace {
+
+std::vector<std::string> threadNames()
+{
+    std::vector<std::string> names;
+    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+        std::string name;
+        std::getline(std::ifstream(task.path() / "comm"), name);
+        names.push_back(name);
+    }
+    return names;
+}
+
+}
+
+// A loaded page that nothing moves wakes nothing: the engine asks for no painting (its scroll
+// bars, which would show on load and fade out at the display's rate for seconds, are not there),
+// and no thread of the client's process looks at the machine's memory every second.
+TEST_F(PageAtRest, ALoadedPageThatNothingMovesWakesNothing)
+{
+    servePage("/web/tall.html", "<title>Tall</title><style>body{margin:0} #top{height:60px;background:#0000ff}"
+                                "#rest{height:3000px;background:#ffffff}</style><div id=top></div><div id=rest></div>");
+    load(server->url("/web/tall.html"));
+    ASSERT_EQ(recorder.finished, 1);
+    ASSERT_TRUE(shown({30, 30}));
+    // The load's own paints land first.
+    loop().runUntil([] { return false; }, 0.5);
+    const int before = webView->displayRequests();
+    loop().runUntil([] { return false; }, 2.5);
+    EXPECT_EQ(webView->displayRequests(), before);
+    for (const auto& name : threadNames())
+        EXPECT_EQ(name.find("PressureMonitor"), std::string::npos) << name;
+}
