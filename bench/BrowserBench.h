@@ -33,6 +33,11 @@ struct ProcessInfo {
     pid_t parent = 0;
     std::string name;
     long residentKilobytes = 0;
+    // The resident memory's kinds: the process's own, mapped files (libraries, shared by every
+    // process that maps them), shared memory (the page's pixels, counted by both ends).
+    long anonymousKilobytes = 0;
+    long fileKilobytes = 0;
+    long sharedKilobytes = 0;
     long long cpuTicks = 0; // user + system
 };
 
@@ -59,6 +64,12 @@ inline bool readProcess(pid_t pid, ProcessInfo& info)
     for (std::string entry; std::getline(status, entry);)
         if (entry.rfind("VmRSS:", 0) == 0)
             info.residentKilobytes = std::atol(entry.c_str() + 6);
+        else if (entry.rfind("RssAnon:", 0) == 0)
+            info.anonymousKilobytes = std::atol(entry.c_str() + 8);
+        else if (entry.rfind("RssFile:", 0) == 0)
+            info.fileKilobytes = std::atol(entry.c_str() + 8);
+        else if (entry.rfind("RssShmem:", 0) == 0)
+            info.sharedKilobytes = std::atol(entry.c_str() + 9);
     return true;
 }
 

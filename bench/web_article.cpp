@@ -266,6 +266,11 @@ void printMemoryAfterTenPages()
     }
     std::printf("%-28s %.1f MB (client %.1f MB + %d WebKit processes %.1f MB) after %d pages\n", "resident memory",
         (self + webkit) / 1024.0, self / 1024.0, processes, webkit / 1024.0, opened);
+    for (const auto& [pid, info] : browserbench::processTree(getpid())) {
+        if (pid == getpid() || browserbench::isWebKitProcess(info.name))
+            std::printf("  %-16s %6.1f MB: own %6.1f, files %6.1f, shared %6.1f\n", info.name.c_str(), info.residentKilobytes / 1024.0,
+                info.anonymousKilobytes / 1024.0, info.fileKilobytes / 1024.0, info.sharedKilobytes / 1024.0);
+    }
 }
 
 }

@@ -1,10 +1,11 @@
 // Frames of the desktop window while the wheel scrolls a long article (the stand-in's
 // long-article page, about eight screens) in a web view filling the window, at scale 2: each of
-// 120 wheel notches goes in as a desktop wheel event through the window's input path, the page's
-// engine scrolls and repaints, and the frame is painted and shown (paint + present, timed as the
-// window frame benchmark times its frames). Against the floor of showing a prepared full frame.
-// Aim: median at most 8 ms, p99 at most 16.7 ms. Also prints how long the engine took from the
-// notch to its repainted pixels. Runs on the desktop's display or a private Xvfb.
+// 120 wheel notches goes in as a desktop wheel event and the client's own run loop runs, as in
+// the client, until the frame with the engine's repaint is shown. Each notch is split in three:
+// the wheel event to the engine's repaint notice, the notice to our copy of its pixels (the
+// frame's paint starting), the copy to the frame shown. Aim: notch to shown frame median at most
+// 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. Against the floor
+// of showing a prepared full frame. Runs on the desktop's display or a private Xvfb.
 #include "bench/BrowserBench.h"
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
@@ -16,12 +17,12 @@
 #include "platform/ui/ViewController.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
+#include "platform/web/BrowserSession.h"
 #include "platform/web/WebEngineWebKit.h"
 #include "server/StandInServer.h"
 
 #include <SDL.h>
 #include <gtk/gtk.h>
-#include <webkit2/webkit2.h>
 
 #include <benchmark/benchmark.h>
 
@@ -41,17 +42,47 @@ using namespace platform;
 constexpr int kNotches = 120;
 constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 
-using Frames = FrameTimes;
+using Clock = std::chrono::steady_clock;
 
-Frames g_scrollFrames;
-Frames g_floorFrames;
-Frames g_engineLatency;
+FrameTimes g_notchToPixels;
+FrameTimes g_notchToNotice;
+FrameTimes g_noticeToCopy;
+FrameTimes g_copyToShown;
+FrameTimes g_notchToShown;
+FrameTimes g_floorFrames;
+
+// The engine with the moments its repaint notice reaches the web view and our frame starts
+// copying its pixels noted.
+class TimedEngine : public web::WebEngineWebKit {
+public:
+    void setEvents(Events events) override
+    {
+        events.needsDisplay = [this, needsDisplay = std::move(events.needsDisplay)] {
+            if (noticed == Clock::time_point{})
+                noticed = Clock::now();
+            if (needsDisplay)
+                needsDisplay();
+        };
+        web::WebEngineWebKit::setEvents(std::move(events));
+    }
+    void paint(GraphicsContext& context, Size size) override
+    {
+        copied = Clock::now();
+        web::WebEngineWebKit::paint(context, size);
+    }
+    // The first notice since the last notch went in.
+    Clock::time_point noticed{};
+    Clock::time_point copied{};
+};
 
 struct WindowedArticle {
     std::unique_ptr<display::DesktopWindow> display;
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::WebView> webView;
-    int damages = 0;
+    TimedEngine* engine = nullptr;
+    // The first time since the last notch that the engine's new pixels came into the toolkit's
+    // window (before the toolkit repaints it and tells us).
+    Clock::time_point pixelsIn{};
 };
 
 WindowedArticle& windowed()
@@ -60,7 +91,12 @@ WindowedArticle& windowed()
     return instance;
 }
 
-void countDamage(GtkWidget*, GdkEvent*, int* damages) { ++*damages; }
+void notePixelsIn(GdkWindow*, cairo_region_t*)
+{
+    auto& w = windowed();
+    if (w.pixelsIn == Clock::time_point{})
+        w.pixelsIn = Clock::now();
+}
 
 bool openArticle(const std::string& address)
 {
@@ -71,18 +107,20 @@ bool openArticle(const std::string& address)
         std::fprintf(stderr, "no window: %s\n", why.c_str());
         return false;
     }
+    RunLoop::main().setEventSource(w.display.get());
     auto root = ui::ViewController::make();
     w.window = ui::Window::make({0, 0, kWidth, kHeight});
     w.window->setRootViewController(root);
     w.window->makeKeyAndVisible();
     root->view()->setFrame({0, 0, kWidth, kHeight});
-    w.webView = ui::WebView::make({0, 0, kWidth, kHeight});
+    if (!web::BrowserSession::start())
+        return false;
+    auto engine = std::make_unique<TimedEngine>();
+    w.engine = engine.get();
+    w.webView = ui::WebView::make({0, 0, kWidth, kHeight}, std::move(engine));
     root->view()->addSubview(w.webView);
     w.window->layoutIfNeeded();
-    auto* engine = dynamic_cast<web::WebEngineWebKit*>(&w.webView->engine());
-    if (!engine)
-        return false;
-    g_signal_connect(gtk_widget_get_toplevel(GTK_WIDGET(engine->webView())), "damage-event", G_CALLBACK(countDamage), &w.damages);
+    gdk_window_set_invalidate_handler(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(w.engine->webView()))), notePixelsIn);
     HttpRequest request;
     request.url = address;
     w.webView->loadRequest(request);
@@ -106,6 +144,29 @@ void pushWheel(int notches)
     SDL_PushEvent(&event);
 }
 
+struct Turns {
+    Clock::time_point deadline;
+    bool shown = false;
+};
+
+// Ends the client's loop once the frame after the engine's repaint is shown, or at the deadline.
+gboolean checkShown(gpointer data)
+{
+    auto& turns = *static_cast<Turns*>(data);
+    const auto& w = windowed();
+    turns.shown = w.engine->noticed != Clock::time_point{} && w.engine->copied > w.engine->noticed && w.display->lastFrameShown() > w.engine->copied;
+    if (turns.shown || Clock::now() >= turns.deadline) {
+        RunLoop::main().stop();
+        return G_SOURCE_REMOVE;
+    }
+    return G_SOURCE_CONTINUE;
+}
+
+double milliseconds(Clock::time_point from, Clock::time_point to)
+{
+    return std::chrono::duration<double, std::milli>(to - from).count();
+}
+
 void BM_WheelArticleFrames(benchmark::State& state)
 {
     auto& w = windowed();
@@ -113,26 +174,34 @@ void BM_WheelArticleFrames(benchmark::State& state)
         state.SkipWithError("the article did not load");
         return;
     }
-    auto& loop = RunLoop::main();
     int direction = -1;
+    int missed = 0;
     for (auto _ : state) {
         for (int notch = 0; notch < kNotches; ++notch) {
-            const int before = w.damages;
-            const auto sent = std::chrono::steady_clock::now();
+            w.engine->noticed = {};
+            w.pixelsIn = {};
+            const auto sent = Clock::now();
             pushWheel(direction);
-            w.display->dispatchEvents();
+            Turns turns{sent + std::chrono::milliseconds(500)};
+            g_timeout_add(1, checkShown, &turns);
+            RunLoop::main().run();
             // At either end of the page a notch moves nothing: the wheel turns the other way.
-            if (!loop.runUntil([&] { return w.damages > before; }, 0.5)) {
+            if (!turns.shown) {
+                if (++missed > 2) {
+                    state.SkipWithError("notches in both directions showed no repaint of the engine");
+                    return;
+                }
                 direction = -direction;
                 --notch;
                 continue;
             }
-            // The engine's repaint of a scroll comes in several damages: the frame takes them all.
-            loop.pump();
-            const auto start = std::chrono::steady_clock::now();
-            g_engineLatency.milliseconds.push_back(std::chrono::duration<double, std::milli>(start - sent).count());
-            w.display->present();
-            g_scrollFrames.milliseconds.push_back(millisecondsSince(start));
+            missed = 0;
+            if (w.pixelsIn != Clock::time_point{})
+                g_notchToPixels.milliseconds.push_back(milliseconds(sent, w.pixelsIn));
+            g_notchToNotice.milliseconds.push_back(milliseconds(sent, w.engine->noticed));
+            g_noticeToCopy.milliseconds.push_back(milliseconds(w.engine->noticed, w.engine->copied));
+            g_copyToShown.milliseconds.push_back(milliseconds(w.engine->copied, w.display->lastFrameShown()));
+            g_notchToShown.milliseconds.push_back(milliseconds(sent, w.display->lastFrameShown()));
         }
     }
     state.SetItemsProcessed(state.iterations() * kNotches);
@@ -141,6 +210,11 @@ void BM_WheelArticleFrames(benchmark::State& state)
 void BM_ShowPreparedFrames(benchmark::State& state)
 {
     showPreparedFrames(state, windowed().display.get(), kNotches, g_floorFrames);
+}
+
+void printTimes(const char* what, const FrameTimes& times, const char* aim)
+{
+    std::printf("%-34s median %6.2f ms  p99 %6.2f ms  %s\n", what, times.percentile(0.5), times.percentile(0.99), aim);
 }
 
 BENCHMARK(BM_ShowPreparedFrames)->Unit(benchmark::kMillisecond);
@@ -162,15 +236,18 @@ int main(int argc, char** argv)
     }
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
-    const double median = g_scrollFrames.percentile(0.5);
-    const double p99 = g_scrollFrames.percentile(0.99);
-    const double floor = g_floorFrames.percentile(0.5);
-    std::printf("%-28s median %.2f ms (aim 8) p99 %.2f ms (aim 16.7); floor median %.3f ms; %zu frames %s\n",
-        "web scroll frame at scale 2", median, p99, floor, g_scrollFrames.milliseconds.size(),
-        median <= 8 && p99 <= 16.7 ? "ok" : "OVER");
-    std::printf("%-28s median %.2f ms p99 %.2f ms (reported, no aim)\n", "notch to engine repaint",
-        g_engineLatency.percentile(0.5), g_engineLatency.percentile(0.99));
+    const bool ok = g_notchToShown.percentile(0.5) <= 16.7 && g_notchToShown.percentile(0.99) <= 33
+        && g_copyToShown.percentile(0.99) <= 16.7;
+    std::printf("web wheel scroll at scale 2, %zu notches; frame floor median %.3f ms\n", g_notchToShown.milliseconds.size(),
+        g_floorFrames.percentile(0.5));
+    printTimes("notch to the engine's pixels in", g_notchToPixels, "");
+    printTimes("notch to the engine's notice", g_notchToNotice, "");
+    printTimes("notice to our copy of its pixels", g_noticeToCopy, "");
+    printTimes("copy to the frame shown", g_copyToShown, "(aim p99 16.7)");
+    printTimes("notch to the frame shown", g_notchToShown, "(aim median 16.7, p99 33)");
+    std::printf("%s\n", ok ? "ok" : "OVER");
     auto& w = windowed();
+    RunLoop::main().setEventSource(nullptr);
     w.webView.reset();
     w.window.reset();
     w.display.reset();

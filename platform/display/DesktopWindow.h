@@ -56,6 +56,8 @@ public:
     bool present();
     // Shows the whole frame painted last again, without painting (the floor of a frame's cost).
     void showFrame();
+    // When the last frame was shown.
+    std::chrono::steady_clock::time_point lastFrameShown() const { return m_lastFrame; }
 
     // Brings the window to the front with the keyboard's focus, restored if it was minimised
     // (the click on one of the application's notifications).

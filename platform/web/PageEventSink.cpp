@@ -352,8 +352,18 @@ gboolean PageEventSink::scriptMessage(WebKitUserContentManager*, JSCValue* value
 
 gboolean PageEventSink::damaged(GtkWidget*, GdkEventExpose*, PageEventSink* sink)
 {
-    if (sink->m_engine.m_events.needsDisplay)
-        sink->m_engine.m_events.needsDisplay();
+    // Told as a task of the main loop, which is what makes the window paint its next frame: the
+    // toolkit's own dispatch alone would leave the new pixels unshown until something else ran.
+    if (sink->m_repaintPosted)
+        return FALSE;
+    sink->m_repaintPosted = true;
+    RunLoop::main().post([sink, alive = std::weak_ptr<void>(sink->m_alive)] {
+        if (alive.expired())
+            return;
+        sink->m_repaintPosted = false;
+        if (sink->m_engine.m_events.needsDisplay)
+            sink->m_engine.m_events.needsDisplay();
+    });
     return FALSE;
 }
 

@@ -7,6 +7,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <memory>
 #include <string>
 
 namespace platform::web {
@@ -79,6 +80,10 @@ private:
     std::string m_title;
     double m_timeoutSeconds = 60;
     RunLoop::TimerId m_timeout = 0;
+    // The changed pixels' notice is on its way to the web view.
+    bool m_repaintPosted = false;
+    // Gone with the sink: a notice still on its way is dropped.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     BridgeCallLimits m_callLimits;
 };
 

@@ -1,0 +1,87 @@
+#include "tests/platform/web/BrowserEngineFixture.h"
+
+#include "platform/display/DesktopWindow.h"
+
+#include <SDL.h>
+#include <glib.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+
+using namespace platform;
+
+namespace {
+
+// A web view filling the desktop window at scale 2, the window being the run loop's event source
+// as in the client.
+class PageRepaintInWindowTest : public vqtest::BrowserEngineTest {
+protected:
+    void SetUp() override
+    {
+        BrowserEngineTest::SetUp();
+        std::string why;
+        display = display::DesktopWindow::open({{320, 480}, 2, {}}, why);
+        ASSERT_TRUE(display) << why;
+        window->layoutIfNeeded();
+        RunLoop::main().setEventSource(display.get());
+    }
+
+    void TearDown() override
+    {
+        RunLoop::main().setEventSource(nullptr);
+        BrowserEngineTest::TearDown();
+        display.reset();
+    }
+
+    // The window's own image: what went to the display last.
+    static std::uint32_t shownPixel(int x, int y)
+    {
+        for (Uint32 id = 1; id < 256; ++id) {
+            if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+                SDL_Surface* surface = SDL_GetWindowSurface(window);
+                const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+                return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
+            }
+        }
+        return 0;
+    }
+
+    // Runs the client's loop until the window shows `colour` at the pixel or the limit passes.
+    bool runUntilShown(int x, int y, std::uint32_t colour, double seconds)
+    {
+        struct Watch {
+            int x, y;
+            std::uint32_t colour;
+            std::chrono::steady_clock::time_point deadline;
+            bool shown = false;
+        } watch{x, y, colour, std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))};
+        // A GLib source looks, so the looking is no task of the loop's own.
+        g_timeout_add(5, [](gpointer data) -> gboolean {
+            auto& w = *static_cast<Watch*>(data);
+            w.shown = shownPixel(w.x, w.y) == w.colour;
+            if (!w.shown && std::chrono::steady_clock::now() < w.deadline)
+                return G_SOURCE_CONTINUE;
+            RunLoop::main().stop();
+            return G_SOURCE_REMOVE;
+        }, &watch);
+        RunLoop::main().run();
+        return watch.shown;
+    }
+
+    std::unique_ptr<display::DesktopWindow> display;
+};
+
+// What the page paints by itself (its script's change, a scroll's step, a picture come in) reaches
+// the window though nothing else happens in the client.
+TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
+{
+    servePage("/web/turns.html", "<style>html,body{margin:0;height:100%;background:#fff}</style>"
+                                 "<body onload=\"setTimeout(function () { document.body.style.background = '#0000ff'; }, 400)\">");
+    load(server->url("/web/turns.html"));
+    ASSERT_EQ(recorder.finished, 1);
+    display->present();
+    EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+}
+
+}
