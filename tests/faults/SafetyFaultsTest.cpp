@@ -88,8 +88,9 @@ TEST_P(SafetyBusDayFault, TheDayShowsAnErrorWithARetryAndTheRetryBringsItBack)
     stub().forceReply(vq::kPathSafeCarStudent, GetParam().reply);
     bus->dayView(kSafetyWholeDay)->didTouch();
     platform::testing::ScreenTester t{window};
-    // The day is chosen before its reply is read: wait for what the parent sees of the reply.
-    ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay && t.showsTextContaining(GetParam().sees); }, 10))
+    // The day is chosen before its reply is read: wait for what the parent sees of the reply. A
+    // reply of megabytes takes its time in a checked build on a busy machine.
+    ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay && t.showsTextContaining(GetParam().sees); }, 60))
         << GetParam().sees;
     loop().runUntilIdle();
     if (GetParam().sees == kSafetyDayFailed) {

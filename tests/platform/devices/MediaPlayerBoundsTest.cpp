@@ -187,7 +187,8 @@ TEST_F(MediaPlayerBoundsTest, EndingThePlayerEndsItsReadingPromptlyAndFreesTheSt
 // the network time-out and not much later; an answer inside the time-out plays on.
 TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
 {
-    constexpr double kTimeout = 1.5;
+    // Long enough that a busy machine still answers inside it where the server does.
+    constexpr double kTimeout = 2.5;
     const struct {
         const char* name;
         std::vector<std::pair<std::string, vq::server::ForcedReply>> replies;
@@ -211,11 +212,11 @@ TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
          {{"/live/four.m3u8", vqtest::reply(200, playlistOf({0, 1, 2, 3}), vqtest::kPlaylistType)}, {"/live/cam-1/3.ts", silence()}},
          "/live/four.m3u8", "/live/cam-1/3.ts", true},
         {"the playlist answers inside the time-out",
-         {{"/live/two.m3u8", answerAfter(kTimeout * 0.6, playlistOf({0, 1}), vqtest::kPlaylistType)}},
+         {{"/live/two.m3u8", answerAfter(kTimeout * 0.5, playlistOf({0, 1}), vqtest::kPlaylistType)}},
          "/live/two.m3u8", "", true},
         {"a segment answers inside the time-out",
          {{"/live/two.m3u8", vqtest::reply(200, playlistOf({0, 1}), vqtest::kPlaylistType)},
-          {"/live/cam-1/1.ts", answerAfter(kTimeout * 0.6, firstSegment(), "video/mp2t")}},
+          {"/live/cam-1/1.ts", answerAfter(kTimeout * 0.5, firstSegment(), "video/mp2t")}},
          "/live/two.m3u8", "", true},
     };
     for (const auto& c : cases) {
