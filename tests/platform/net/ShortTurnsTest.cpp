@@ -18,22 +18,9 @@ using namespace platform;
 
 namespace {
 
-struct SchedulingAttributes {
-    std::uint32_t size;
-    std::uint32_t policy;
-    std::uint64_t flags;
-    std::int32_t nice;
-    std::uint32_t priority;
-    std::uint64_t runtime;
-    std::uint64_t deadline;
-    std::uint64_t period;
-};
-
 SchedulingAttributes currentAttributes()
 {
-    SchedulingAttributes attributes{};
-    syscall(SYS_sched_getattr, 0, &attributes, sizeof attributes, 0);
-    return attributes;
+    return currentSchedulingAttributes().value_or(SchedulingAttributes{});
 }
 
 constexpr std::uint64_t kShortTurnNanoseconds = std::chrono::nanoseconds(kShortTurn).count();
