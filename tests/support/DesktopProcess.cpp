@@ -198,4 +198,12 @@ std::vector<std::string> leakCheckedEnvironment()
     return {"ASAN_OPTIONS=detect_leaks=1", "LSAN_OPTIONS=suppressions=" + sourceDirectory() + "/tests/lsan.supp"};
 }
 
+std::vector<pid_t> killWebProcesses()
+{
+    const auto processes = descendantsNamed(getpid(), "WebKitWebProces");
+    for (pid_t pid : processes)
+        kill(pid, SIGKILL);
+    return processes;
+}
+
 }

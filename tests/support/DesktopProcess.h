@@ -36,6 +36,10 @@ void endProcess(pid_t& pid);
 // 15 characters of a name).
 std::vector<pid_t> descendantsNamed(pid_t root, const std::string& prefix);
 
+// Kills this test process's web content processes, as a crash of the engine would end them; the
+// ones killed (none: no page had a process).
+std::vector<pid_t> killWebProcesses();
+
 // Whether the process is there and not a zombie.
 bool processAlive(pid_t pid);
 

@@ -194,10 +194,7 @@ TEST_F(DiscoverPageTest, AfterItsWebProcessEndsTheTabShowsTheErrorViewAndItsRelo
 {
     auto screen = open();
     ASSERT_TRUE(screen->isSussece());
-    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
-    ASSERT_FALSE(processes.empty());
-    for (pid_t pid : processes)
-        kill(pid, SIGKILL);
+    ASSERT_FALSE(vqtest::killWebProcesses().empty());
     ASSERT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
     EXPECT_TRUE(screen->webView()->isHidden());
     EXPECT_TRUE(tester->shows("重新加载"));

@@ -259,10 +259,7 @@ TEST_F(BrowserEngineTest, ACrashedWebProcessIsAFailedLoad)
 {
     servePage("/web/a.html", "<title>A</title>");
     load(server->url("/web/a.html"));
-    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
-    ASSERT_FALSE(processes.empty());
-    for (pid_t pid : processes)
-        kill(pid, SIGKILL);
+    ASSERT_FALSE(vqtest::killWebProcesses().empty());
     ASSERT_TRUE(waitFor([&] { return !recorder.failures.empty(); }));
     EXPECT_EQ(recorder.failures.back().code, WebError::kNetworkConnectionLost);
 

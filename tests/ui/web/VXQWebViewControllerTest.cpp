@@ -388,10 +388,7 @@ TEST_F(VXQWebViewControllerTest, ARefusedConnectionA404AndATimeOutShowTheErrorVi
 TEST_F(VXQWebViewControllerTest, ACrashedWebProcessShowsTheErrorViewAndReloadBringsThePageBack)
 {
     auto screen = open(page("discover.html"));
-    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
-    ASSERT_FALSE(processes.empty());
-    for (pid_t pid : processes)
-        kill(pid, SIGKILL);
+    ASSERT_FALSE(vqtest::killWebProcesses().empty());
     ASSERT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
     EXPECT_TRUE(screen->webView()->isHidden());
     EXPECT_TRUE(tester->shows("重新加载"));
