@@ -42,15 +42,17 @@ private:
 };
 
 // Whole pixels covering the rectangle and one more around it (antialiased edges), inside
-// the clip.
-PixelRect pixelsOf(const Rect& r, const PixelRect& clip)
+// the clip. A rectangle of a drawing square on the pixel grid (`onGrid`) spills nothing over
+// an edge that lies between pixels: an opaque view there hides all of its damage.
+PixelRect pixelsOf(const Rect& r, const PixelRect& clip, bool onGrid = false)
 {
     if (r.isEmpty() || !std::isfinite(r.minX()) || !std::isfinite(r.maxX()) || !std::isfinite(r.minY()) || !std::isfinite(r.maxY()))
         return {};
-    const double left = std::max(std::floor(r.minX()) - 1, double(clip.x));
-    const double top = std::max(std::floor(r.minY()) - 1, double(clip.y));
-    const double right = std::min(std::ceil(r.maxX()) + 1, double(clip.x + clip.width));
-    const double bottom = std::min(std::ceil(r.maxY()) + 1, double(clip.y + clip.height));
+    const auto spill = [onGrid](double edge) { return onGrid && edge == std::round(edge) ? 0.0 : 1.0; };
+    const double left = std::max(std::floor(r.minX()) - spill(r.minX()), double(clip.x));
+    const double top = std::max(std::floor(r.minY()) - spill(r.minY()), double(clip.y));
+    const double right = std::min(std::ceil(r.maxX()) + spill(r.maxX()), double(clip.x + clip.width));
+    const double bottom = std::min(std::ceil(r.maxY()) + spill(r.maxY()), double(clip.y + clip.height));
     if (right <= left || bottom <= top)
         return {};
     return {int(left), int(top), int(right - left), int(bottom - top)};
@@ -254,7 +256,8 @@ void FrameDamage::walk(ui::View& view, const Placement& placement)
 PixelRect FrameDamage::areaOf(ui::View& view, const Placement& placement) const
 {
     const Rect own = painted::ownDrawingArea(view, placement.shown.bounds);
-    return pixelsOf(placement.toFrame.apply(own), placement.clip);
+    const bool onGrid = placement.toFrame.b == 0 && placement.toFrame.c == 0;
+    return pixelsOf(placement.toFrame.apply(own), placement.clip, onGrid);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "platform/render/RetainedFrame.h"
 
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/render/OpaqueCovers.h"
 #include "platform/render/ViewRenderer.h"
 
 #include <cairo.h>
@@ -48,19 +49,42 @@ std::vector<PixelRect> RetainedFrame::paint(ui::View* root)
 
 void RetainedFrame::repaint(ui::View* root, const std::vector<PixelRect>& area)
 {
+    // A rectangle an opaque view hides whole is repainted from that view up, on its own; the
+    // others together from the root.
+    std::vector<PixelRect> fromRoot;
+    if (root) {
+        const OpaqueCovers covers(*root, m_scale);
+        for (const PixelRect& r : area) {
+            if (const ui::View* cover = covers.over(r))
+                repaintPart(root, {r}, cover);
+            else
+                fromRoot.push_back(r);
+        }
+    } else {
+        fromRoot = area;
+    }
+    if (!fromRoot.empty())
+        repaintPart(root, fromRoot, nullptr);
+    cairo_surface_flush(m_surface);
+}
+
+void RetainedFrame::repaintPart(ui::View* root, const std::vector<PixelRect>& area, const ui::View* cover)
+{
     cairo_t* cr = cairo_create(m_surface);
     for (const PixelRect& r : area)
         cairo_rectangle(cr, r.x, r.y, r.width, r.height);
     cairo_clip(cr);
-    {
-        GraphicsContext context(cr);
-        context.fillRect({0, 0, m_points.width * m_scale, m_points.height * m_scale}, Color::white());
-        if (root) {
-            context.scale(m_scale, m_scale);
-            ViewRenderer::paint(context, *root);
-        }
+    GraphicsContext context(cr);
+    if (cover) {
+        context.scale(m_scale, m_scale);
+        ViewRenderer::paintAbove(context, *root, *cover);
+        return;
     }
-    cairo_surface_flush(m_surface);
+    context.fillRect({0, 0, m_points.width * m_scale, m_points.height * m_scale}, Color::white());
+    if (root) {
+        context.scale(m_scale, m_scale);
+        ViewRenderer::paint(context, *root);
+    }
 }
 
 std::shared_ptr<const Image> RetainedFrame::image() const

@@ -36,6 +36,7 @@ public:
 
 private:
     void repaint(ui::View* root, const std::vector<PixelRect>& area);
+    void repaintPart(ui::View* root, const std::vector<PixelRect>& area, const ui::View* cover);
 
     Size m_points;
     double m_scale;

@@ -53,15 +53,26 @@ void paintBorder(GraphicsContext& context, ui::View& view, const Rect& bounds)
     context.restore();
 }
 
+// A repaint that starts at a view hiding all of it: what comes before that view in painting
+// order is left out (its ancestors' borders, painted after it, are not).
+struct Skip {
+    const ui::View* cover = nullptr;
+};
+
+void paintPlaced(GraphicsContext&, ui::View&, Skip*);
+
 // `bounds` are the view's own, or where an animation shows them on their way.
-void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
+void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds, Skip* skip)
 {
+    if (skip && skip->cover == &view)
+        skip->cover = nullptr;
+    const bool beforeCover = skip && skip->cover;
     const Rect clip = clipExtents(context);
     if (view.clipsToBounds() && !bounds.intersects(clip))
         return;
     const Rect own = painted::ownDrawingArea(view, bounds);
     const bool ownShows = own.intersects(clip);
-    if (ownShows)
+    if (ownShows && !beforeCover)
         paintOwn(context, view, bounds, own);
 
     if (!view.subviews().empty()) {
@@ -69,7 +80,7 @@ void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
         if (view.clipsToBounds())
             context.clipToPath(outline(view, bounds));
         for (const auto& subview : view.subviews())
-            ViewRenderer::paintInSuperview(context, *subview);
+            paintPlaced(context, *subview, skip);
         context.restore();
     }
 
@@ -77,14 +88,14 @@ void paintBody(GraphicsContext& context, ui::View& view, const Rect& bounds)
         paintBorder(context, view, bounds);
 }
 
-void paintWithAlpha(GraphicsContext& context, ui::View& view, const ui::animations::Presentation& shown)
+void paintWithAlpha(GraphicsContext& context, ui::View& view, const ui::animations::Presentation& shown, Skip* skip)
 {
     if (shown.alpha >= 1) {
-        paintBody(context, view, shown.bounds);
+        paintBody(context, view, shown.bounds, skip);
         return;
     }
     context.beginTransparencyLayer();
-    paintBody(context, view, shown.bounds);
+    paintBody(context, view, shown.bounds, skip);
     context.endTransparencyLayer(shown.alpha);
 }
 
@@ -93,21 +104,22 @@ bool visible(ui::View& view)
     return !view.isHidden() && view.alpha() >= painted::kMinimumAlpha;
 }
 
-}
-
-void ViewRenderer::paint(GraphicsContext& context, ui::View& view)
+void paintRoot(GraphicsContext& context, ui::View& view, Skip* skip)
 {
     if (!visible(view))
         return;
     const auto shown = painted::shownNow(view);
     context.save();
     context.translate(-shown.bounds.x(), -shown.bounds.y());
-    paintWithAlpha(context, view, shown);
+    paintWithAlpha(context, view, shown, skip);
     context.restore();
 }
 
-void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
+void paintPlaced(GraphicsContext& context, ui::View& view, Skip* skip)
 {
+    // Before the cover only the views it lies in lead on to it.
+    if (skip && skip->cover && skip->cover != &view && !skip->cover->isDescendantOf(&view))
+        return;
     const auto shown = painted::shownNow(view);
     if (view.isHidden() || shown.alpha < painted::kMinimumAlpha)
         return;
@@ -117,8 +129,26 @@ void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
     if (!shown.transform.isIdentity())
         context.concat(shown.transform);
     context.translate(-bounds.x() - bounds.width() / 2, -bounds.y() - bounds.height() / 2);
-    paintWithAlpha(context, view, shown);
+    paintWithAlpha(context, view, shown, skip);
     context.restore();
+}
+
+}
+
+void ViewRenderer::paint(GraphicsContext& context, ui::View& view)
+{
+    paintRoot(context, view, nullptr);
+}
+
+void ViewRenderer::paintAbove(GraphicsContext& context, ui::View& view, const ui::View& cover)
+{
+    Skip skip{&cover};
+    paintRoot(context, view, &skip);
+}
+
+void ViewRenderer::paintInSuperview(GraphicsContext& context, ui::View& view)
+{
+    paintPlaced(context, view, nullptr);
 }
 
 std::shared_ptr<const Image> ViewRenderer::render(ui::View& view)

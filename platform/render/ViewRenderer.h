@@ -20,6 +20,9 @@ public:
     // The view in its own coordinates (its bounds), ignoring its frame and transform. Paints the
     // tree as it is laid out now.
     static void paint(GraphicsContext&, ui::View&);
+    // As paint(), for a clip that `cover` (a view of the tree) hides whole: what is painted
+    // before it is left out, as it would not show.
+    static void paintAbove(GraphicsContext&, ui::View&, const ui::View& cover);
     // A subview in its superview's coordinates: placed by centre, bounds and transform.
     static void paintInSuperview(GraphicsContext&, ui::View&);
     // A bitmap of the view's bounds at the main screen's scale (or the given one), after running

@@ -131,4 +131,41 @@ TEST(FrameDamage, EachPropertyTheRendererReadsDamagesTheViewWhenItAloneChanges)
     }
 }
 
+// An edge that lies between pixels spills nothing into the next one; an edge inside a pixel, or
+// a turned view's, antialiases one pixel further. The damage takes exactly that, so that an
+// opaque view on the grid hides all of its own damage.
+TEST(FrameDamage, AViewDamagesThePixelsItsEdgesTouch)
+{
+    struct Row {
+        const char* name;
+        Rect frame;
+        AffineTransform transform;
+        PixelRect damaged;
+        bool exact;  // else the damage holds at least these pixels
+    };
+    const std::vector<Row> rows{
+        {"on the pixel grid", {10, 10, 60, 60}, {}, pixelsOf({30, 50, 60, 60}), true},
+        {"on half points, still whole pixels", {10.5, 10, 60, 60.5}, {}, {61, 100, 120, 121}, true},
+        {"left and right edges inside pixels", {10.25, 10, 60, 60}, {}, {59, 100, 123, 120}, true},
+        {"turned a half turn", {10, 10, 60, 60}, AffineTransform::rotation(std::numbers::pi), {59, 99, 122, 122}, false},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        Scene s = scene();
+        s.parent->setClipsToBounds(false);
+        FrameDamage damage;
+        damage.update(*s.window, kScale, kWidth, kHeight);
+        s.child->setFrame(row.frame);
+        s.child->setTransform(row.transform);
+        damage.update(*s.window, kScale, kWidth, kHeight);
+        s.child->setNeedsDisplay();
+        const auto changed = damage.update(*s.window, kScale, kWidth, kHeight);
+        ASSERT_EQ(changed.rects.size(), 1u) << describe(changed);
+        if (row.exact)
+            EXPECT_EQ(changed.rects.front(), row.damaged) << describe(changed);
+        else
+            EXPECT_TRUE(contains(changed.rects.front(), row.damaged)) << describe(changed);
+    }
+}
+
 }

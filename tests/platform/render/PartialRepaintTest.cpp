@@ -1,6 +1,7 @@
 // A window's frame repainted only where the view tree changed must show exactly what a whole
 // repaint shows: each case paints a frame, changes the tree as a screen does, repaints in part
 // and compares every pixel with a frame painted whole from the same tree.
+#include "platform/graphics/GraphicsContext.h"
 #include "platform/render/RetainedFrame.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
@@ -153,6 +154,147 @@ TEST_F(PartialRepaint, AViewIsAskedToDrawOnlyWhatTheRepaintCovers)
     const Rect giftInTall{20 - 1, 60 - 1, 60 + 2, 60 + 2};
     EXPECT_EQ(tall->asked.front().intersection(giftInTall), tall->asked.front())
         << "an animation frame asks for the gift's square only";
+}
+
+// A view that notes when it is asked to draw and paints stripes, so that a part of it wrongly
+// left out of a repaint shows.
+class StripedUnderneath : public View {
+public:
+    using View::View;
+    void draw(GraphicsContext& context, const Rect&) override
+    {
+        ++drawn;
+        for (double y = 0; y < bounds().height(); y += 7)
+            context.fillRect({0, y, bounds().width(), 3}, kGreen);
+    }
+    int drawn = 0;
+};
+
+struct CoverCase {
+    const char* name;
+    // Puts views over the striped one at {40, 100, 60, 60}; returns the change a screen then makes.
+    std::function<std::function<void()>(Window&)> scene;
+    bool hidesUnderneath;  // whether the repaint leaves out the striped view below
+};
+
+TEST_F(PartialRepaint, AnOpaqueViewHidesWhatLiesBelowItFromTheRepaint)
+{
+    const auto opaque = [](Window& w, Rect frame) {
+        auto over = box(frame, kBlue);
+        w.addSubview(over);
+        return over;
+    };
+    const std::vector<CoverCase> cases = {
+        {"covered by an opaque view that changes",
+         [&](Window& w) -> std::function<void()> {
+             auto over = opaque(w, {40, 100, 60, 60});
+             over->addSubview(label({5, 20, 50, 20}, "礼物", 13));
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         true},
+        {"a change inside an opaque view under a bordered parent",
+         [&](Window& w) -> std::function<void()> {
+             auto parent = box({40, 100, 60, 60}, Color::clear());
+             parent->setBorderWidth(4);
+             parent->setBorderColor(kRed);
+             auto over = box({0, 0, 60, 60}, kBlue);
+             parent->addSubview(over);
+             auto inner = box({10, 10, 20, 20}, kGreen);
+             over->addSubview(inner);
+             w.addSubview(parent);
+             return [inner] { inner->setBackgroundColor(kRed); };
+         },
+         true},
+        {"partly covered: edges inside pixels",
+         [&](Window& w) -> std::function<void()> {
+             auto over = opaque(w, {40.25, 100.25, 60, 60});
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         false},
+        {"partly covered: a change reaching past the opaque view",
+         [&](Window& w) -> std::function<void()> {
+             opaque(w, {40, 100, 60, 60});
+             auto wider = box({30, 110, 80, 20}, kRed, 0.5);
+             w.addSubview(wider);
+             return [wider] { wider->setBackgroundColor(kGreen); };
+         },
+         false},
+        {"covered by a translucent background",
+         [&](Window& w) -> std::function<void()> {
+             auto over = box({40, 100, 60, 60}, Color{0.1, 0.2, 0.9, 0.5});
+             w.addSubview(over);
+             return [over] { over->setBackgroundColor(Color{0.9, 0.1, 0.1, 0.5}); };
+         },
+         false},
+        {"covered by a rounded view",
+         [&](Window& w) -> std::function<void()> {
+             auto over = opaque(w, {40, 100, 60, 60});
+             over->setCornerRadius(12);
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         false},
+        {"covered by a view a rounded parent clips",
+         [&](Window& w) -> std::function<void()> {
+             auto parent = box({40, 100, 60, 60}, Color::clear());
+             parent->setClipsToBounds(true);
+             parent->setCornerRadius(20);
+             auto over = box({0, 0, 60, 60}, kBlue);
+             parent->addSubview(over);
+             w.addSubview(parent);
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         false},
+        {"covered by a hidden view",
+         [&](Window& w) -> std::function<void()> {
+             auto over = opaque(w, {40, 100, 60, 60});
+             over->setHidden(true);
+             auto spot = box({50, 110, 20, 20}, kRed, 0.5);
+             w.addSubview(spot);
+             return [spot] { spot->setBackgroundColor(kGreen); };
+         },
+         false},
+        {"covered by a view with alpha under 1",
+         [&](Window& w) -> std::function<void()> {
+             auto over = box({40, 100, 60, 60}, kBlue, 0.6);
+             w.addSubview(over);
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         false},
+        {"covered inside a translucent parent",
+         [&](Window& w) -> std::function<void()> {
+             auto parent = box({40, 100, 60, 60}, Color::clear(), 0.8);
+             auto over = box({0, 0, 60, 60}, kBlue);
+             parent->addSubview(over);
+             w.addSubview(parent);
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         false},
+        {"covered by a turned view",
+         [&](Window& w) -> std::function<void()> {
+             auto over = opaque(w, {40, 100, 60, 60});
+             over->setTransform(AffineTransform::rotation(std::numbers::pi / 2));
+             return [over] { over->setBackgroundColor(kRed); };
+         },
+         false},
+    };
+
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        beginCase();
+        auto underneath = std::make_shared<StripedUnderneath>(Rect{0, 60, 200, 180});
+        window->addSubview(underneath);
+        auto change = c.scene(*window);
+        RetainedFrame kept(kScreen, kScale);
+        kept.paint(window.get());
+
+        underneath->drawn = 0;
+        change();
+        ASSERT_FALSE(kept.paint(window.get()).empty());
+        EXPECT_EQ(underneath->drawn == 0, c.hidesUnderneath) << "the view below drew " << underneath->drawn << " times";
+        RetainedFrame whole(kScreen, kScale);
+        whole.paint(window.get());
+        EXPECT_EQ(differingPixels(kept, whole), 0);
+    }
 }
 
 TEST_F(PartialRepaint, ARepaintInPartShowsWhatAWholeRepaintShows)
