@@ -195,14 +195,15 @@ TEST_F(PartialRepaint, AnOpaqueViewHidesWhatLiesBelowItFromTheRepaint)
         {"a change inside an opaque view under a bordered parent",
          [&](Window& w) -> std::function<void()> {
              auto parent = box({40, 100, 60, 60}, Color::clear());
-             parent->setBorderWidth(4);
+             parent->setBorderWidth(6);
              parent->setBorderColor(kRed);
              auto over = box({0, 0, 60, 60}, kBlue);
              parent->addSubview(over);
-             auto inner = box({10, 10, 20, 20}, kGreen);
+             // Partly under the parent's border, which is painted over its subviews.
+             auto inner = box({2, 2, 20, 20}, kGreen);
              over->addSubview(inner);
              w.addSubview(parent);
-             return [inner] { inner->setBackgroundColor(kRed); };
+             return [inner] { inner->setBackgroundColor(Color::rgb(0.9, 0.8, 0.1)); };
          },
          true},
         {"partly covered: edges inside pixels",
