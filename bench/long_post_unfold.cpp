@@ -100,6 +100,8 @@ std::shared_ptr<ui::ImageView> gift()
     }
     const Rect screen = Screen::main().bounds();
     auto button = ui::ImageView::make(Rect{screen.width() - 75, screen.height() - 160, 80, 80});
+    // Its frames are opaque squares: an opaque background says so, and the text below is not drawn.
+    button->setBackgroundColor(Color::white());
     button->setAnimationImages(frames);
     button->setAnimationDuration(kFrameSeconds * static_cast<double>(frames.size()));
     button->setAnimationRepeatCount(0);

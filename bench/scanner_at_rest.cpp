@@ -1,0 +1,95 @@
+// The device scanner without a camera in the desktop window at scale 2, its lines moving and
+// nothing else: the client's CPU (all its threads, from the kernel's account) over 10 s after
+// 2 s of settling, as a share of one core. Aim: under 2 %. Needs a display (Xvfb will do);
+// without one it uses SDL's offscreen video driver, which shows nothing and costs less. No
+// BENCH_LOAD: its threads would be counted.
+#include "attendance/devices/WatchingBingingQRViewController.h"
+#include "platform/display/DesktopWindow.h"
+#include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/ui/AlertController.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
+
+#include <sys/resource.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace {
+
+using namespace platform;
+
+constexpr double kSettleSeconds = 2;
+constexpr double kRestSeconds = 10;
+constexpr double kAimPercent = 2;
+
+double processCpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) { return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6; };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
+double wallSeconds()
+{
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+}
+
+// Runs the window's loop for the given time.
+void runFor(double seconds)
+{
+    dispatch::after(seconds, [] { RunLoop::main().stop(); });
+    RunLoop::main().run();
+}
+
+}
+
+int main()
+{
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
+        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    const auto root = std::filesystem::temp_directory_path() / ("vq-bench-scanner-" + std::to_string(getpid()));
+    std::filesystem::create_directories(root);
+    Sandbox::setRoot(root);
+    RunLoop::main().bindToCurrentThread();
+    std::string why;
+    auto display = display::DesktopWindow::open({{375, 667}, 2, {}}, why);
+    if (!display) {
+        std::fprintf(stderr, "no window: %s\n", why.c_str());
+        return 1;
+    }
+    RunLoop::main().setEventSource(display.get());
+
+    auto window = ui::Window::make();
+    auto navigation = ui::NavigationController::make(ui::ViewController::make());
+    window->setRootViewController(navigation);
+    window->makeKeyAndVisible();
+    runFor(0.5);
+    navigation->pushViewController(vq::WatchingBingingQRViewController::make(), false);
+    runFor(0.5);
+    // "No camera": the alert is dismissed, as a parent would, and the lines go on.
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(window->topPresentedViewController()))
+        alert->dismiss(false);
+    runFor(kSettleSeconds);
+
+    const double cpuStart = processCpuSeconds();
+    const double wallStart = wallSeconds();
+    runFor(kRestSeconds);
+    const double share = (processCpuSeconds() - cpuStart) / (wallSeconds() - wallStart) * 100;
+    std::printf("%-40s %.2f %% of a core (aim %.0f %%) %s\n", "scanner without a camera, at rest", share, kAimPercent,
+                share < kAimPercent ? "ok" : "OVER");
+    window.reset();
+    navigation.reset();
+    ui::Application::sharedApplication().reset();
+    display.reset();
+    std::filesystem::remove_all(root);
+    return 0;
+}
