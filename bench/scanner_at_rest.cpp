@@ -1,11 +1,12 @@
 // The device scanner without a camera in the desktop window at scale 2, its lines moving and
 // nothing else: the client's CPU (all its threads, from the kernel's account) over 10 s after
 // 2 s of settling, as a share of one core. Aim: under 2 %. Needs a display (Xvfb will do);
-// without one it uses SDL's offscreen video driver, which shows nothing and costs less. No
-// BENCH_LOAD: its threads would be counted.
+// without one it uses SDL's offscreen video driver, which shows nothing and costs less. The loop
+// sleeps in GLib's poll, as the client's does. No BENCH_LOAD: its threads would be counted.
 #include "attendance/devices/WatchingBingingQRViewController.h"
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/AlertController.h"
@@ -67,6 +68,8 @@ int main()
         return 1;
     }
     RunLoop::main().setEventSource(display.get());
+    // The client sleeps in GLib's poll: its web views and the desktop's notifications live there.
+    GLibMainContext::shared().serve();
 
     auto window = ui::Window::make();
     auto navigation = ui::NavigationController::make(ui::ViewController::make());

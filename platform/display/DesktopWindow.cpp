@@ -219,13 +219,15 @@ void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
         // The browser's toolkit lives on GLib: sleep in its poll, watching our X connection too.
         // Events Xlib already read off the connection would not wake the poll: take them first.
         SDL_PumpEvents();
-        if (m_wakePending || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
+        if (m_wakePending.exchange(false) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return;
         if (m_connectionFd < 0)
             m_connectionFd = windowConnectionFd(m_window);
         glib.waitWithFd(timeoutSeconds, m_connectionFd);
         return;
     }
+    if (m_wakePending.exchange(false))
+        return;
     const int milliseconds = timeoutSeconds < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(timeoutSeconds * 1000)));
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }
@@ -233,6 +235,11 @@ void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
 void DesktopWindow::wake()
 {
     if (m_wakePending.exchange(true))
+        return;
+    // From the loop's own thread (a timer set again, a frame that posted) the flag is enough: the
+    // wait looks at it before it sleeps. Waking the poll would cost a turn and reads of the X
+    // connection that find nothing.
+    if (RunLoop::main().isCurrentThread())
         return;
     GLibMainContext::shared().wake();
     SDL_Event event{};

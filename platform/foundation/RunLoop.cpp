@@ -95,6 +95,10 @@ void RunLoop::wakeUp()
     m_wake.notify_all();
     if (auto* source = m_source.load())
         source->wake();
+    // On the loop's own thread the loop is awake and looks at its queue and delayed calls again
+    // before it sleeps; GLib's poll, woken, would only cost a turn (a timer's every step).
+    if (isCurrentThread())
+        return;
     if (auto* background = m_background.load())
         background->wake();
 }

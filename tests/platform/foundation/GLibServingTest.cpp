@@ -79,4 +79,17 @@ TEST_F(GLibServingTest, PostsFromOtherThreadsAndDelayedCallsWakeThePoll)
     EXPECT_LT(secondsSince(start), kLimit / 2) << "run() ended by stop() from another thread";
 }
 
+TEST_F(GLibServingTest, PostsAndDelayedCallsOfTheLoopsOwnTurnsLeaveThePollAsleep)
+{
+    // The loop looks at its queue and delayed calls before it sleeps: waking GLib's poll for them
+    // would only cost a turn (a repeating timer's every step).
+    ASSERT_TRUE(loop().isCurrentThread());
+    loop().post([] {});
+    loop().schedule(60, [] {});
+    const auto start = std::chrono::steady_clock::now();
+    GLibMainContext::shared().waitForEvents(0.3, false);
+    EXPECT_GE(secondsSince(start), 0.25) << "nothing woke the poll";
+    loop().reset();
+}
+
 }
