@@ -88,6 +88,7 @@ public:
         return ioctl(m_control, SIOCADDRT, &route) == 0;
     }
     bool takeDown() { return setFlags(0); }
+    bool made() const { return m_made; }
 
 private:
     static ifreq named()
@@ -235,6 +236,8 @@ TEST_F(ReachabilityTest, ALinkComingAndGoingIsReportedAndNothingWakesTheLoopInBe
     EXPECT_FALSE(loop().hasQueuedTasks());
 
     ModemLink modem;
+    if (!modem.made())
+        GTEST_SKIP() << "this machine makes the test no tunnel device";
     ASSERT_TRUE(modem.bringUpWithDefaultRoute()) << std::strerror(errno);
     EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 2; }, 10));
     ASSERT_TRUE(modem.takeDown()) << std::strerror(errno);
