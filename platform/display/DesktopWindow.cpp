@@ -137,14 +137,17 @@ bool DesktopWindow::present()
     auto window = ui::Application::sharedApplication().keyWindow();
     const auto changed = m_frame.paint(window.get());
     // The window shows once, with its first frame (painted at opening): never empty.
+    // Only a frame that showed pixels counts against the display's rate: one that showed nothing
+    // (the wheel's turn, before the engine has repainted) must not hold back the next change.
     if (!m_shown) {
         SDL_ShowWindow(m_window);
         m_shown = true;
         show({m_frame.whole()});
+        m_lastFrame = std::chrono::steady_clock::now();
     } else if (!changed.empty()) {
         show(changed);
+        m_lastFrame = std::chrono::steady_clock::now();
     }
-    m_lastFrame = std::chrono::steady_clock::now();
     m_dirty = false;
     if (!m_options.describeTo.empty()) {
         auto description = describeScreen(window, m_scale);

@@ -84,4 +84,25 @@ TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
     EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
 }
 
+// The wheel's turn paints nothing of ours (the engine scrolls the page in its own time): the frame
+// of that turn shows nothing and must not hold the engine's repaint back by a whole frame.
+TEST_F(PageRepaintInWindowTest, AFrameThatShowedNothingHoldsBackNoChange)
+{
+    // A plain view stands in for the engine's pixels, whose moments are the engine's own.
+    webView->removeFromSuperview();
+    auto cover = ui::View::make({0, 0, 320, 480});
+    cover->setBackgroundColor(Color::rgb(1, 0, 0));
+    window->rootViewController()->view()->addSubview(cover);
+    display->present();
+    ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+    const auto shown = display->lastFrameShown();
+    // A frame's time passes, then a turn that changes nothing paints its frame.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(40); }, 5));
+    display->waitForEvents(0, true);
+    // What changes next goes to the screen on the very next turn.
+    cover->setBackgroundColor(Color::rgb(0, 1, 0));
+    display->waitForEvents(0, true);
+    EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the change waited for a frame after one that showed nothing";
+}
+
 }
