@@ -105,11 +105,40 @@ TEST_F(PageRepaintInWindowTest, AFrameThatShowedNothingHoldsBackNoChange)
     const auto shown = display->lastFrameShown();
     // A frame's time passes, then a turn that changes nothing paints its frame.
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(40); }, 5));
-    display->waitForEvents(0, true);
+    display->present();
     // What changes next goes to the screen on the very next turn.
     cover->setBackgroundColor(Color::rgb(0, 1, 0));
     display->waitForEvents(0, true);
     EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the change waited for a frame after one that showed nothing";
+}
+
+// A view whose painting takes a long time, as a large page's copy on a busy machine can.
+class SlowView : public ui::View {
+public:
+    using View::View;
+    void draw(GraphicsContext& context, const Rect& dirty) override
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        View::draw(context, dirty);
+    }
+};
+
+// Frames are paced from the start of one to the start of the next, as the display shows them: the
+// time a frame took to paint is not added again before the next may start.
+TEST_F(PageRepaintInWindowTest, APaintingsOwnTimeDoesNotDelayTheNextFrame)
+{
+    webView->removeFromSuperview();
+    auto slow = std::make_shared<SlowView>(Rect{0, 0, 320, 480});
+    slow->setBackgroundColor(Color::rgb(1, 0, 0));
+    window->rootViewController()->view()->addSubview(slow);
+    display->present();
+    ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+    // Longer than a frame went by while that frame painted: the next change is shown at once.
+    slow->setBackgroundColor(Color::rgb(0, 1, 0));
+    display->waitForEvents(0, true);
+    EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the next frame waited a frame's time after the slow one ended";
 }
 
 // A notch of the wheel moves the page its whole step in the engine's first repaint: an animated
