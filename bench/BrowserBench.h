@@ -73,6 +73,17 @@ inline bool readProcess(pid_t pid, ProcessInfo& info)
     return true;
 }
 
+// The process's proportional set size: each resident page divided by the number of processes
+// mapping it. 0 when it cannot be read.
+inline long proportionalKilobytes(pid_t pid)
+{
+    std::ifstream rollup("/proc/" + std::to_string(pid) + "/smaps_rollup");
+    for (std::string entry; std::getline(rollup, entry);)
+        if (entry.rfind("Pss:", 0) == 0)
+            return std::atol(entry.c_str() + 4);
+    return 0;
+}
+
 // The process and all its descendants, by pid.
 inline std::map<pid_t, ProcessInfo> processTree(pid_t root)
 {

@@ -4,7 +4,8 @@
 // against a bare WebKitGTK program (a web view in an offscreen window loading the same address and
 // taking its first snapshot). Aim: 1.3x. Both make a new web view for the article, as the client
 // does for each article it opens. Then the resident memory of this client and its WebKit
-// processes after ten pages opened that way. Runs on the desktop's display or a private Xvfb.
+// processes with the discover page alone and after ten pages opened that way, what ten pages
+// leave behind being the difference. Runs on the desktop's display or a private Xvfb.
 #include "bench/BrowserBench.h"
 #include "bench/RatioReporter.h"
 #include "bench/SignedInDataFolder.h"
@@ -16,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/PageElements.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngineWebKit.h"
@@ -144,6 +146,10 @@ bool tapToArticle()
 void backToDiscover()
 {
     auto& c = client();
+    // The article's screen can paint before its push has finished sliding in, and the window takes
+    // no touches until it has: the next tap would land in that time and open nothing. A parent's
+    // back tap waits for it the same way.
+    RunLoop::main().runUntil([] { return !ui::Application::sharedApplication().isIgnoringInteractionEvents(); }, kLimitSeconds);
     c.navigation->popToRootViewController(false);
     // The discover page steps back from a link's page should one have loaded there: it is home
     // again, at rest, before the next tap.
@@ -219,6 +225,35 @@ void BM_BareWebKitArticleSnapshot(benchmark::State& state)
 BENCHMARK(BM_ClientArticleTapToFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 BENCHMARK(BM_BareWebKitArticleSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
 
+// The resident memory of this client and its WebKit processes (VmRSS summed), each process's
+// part by kind, and beside it the proportional share (each shared page divided among the
+// processes that map it, so what several map counts once).
+void printMemory(const char* moment)
+{
+    long self = 0, webkit = 0, proportional = 0;
+    int processes = 0;
+    const auto tree = browserbench::processTree(getpid());
+    for (const auto& [pid, info] : tree) {
+        if (pid == getpid())
+            self = info.residentKilobytes;
+        // A web process that has just ended holds nothing until it is reaped.
+        else if (browserbench::isWebKitProcess(info.name) && info.residentKilobytes > 0) {
+            webkit += info.residentKilobytes;
+            ++processes;
+        }
+        else
+            continue;
+        proportional += browserbench::proportionalKilobytes(pid);
+    }
+    std::printf("%-28s %.1f MB (client %.1f MB + %d WebKit processes %.1f MB) %s; proportional %.1f MB\n", "resident memory",
+        (self + webkit) / 1024.0, self / 1024.0, processes, webkit / 1024.0, moment, proportional / 1024.0);
+    for (const auto& [pid, info] : tree) {
+        if (pid == getpid() || (browserbench::isWebKitProcess(info.name) && info.residentKilobytes > 0))
+            std::printf("  %-16s %6.1f MB: own %6.1f, files %6.1f, shared %6.1f\n", info.name.c_str(), info.residentKilobytes / 1024.0,
+                info.anonymousKilobytes / 1024.0, info.fileKilobytes / 1024.0, info.sharedKilobytes / 1024.0);
+    }
+}
+
 // The client's memory with its WebKit processes, once ten articles were opened and left.
 void printMemoryAfterTenPages()
 {
@@ -232,6 +267,7 @@ void printMemoryAfterTenPages()
         cards.push_back("#" + id);
     if (cards.empty())
         return;
+    printMemory("with the discover page only");
     int opened = 0;
     for (std::size_t tried = 0; tried < 20 && opened < 10; ++tried) {
         const std::string& card = cards[tried % cards.size()];
@@ -254,23 +290,7 @@ void printMemoryAfterTenPages()
         backToDiscover();
     }
     RunLoop::main().runUntilIdle(2);
-    long self = 0, webkit = 0;
-    int processes = 0;
-    for (const auto& [pid, info] : browserbench::processTree(getpid())) {
-        if (pid == getpid())
-            self = info.residentKilobytes;
-        else if (browserbench::isWebKitProcess(info.name)) {
-            webkit += info.residentKilobytes;
-            ++processes;
-        }
-    }
-    std::printf("%-28s %.1f MB (client %.1f MB + %d WebKit processes %.1f MB) after %d pages\n", "resident memory",
-        (self + webkit) / 1024.0, self / 1024.0, processes, webkit / 1024.0, opened);
-    for (const auto& [pid, info] : browserbench::processTree(getpid())) {
-        if (pid == getpid() || browserbench::isWebKitProcess(info.name))
-            std::printf("  %-16s %6.1f MB: own %6.1f, files %6.1f, shared %6.1f\n", info.name.c_str(), info.residentKilobytes / 1024.0,
-                info.anonymousKilobytes / 1024.0, info.fileKilobytes / 1024.0, info.sharedKilobytes / 1024.0);
-    }
+    printMemory(("after " + std::to_string(opened) + " pages").c_str());
 }
 
 }
