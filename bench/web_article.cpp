@@ -2,8 +2,9 @@
 // screen in the desktop window at scale 2, the card tapped through the window's pointer path, until
 // the article screen's web view has the article's text in its pixels and that frame is shown),
 // against a bare WebKitGTK program (a web view in an offscreen window loading the same address and
-// taking its first snapshot). Aim: 1.3x. Both make a new web view for the article, as the client
-// does for each article it opens. Then the resident memory of this client and its WebKit
+// taking its first snapshot). Aim: 0.5x, since the client's new view joins its warm web process
+// where the bare program starts one. Both make a new web view for the article, as the client does
+// for each article it opens. Then the resident memory of this client and its WebKit
 // processes with the discover page alone and after ten pages opened that way, what ten pages
 // leave behind being the difference. Runs on the desktop's display or a private Xvfb.
 #include "bench/BrowserBench.h"

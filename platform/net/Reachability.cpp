@@ -1,8 +1,8 @@
 #include "platform/net/Reachability.h"
 
-#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/net/ReachabilityProbe.h"
+#include "platform/net/RouteChangeWatcher.h"
 
 #include <vector>
 
@@ -30,17 +30,19 @@ void Reachability::unsubscribe(Subscription subscription)
 
 void Reachability::startMonitoring()
 {
-    std::shared_ptr<dispatch::Timer> previous;
+    bool watching = false;
     {
         std::lock_guard lock(m_mutex);
         m_monitoring = true;
         // Changes count from the first report, which the post below makes.
         m_lastReported.reset();
-        previous = std::move(m_timer);
-        m_timer = dispatch::Timer::scheduled(kPollSeconds, true, [this](dispatch::Timer&) { refresh(); });
+        watching = m_watcher != nullptr;
     }
-    if (previous)
-        previous->invalidate();
+    if (!watching) {
+        auto watcher = std::make_shared<RouteChangeWatcher>([this] { machineChanged(); });
+        std::lock_guard lock(m_mutex);
+        m_watcher = std::move(watcher);
+    }
     RunLoop::main().post([this] {
         if (!isMonitoring())
             return;
@@ -55,15 +57,15 @@ void Reachability::startMonitoring()
 
 void Reachability::stopMonitoring()
 {
-    std::shared_ptr<dispatch::Timer> timer;
+    std::shared_ptr<RouteChangeWatcher> watcher;
     {
         std::lock_guard lock(m_mutex);
         m_monitoring = false;
         m_lastReported.reset();
-        timer = std::move(m_timer);
+        watcher = std::move(m_watcher);
     }
-    if (timer)
-        timer->invalidate();
+    // Joins the watcher's thread, which may be waiting for the lock just released.
+    watcher.reset();
 }
 
 bool Reachability::isMonitoring() const
@@ -114,6 +116,17 @@ void Reachability::refresh()
         m_lastReported = status;
     }
     reportToAll(status);
+}
+
+void Reachability::machineChanged()
+{
+    const auto status = currentStatus();
+    {
+        std::lock_guard lock(m_mutex);
+        if (!m_monitoring || !m_lastReported || *m_lastReported == status)
+            return;
+    }
+    RunLoop::main().post([this] { refresh(); });
 }
 
 void Reachability::reportToAll(ReachabilityStatus status)

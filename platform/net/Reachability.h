@@ -10,14 +10,13 @@
 #include <optional>
 #include <string>
 
-namespace platform::dispatch {
-class Timer;
-}
-
 namespace platform {
 
+class RouteChangeWatcher;
+
 // The process-wide network reachability monitor. Any number of subscribers each hear every
-// report, on the main loop: one shortly after monitoring is (re)started, then every change.
+// report, on the main loop: one shortly after monitoring is (re)started, then every change. The
+// machine is looked at again only when the kernel announces a change of its links or routes.
 class Reachability {
 public:
     using Handler = std::function<void(ReachabilityStatus)>;
@@ -44,12 +43,11 @@ public:
     // Looks at the machine now and reports when the state changed. Main thread.
     void refresh();
 
-    // Seconds between looks at the machine while monitoring.
-    static constexpr double kPollSeconds = 2.0;
-
 private:
     Reachability() = default;
     ReachabilityStatus currentStatus() const;
+    // The watcher's thread: wakes the main loop only when the state differs from the last report.
+    void machineChanged();
     void reportToAll(ReachabilityStatus);
 
     mutable std::mutex m_mutex;
@@ -59,7 +57,7 @@ private:
     std::optional<ReachabilityStatus> m_lastReported;
     std::string m_serverHost;
     bool m_monitoring = false;
-    std::shared_ptr<dispatch::Timer> m_timer;
+    std::shared_ptr<RouteChangeWatcher> m_watcher;
 };
 
 }

@@ -2,6 +2,18 @@
 #include "platform/net/ReachabilityProbe.h"
 #include "tests/support/MainLoopFixture.h"
 
+#include <arpa/inet.h>
+#include <fcntl.h>
+#include <linux/if_tun.h>
+#include <net/if.h>
+#include <net/route.h>
+#include <sched.h>
+#include <sys/ioctl.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <vector>
 
 using namespace platform;
@@ -17,6 +29,85 @@ std::string routeTable(const std::vector<std::string>& rows)
         table += row + "\n";
     return table;
 }
+
+// This thread in a network of its own (no links up, no routes) until the end of the scope.
+class PrivateNetwork {
+public:
+    PrivateNetwork()
+        : m_home(open("/proc/thread-self/ns/net", O_RDONLY | O_CLOEXEC))
+    {
+        m_entered = m_home >= 0 && unshare(CLONE_NEWNET) == 0;
+    }
+    ~PrivateNetwork()
+    {
+        if (m_entered) {
+            EXPECT_EQ(setns(m_home, CLONE_NEWNET), 0);
+        }
+        if (m_home >= 0)
+            close(m_home);
+    }
+    bool entered() const { return m_entered; }
+
+private:
+    int m_home;
+    bool m_entered = false;
+};
+
+// A modem's link ("wwan0", a tunnel device that is running while this holds it) in the current
+// network.
+class ModemLink {
+public:
+    ModemLink()
+        : m_device(open("/dev/net/tun", O_RDWR | O_CLOEXEC))
+        , m_control(socket(AF_INET, SOCK_DGRAM | SOCK_CLOEXEC, 0))
+    {
+        ifreq request = named();
+        request.ifr_flags = IFF_TUN | IFF_NO_PI;
+        m_made = m_device >= 0 && ioctl(m_device, TUNSETIFF, &request) == 0;
+    }
+    ~ModemLink()
+    {
+        close(m_control);
+        close(m_device);
+    }
+
+    bool bringUpWithDefaultRoute()
+    {
+        ifreq request = named();
+        auto* address = reinterpret_cast<sockaddr_in*>(&request.ifr_addr);
+        address->sin_family = AF_INET;
+        inet_pton(AF_INET, "10.77.0.2", &address->sin_addr);
+        if (!m_made || ioctl(m_control, SIOCSIFADDR, &request) != 0 || !setFlags(IFF_UP))
+            return false;
+        rtentry route{};
+        reinterpret_cast<sockaddr_in*>(&route.rt_dst)->sin_family = AF_INET;
+        reinterpret_cast<sockaddr_in*>(&route.rt_genmask)->sin_family = AF_INET;
+        route.rt_flags = RTF_UP;
+        char device[] = "wwan0";
+        route.rt_dev = device;
+        return ioctl(m_control, SIOCADDRT, &route) == 0;
+    }
+    bool takeDown() { return setFlags(0); }
+    bool made() const { return m_made; }
+
+private:
+    static ifreq named()
+    {
+        ifreq request{};
+        std::strncpy(request.ifr_name, "wwan0", IFNAMSIZ - 1);
+        return request;
+    }
+    bool setFlags(short flags)
+    {
+        ifreq request = named();
+        request.ifr_flags = flags;
+        return ioctl(m_control, SIOCSIFFLAGS, &request) == 0;
+    }
+
+    int m_device;
+    int m_control;
+    bool m_made = false;
+};
 
 }
 
@@ -127,18 +218,32 @@ TEST_F(ReachabilityTest, NothingIsReportedWhileNotMonitoring)
     EXPECT_EQ(monitor.status(), ReachabilityStatus::NotReachable);
 }
 
-TEST_F(ReachabilityTest, AChangeOnTheMachineIsNoticedAtTheNextLook)
+TEST_F(ReachabilityTest, ALinkComingAndGoingIsReportedAndNothingWakesTheLoopInBetween)
 {
+    PrivateNetwork network;
+    if (!network.entered())
+        GTEST_SKIP() << "this machine gives the test no network of its own";
     auto& monitor = Reachability::shared();
-    monitor.setServerHost("127.0.0.1");  // always reachable from here
+    monitor.setServerHost("api.example.com");
     std::vector<ReachabilityStatus> heard;
     subscriptions.push_back(monitor.subscribe([&](ReachabilityStatus s) { heard.push_back(s); }));
-    monitor.setStatusOverride(ReachabilityStatus::NotReachable);
     monitor.startMonitoring();
-    loop().runUntilIdle();
-    monitor.setStatusOverride(std::nullopt);
-    loop().runUntilIdle();
-    clock->advance(Reachability::kPollSeconds);
-    EXPECT_EQ(heard, (std::vector{ReachabilityStatus::NotReachable, ReachabilityStatus::ViaWiFi}));
+    ASSERT_TRUE(loop().runUntil([&] { return heard.size() == 1; }, 10));
+
+    // At rest the monitor leaves nothing on the loop: no look is due, however long it waits.
+    double due = 0;
+    EXPECT_FALSE(loop().nextDueTime(due));
+    EXPECT_FALSE(loop().hasQueuedTasks());
+
+    ModemLink modem;
+    if (!modem.made())
+        GTEST_SKIP() << "this machine makes the test no tunnel device";
+    ASSERT_TRUE(modem.bringUpWithDefaultRoute()) << std::strerror(errno);
+    EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 2; }, 10));
+    ASSERT_TRUE(modem.takeDown()) << std::strerror(errno);
+    EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 3; }, 10));
+
+    EXPECT_EQ(heard, (std::vector{ReachabilityStatus::NotReachable, ReachabilityStatus::ViaWWAN, ReachabilityStatus::NotReachable}));
+    monitor.stopMonitoring();
     monitor.setServerHost({});
 }
