@@ -21,6 +21,7 @@
 #include "platform/ui/WebImageManager.h"
 
 #include "bench/LongTexts.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -160,4 +161,10 @@ BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillise
 
 }
 
-BENCHMARK_MAIN();
+// Through the reporter, so BENCH_LOAD's busy threads run beside these figures as beside the others.
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    reporter.runBenchmarks(&argc, argv);
+    return 0;
+}

@@ -16,6 +16,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/PageElements.h"
+#include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngineWebKit.h"
@@ -144,6 +145,10 @@ bool tapToArticle()
 void backToDiscover()
 {
     auto& c = client();
+    // The article's screen can paint before its push has finished sliding in, and the window takes
+    // no touches until it has: the next tap would land in that time and open nothing. A parent's
+    // back tap waits for it the same way.
+    RunLoop::main().runUntil([] { return !ui::Application::sharedApplication().isIgnoringInteractionEvents(); }, kLimitSeconds);
     c.navigation->popToRootViewController(false);
     // The discover page steps back from a link's page should one have loaded there: it is home
     // again, at rest, before the next tap.

@@ -56,4 +56,14 @@ std::optional<ui::WebError> refusalOf(const std::string& url)
     return refusal(ui::WebError::kUnsupportedURL, "unsupported URL");
 }
 
+std::optional<ui::WebError> redirectRefusalOf(const std::string& url)
+{
+    const std::string scheme = schemeOf(url);
+    if (scheme == "http" || scheme == "https")
+        return std::nullopt;
+    if (auto refused = refusalOf(url))
+        return refused;
+    return refusal(ui::WebError::kUnsupportedURL, "unsupported URL");
+}
+
 }

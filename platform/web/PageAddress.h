@@ -12,4 +12,8 @@ namespace platform::web {
 // Returns the error a refused address reports.
 std::optional<ui::WebError> refusalOf(const std::string& url);
 
+// Whether a server's redirect may take a page to an address: http(s) only. A file, even one of the
+// bundle, is never where a server sends a page. Returns the error such a redirect reports.
+std::optional<ui::WebError> redirectRefusalOf(const std::string& url);
+
 }

@@ -206,7 +206,9 @@ void PageEventSink::loadChanged(WebKitWebView* view, WebKitLoadEvent event, Page
 {
     auto& events = sink->m_engine.m_events;
     switch (event) {
-    case WEBKIT_LOAD_STARTED:
+    case WEBKIT_LOAD_STARTED: {
+        const char* started = webkit_web_view_get_uri(view);
+        sink->m_startedUrl = started ? started : "";
         sink->m_phase = Phase::Loading;
         sink->armTimeout(sink->m_timeoutSeconds);
         if (events.didStartLoad)
@@ -214,6 +216,7 @@ void PageEventSink::loadChanged(WebKitWebView* view, WebKitLoadEvent event, Page
         if (events.progress)
             events.progress(0);
         break;
+    }
     case WEBKIT_LOAD_COMMITTED:
         sink->m_callLimits.pageChanged();
         break;
@@ -286,12 +289,19 @@ void PageEventSink::failLoad(int code, long status, const std::string& descripti
         m_engine.m_events.didFailLoad(error);
 }
 
-gboolean PageEventSink::loadFailed(WebKitWebView*, WebKitLoadEvent, gchar*, GError* error, PageEventSink* sink)
+gboolean PageEventSink::loadFailed(WebKitWebView*, WebKitLoadEvent, gchar* uri, GError* error, PageEventSink* sink)
 {
     const int code = errorCodeOf(error);
     const bool endedByUs = sink->m_phase == Phase::EndedByUs && code == ui::WebError::kCancelled;
     sink->m_phase = Phase::Failed;
-    if (!endedByUs)
+    // A web page's load the engine cancelled on an address off the web: the server redirected it
+    // there, and the screen hears of a refused address, not of a cancellation it would not show.
+    const auto refusedRedirect = code == ui::WebError::kCancelled && uri && !redirectRefusalOf(sink->m_startedUrl)
+        ? redirectRefusalOf(uri)
+        : std::nullopt;
+    if (refusedRedirect && !endedByUs)
+        sink->failLoad(refusedRedirect->code, 0, refusedRedirect->description);
+    else if (!endedByUs)
         sink->failLoad(code, 0, error ? error->message : "");
     // The screens show their own error view: no engine error page.
     return TRUE;

@@ -78,6 +78,8 @@ private:
     ui::WebNavigationType m_type = ui::WebNavigationType::Other;
     Phase m_phase = Phase::Idle;
     std::string m_title;
+    // Where the load under way started, before any redirect.
+    std::string m_startedUrl;
     double m_timeoutSeconds = 60;
     RunLoop::TimerId m_timeout = 0;
     // The changed pixels' notice is on its way to the web view.

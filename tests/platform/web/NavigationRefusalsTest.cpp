@@ -2,6 +2,9 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/DesktopProcess.h"
+
+#include <unistd.h>
 
 #include <nlohmann/json.hpp>
 
@@ -128,4 +131,63 @@ TEST_F(NavigationRefusals, RefusedAddressesAreRefusedOnEveryRoadWithoutEndingThe
             EXPECT_EQ(webView->url(), server->url(path)) << "the page stays";
         }
     }
+}
+
+// Once the shared web process has shown a file page of the bundle (the service terms), the engine
+// no longer ends it over a server's redirect to a file: it cancels the load itself. That load
+// still fails with the refused address's error, so the screen shows its error view rather than a
+// silently cancelled, empty page; the page's process lives on and the next page loads.
+TEST_F(NavigationRefusals, ARedirectToAFileAfterAFilePageFailsWithTheRefusedAddress)
+{
+    load("file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string());
+    servePage("/web/before.html", "<title>Before</title>");
+    load(server->url("/web/before.html"));
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+    ASSERT_EQ(processes.size(), 1u);
+    struct Case {
+        std::string target;
+        int code;
+        std::string description;
+    };
+    const std::vector<Case> cases{
+        {"file:///etc/passwd", WebError::kNoPermissionsToReadFile, "file outside the application"},
+        {"file://" + secret.string(), WebError::kNoPermissionsToReadFile, "file outside the application"},
+        // The client opens the bundle's pages itself; a server never leads to one.
+        {"file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string(), WebError::kUnsupportedURL, "unsupported URL"},
+    };
+    int n = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.target);
+        const std::string path = "/web/to-file" + std::to_string(n++) + ".html";
+        vq::server::ForcedReply redirect;
+        redirect.status = 302;
+        redirect.location = c.target;
+        redirect.contentType = "text/html";
+        server->forceReply(path, redirect);
+        logged.clear();
+        const auto failures = recorder.failures.size();
+        load(server->url(path));
+        ASSERT_EQ(recorder.failures.size(), failures + 1);
+        EXPECT_EQ(recorder.failures.back().code, c.code);
+        EXPECT_EQ(recorder.failures.back().description, c.description);
+        loop().runUntil([] { return false; }, 0.5);
+        EXPECT_EQ(recorder.failures.size(), failures + 1);
+        EXPECT_FALSE(processEnded());
+        EXPECT_NE(webView->url().rfind("file:", 0), 0u) << webView->url();
+        EXPECT_EQ(page("document.documentElement.textContent.search(/SECRET|root:/) < 0 ? 'clean' : 'leaked'"), "clean");
+
+        const int finished = recorder.finished;
+        load(server->url("/web/before.html"));
+        EXPECT_EQ(recorder.finished, finished + 1);
+        EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes);
+    }
+    // A file page the client loads and then stops is cancelled, not refused.
+    const auto failures = recorder.failures.size();
+    platform::HttpRequest request;
+    request.url = "file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string();
+    webView->loadRequest(request);
+    webView->stopLoading();
+    loop().runUntil([] { return false; }, 0.5);
+    for (auto i = failures; i < recorder.failures.size(); ++i)
+        EXPECT_EQ(recorder.failures[i].code, WebError::kCancelled);
 }

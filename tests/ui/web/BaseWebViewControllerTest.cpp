@@ -2,9 +2,12 @@
 #include "ui/ServiseViewController.h"
 
 #include "platform/foundation/Sandbox.h"
+#include "tests/support/DesktopProcess.h"
 #include "tests/ui/web/WebPageFixture.h"
 
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 using vq::BaseWebViewController;
 using vq::ServiseViewController;
@@ -173,6 +176,34 @@ TEST_F(BaseWebViewControllerTest, ThePresentedPageOpensOnlyWebAddressesAndTheBun
     page->webView()->goBack();
     EXPECT_TRUE(waitFor([&] { return page->webView()->url() == this->page("away.html") && !page->webView()->isLoading(); }));
     EXPECT_EQ(page->webView()->pageTitle(), "离开");
+}
+
+// A page whose server sends it to a file of the machine, in a web process that has shown the
+// bundled terms, is refused: the screen shows its error view (not an empty page), the file never
+// shows, and 重新加载 loads the page in the same web process.
+TEST_F(BaseWebViewControllerTest, APageRedirectedToAFileShowsTheErrorView)
+{
+    auto termsPage = present("服务条款", ServiseViewController::serviceTermsAddress());
+    ASSERT_EQ(termsPage->webView()->pageTitle(), "服务条款");
+    termsPage->popViewClick();
+    tester->pumpUntilIdle();
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+
+    vq::server::ForcedReply toFile = forced("", 302, "text/html");
+    toFile.location = "file:///etc/passwd";
+    stub().forceReply("/pages/discover.html", toFile);
+    auto screen = push(page("discover.html"));
+    EXPECT_FALSE(screen->errorView()->isHidden());
+    EXPECT_TRUE(screen->webView()->isHidden());
+    EXPECT_EQ(screen->errorView()->titleLabel()->text(), "加载失败了!");
+    EXPECT_NE(screen->webView()->url().rfind("file:", 0), 0u) << screen->webView()->url();
+
+    stub().clearForcedReply("/pages/discover.html");
+    ASSERT_TRUE(tester->tap("重新加载"));
+    settle(*screen->webView());
+    EXPECT_FALSE(screen->webView()->isHidden());
+    EXPECT_EQ(screen->webView()->url(), page("discover.html"));
+    EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes);
 }
 
 }
