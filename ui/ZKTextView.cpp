@@ -390,7 +390,9 @@ std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, cons
     auto typeset = std::make_shared<ZKTextView::Typeset>();
     typeset->width = width;
     typeset->context = context;
-    const auto unproven = platform::paragraphsLaidOutWithWhatFollows(text);
+    // Only a text long enough to be laid out in pieces asks.
+    const auto unproven = text.size() > ZKTextView::kLaidOutWholeUpTo ? platform::paragraphsLaidOutWithWhatFollows(text)
+                                                                       : std::vector<platform::ByteRange>{};
     auto unprovenAt = [&unproven](std::size_t byte) {
         const auto after = std::upper_bound(unproven.begin(), unproven.end(), byte,
             [](std::size_t at, const platform::ByteRange& range) { return at < range.end; });
