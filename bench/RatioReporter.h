@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <functional>
 #include <map>
 #include <string>
 #include <vector>
@@ -29,14 +30,19 @@ public:
         }
     }
 
-    // The program's benchmarks, as its command line selects them, reported through this.
-    void runBenchmarks(int* argc, char** argv)
+    // The program's benchmarks, as its command line selects them, reported through this; then
+    // `afterwards` (comparisons of samples in turn), while BENCH_LOAD's threads still run.
+    void runBenchmarks(int* argc, char** argv, const std::function<void()>& afterwards = {})
     {
         benchmark::Initialize(argc, argv);
         BenchLoad load;
         if (load.threads() > 0)
             std::printf("(BENCH_LOAD: %d busy threads beside the benchmarks)\n", load.threads());
         benchmark::RunSpecifiedBenchmarks(this);
+        if (afterwards) {
+            std::printf("\n");
+            afterwards();
+        }
         benchmark::Shutdown();
     }
 

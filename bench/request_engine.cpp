@@ -1,9 +1,9 @@
 // One request through the whole request engine (address, common parameters, reply envelope,
 // cipher) against the in-process stand-in server, beside a bare libcurl GET of the same route and
-// reply. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both). The enciphered
-// reply is also measured against a floor that deciphers it as the engine must (nettle's Base64 and
-// DES, then nlohmann): on 4 KB that work is about a quarter of the request, and bare libcurl does none
-// of it.
+// reply. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both), from requests
+// of the two taken in turn. The enciphered reply is also measured against a floor that deciphers
+// it as the engine must (nettle's Base64 and DES, then nlohmann): on 4 KB that work is about a
+// quarter of the request, and bare libcurl does none of it.
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/RequestEnvironment.h"
@@ -16,6 +16,7 @@
 #include "server/Envelope.h"
 #include "server/StandInServer.h"
 
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -28,6 +29,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -78,18 +80,24 @@ void setUp()
     vq::RequestEnvironment::updateConfig({{"env_configs", {{"api_endpoint", g_server->baseUrl()}}}});
 }
 
+// One request through the engine, run to its answer; whether it succeeded.
+bool engineRequestOnce(const char* path)
+{
+    static const platform::Json parameters{{"client_role", "1"}, {"request_from", "0"}, {"app", "1"}, {"platform", "0"},
+                                           {"build_num", "320"}, {"channel", "fir"}, {"encrypted", "0"}, {"api_version", "1.2"}};
+    bool done = false;
+    bool ok = false;
+    vq::RequestMethod::request(path, vq::kGet, parameters, [&](const vq::RequestMethod::Reply& reply) { ok = reply.contains("moments"); done = true; },
+        [&](const std::optional<std::string>&) { done = true; });
+    platform::RunLoop::main().runUntil([&] { return done; });
+    return ok;
+}
+
 void engineRequest(benchmark::State& state, const char* path)
 {
     setUp();
-    const platform::Json parameters{{"client_role", "1"}, {"request_from", "0"}, {"app", "1"}, {"platform", "0"},
-                                    {"build_num", "320"}, {"channel", "fir"}, {"encrypted", "0"}, {"api_version", "1.2"}};
     for (auto _ : state) {
-        bool done = false;
-        bool ok = false;
-        vq::RequestMethod::request(path, vq::kGet, parameters, [&](const vq::RequestMethod::Reply& reply) { ok = reply.contains("moments"); done = true; },
-            [&](const std::optional<std::string>&) { done = true; });
-        platform::RunLoop::main().runUntil([&] { return done; });
-        if (!ok)
+        if (!engineRequestOnce(path))
             state.SkipWithError("the engine did not succeed");
     }
 }
@@ -153,15 +161,39 @@ bool decipherDirectly(const std::string& body, const std::string& keyText)
     return nlohmann::json::parse(plain, nullptr, false).contains("moments");
 }
 
+std::string secretKey()
+{
+    return platform::UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultSecretKey).value_or("");
+}
+
 void BM_CurlEncipheredDeciphered(benchmark::State& state)
 {
     setUp();
-    const std::string key = platform::UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultSecretKey).value_or("");
+    const std::string key = secretKey();
     const std::string url = bareUrl(kCipherPath);
     for (auto _ : state) {
         if (!decipherDirectly(fetch(url), key))
             state.SkipWithError("the reply did not decipher");
     }
+}
+
+// Each engine benchmark against its floor, one request of each in turn.
+void comparePaired(const RatioReporter& reporter)
+{
+    constexpr int kPairs = 1001;
+    auto paired = [&reporter](const char* ours, const char* floor, const std::function<void()>& oursSample,
+                      const std::function<void()>& floorSample, const char* against, double aim) {
+        if (reporter.ratio(ours, floor) > 0)
+            PairedRatio::print(ours, PairedRatio::measure(oursSample, floorSample, kPairs), against, aim);
+    };
+    const std::string plainUrl = bareUrl(kPlainPath);
+    const std::string cipherUrl = bareUrl(kCipherPath);
+    const std::string key = secretKey();
+    paired("BM_EnginePlain", "BM_CurlPlain", [] { engineRequestOnce(kPlainPath); }, [&] { fetch(plainUrl); }, "bare libcurl GET", 1.3);
+    paired("BM_EngineEnciphered", "BM_CurlEnciphered", [] { engineRequestOnce(kCipherPath); }, [&] { fetch(cipherUrl); },
+        "bare libcurl GET", 0);
+    paired("BM_EngineEnciphered", "BM_CurlEncipheredDeciphered", [] { engineRequestOnce(kCipherPath); },
+        [&] { decipherDirectly(fetch(cipherUrl), key); }, "libcurl GET + nettle/nlohmann decipher", 1.3);
 }
 
 void BM_EnginePlain(benchmark::State& state) { engineRequest(state, kPlainPath); }
@@ -181,12 +213,7 @@ int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-
-    std::printf("\n");
-    reporter.printRatio("BM_EnginePlain", "BM_CurlPlain", "bare libcurl GET", 1.3);
-    reporter.printRatio("BM_EngineEnciphered", "BM_CurlEnciphered", "bare libcurl GET", 0);
-    reporter.printRatio("BM_EngineEnciphered", "BM_CurlEncipheredDeciphered", "libcurl GET + nettle/nlohmann decipher", 1.3);
+    reporter.runBenchmarks(&argc, argv, [&reporter] { comparePaired(reporter); });
     if (g_server)
         g_server->stop();
     std::error_code error;

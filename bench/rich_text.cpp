@@ -1,11 +1,13 @@
 // Measuring the height of 1,000 typical class-circle posts (Chinese text, two emotion codes, one
 // mobile number) through ZKTextView as the feed does (make a view of the row's width, set the
 // two texts, read the line count, fold, read the height), against laying out the same plain texts
-// with Pango directly and reading their line counts (the floor). Prints the ratio (aim: at most 1.5x).
+// with Pango directly and reading their line counts (the floor). Prints the ratio (aim: at most 1.5x)
+// from samples of the two taken in turn.
 #include "platform/graphics/TextLayout.h"
 #include "ui/RegularExpressionManager.h"
 #include "ui/ZKTextView.h"
 
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -46,44 +48,59 @@ const std::vector<Post>& posts()
     return list;
 }
 
+// One sample: every post's height as the feed measures it.
+void zkTextViewHeights()
+{
+    double total = 0;
+    for (const auto& post : posts()) {
+        auto view = vq::ZKTextView::make({0, 0, kWidth, 0});
+        view->setOldString(post.content, post.shown);
+        total += view->getTextLines();
+        view->setIsFold(true);
+        total += view->getTextHeight();
+    }
+    benchmark::DoNotOptimize(total);
+}
+
+const PangoFontDescription* postFont()
+{
+    static PangoFontDescription* font = [] {
+        PangoFontDescription* description = pango_font_description_new();
+        // The post text's family with the system's after it, as the client names it.
+        pango_font_description_set_family(description, "Helvetica,Noto Sans CJK SC");
+        pango_font_description_set_absolute_size(description, 15 * PANGO_SCALE);
+        return description;
+    }();
+    return font;
+}
+
+// One sample of the floor: every post's plain text laid out by Pango directly.
+void pangoDirectHeights()
+{
+    double total = 0;
+    for (const auto& post : posts()) {
+        PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
+        pango_layout_set_font_description(layout, postFont());
+        pango_layout_set_text(layout, post.shown.data(), static_cast<int>(post.shown.size()));
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+        pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
+        const int lines = pango_layout_get_line_count(layout);
+        total += lines + 21.0 * std::min(lines, 4);
+        g_object_unref(layout);
+    }
+    benchmark::DoNotOptimize(total);
+}
+
 void BM_ZKTextViewHeights(benchmark::State& state)
 {
-    const auto& list = posts();
-    for (auto _ : state) {
-        double total = 0;
-        for (const auto& post : list) {
-            auto view = vq::ZKTextView::make({0, 0, kWidth, 0});
-            view->setOldString(post.content, post.shown);
-            total += view->getTextLines();
-            view->setIsFold(true);
-            total += view->getTextHeight();
-        }
-        benchmark::DoNotOptimize(total);
-    }
+    for (auto _ : state)
+        zkTextViewHeights();
 }
 
 void BM_PangoDirectHeights(benchmark::State& state)
 {
-    const auto& list = posts();
-    PangoFontDescription* font = pango_font_description_new();
-    // The post text's family with the system's after it, as the client names it.
-    pango_font_description_set_family(font, "Helvetica,Noto Sans CJK SC");
-    pango_font_description_set_absolute_size(font, 15 * PANGO_SCALE);
-    for (auto _ : state) {
-        double total = 0;
-        for (const auto& post : list) {
-            PangoLayout* layout = pango_layout_new(platform::TextLayout::context());
-            pango_layout_set_font_description(layout, font);
-            pango_layout_set_text(layout, post.shown.data(), static_cast<int>(post.shown.size()));
-            pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
-            pango_layout_set_width(layout, static_cast<int>(kWidth * PANGO_SCALE));
-            const int lines = pango_layout_get_line_count(layout);
-            total += lines + 21.0 * std::min(lines, 4);
-            g_object_unref(layout);
-        }
-        benchmark::DoNotOptimize(total);
-    }
-    pango_font_description_free(font);
+    for (auto _ : state)
+        pangoDirectHeights();
 }
 
 BENCHMARK(BM_ZKTextViewHeights)->Unit(benchmark::kMillisecond);
@@ -94,9 +111,12 @@ BENCHMARK(BM_PangoDirectHeights)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-
-    std::printf("\n");
-    reporter.printRatio("BM_ZKTextViewHeights", "BM_PangoDirectHeights", "Pango directly, 1,000 post heights", 1.5);
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        if (reporter.ratio("BM_ZKTextViewHeights", "BM_PangoDirectHeights") <= 0)
+            return;
+        constexpr int kPairs = 31;
+        PairedRatio::print("BM_ZKTextViewHeights", PairedRatio::measure(zkTextViewHeights, pangoDirectHeights, kPairs),
+            "Pango directly, 1,000 post heights", 1.5);
+    });
     return 0;
 }

@@ -5,7 +5,9 @@
 // the wheel event to the engine's repaint notice, the notice to our copy of its pixels (the
 // frame's paint starting), the copy to the frame shown. Aim: notch to shown frame median at most
 // 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. Against the floor
-// of showing a prepared full frame. Runs on the desktop's display or a private Xvfb.
+// of showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
+// keeps N other threads busy meanwhile.
+#include "bench/BenchLoad.h"
 #include "bench/BrowserBench.h"
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
@@ -235,7 +237,11 @@ int main(int argc, char** argv)
         return 1;
     }
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    {
+        BenchLoad load;
+        std::printf("(BENCH_LOAD: %d busy threads beside the client)\n", load.threads());
+        reporter.runBenchmarks(&argc, argv);
+    }
     const bool ok = g_notchToShown.percentile(0.5) <= 16.7 && g_notchToShown.percentile(0.99) <= 33
         && g_copyToShown.percentile(0.99) <= 16.7;
     std::printf("web wheel scroll at scale 2, %zu notches; frame floor median %.3f ms\n", g_notchToShown.milliseconds.size(),

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <limits>
 #include <memory>
+#include <optional>
 
 namespace vq {
 
@@ -213,9 +214,29 @@ struct ZKTextView::Typeset {
     // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
     bool whole = true;
-    // How far past its 21-point box any line's ink reaches, up and down (a stack of marks).
-    double inkAbove = 0;
-    double inkBelow = 0;
+
+    // How far past its 21-point box any line's ink reaches, up and down (a stack of marks). Found
+    // when first asked: a feed measures every post and draws few, and measuring needs no ink.
+    struct InkReach {
+        double above = 0;
+        double below = 0;
+    };
+    const InkReach& inkReach() const
+    {
+        if (!m_inkReach) {
+            InkReach reach;
+            for (const Line& line : lines) {
+                PangoRectangle ink;
+                pango_layout_line_get_extents(line.line, &ink, nullptr);
+                if (ink.width > 0 && ink.height > 0) {
+                    reach.above = std::max(reach.above, -(kFirstBaseline + fromPango(ink.y)));
+                    reach.below = std::max(reach.below, kFirstBaseline + fromPango(ink.y + ink.height) - ZKTextView::kLineHeight);
+                }
+            }
+            m_inkReach = reach;
+        }
+        return *m_inkReach;
+    }
 
     Typeset() = default;
     Typeset(const Typeset&) = delete;
@@ -227,6 +248,9 @@ struct ZKTextView::Typeset {
         if (context)
             g_object_unref(context);
     }
+
+private:
+    mutable std::optional<InkReach> m_inkReach;
 };
 
 namespace {
@@ -286,13 +310,8 @@ void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size
     std::size_t start = unitBase;
     for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
         auto* line = static_cast<PangoLayoutLine*>(item->data);
-        PangoRectangle ink;
         PangoRectangle logical;
-        pango_layout_line_get_extents(line, &ink, &logical);
-        if (ink.width > 0 && ink.height > 0) {
-            typeset.inkAbove = std::max(typeset.inkAbove, -(kFirstBaseline + fromPango(ink.y)));
-            typeset.inkBelow = std::max(typeset.inkBelow, kFirstBaseline + fromPango(ink.y + ink.height) - ZKTextView::kLineHeight);
-        }
+        pango_layout_line_get_extents(line, nullptr, &logical);
         const auto lineByte = std::min(static_cast<std::size_t>(std::max(0, line->start_index)), piece.size());
         if (lineByte > byte) {
             start += platform::utf16::length(piece.substr(byte, lineByte - byte));
@@ -321,8 +340,6 @@ void keepLines(ZKTextView::Typeset& typeset, ZKTextView::Typeset& piece, std::si
 {
     typeset.lines.insert(typeset.lines.end(), piece.lines.begin(), piece.lines.begin() + static_cast<long>(count));
     typeset.layouts.insert(typeset.layouts.end(), piece.layouts.begin(), piece.layouts.end());
-    typeset.inkAbove = std::max(typeset.inkAbove, piece.inkAbove);
-    typeset.inkBelow = std::max(typeset.inkBelow, piece.inkBelow);
     piece.layouts.clear();
 }
 
@@ -373,7 +390,9 @@ std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, cons
     auto typeset = std::make_shared<ZKTextView::Typeset>();
     typeset->width = width;
     typeset->context = context;
-    const auto unproven = platform::paragraphsLaidOutWithWhatFollows(text);
+    // Only a text long enough to be laid out in pieces asks.
+    const auto unproven = text.size() > ZKTextView::kLaidOutWholeUpTo ? platform::paragraphsLaidOutWithWhatFollows(text)
+                                                                       : std::vector<platform::ByteRange>{};
     auto unprovenAt = [&unproven](std::size_t byte) {
         const auto after = std::upper_bound(unproven.begin(), unproven.end(), byte,
             [](std::size_t at, const platform::ByteRange& range) { return at < range.end; });
@@ -534,6 +553,8 @@ void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::strin
         [text = probe->laidOutString(), emotions = probe->m_emotions, key = std::move(key), ready = std::move(ready)]() mutable {
             auto typeset = typesetPieces(text, emotions, key.width, std::numeric_limits<std::size_t>::max(),
                 platform::TextLayout::privateContext());
+            // Its ink too, here: a long text's lines would cost the main thread the time.
+            typeset->inkReach();
             platform::dispatch::mainQueue().async(
                 [key = std::move(key), typeset = std::shared_ptr<const Typeset>(std::move(typeset)), ready = std::move(ready)]() mutable {
                     typesets().insert(std::move(key), std::move(typeset));
@@ -626,8 +647,9 @@ void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& 
         m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
     // A pixel more each way for the edges' antialiasing.
     constexpr double kEdge = 1;
-    const auto first = static_cast<std::size_t>(std::max(0.0, std::floor((rect.minY() - laidOutSet->inkBelow - kEdge) / kLineHeight)));
-    const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil((rect.maxY() + laidOutSet->inkAbove + kEdge) / kLineHeight) - 1));
+    const auto& ink = laidOutSet->inkReach();
+    const auto first = static_cast<std::size_t>(std::max(0.0, std::floor((rect.minY() - ink.below - kEdge) / kLineHeight)));
+    const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil((rect.maxY() + ink.above + kEdge) / kLineHeight) - 1));
     cairo_t* cr = context.cairo();
     context.save();
     for (std::size_t i = first; i < laidOut.size() && i <= last; ++i) {

@@ -135,7 +135,11 @@ InputTranslator* DesktopWindow::translator()
 bool DesktopWindow::present()
 {
     auto window = ui::Application::sharedApplication().keyWindow();
+    const auto started = std::chrono::steady_clock::now();
     const auto changed = m_frame.paint(window.get());
+    // Only a frame that showed pixels counts against the display's rate: one that showed nothing
+    // (the wheel's turn, before the engine has repainted) must not hold back the next change.
+    const bool showing = !m_shown || !changed.empty();
     // The window shows once, with its first frame (painted at opening): never empty.
     if (!m_shown) {
         SDL_ShowWindow(m_window);
@@ -144,7 +148,12 @@ bool DesktopWindow::present()
     } else if (!changed.empty()) {
         show(changed);
     }
-    m_lastFrame = std::chrono::steady_clock::now();
+    if (showing) {
+        // The display's rate runs from frame start to frame start: the painting's own time is not
+        // waited again.
+        m_frameStarted = started;
+        m_lastFrame = std::chrono::steady_clock::now();
+    }
     m_dirty = false;
     if (!m_options.describeTo.empty()) {
         auto description = describeScreen(window, m_scale);
@@ -205,7 +214,7 @@ void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
         m_dirty = true;
     if (m_dirty && !m_inBackground) {
         // Frames come at most at the display's rate: changes in between join the next one.
-        const auto due = m_lastFrame + std::chrono::duration_cast<std::chrono::steady_clock::duration>(m_frameInterval);
+        const auto due = m_frameStarted + std::chrono::duration_cast<std::chrono::steady_clock::duration>(m_frameInterval);
         double untilDue = std::chrono::duration<double>(due - std::chrono::steady_clock::now()).count();
         if (untilDue <= 0) {
             present();

@@ -56,12 +56,43 @@ struct BreakRules {
     std::vector<int> starts;         // each character's first byte, and the text's length
 };
 
+// Whether every character is of a script that Pango breaks by its common rules alone (it tailors
+// them for Arabic, Thai and the Indic scripts, found run by run).
+bool brokenByCommonRules(const char* text, int length)
+{
+    for (const char* p = text; p < text + length; p = g_utf8_next_char(p)) {
+        const gunichar c = g_utf8_get_char(p);
+        // Han, kana and CJK punctuation; ASCII but its letters (Latin has rules of its own in
+        // some of Pango's versions).
+        if ((c < 0x80 && !g_ascii_isalpha(static_cast<gchar>(c))) || (c >= 0x3000 && c <= 0x9FFF))
+            continue;
+        switch (g_unichar_get_script(c)) {
+        case G_UNICODE_SCRIPT_COMMON:
+        case G_UNICODE_SCRIPT_INHERITED:
+        case G_UNICODE_SCRIPT_HAN:
+        case G_UNICODE_SCRIPT_HIRAGANA:
+        case G_UNICODE_SCRIPT_KATAKANA:
+        case G_UNICODE_SCRIPT_BOPOMOFO:
+        case G_UNICODE_SCRIPT_HANGUL:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
 BreakRules breakRulesOf(const char* text, int length)
 {
     BreakRules found;
     const int characters = static_cast<int>(g_utf8_strlen(text, length));
     found.rules.resize(static_cast<std::size_t>(characters) + 1);
-    pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), found.rules.data(), characters + 1);
+    // The common rules are the whole of them for most posts: the run-by-run search for scripts
+    // with rules of their own is spared.
+    if (brokenByCommonRules(text, length))
+        pango_default_break(text, length, nullptr, found.rules.data(), characters + 1);
+    else
+        pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), found.rules.data(), characters + 1);
     found.starts.reserve(static_cast<std::size_t>(characters) + 1);
     for (const char* p = text; p < text + length; p = g_utf8_next_char(p))
         found.starts.push_back(static_cast<int>(p - text));

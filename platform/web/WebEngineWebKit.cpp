@@ -26,6 +26,9 @@ WebKitSettings* pageSettings()
     WebKitSettings* settings = webkit_settings_new();
     // The page is painted into our own surface, on the CPU.
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    // A wheel notch moves the page its whole step in the next repaint: the engine's animated
+    // step would bring the page where the wheel put it only frames later.
+    webkit_settings_set_enable_smooth_scrolling(settings, FALSE);
     webkit_settings_set_enable_javascript(settings, TRUE);
     webkit_settings_set_javascript_can_open_windows_automatically(settings, FALSE);
     webkit_settings_set_allow_file_access_from_file_urls(settings, FALSE);

@@ -282,6 +282,8 @@ TEST_F(ZKTextViewTest, APartRepaintedShowsWhatTheWholeDrawingShowsThere)
         {"emotions", "今天[em:3:]我们[em:12:]去公园[em:1:]玩，[em:5:][em:6:][em:7:]孩子们很开心"},
         {"marks", "Zalgo e\u0301\u0302\u0303\u0304\u0305\u0306 a\u0308\u0308\u0308 x\u0489\u0489 done done done done"},
         {"digits", "1234567890,.;:!?-+()[] 1234567890,.;:!?-+()[] 1234567890,.;:!?-+()[]"},
+        // A stack of marks on a second line that reaches up into the line above it.
+        {"stacked marks", "上面一行的文字上面一行的文字上面一行的文字 a" + vqtest::repeated("\u0308", 14) + " 下面"},
     };
     const double width = 240;
     for (const auto& [name, content] : contents) {
@@ -289,7 +291,7 @@ TEST_F(ZKTextViewTest, APartRepaintedShowsWhatTheWholeDrawingShowsThere)
         view->setIsFold(false);
         view->setFrame({0, 0, width, view->getTextHeight()});
         const auto whole = drawnPixels(*view);
-        for (const Rect part : {Rect{170, 5, 70, 50}, Rect{0, 30, 12, 40}, Rect{97.5, 0.5, 3, 120}, Rect{60, 21, 120, 21}}) {
+        for (const Rect part : {Rect{170, 5, 70, 50}, Rect{0, 30, 12, 40}, Rect{97.5, 0.5, 3, 120}, Rect{60, 21, 120, 21}, Rect{0, 2, 240, 4}}) {
             platform::ImageContext context(view->bounds().size, 1);
             context.clipToRect(part);
             view->draw(context, part);

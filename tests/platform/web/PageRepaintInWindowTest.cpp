@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 using namespace platform;
@@ -50,16 +51,22 @@ protected:
     // Runs the client's loop until the window shows `colour` at the pixel or the limit passes.
     bool runUntilShown(int x, int y, std::uint32_t colour, double seconds)
     {
+        return runUntilPixel(x, y, [colour](std::uint32_t shown) { return shown == colour; }, seconds);
+    }
+
+    // Runs the client's loop until the pixel the window shows passes `test` or the limit passes.
+    bool runUntilPixel(int x, int y, std::function<bool(std::uint32_t)> test, double seconds)
+    {
         struct Watch {
             int x, y;
-            std::uint32_t colour;
+            std::function<bool(std::uint32_t)> test;
             std::chrono::steady_clock::time_point deadline;
             bool shown = false;
-        } watch{x, y, colour, std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))};
+        } watch{x, y, std::move(test), std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))};
         // A GLib source looks, so the looking is no task of the loop's own.
         g_timeout_add(5, [](gpointer data) -> gboolean {
             auto& w = *static_cast<Watch*>(data);
-            w.shown = shownPixel(w.x, w.y) == w.colour;
+            w.shown = w.test(shownPixel(w.x, w.y));
             if (!w.shown && std::chrono::steady_clock::now() < w.deadline)
                 return G_SOURCE_CONTINUE;
             RunLoop::main().stop();
@@ -82,6 +89,81 @@ TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
     ASSERT_EQ(recorder.finished, 1);
     display->present();
     EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+}
+
+// The wheel's turn paints nothing of ours (the engine scrolls the page in its own time): the frame
+// of that turn shows nothing and must not hold the engine's repaint back by a whole frame.
+TEST_F(PageRepaintInWindowTest, AFrameThatShowedNothingHoldsBackNoChange)
+{
+    // A plain view stands in for the engine's pixels, whose moments are the engine's own.
+    webView->removeFromSuperview();
+    auto cover = ui::View::make({0, 0, 320, 480});
+    cover->setBackgroundColor(Color::rgb(1, 0, 0));
+    window->rootViewController()->view()->addSubview(cover);
+    display->present();
+    ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+    const auto shown = display->lastFrameShown();
+    // A frame's time passes, then a turn that changes nothing paints its frame.
+    ASSERT_TRUE(RunLoop::main().runUntil([&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(40); }, 5));
+    display->present();
+    // What changes next goes to the screen on the very next turn.
+    cover->setBackgroundColor(Color::rgb(0, 1, 0));
+    display->waitForEvents(0, true);
+    EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the change waited for a frame after one that showed nothing";
+}
+
+// A view whose painting takes a long time, as a large page's copy on a busy machine can.
+class SlowView : public ui::View {
+public:
+    using View::View;
+    void draw(GraphicsContext& context, const Rect& dirty) override
+    {
+        const auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(40);
+        while (std::chrono::steady_clock::now() < until) {
+        }
+        View::draw(context, dirty);
+    }
+};
+
+// Frames are paced from the start of one to the start of the next, as the display shows them: the
+// time a frame took to paint is not added again before the next may start.
+TEST_F(PageRepaintInWindowTest, APaintingsOwnTimeDoesNotDelayTheNextFrame)
+{
+    webView->removeFromSuperview();
+    auto slow = std::make_shared<SlowView>(Rect{0, 0, 320, 480});
+    slow->setBackgroundColor(Color::rgb(1, 0, 0));
+    window->rootViewController()->view()->addSubview(slow);
+    display->present();
+    ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+    // Longer than a frame went by while that frame painted: the next change is shown at once.
+    slow->setBackgroundColor(Color::rgb(0, 1, 0));
+    display->waitForEvents(0, true);
+    EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the next frame waited a frame's time after the slow one ended";
+}
+
+// A notch of the wheel moves the page its whole step in the engine's first repaint: an animated
+// step would show the page where the wheel left it only some frames later.
+TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWholeInTheFirstRepaint)
+{
+    // Every row of the page's top has its own blue: the shown blue says how far the page moved.
+    servePage("/web/ramp.html", "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
+                                "body{margin:0}</style>");
+    load(server->url("/web/ramp.html"));
+    ASSERT_EQ(recorder.finished, 1);
+    display->present();
+    ASSERT_TRUE(runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
+    const std::uint32_t before = shownPixel(320, 480);
+
+    SDL_Event wheel{};
+    wheel.type = SDL_MOUSEWHEEL;
+    wheel.wheel.y = -1;
+    wheel.wheel.preciseY = -1;
+    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+    SDL_PushEvent(&wheel);
+    ASSERT_TRUE(runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 10)) << "the notch never moved the page";
+    const std::uint32_t first = shownPixel(320, 480);
+    EXPECT_GT(first, before);
+    EXPECT_FALSE(runUntilPixel(320, 480, [first](std::uint32_t blue) { return blue != first; }, 1)) << "the page went on moving after the notch's first repaint";
 }
 
 }

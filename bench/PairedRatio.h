@@ -1,0 +1,87 @@
+#pragma once
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <string>
+#include <vector>
+
+// Ours against its floor, one sample of each in turn in the same process (ours then the floor,
+// then the floor then ours, and so on): load from the rest of the machine falls on both sides of
+// a pair alike, where two runs seconds apart each meet their own. The figure is the median of the
+// pairs' ratios; their quartiles and extremes are its spread.
+class PairedRatio {
+public:
+    struct Figure {
+        int pairs = 0;
+        double median = 0;
+        double lowQuartile = 0;
+        double highQuartile = 0;
+        double lowest = 0;
+        double highest = 0;
+    };
+
+    // `ours` and `floor` each do one sample's work. One pair is run first and not counted (caches,
+    // first use of fonts or connections).
+    static Figure measure(const std::function<void()>& ours, const std::function<void()>& floor, int pairs)
+    {
+        time(ours);
+        time(floor);
+        std::vector<double> ratios;
+        ratios.reserve(static_cast<std::size_t>(pairs));
+        for (int i = 0; i < pairs; ++i) {
+            double oursTime = 0;
+            double floorTime = 0;
+            if (i % 2 == 0) {
+                oursTime = time(ours);
+                floorTime = time(floor);
+            } else {
+                floorTime = time(floor);
+                oursTime = time(ours);
+            }
+            if (floorTime > 0)
+                ratios.push_back(oursTime / floorTime);
+        }
+        return figureOf(std::move(ratios));
+    }
+
+    // The ratios' median, quartiles and extremes.
+    static Figure figureOf(std::vector<double> ratios)
+    {
+        Figure figure;
+        if (ratios.empty())
+            return figure;
+        std::sort(ratios.begin(), ratios.end());
+        auto at = [&ratios](double share) { return ratios[static_cast<std::size_t>(share * static_cast<double>(ratios.size() - 1) + 0.5)]; };
+        figure.pairs = static_cast<int>(ratios.size());
+        figure.median = at(0.5);
+        figure.lowQuartile = at(0.25);
+        figure.highQuartile = at(0.75);
+        figure.lowest = ratios.front();
+        figure.highest = ratios.back();
+        return figure;
+    }
+
+    // One line: the median ratio, what it is measured against, the spread and, with an aim above
+    // 0, whether it holds.
+    static void print(const std::string& ours, const Figure& figure, const std::string& against, double aim)
+    {
+        if (figure.pairs == 0)
+            return;
+        std::printf("%-28s %.2fx %s, median of %d paired samples (quartiles %.2f-%.2f, range %.2f-%.2f)", ours.c_str(), figure.median,
+            against.c_str(), figure.pairs, figure.lowQuartile, figure.highQuartile, figure.lowest, figure.highest);
+        if (aim > 0)
+            std::printf(" (aim %.1fx) %s\n", aim, figure.median <= aim ? "ok" : "OVER");
+        else
+            std::printf(" (reported, no aim)\n");
+    }
+
+private:
+    static double time(const std::function<void()>& sample)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        sample();
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    }
+};
