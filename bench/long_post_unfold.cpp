@@ -1,9 +1,10 @@
 // A 1 MB post unfolded ("全文") in the class-circle feed as the window shows it: each turn of the
-// main loop runs what is due and repaints the changed part of the frame at scale 2, beside an
-// animated button that changes every frame (the activity gift). Reports the main thread's CPU
+// main loop runs what is due and repaints the changed part of the frame at scale 2, beside the
+// feed's animated activity gift. Reports the main thread's CPU
 // from the tap until the unfolded row is painted, the longest single turn, and the main thread's
 // share of a core over 3 s at rest with the post unfolded. Aims: under 1.5 s, no turn over
 // 100 ms, under 2 % at rest.
+#include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
 #include "core/net/RequestEnvironment.h"
@@ -89,21 +90,18 @@ void seedFeed(const std::string& text, int round)
     store.insertRows(rows, 0, std::string(vq::kTableClassNews));
 }
 
-// The activity gift: an image that changes every frame.
+// The feed's own activity gift, as the client shows it: its frames (pictures with transparent
+// parts, so the text under it is drawn too) at the client's rate.
 std::shared_ptr<ui::ImageView> gift()
 {
-    std::vector<std::shared_ptr<const Image>> frames;
-    for (int i = 0; i < 6; ++i) {
-        ImageContext context({80, 80}, 2, true);
-        context.fillRect({0, 0, 80, 80}, Color::rgb(0.9, 0.2 + 0.1 * i, 0.3));
-        frames.push_back(context.image());
-    }
+    auto frames = vq::activityButtonFrames();
+    if (std::any_of(frames.begin(), frames.end(), [](const auto& frame) { return !frame; }))
+        return nullptr;
     const Rect screen = Screen::main().bounds();
     auto button = ui::ImageView::make(Rect{screen.width() - 75, screen.height() - 160, 80, 80});
-    // Its frames are opaque squares: an opaque background says so, and the text below is not drawn.
-    button->setBackgroundColor(Color::white());
-    button->setAnimationImages(frames);
-    button->setAnimationDuration(kFrameSeconds * static_cast<double>(frames.size()));
+    button->setImage(frames.front());
+    button->setAnimationDuration(vq::kActivityFrameSeconds * static_cast<double>(frames.size()));
+    button->setAnimationImages(std::move(frames));
     button->setAnimationRepeatCount(0);
     return button;
 }
@@ -133,8 +131,13 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
         auto feed = vq::FirstViewController::make();
         window->setRootViewController(feed);
         window->makeKeyAndVisible();
-        window->addSubview(gift());
-        std::static_pointer_cast<ui::ImageView>(window->subviews().back())->startAnimating();
+        auto button = gift();
+        if (!button) {
+            state.SkipWithError("the bundle has no activity gift frames");
+            return;
+        }
+        window->addSubview(button);
+        button->startAnimating();
         RetainedFrame frame(Screen::main().size(), 2);
         RunLoop::main().runUntilIdle(60);
         frame.paint(window.get());
