@@ -1,7 +1,8 @@
 // Frames of the desktop window while the wheel scrolls a long article (the stand-in's
 // long-article page, about eight screens) in a web view filling the window, at scale 2: each of
 // 120 wheel notches goes in as a desktop wheel event and the client's own run loop runs, as in
-// the client, until the frame with the engine's repaint is shown. Each notch is split in three:
+// the client, until the frame with the engine's repaint is shown. Once with each notch at any
+// moment of the display's frame, once with each notch as the frame before it is shown. Each notch is split in three:
 // the wheel event to the engine's repaint notice, the notice to our copy of its pixels (the
 // frame's paint starting), the copy to the frame shown. Aim: notch to shown frame median at most
 // 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. Against the floor
@@ -46,11 +47,21 @@ constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 
 using Clock = std::chrono::steady_clock;
 
-FrameTimes g_notchToPixels;
-FrameTimes g_notchToNotice;
-FrameTimes g_noticeToCopy;
-FrameTimes g_copyToShown;
-FrameTimes g_notchToShown;
+// Where the time of the notches of one way of turning the wheel went.
+struct NotchSplit {
+    FrameTimes notchToPixels;
+    FrameTimes notchToNotice;
+    FrameTimes noticeToCopy;
+    FrameTimes copyToShown;
+    FrameTimes notchToShown;
+};
+
+// A wheel turned on and on: each notch comes as the frame of the one before is shown, so the
+// next frame can come no sooner than the display's rate allows.
+NotchSplit g_asFramesShow;
+// Single notches at any moment of the display's frame: each comes 0 to 16 ms after the last
+// frame, spread evenly over the notches.
+NotchSplit g_anyMoment;
 FrameTimes g_floorFrames;
 
 // The engine with the moments its repaint notice reaches the web view and our frame starts
@@ -176,10 +187,23 @@ void BM_WheelArticleFrames(benchmark::State& state)
         state.SkipWithError("the article did not load");
         return;
     }
+    const bool spread = state.range(0) != 0;
+    auto& split = spread ? g_anyMoment : g_asFramesShow;
     int direction = -1;
     int missed = 0;
     for (auto _ : state) {
         for (int notch = 0; notch < kNotches; ++notch) {
+            if (spread) {
+                // The loop runs meanwhile, as it would between a parent's notches.
+                Turns idle{Clock::now() + std::chrono::milliseconds((notch * 7) % 17)};
+                g_timeout_add(1, [](gpointer data) -> gboolean {
+                    if (Clock::now() < static_cast<Turns*>(data)->deadline)
+                        return G_SOURCE_CONTINUE;
+                    RunLoop::main().stop();
+                    return G_SOURCE_REMOVE;
+                }, &idle);
+                RunLoop::main().run();
+            }
             w.engine->noticed = {};
             w.pixelsIn = {};
             const auto sent = Clock::now();
@@ -199,11 +223,11 @@ void BM_WheelArticleFrames(benchmark::State& state)
             }
             missed = 0;
             if (w.pixelsIn != Clock::time_point{})
-                g_notchToPixels.milliseconds.push_back(milliseconds(sent, w.pixelsIn));
-            g_notchToNotice.milliseconds.push_back(milliseconds(sent, w.engine->noticed));
-            g_noticeToCopy.milliseconds.push_back(milliseconds(w.engine->noticed, w.engine->copied));
-            g_copyToShown.milliseconds.push_back(milliseconds(w.engine->copied, w.display->lastFrameShown()));
-            g_notchToShown.milliseconds.push_back(milliseconds(sent, w.display->lastFrameShown()));
+                split.notchToPixels.milliseconds.push_back(milliseconds(sent, w.pixelsIn));
+            split.notchToNotice.milliseconds.push_back(milliseconds(sent, w.engine->noticed));
+            split.noticeToCopy.milliseconds.push_back(milliseconds(w.engine->noticed, w.engine->copied));
+            split.copyToShown.milliseconds.push_back(milliseconds(w.engine->copied, w.display->lastFrameShown()));
+            split.notchToShown.milliseconds.push_back(milliseconds(sent, w.display->lastFrameShown()));
         }
     }
     state.SetItemsProcessed(state.iterations() * kNotches);
@@ -220,7 +244,20 @@ void printTimes(const char* what, const FrameTimes& times, const char* aim)
 }
 
 BENCHMARK(BM_ShowPreparedFrames)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_WheelArticleFrames)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_WheelArticleFrames)->ArgName("anyMoment")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+void printSplit(const char* how, const NotchSplit& split)
+{
+    const bool ok = split.notchToShown.percentile(0.5) <= 16.7 && split.notchToShown.percentile(0.99) <= 33
+        && split.copyToShown.percentile(0.99) <= 16.7;
+    std::printf("%s, %zu notches:\n", how, split.notchToShown.milliseconds.size());
+    printTimes("notch to the engine's pixels in", split.notchToPixels, "");
+    printTimes("notch to the engine's notice", split.notchToNotice, "");
+    printTimes("notice to our copy of its pixels", split.noticeToCopy, "");
+    printTimes("copy to the frame shown", split.copyToShown, "(aim p99 16.7)");
+    printTimes("notch to the frame shown", split.notchToShown, "(aim median 16.7, p99 33)");
+    std::printf("%s\n", ok ? "ok" : "OVER");
+}
 
 }
 
@@ -242,16 +279,9 @@ int main(int argc, char** argv)
         std::printf("(BENCH_LOAD: %d busy threads beside the client)\n", load.threads());
         reporter.runBenchmarks(&argc, argv);
     }
-    const bool ok = g_notchToShown.percentile(0.5) <= 16.7 && g_notchToShown.percentile(0.99) <= 33
-        && g_copyToShown.percentile(0.99) <= 16.7;
-    std::printf("web wheel scroll at scale 2, %zu notches; frame floor median %.3f ms\n", g_notchToShown.milliseconds.size(),
-        g_floorFrames.percentile(0.5));
-    printTimes("notch to the engine's pixels in", g_notchToPixels, "");
-    printTimes("notch to the engine's notice", g_notchToNotice, "");
-    printTimes("notice to our copy of its pixels", g_noticeToCopy, "");
-    printTimes("copy to the frame shown", g_copyToShown, "(aim p99 16.7)");
-    printTimes("notch to the frame shown", g_notchToShown, "(aim median 16.7, p99 33)");
-    std::printf("%s\n", ok ? "ok" : "OVER");
+    std::printf("web wheel scroll at scale 2; frame floor median %.3f ms\n", g_floorFrames.percentile(0.5));
+    printSplit("notches at any moment of the display's frame", g_anyMoment);
+    printSplit("each notch as the frame before is shown (never sooner than the display's rate)", g_asFramesShow);
     auto& w = windowed();
     RunLoop::main().setEventSource(nullptr);
     w.webView.reset();
