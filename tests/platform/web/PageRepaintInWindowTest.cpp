@@ -48,6 +48,15 @@ protected:
         return 0;
     }
 
+    // Serves `html` at `path`, loads it into the page and shows the window's first frame of it.
+    void showServedPage(const std::string& path, const std::string& html)
+    {
+        servePage(path, html);
+        load(server->url(path));
+        ASSERT_EQ(recorder.finished, 1);
+        display->present();
+    }
+
     // Runs the client's loop until the window shows `colour` at the pixel or the limit passes.
     bool runUntilShown(int x, int y, std::uint32_t colour, double seconds)
     {
@@ -83,11 +92,8 @@ protected:
 // the window though nothing else happens in the client.
 TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
 {
-    servePage("/web/turns.html", "<style>html,body{margin:0;height:100%;background:#fff}</style>"
-                                 "<body onload=\"setTimeout(function () { document.body.style.background = '#0000ff'; }, 400)\">");
-    load(server->url("/web/turns.html"));
-    ASSERT_EQ(recorder.finished, 1);
-    display->present();
+    ASSERT_NO_FATAL_FAILURE(showServedPage("/web/turns.html", "<style>html,body{margin:0;height:100%;background:#fff}</style>"
+        "<body onload=\"setTimeout(function () { document.body.style.background = '#0000ff'; }, 400)\">"));
     EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
 }
 
@@ -146,11 +152,9 @@ TEST_F(PageRepaintInWindowTest, APaintingsOwnTimeDoesNotDelayTheNextFrame)
 TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWholeInTheFirstRepaint)
 {
     // Every row of the page's top has its own blue: the shown blue says how far the page moved.
-    servePage("/web/ramp.html", "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
-                                "body{margin:0}</style>");
-    load(server->url("/web/ramp.html"));
-    ASSERT_EQ(recorder.finished, 1);
-    display->present();
+    ASSERT_NO_FATAL_FAILURE(showServedPage("/web/ramp.html",
+        "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
+        "body{margin:0}</style>"));
     ASSERT_TRUE(runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
     const std::uint32_t before = shownPixel(320, 480);
 
