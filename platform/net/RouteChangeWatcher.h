@@ -19,9 +19,6 @@ public:
     RouteChangeWatcher(const RouteChangeWatcher&) = delete;
     RouteChangeWatcher& operator=(const RouteChangeWatcher&) = delete;
 
-    // False when the kernel refused the socket: then nothing is ever heard.
-    bool isWatching() const { return m_socket >= 0; }
-
 private:
     void run();
 

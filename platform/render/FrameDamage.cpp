@@ -46,7 +46,7 @@ private:
 // an edge that lies between pixels: an opaque view there hides all of its damage.
 PixelRect pixelsOf(const Rect& r, const PixelRect& clip, bool onGrid = false)
 {
-    if (r.isEmpty() || !std::isfinite(r.minX()) || !std::isfinite(r.maxX()) || !std::isfinite(r.minY()) || !std::isfinite(r.maxY()))
+    if (r.isEmpty() || !painted::hasFiniteEdges(r))
         return {};
     const auto spill = [onGrid](double edge) { return onGrid && edge == std::round(edge) ? 0.0 : 1.0; };
     const double left = std::max(std::floor(r.minX()) - spill(r.minX()), double(clip.x));
@@ -256,8 +256,7 @@ void FrameDamage::walk(ui::View& view, const Placement& placement)
 PixelRect FrameDamage::areaOf(ui::View& view, const Placement& placement) const
 {
     const Rect own = painted::ownDrawingArea(view, placement.shown.bounds);
-    const bool onGrid = placement.toFrame.b == 0 && placement.toFrame.c == 0;
-    return pixelsOf(placement.toFrame.apply(own), placement.clip, onGrid);
+    return pixelsOf(placement.toFrame.apply(own), placement.clip, painted::squareOnGrid(placement.toFrame));
 }
 
 }

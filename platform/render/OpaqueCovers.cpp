@@ -9,15 +9,10 @@ namespace platform {
 
 namespace {
 
-bool squareOnGrid(const AffineTransform& t)
-{
-    return t.b == 0 && t.c == 0;
-}
-
 // The pixels wholly inside the rectangle: an edge between pixels is antialiased into both.
 PixelRect pixelsInside(const Rect& r)
 {
-    if (r.isEmpty() || !std::isfinite(r.minX()) || !std::isfinite(r.maxX()) || !std::isfinite(r.minY()) || !std::isfinite(r.maxY()))
+    if (r.isEmpty() || !painted::hasFiniteEdges(r))
         return {};
     const double left = std::ceil(r.minX()), top = std::ceil(r.minY());
     const double right = std::floor(r.maxX()), bottom = std::floor(r.maxY());
@@ -65,7 +60,7 @@ OpaqueCovers::OpaqueCovers(ui::View& root, double scale)
 
 void OpaqueCovers::walk(ui::View& view, const Placement& placement)
 {
-    if (!squareOnGrid(placement.toFrame))
+    if (!painted::squareOnGrid(placement.toFrame))
         return;
     const Rect inFrame = placement.toFrame.apply(placement.shown.bounds);
     if (view.backgroundColor().alpha >= 1 && view.cornerRadius() <= 0) {

@@ -3,6 +3,7 @@
 #include "platform/ui/Label.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace platform::painted {
 
@@ -39,6 +40,16 @@ Rect ownDrawingArea(ui::View& view, const Rect& bounds)
         return bounds;
     const Rect own = view.bounds();
     return unite(bounds, label->textRect().offsetBy(bounds.x() - own.x(), bounds.y() - own.y()));
+}
+
+bool squareOnGrid(const AffineTransform& toFrame)
+{
+    return toFrame.b == 0 && toFrame.c == 0;
+}
+
+bool hasFiniteEdges(const Rect& r)
+{
+    return std::isfinite(r.minX()) && std::isfinite(r.maxX()) && std::isfinite(r.minY()) && std::isfinite(r.maxY());
 }
 
 }

@@ -25,6 +25,13 @@ AffineTransform toSuperview(const ui::animations::Presentation&);
 // inside its bounds.
 Rect ownDrawingArea(ui::View&, const Rect& bounds);
 
+// Whether a view so placed sits square on the pixel grid: no rotation or skew.
+bool squareOnGrid(const AffineTransform& toFrame);
+
+// Whether every edge of a rectangle in the frame is a finite number (a degenerate transform
+// gives none).
+bool hasFiniteEdges(const Rect&);
+
 }
 
 }
