@@ -263,10 +263,22 @@ private:
 namespace {
 
 struct TypesetKey {
+    TypesetKey(std::string oldText, std::string newText, int layoutWidth, bool wholeText)
+        : oldString(std::move(oldText))
+        , newString(std::move(newText))
+        , width(layoutWidth)
+        , whole(wholeText)
+    {
+        const std::size_t h = std::hash<std::string>()(newString);
+        textsHash = h ^ (std::hash<std::string>()(oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+
     std::string oldString;
     std::string newString;
     int width; // Pango units
     bool whole;
+    // The texts' hash, found once: a key is looked up folded and whole, stored and dropped.
+    std::size_t textsHash;
 
     bool operator==(const TypesetKey&) const = default;
 };
@@ -274,9 +286,7 @@ struct TypesetKey {
 struct TypesetKeyHash {
     std::size_t operator()(const TypesetKey& key) const
     {
-        const std::size_t h = std::hash<std::string>()(key.newString);
-        return h ^ (std::hash<std::string>()(key.oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)) ^
-            static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
+        return key.textsHash ^ static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
     }
 };
 

@@ -59,6 +59,9 @@ enum CharacterKind : unsigned char {
     // Of a script that Pango breaks by its common rules alone (it tailors them for Arabic, Thai
     // and the Indic scripts, found run by run).
     kCommonRules = 4,
+    // Pango adds no hyphen where a line breaks after it: not a letter of a script of words, nor
+    // a soft hyphen.
+    kNoHyphenAfter = 8,
 };
 
 unsigned char kindOf(gunichar c)
@@ -68,12 +71,13 @@ unsigned char kindOf(gunichar c)
         kind |= kWrapPunctuation;
     if (g_unichar_isspace(c))
         kind |= kSpace;
+    const GUnicodeScript script = g_unichar_get_script(c);
     // Han, kana and CJK punctuation; ASCII but its letters (Latin has rules of its own in some of
     // Pango's versions).
     if ((c < 0x80 && !g_ascii_isalpha(static_cast<gchar>(c))) || (c >= 0x3000 && c <= 0x9FFF)) {
         kind |= kCommonRules;
     } else {
-        switch (g_unichar_get_script(c)) {
+        switch (script) {
         case G_UNICODE_SCRIPT_COMMON:
         case G_UNICODE_SCRIPT_INHERITED:
         case G_UNICODE_SCRIPT_HAN:
@@ -86,6 +90,20 @@ unsigned char kindOf(gunichar c)
         default:
             break;
         }
+    }
+    switch (script) {
+    case G_UNICODE_SCRIPT_COMMON:
+        if (c != 0x00AD)
+            kind |= kNoHyphenAfter;
+        break;
+    case G_UNICODE_SCRIPT_HAN:
+    case G_UNICODE_SCRIPT_HANGUL:
+    case G_UNICODE_SCRIPT_HIRAGANA:
+    case G_UNICODE_SCRIPT_KATAKANA:
+        kind |= kNoHyphenAfter;
+        break;
+    default:
+        break;
     }
     return kind;
 }
@@ -109,7 +127,7 @@ unsigned char kindAt(const char* p, const char*& next)
     // The CJK Unified Ideographs, U+4E00 to U+9FFF: letters of the Han script.
     if (lead >= 0xE4 && lead <= 0xE9 && (lead > 0xE4 || static_cast<unsigned char>(p[1]) >= 0xB8)) {
         next = p + 3;
-        return kCommonRules;
+        return kCommonRules | kNoHyphenAfter;
     }
     next = g_utf8_next_char(p);
     return kindOf(g_utf8_get_char(p));
@@ -189,13 +207,15 @@ std::vector<int> itemEnds(const BreakRules& found)
 
 // Sets the layout's attributes to `base` with hyphens kept out of broken words, breaks forbidden
 // strictly inside each span not dropped and the items ended at `ends`.
-void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Span>& spans, const std::vector<bool>& dropped,
-    const std::vector<int>& ends)
+void keepTogether(PangoLayout* layout, PangoAttrList* base, bool mayTakeHyphens, const std::vector<Span>& spans,
+    const std::vector<bool>& dropped, const std::vector<int>& ends)
 {
     PangoAttrList* list = base ? pango_attr_list_copy(base) : pango_attr_list_new();
     // A word broken between two lines takes no hyphen: the break is a character wrap, not a
-    // hyphenation.
-    pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+    // hyphenation. Texts Pango would hyphenate nowhere go without the attribute, which every
+    // item of the layout would copy.
+    if (mayTakeHyphens)
+        pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
     for (std::size_t i = 0; i < spans.size(); ++i) {
         if (dropped[i])
             continue;
@@ -265,12 +285,13 @@ void wrapByCharacters(PangoLayout* layout)
     PangoAttrList* base = pango_layout_get_attributes(layout);
     if (base)
         pango_attr_list_ref(base);
+    const bool mayTakeHyphens = !std::all_of(found.kinds.begin(), found.kinds.end(), [](unsigned char kind) { return kind & kNoHyphenAfter; });
     std::vector<bool> dropped(spans.size(), false);
-    keepTogether(layout, base, spans, dropped, ends);
+    keepTogether(layout, base, mayTakeHyphens, spans, dropped, ends);
     // A span wider than the line has nowhere to go: it breaks where it must, as though it held no
     // punctuation (browsers drop the rules there too).
     if (!spans.empty() && pango_layout_get_width(layout) >= 0 && markOverwideSpans(layout, spans, dropped))
-        keepTogether(layout, base, spans, dropped, ends);
+        keepTogether(layout, base, mayTakeHyphens, spans, dropped, ends);
     if (base)
         pango_attr_list_unref(base);
     // A thread that once broke a long text does not keep its size.

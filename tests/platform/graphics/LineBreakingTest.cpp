@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -91,10 +92,34 @@ TEST(LineBreaking, TextsOfCommonRulesBreakAsWithEveryScriptsRules)
     }
 }
 
-// Where each line of `text` starts at `width` points with the punctuation rules applied the
-// plain way: every character read with GLib, the rules from Pango's breaking for Chinese with
-// every script's own, breaks forbidden boundary by boundary.
-std::vector<int> lineStartsByEveryCharactersRules(const std::string& text, int width)
+// Where each line of a layout starts, and the glyphs it shows (a hyphen added is one more).
+std::vector<std::pair<int, int>> linesOf(PangoLayout* layout)
+{
+    std::vector<std::pair<int, int>> lines;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+        auto* line = static_cast<PangoLayoutLine*>(item->data);
+        int glyphs = 0;
+        for (GSList* run = line->runs; run; run = run->next)
+            glyphs += static_cast<PangoGlyphItem*>(run->data)->glyphs->num_glyphs;
+        lines.emplace_back(line->start_index, glyphs);
+    }
+    return lines;
+}
+
+std::vector<std::pair<int, int>> wrappedLines(const std::string& text, int width)
+{
+    PangoLayout* layout = TextLayout::bareLayout(text, Font::systemFont(15));
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    wrapByCharacters(layout);
+    auto lines = linesOf(layout);
+    g_object_unref(layout);
+    return lines;
+}
+
+// The lines of `text` at `width` points with the punctuation rules applied the plain way: every
+// character read with GLib, the rules from Pango's breaking for Chinese with every script's own,
+// breaks forbidden boundary by boundary, no hyphen anywhere.
+std::vector<std::pair<int, int>> linesByEveryCharactersRules(const std::string& text, int width)
 {
     PangoLayout* layout = TextLayout::bareLayout(text, Font::systemFont(15));
     pango_layout_set_width(layout, width * PANGO_SCALE);
@@ -123,19 +148,18 @@ std::vector<int> lineStartsByEveryCharactersRules(const std::string& text, int w
     }
     pango_layout_set_attributes(layout, list);
     pango_attr_list_unref(list);
-    std::vector<int> starts;
-    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next)
-        starts.push_back(static_cast<PangoLayoutLine*>(item->data)->start_index);
+    auto lines = linesOf(layout);
     g_object_unref(layout);
-    return starts;
+    return lines;
 }
 
 TEST(LineBreaking, CharactersReadOnTheShortRoadBreakAsEveryOther)
 {
     // Chinese ideographs and ASCII are told apart from punctuation on a shorter road than other
-    // characters: texts of them and of the rest (CJK and full-width punctuation beside the
-    // ideographs, kana, Hangul, Latin, Thai, symbols) wrap as the plain reading of every
-    // character wraps them. Widths leave every kept span room on a line.
+    // characters, and texts of no script Pango hyphenates go without the attribute that keeps
+    // hyphens out: texts of them and of the rest (CJK and full-width punctuation beside the
+    // ideographs, kana, Hangul, Latin, Thai, symbols, a soft hyphen, a combining mark) wrap as the
+    // plain reading of every character wraps them. Widths leave every kept span room on a line.
     const std::vector<std::string> texts{
         "今天的户外活动很成功\uFFFC，孩子们在草地上做游戏、放风筝，每个人都玩得很开心。联系电话13912345678\uFFFC第12条",
         "一丁七万丈三上下不与丐丑专且丕世丗丘丙业丛东丝丞丟両丢两严並丧丨丩个丫丬中丮丯丰丱串丳临丵丶丷丸丹为主丼丽举丿乀乁乂乃乄久乆乇么义乊之乌乍乎乏乐",
@@ -145,10 +169,14 @@ TEST(LineBreaking, CharactersReadOnTheShortRoadBreakAsEveryOther)
         "本月课程：数学启蒙、绘本阅读、音乐律动。家长们好，明天（周五）下午放学时间提前到三点半！「请准时」接孩子？",
         "ひらがなとカタカナ、ちいさい「っ」や「ゃ」も。한국어 문장도 함께，표시됩니다。Hello, world! 你好。",
         "ภาษาไทยไม่มีช่องว่าง，中文也没有。Ünïcödé «guillemets» — ‘quotes’ … €100 ±5 ×2 ÷3 §4 ¶5",
+        "孩子们的作品展览将在下周一至周五举行欢迎家长参观Kindergartenwonderlandexhibition作品展览",
+        "软连字符的词语在这里断开：extra\u00ADordinary，还有组合记号：café，e\u0301，表情❤\uFE0F好",
+        "注音符号ㄅㄆㄇㄈㄉㄊㄋㄌㄍㄎㄏㄐㄑㄒㄓㄔㄕㄖㄗㄘㄙㄚㄛㄜㄝㄞㄟㄠㄡㄢㄣㄤㄥㄦㄧㄨㄩ，한글자모ㄱㄴㄷ，カタカナ゠ひらがな，㆐㆑㆒汉文训读，㇀㇁㇂笔画",
+        "编号一二三四五六七八九十123\u00AD456\u00AD789\u00AD012\u00AD345\u00AD678\u00AD901\u00AD234\u00AD567\u00AD890\u00AD123\u00AD456元",
     };
     for (const auto& text : texts) {
         for (int width = 120; width <= 330; width += 3) {
-            EXPECT_EQ(lineStarts(text, width), lineStartsByEveryCharactersRules(text, width)) << text << " at width " << width;
+            EXPECT_EQ(wrappedLines(text, width), linesByEveryCharactersRules(text, width)) << text << " at width " << width;
             if (HasFailure())
                 return;
         }
