@@ -40,9 +40,10 @@ public:
         m_order.emplace_front(std::move(key), std::move(value));
         const KeyRef newest = std::cref(m_order.front().first);
         if (auto [found, inserted] = m_index.try_emplace(newest, m_order.begin()); !inserted) {
-            m_spent -= costOf(*found->second);
-            m_order.erase(found->second);
+            const auto older = found->second;
             m_index.erase(found);
+            m_spent -= costOf(*older);
+            m_order.erase(older);
             m_index.emplace(newest, m_order.begin());
         }
         m_spent += costOf(m_order.front());
