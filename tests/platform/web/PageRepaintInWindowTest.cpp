@@ -1,6 +1,7 @@
 #include "tests/platform/web/BrowserEngineFixture.h"
 
 #include "platform/display/DesktopWindow.h"
+#include "platform/foundation/Screen.h"
 
 #include <SDL.h>
 #include <glib.h>
@@ -37,6 +38,8 @@ protected:
         RunLoop::main().setEventSource(nullptr);
         BrowserEngineTest::TearDown();
         display.reset();
+        // The window gave the screen its own size and scale: later tests expect the phone's.
+        Screen::main().reset();
     }
 
     // The window's own image: what went to the display last.

@@ -5,6 +5,7 @@
 // still ends a wait at once.
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Screen.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/MainLoopFixture.h"
 
@@ -41,6 +42,8 @@ protected:
     {
         display.reset();
         MainLoopTest::TearDown();
+        // The window gave the screen its own size and scale: later tests expect the phone's.
+        Screen::main().reset();
     }
 
     // How long a wait of `limit` seconds lasts.
