@@ -88,9 +88,10 @@ private:
             skipSpace();
             if (m_at == m_end)
                 return false;
-            if (*m_at++ == '}')
+            const char separator = *m_at++;
+            if (separator == '}')
                 return true;
-            if (m_at[-1] != ',')
+            if (separator != ',')
                 return false;
             skipSpace();
         }
@@ -112,9 +113,10 @@ private:
             skipSpace();
             if (m_at == m_end)
                 return false;
-            if (*m_at++ == ']')
+            const char separator = *m_at++;
+            if (separator == ']')
                 return true;
-            if (m_at[-1] != ',')
+            if (separator != ',')
                 return false;
             skipSpace();
         }
