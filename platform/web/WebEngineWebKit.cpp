@@ -3,6 +3,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/web/BridgeScript.h"
 #include "platform/web/BrowserSession.h"
+#include "platform/web/CornerSpecks.h"
 #include "platform/web/PageAddress.h"
 #include "platform/web/PageDragScroll.h"
 #include "platform/web/PageEventSink.h"
@@ -194,6 +195,7 @@ void WebEngineWebKit::paint(GraphicsContext& context, Size size)
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
     cairo_set_source_surface(cr, surface, 0, 0);
     cairo_paint(cr);
+    coverCornerSpecks(cr, surface, static_cast<int>(std::lround(size.height * m_scale)));
     cairo_restore(cr);
 }
 
