@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 
 using namespace platform;
@@ -128,6 +130,23 @@ TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
     ASSERT_NO_FATAL_FAILURE(showServedPage("/web/turns.html", "<style>html,body{margin:0;height:100%;background:#fff}</style>"
         "<body onload=\"setTimeout(function () { document.body.style.background = '#0000ff'; }, 400)\">"));
     EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+}
+
+// The web process paints the page and this process only copies its pixels: no graphics driver
+// (Mesa's GL and EGL drivers, LLVM under them) is loaded here for it, while the page still shows.
+TEST_F(PageRepaintInWindowTest, APageIsShownWithoutAGraphicsDriverInTheClient)
+{
+    ASSERT_NO_FATAL_FAILURE(showServedPage("/web/plain.html", "<style>html,body{margin:0;height:100%;background:#0000ff}</style>"));
+    ASSERT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> drivers;
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* driver : {"libLLVM", "_dri.so", "libEGL_mesa", "libGLX_mesa"}) {
+            if (line.find(driver) != std::string::npos)
+                drivers.insert(line.substr(line.rfind(' ') + 1));
+        }
+    }
+    EXPECT_TRUE(drivers.empty()) << "mapped: " << ::testing::PrintToString(drivers);
 }
 
 // The wheel's turn paints nothing of ours (the engine scrolls the page in its own time): the frame

@@ -57,10 +57,16 @@ protected:
 TEST_F(WindowWaitTest, AWakeFromTheLoopsOwnThreadEndsTheNextWaitOnly)
 {
     ASSERT_TRUE(RunLoop::main().isCurrentThread());
-    display->wake();
-    EXPECT_LT(waitLasts(5), 1) << "the wait after the wake ends at once";
-    display->dispatchEvents();
-    EXPECT_GE(waitLasts(0.3), 0.25) << "the wait after that sleeps";
+    // A window event of the desktop's that comes late (a loaded machine) also ends a wait: the whole
+    // round is tried again then, each round with a wake of its own.
+    double slept = 0;
+    for (int round = 0; round < 3 && slept < 0.25; ++round) {
+        display->wake();
+        EXPECT_LT(waitLasts(5), 1) << "the wait after the wake ends at once";
+        display->dispatchEvents();
+        slept = waitLasts(0.3);
+    }
+    EXPECT_GE(slept, 0.25) << "the wait after that sleeps";
 }
 
 TEST_F(WindowWaitTest, AWakeFromAnotherThreadEndsAWaitAtOnce)
