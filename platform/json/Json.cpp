@@ -1,5 +1,7 @@
 #include "platform/json/Json.h"
 
+#include "platform/json/QuickParse.h"
+
 namespace platform::json {
 
 namespace {
@@ -59,6 +61,9 @@ std::string dumpOf(const Value& value, Style style)
 
 std::optional<ParsedJson> parse(std::string_view text, std::string* error)
 {
+    // Text the quick reader leaves goes through the full parser, which also says what is wrong.
+    if (auto value = quickParse(text))
+        return value;
     return parseInto<ParsedJson>(text, error);
 }
 
