@@ -8,7 +8,6 @@
 // 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. Against the floor
 // of showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
 // keeps N other threads busy meanwhile.
-#include "bench/BenchLoad.h"
 #include "bench/BrowserBench.h"
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
@@ -273,12 +272,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_web_scroll: the long article did not load\n");
         return 1;
     }
+    // The reporter keeps BENCH_LOAD's threads busy while the benchmarks run.
     RatioReporter reporter;
-    {
-        BenchLoad load;
-        std::printf("(BENCH_LOAD: %d busy threads beside the client)\n", load.threads());
-        reporter.runBenchmarks(&argc, argv);
-    }
+    reporter.runBenchmarks(&argc, argv);
     std::printf("web wheel scroll at scale 2; frame floor median %.3f ms\n", g_floorFrames.percentile(0.5));
     printSplit("notches at any moment of the display's frame", g_anyMoment);
     printSplit("each notch as the frame before is shown (never sooner than the display's rate)", g_asFramesShow);
