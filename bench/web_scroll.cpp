@@ -92,8 +92,8 @@ struct WindowedArticle {
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::WebView> webView;
     TimedEngine* engine = nullptr;
-    // The first time since the last notch that the engine's new pixels came into the toolkit's
-    // window (before the toolkit repaints it and tells us).
+    // The first time since the last notch that the engine handed its new pixels to the toolkit
+    // (the engine's view is told before the window holding it, which tells the web view).
     Clock::time_point pixelsIn{};
 };
 
@@ -132,7 +132,8 @@ bool openArticle(const std::string& address)
     w.webView = ui::WebView::make({0, 0, kWidth, kHeight}, std::move(engine));
     root->view()->addSubview(w.webView);
     w.window->layoutIfNeeded();
-    gdk_window_set_invalidate_handler(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(w.engine->webView()))), notePixelsIn);
+    // The engine holds its toplevel's handler: the view's own window is told first.
+    gdk_window_set_invalidate_handler(gtk_widget_get_window(GTK_WIDGET(w.engine->webView())), notePixelsIn);
     HttpRequest request;
     request.url = address;
     w.webView->loadRequest(request);

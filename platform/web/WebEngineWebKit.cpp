@@ -9,6 +9,7 @@
 #include "platform/web/PageInputEvents.h"
 #include "platform/web/PageInputMethod.h"
 #include "platform/web/PagePopups.h"
+#include "platform/web/PageRepaints.h"
 #include "platform/web/ScriptValues.h"
 
 #include <gtk/gtk.h>
@@ -80,8 +81,12 @@ WebEngineWebKit::WebEngineWebKit()
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
     gtk_window_set_default_size(GTK_WINDOW(m_window), 1, 1);
     gtk_widget_show_all(m_window);
-    m_sink->connect(m_view, content, m_window);
+    m_sink->connect(m_view, content);
     g_object_unref(content);
+    m_repaints = std::make_unique<PageRepaints>(m_window, GTK_WIDGET(m_view), [this] {
+        if (m_events.needsDisplay)
+            m_events.needsDisplay();
+    });
     m_dragScroll = std::make_unique<PageDragScroll>(m_view);
     m_popups = std::make_unique<PagePopups>(m_view, m_events);
 }
@@ -89,6 +94,7 @@ WebEngineWebKit::WebEngineWebKit()
 WebEngineWebKit::~WebEngineWebKit()
 {
     m_sink->disconnect();
+    m_repaints.reset();
     m_dragScroll.reset();
     m_popups.reset();
     webkit_web_view_stop_loading(m_view);
@@ -184,16 +190,12 @@ void WebEngineWebKit::setViewport(Size size, double scale)
 
 void WebEngineWebKit::paint(GraphicsContext& context, Size size)
 {
-    cairo_surface_t* surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(m_window));
-    if (!surface)
-        return;
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, size.width, size.height);
     cairo_clip(cr);
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
+    m_repaints->draw(cr);
     cairo_restore(cr);
 }
 
