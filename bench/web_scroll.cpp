@@ -263,6 +263,9 @@ void printSplit(const char* how, const NotchSplit& split)
 
 int main(int argc, char** argv)
 {
+    // First, as the client's own main: the loop's thread takes short turns, and so do the
+    // processes started from it (the private display, the engine's web and network processes).
+    RunLoop::main().bindToCurrentThread();
     if (!browserbench::useDisplay()) {
         std::fprintf(stderr, "bench_web_scroll: no X display and no Xvfb\n");
         return 1;
