@@ -18,6 +18,8 @@ TEST(PhoneNumberFaults, OnlyPhoneNumbersAreDialledAndInPlainForm)
     };
     const std::vector<Row> rows{
         {"\uFF11\uFF13\uFF19\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10\uFF10", "13900000000"},
+        {"\uFF0B86\u3000\uFF08139\uFF09\uFF0D0000", "+86 (139)-0000"},
+        {"\uFF54\uFF45\uFF4C\uFF1A13900000000", "13900000000"},
         {"tel:13900000000", "13900000000"},
         {"Tel://13900000000", "13900000000"},
         {"tel:tel:13900000000", std::nullopt},
