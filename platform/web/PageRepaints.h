@@ -12,8 +12,8 @@ namespace platform::web {
 
 // The engine's repaints as they come: told the moment the engine hands its new pixels to the
 // toolkit, and drawn from the engine's view straight into the frame that shows them. The
-// toolkit's offscreen window no longer paints them itself: it did at its own frame clock, out of
-// step with the window's, through a buffer of its own, and the frame then copied its result.
+// toolkit's offscreen window is kept from painting them itself: it would at its own frame clock,
+// out of step with the window's, through a buffer of its own, for the frame to copy once more.
 // Main thread.
 class PageRepaints {
 public:
