@@ -5,7 +5,8 @@
 // too) over ten seconds of nothing moving. Aim: at most 0.3 %. Also says whether any WebKit process
 // ran before the discover tab was opened (the engine must start lazily, after the first tab).
 // BENCH_LOAD=N keeps N other threads busy meanwhile: a page at rest must stay at rest on a busy
-// machine too.
+// machine too. BENCH_WEB_IDLE_MINUTE=1 also shows each process's CPU in every 5 s of the first
+// minute after the page opened: what the engine still does once after a load, and until when.
 #include "bench/BenchLoad.h"
 #include "bench/BrowserBench.h"
 #include "bench/SignedInDataFolder.h"
@@ -23,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <map>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -95,12 +97,33 @@ int webKitProcesses(pid_t client)
     return count;
 }
 
-long long cpuTicks(pid_t client)
+// The CPU ticks of the client and of its WebKit processes, by process name.
+std::map<std::string, long long> ticksByProcess(pid_t client)
 {
-    long long ticks = 0;
+    std::map<std::string, long long> ticks;
     for (const auto& [pid, info] : browserbench::processTree(client))
-        ticks += info.cpuTicks;
+        ticks[info.name] += info.cpuTicks;
     return ticks;
+}
+
+long long total(const std::map<std::string, long long>& ticks)
+{
+    long long sum = 0;
+    for (const auto& [name, count] : ticks)
+        sum += count;
+    return sum;
+}
+
+void printSlice(int from, const std::map<std::string, long long>& before, const std::map<std::string, long long>& after, double seconds)
+{
+    const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+    std::printf("  %2d-%2d s after it opened: %.2f %%", from, from + 5, 100.0 * static_cast<double>(total(after) - total(before)) * tick / seconds);
+    for (const auto& [name, count] : after) {
+        const auto earlier = before.find(name);
+        const long long spent = count - (earlier == before.end() ? 0 : earlier->second);
+        std::printf("  %s %.2f", name.c_str(), 100.0 * static_cast<double>(spent) * tick / seconds);
+    }
+    std::printf("\n");
 }
 
 }
@@ -150,16 +173,23 @@ int main(int, char**)
         if (!shown) {
             std::fprintf(stderr, "bench_web_idle: the discover page did not open\n");
         } else {
-            // Loaded, pictures decoded, the progress bar gone.
-            std::this_thread::sleep_for(std::chrono::seconds(5));
-            const long long ticksBefore = cpuTicks(pid);
-            const auto measuredFrom = Clock::now();
-            std::this_thread::sleep_for(std::chrono::seconds(10));
-            const long long ticks = cpuTicks(pid) - ticksBefore;
-            const double seconds = std::chrono::duration<double>(Clock::now() - measuredFrom).count();
-            const double percent = 100.0 * static_cast<double>(ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+            // Loaded, pictures decoded, the progress bar gone: the ten seconds from 5 s after it
+            // opened are measured; the whole first minute in slices of 5 s when asked.
+            const char* minute = std::getenv("BENCH_WEB_IDLE_MINUTE");
+            const int slices = minute && std::string(minute) == "1" ? 12 : 3;
+            std::vector<std::map<std::string, long long>> ticks{ticksByProcess(pid)};
+            std::vector<Clock::time_point> times{Clock::now()};
+            for (int slice = 1; slice <= slices; ++slice) {
+                std::this_thread::sleep_until(times.front() + std::chrono::seconds(5 * slice));
+                ticks.push_back(ticksByProcess(pid));
+                times.push_back(Clock::now());
+            }
+            const double seconds = std::chrono::duration<double>(times[3] - times[1]).count();
+            const double percent = 100.0 * static_cast<double>(total(ticks[3]) - total(ticks[1])) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
             std::printf("%-28s %.2f %% of one core over %.1f s (client and its %d WebKit processes; aim at most 0.3) %s\n",
                 "idle with a web page", percent, seconds, webKitProcesses(pid), percent <= 0.3 ? "ok" : "OVER");
+            for (int slice = 0; slices > 3 && slice < slices; ++slice)
+                printSlice(5 * slice, ticks[slice], ticks[slice + 1], std::chrono::duration<double>(times[slice + 1] - times[slice]).count());
             std::printf("%-28s %d before the discover tab was opened (aim 0: the engine starts lazily) %s\n",
                 "WebKit processes at launch", beforeDiscover, beforeDiscover == 0 ? "ok" : "OVER");
             status = 0;

@@ -66,11 +66,17 @@ EmotionCodes emotionCodesOf(const std::string& text)
     const auto matches = pattern->matches(text);
     if (matches.empty())
         return codes;
-    const auto units = platform::utf16::fromUtf8(text);
+    // A name is digits, whole characters: its bytes are cut from the text as it stands.
+    platform::utf16::ByteOffsets bytes(text);
     for (const auto& match : matches) {
         codes.ranges.push_back(match.range());
         const Range name = match.range(1);
-        codes.names.push_back(name.found() ? platform::utf16::substringOfUnits(units, name) : std::string());
+        if (!name.found()) {
+            codes.names.emplace_back();
+            continue;
+        }
+        const std::size_t start = bytes.at(name.location);
+        codes.names.push_back(text.substr(start, bytes.at(name.end()) - start));
     }
     return codes;
 }
@@ -190,12 +196,13 @@ void ZKTextView::cookEmotionString()
     m_laidOutString.clear();
     if (!m_newString.empty()) {
         const std::size_t length = platform::utf16::length(m_newString);
+        platform::utf16::ByteOffsets bytes(m_newString);
         for (std::size_t i = 0; i < shifted.size() && i < m_emotionNames.size(); ++i) {
             const auto range = rangeFromString(shifted[i]);
             // A new string that does not match the old one must not place images outside it.
             if (!range || range->end() > length)
                 continue;
-            if (platform::utf16::byteOffset(m_newString, range->location) >= platform::utf16::byteOffset(m_newString, range->end()))
+            if (bytes.at(range->location) >= bytes.at(range->end()))
                 continue;
             m_emotions.push_back({*range, m_emotionNames[i]});
         }
@@ -256,10 +263,22 @@ private:
 namespace {
 
 struct TypesetKey {
+    TypesetKey(std::string oldText, std::string newText, int layoutWidth, bool wholeText)
+        : oldString(std::move(oldText))
+        , newString(std::move(newText))
+        , width(layoutWidth)
+        , whole(wholeText)
+    {
+        const std::size_t h = std::hash<std::string>()(newString);
+        textsHash = h ^ (std::hash<std::string>()(oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
+    }
+
     std::string oldString;
     std::string newString;
     int width; // Pango units
     bool whole;
+    // The texts' hash, found once: a key is looked up folded and whole, stored and dropped.
+    std::size_t textsHash;
 
     bool operator==(const TypesetKey&) const = default;
 };
@@ -267,9 +286,7 @@ struct TypesetKey {
 struct TypesetKeyHash {
     std::size_t operator()(const TypesetKey& key) const
     {
-        const std::size_t h = std::hash<std::string>()(key.newString);
-        return h ^ (std::hash<std::string>()(key.oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2)) ^
-            static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
+        return key.textsHash ^ static_cast<std::size_t>(key.width) ^ (key.whole ? 0x51ed27ULL : 0);
     }
 };
 
@@ -286,11 +303,12 @@ void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size
     PangoAttrList* attributes = pango_attr_list_new();
     PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
         static_cast<int>(kEmotionAscent * PANGO_SCALE)};
+    platform::utf16::ByteOffsets bytes(piece);
     for (const auto& emotion : emotions) {
         if (emotion.range.location < unitBase || emotion.range.end() > unitBase + units)
             continue;
-        const auto start = platform::utf16::byteOffset(piece, emotion.range.location - unitBase);
-        const auto end = platform::utf16::byteOffset(piece, emotion.range.end() - unitBase);
+        const auto start = bytes.at(emotion.range.location - unitBase);
+        const auto end = bytes.at(emotion.range.end() - unitBase);
         if (start >= end)
             continue;
         PangoAttribute* shape = pango_attr_shape_new(&box, &box);

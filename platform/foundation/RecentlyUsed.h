@@ -27,7 +27,7 @@ public:
     // The value, now the most recently used; null when absent.
     const Value* find(const Key& key)
     {
-        const auto found = m_index.find(key);
+        const auto found = m_index.find(std::cref(key));
         if (found == m_index.end())
             return nullptr;
         m_order.splice(m_order.begin(), m_order, found->second);
@@ -36,17 +36,20 @@ public:
 
     void insert(Key key, Value value)
     {
-        if (const auto found = m_index.find(key); found != m_index.end()) {
-            m_spent -= costOf(*found->second);
-            m_order.erase(found->second);
+        // The key is kept once, in its entry, and looked up once (keys can be whole texts).
+        m_order.emplace_front(std::move(key), std::move(value));
+        const KeyRef newest = std::cref(m_order.front().first);
+        if (auto [found, inserted] = m_index.try_emplace(newest, m_order.begin()); !inserted) {
+            const auto older = found->second;
             m_index.erase(found);
+            m_spent -= costOf(*older);
+            m_order.erase(older);
+            m_index.emplace(newest, m_order.begin());
         }
-        m_order.emplace_front(key, std::move(value));
         m_spent += costOf(m_order.front());
-        m_index.emplace(std::move(key), m_order.begin());
         while (m_order.size() > 1 && (m_order.size() > m_capacity || m_spent > m_budget)) {
             m_spent -= costOf(m_order.back());
-            m_index.erase(m_order.back().first);
+            m_index.erase(std::cref(m_order.back().first));
             m_order.pop_back();
         }
     }
@@ -62,6 +65,14 @@ public:
 
 private:
     using Entry = std::pair<Key, Value>;
+    // The index refers to the keys in the entries, which a list never moves.
+    using KeyRef = std::reference_wrapper<const Key>;
+    struct KeyRefHash {
+        std::size_t operator()(KeyRef key) const { return Hash()(key.get()); }
+    };
+    struct KeyRefEqual {
+        bool operator()(KeyRef a, KeyRef b) const { return a.get() == b.get(); }
+    };
 
     std::size_t costOf(const Entry& entry) const { return m_cost ? m_cost(entry.first, entry.second) : 0; }
 
@@ -70,7 +81,7 @@ private:
     Cost m_cost;
     std::size_t m_spent = 0;
     std::list<Entry> m_order;
-    std::unordered_map<Key, typename std::list<Entry>::iterator, Hash> m_index;
+    std::unordered_map<KeyRef, typename std::list<Entry>::iterator, KeyRefHash, KeyRefEqual> m_index;
 };
 
 }

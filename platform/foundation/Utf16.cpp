@@ -7,12 +7,37 @@ namespace platform::utf16 {
 
 namespace {
 
-// Decodes the character at `index` and moves past it; ill-formed input gives U+FFFD.
-char32_t next(std::string_view utf8, std::size_t& index)
+bool isContinuation(unsigned char byte)
+{
+    return (byte & 0xC0) == 0x80;
+}
+
+[[gnu::noinline]] char32_t nextChecked(std::string_view utf8, std::size_t& index)
 {
     UChar32 c = 0;
     U8_NEXT_OR_FFFD(utf8.data(), index, utf8.size(), c);
     return static_cast<char32_t>(c);
+}
+
+// Decodes the character at `index` and moves past it; ill-formed input gives U+FFFD. Our texts
+// are mostly ASCII and Chinese: those are read here, the rest checked in full.
+inline char32_t next(std::string_view utf8, std::size_t& index)
+{
+    const auto* bytes = reinterpret_cast<const unsigned char*>(utf8.data());
+    const unsigned char lead = bytes[index];
+    if (lead < 0x80) {
+        ++index;
+        return lead;
+    }
+    // Three bytes with no over-long form or surrogate possible: U+1000 to U+CFFF, U+E000 to U+FFFF.
+    if (lead >= 0xE1 && lead <= 0xEF && lead != 0xED && index + 2 < utf8.size() && isContinuation(bytes[index + 1])
+        && isContinuation(bytes[index + 2])) {
+        const char32_t c = (static_cast<char32_t>(lead & 0x0F) << 12) | (static_cast<char32_t>(bytes[index + 1] & 0x3F) << 6)
+            | (bytes[index + 2] & 0x3F);
+        index += 3;
+        return c;
+    }
+    return nextChecked(utf8, index);
 }
 
 std::size_t unitsOf(char32_t c)
@@ -119,15 +144,24 @@ std::string substringOfUnits(std::u16string_view units, Range range)
 
 std::size_t byteOffset(std::string_view utf8, std::size_t offset)
 {
-    std::size_t units = 0;
-    std::size_t i = 0;
-    while (i < utf8.size()) {
-        std::size_t start = i;
-        units += unitsOf(next(utf8, i));
-        if (units > offset)
-            return start;
+    return ByteOffsets(utf8).at(offset);
+}
+
+std::size_t ByteOffsets::at(std::size_t offset)
+{
+    if (offset < m_units) {
+        m_byte = 0;
+        m_units = 0;
     }
-    return utf8.size();
+    while (m_byte < m_text.size()) {
+        std::size_t after = m_byte;
+        const std::size_t units = m_units + unitsOf(next(m_text, after));
+        if (units > offset)
+            return m_byte;
+        m_byte = after;
+        m_units = units;
+    }
+    return m_text.size();
 }
 
 std::size_t unitOffset(std::string_view utf8, std::size_t offset)

@@ -36,6 +36,17 @@ std::string substringOfUnits(std::u16string_view units, Range range);
 // (the second half of a pair maps to the pair's start); the text's size for offsets at or past
 // its end.
 std::size_t byteOffset(std::string_view utf8, std::size_t offset);
+// byteOffset for many offsets of one text: asked in ascending order, the text is read once.
+class ByteOffsets {
+public:
+    explicit ByteOffsets(std::string_view utf8) : m_text(utf8) {}
+    std::size_t at(std::size_t offset);
+
+private:
+    std::string_view m_text;
+    std::size_t m_byte = 0;  // where the character after those read begins
+    std::size_t m_units = 0; // the units before it
+};
 // The UTF-16 offset of the character holding byte `offset` (a byte inside a character maps to
 // that character's start); the UTF-16 length for offsets at or past the end.
 std::size_t unitOffset(std::string_view utf8, std::size_t offset);

@@ -2,6 +2,8 @@
 
 #include <pango/pango.h>
 
+#include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 #include <vector>
@@ -50,23 +52,32 @@ struct Span {
     int end;
 };
 
-// Where a line of the text may start, by Pango's rules for Chinese over the whole paragraph.
-struct BreakRules {
-    std::vector<PangoLogAttr> rules; // one per character, and one past the end
-    std::vector<int> starts;         // each character's first byte, and the text's length
+// What the rules below ask of a character.
+enum CharacterKind : unsigned char {
+    kWrapPunctuation = 1,
+    kSpace = 2,
+    // Of a script that Pango breaks by its common rules alone (it tailors them for Arabic, Thai
+    // and the Indic scripts, found run by run).
+    kCommonRules = 4,
+    // Pango adds no hyphen where a line breaks after it: not a letter of a script of words, nor
+    // a soft hyphen.
+    kNoHyphenAfter = 8,
 };
 
-// Whether every character is of a script that Pango breaks by its common rules alone (it tailors
-// them for Arabic, Thai and the Indic scripts, found run by run).
-bool brokenByCommonRules(const char* text, int length)
+unsigned char kindOf(gunichar c)
 {
-    for (const char* p = text; p < text + length; p = g_utf8_next_char(p)) {
-        const gunichar c = g_utf8_get_char(p);
-        // Han, kana and CJK punctuation; ASCII but its letters (Latin has rules of its own in
-        // some of Pango's versions).
-        if ((c < 0x80 && !g_ascii_isalpha(static_cast<gchar>(c))) || (c >= 0x3000 && c <= 0x9FFF))
-            continue;
-        switch (g_unichar_get_script(c)) {
+    unsigned char kind = 0;
+    if (isWrapPunctuation(c))
+        kind |= kWrapPunctuation;
+    if (g_unichar_isspace(c))
+        kind |= kSpace;
+    const GUnicodeScript script = g_unichar_get_script(c);
+    // Han, kana and CJK punctuation; ASCII but its letters (Latin has rules of its own in some of
+    // Pango's versions).
+    if ((c < 0x80 && !g_ascii_isalpha(static_cast<gchar>(c))) || (c >= 0x3000 && c <= 0x9FFF)) {
+        kind |= kCommonRules;
+    } else {
+        switch (script) {
         case G_UNICODE_SCRIPT_COMMON:
         case G_UNICODE_SCRIPT_INHERITED:
         case G_UNICODE_SCRIPT_HAN:
@@ -74,43 +85,101 @@ bool brokenByCommonRules(const char* text, int length)
         case G_UNICODE_SCRIPT_KATAKANA:
         case G_UNICODE_SCRIPT_BOPOMOFO:
         case G_UNICODE_SCRIPT_HANGUL:
+            kind |= kCommonRules;
             break;
         default:
-            return false;
+            break;
         }
     }
-    return true;
+    switch (script) {
+    case G_UNICODE_SCRIPT_COMMON:
+        if (c != 0x00AD)
+            kind |= kNoHyphenAfter;
+        break;
+    case G_UNICODE_SCRIPT_HAN:
+    case G_UNICODE_SCRIPT_HANGUL:
+    case G_UNICODE_SCRIPT_HIRAGANA:
+    case G_UNICODE_SCRIPT_KATAKANA:
+        kind |= kNoHyphenAfter;
+        break;
+    default:
+        break;
+    }
+    return kind;
 }
 
-BreakRules breakRulesOf(const char* text, int length)
+// Posts are Chinese with some ASCII: their characters' kinds come from a table or a range, the
+// rest from GLib. The byte after a lead is a continuation byte in a layout's text (Pango marks
+// what is not well-formed with bytes that start nothing).
+unsigned char kindAt(const char* p, const char*& next)
 {
-    BreakRules found;
-    const int characters = static_cast<int>(g_utf8_strlen(text, length));
-    found.rules.resize(static_cast<std::size_t>(characters) + 1);
-    // The common rules are the whole of them for most posts: the run-by-run search for scripts
-    // with rules of their own is spared.
-    if (brokenByCommonRules(text, length))
-        pango_default_break(text, length, nullptr, found.rules.data(), characters + 1);
-    else
-        pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), found.rules.data(), characters + 1);
-    found.starts.reserve(static_cast<std::size_t>(characters) + 1);
-    for (const char* p = text; p < text + length; p = g_utf8_next_char(p))
+    static const auto ascii = [] {
+        std::array<unsigned char, 0x80> kinds{};
+        for (gunichar c = 0; c < kinds.size(); ++c)
+            kinds[c] = kindOf(c);
+        return kinds;
+    }();
+    const auto lead = static_cast<unsigned char>(p[0]);
+    if (lead < 0x80) {
+        next = p + 1;
+        return ascii[lead];
+    }
+    // The CJK Unified Ideographs, U+4E00 to U+9FFF: letters of the Han script.
+    if (lead >= 0xE4 && lead <= 0xE9 && (lead > 0xE4 || static_cast<unsigned char>(p[1]) >= 0xB8)) {
+        next = p + 3;
+        return kCommonRules | kNoHyphenAfter;
+    }
+    next = g_utf8_next_char(p);
+    return kindOf(g_utf8_get_char(p));
+}
+
+// Where a line of the text may start, by Pango's rules for Chinese over the whole paragraph.
+// Kept by each thread from one text to the next: a feed breaks a thousand posts.
+struct BreakRules {
+    std::vector<PangoLogAttr> rules;   // one per character, and one past the end
+    std::vector<int> starts;           // each character's first byte, and the text's length
+    std::vector<unsigned char> kinds;  // each character's CharacterKind bits
+};
+
+// The text's characters, read once; its rules are found only for texts of two or more.
+BreakRules& charactersOf(const char* text, int length)
+{
+    thread_local BreakRules found;
+    found.starts.clear();
+    found.kinds.clear();
+    const char* end = text + length;
+    for (const char* p = text; p < end;) {
         found.starts.push_back(static_cast<int>(p - text));
+        found.kinds.push_back(kindAt(p, p));
+    }
     found.starts.push_back(length);
     return found;
 }
 
+void findRules(const char* text, int length, BreakRules& found)
+{
+    const auto characters = static_cast<int>(found.kinds.size());
+    found.rules.assign(static_cast<std::size_t>(characters) + 1, PangoLogAttr{});
+    // The common rules are the whole of them for most posts: the run-by-run search for scripts
+    // with rules of their own is spared.
+    const bool common = std::all_of(found.kinds.begin(), found.kinds.end(), [](unsigned char kind) { return kind & kCommonRules; });
+    if (common)
+        pango_default_break(text, length, nullptr, found.rules.data(), characters + 1);
+    else
+        pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), found.rules.data(), characters + 1);
+}
+
 // Spans of the text, in order, where punctuation meets its neighbours and the rules allow no break.
-std::vector<Span> unbreakableSpans(const char* text, const BreakRules& found)
+std::vector<Span> unbreakableSpans(const BreakRules& found)
 {
     const auto characters = static_cast<int>(found.starts.size()) - 1;
     const auto& starts = found.starts;
     std::vector<Span> spans;
     for (int i = 1; i < characters; ++i) {
-        const gunichar before = g_utf8_get_char(text + starts[static_cast<std::size_t>(i - 1)]);
-        const gunichar after = g_utf8_get_char(text + starts[static_cast<std::size_t>(i)]);
-        const bool punctuationMeets = isWrapPunctuation(before) || isWrapPunctuation(after);
-        if (!punctuationMeets || found.rules[static_cast<std::size_t>(i)].is_line_break || g_unichar_isspace(before) || g_unichar_isspace(after))
+        const unsigned char before = found.kinds[static_cast<std::size_t>(i - 1)];
+        const unsigned char after = found.kinds[static_cast<std::size_t>(i)];
+        const bool punctuationMeets = ((before | after) & kWrapPunctuation) != 0;
+        if (!punctuationMeets || found.rules[static_cast<std::size_t>(i)].is_line_break || ((before | after) & kSpace))
             continue;
         const int start = starts[static_cast<std::size_t>(i - 1)];
         const int end = starts[static_cast<std::size_t>(i + 1)];
@@ -136,12 +205,17 @@ std::vector<int> itemEnds(const BreakRules& found)
     return ends;
 }
 
-// Sets the layout's attributes to `base`, with breaks forbidden strictly inside each span not
-// dropped and the items ended at `ends`.
-void keepTogether(PangoLayout* layout, PangoAttrList* base, const std::vector<Span>& spans, const std::vector<bool>& dropped,
-    const std::vector<int>& ends)
+// Sets the layout's attributes to `base` with hyphens kept out of broken words, breaks forbidden
+// strictly inside each span not dropped and the items ended at `ends`.
+void keepTogether(PangoLayout* layout, PangoAttrList* base, bool mayTakeHyphens, const std::vector<Span>& spans,
+    const std::vector<bool>& dropped, const std::vector<int>& ends)
 {
-    PangoAttrList* list = pango_attr_list_copy(base);
+    PangoAttrList* list = base ? pango_attr_list_copy(base) : pango_attr_list_new();
+    // A word broken between two lines takes no hyphen: the break is a character wrap, not a
+    // hyphenation. Texts Pango would hyphenate nowhere go without the attribute, which every
+    // item of the layout would copy.
+    if (mayTakeHyphens)
+        pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
     for (std::size_t i = 0; i < spans.size(); ++i) {
         if (dropped[i])
             continue;
@@ -201,28 +275,29 @@ void wrapByCharacters(PangoLayout* layout)
     pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
     const char* text = pango_layout_get_text(layout);
     const auto length = static_cast<int>(std::strlen(text));
-    if (g_utf8_strlen(text, length) < 2)
+    BreakRules& found = charactersOf(text, length);
+    if (found.kinds.size() < 2)
         return;
-    // A word broken between two lines takes no hyphen: the break is a character wrap, not a
-    // hyphenation.
-    PangoAttrList* base = pango_layout_get_attributes(layout);
-    base = base ? pango_attr_list_copy(base) : pango_attr_list_new();
-    pango_attr_list_insert(base, pango_attr_insert_hyphens_new(FALSE));
-    const BreakRules found = breakRulesOf(text, length);
-    const std::vector<Span> spans = unbreakableSpans(text, found);
+    findRules(text, length, found);
+    const std::vector<Span> spans = unbreakableSpans(found);
     const std::vector<int> ends = itemEnds(found);
-    if (spans.empty() && ends.empty()) {
-        pango_layout_set_attributes(layout, base);
-        pango_attr_list_unref(base);
-        return;
-    }
+    // The attributes given, kept while the layout takes others.
+    PangoAttrList* base = pango_layout_get_attributes(layout);
+    if (base)
+        pango_attr_list_ref(base);
+    const bool mayTakeHyphens = !std::all_of(found.kinds.begin(), found.kinds.end(), [](unsigned char kind) { return kind & kNoHyphenAfter; });
     std::vector<bool> dropped(spans.size(), false);
-    keepTogether(layout, base, spans, dropped, ends);
+    keepTogether(layout, base, mayTakeHyphens, spans, dropped, ends);
     // A span wider than the line has nowhere to go: it breaks where it must, as though it held no
     // punctuation (browsers drop the rules there too).
     if (!spans.empty() && pango_layout_get_width(layout) >= 0 && markOverwideSpans(layout, spans, dropped))
-        keepTogether(layout, base, spans, dropped, ends);
-    pango_attr_list_unref(base);
+        keepTogether(layout, base, mayTakeHyphens, spans, dropped, ends);
+    if (base)
+        pango_attr_list_unref(base);
+    // A thread that once broke a long text does not keep its size.
+    constexpr std::size_t kKeptCharacters = 16 * 1024;
+    if (found.kinds.capacity() > kKeptCharacters)
+        found = BreakRules{};
 }
 
 bool beginningLaysOutAsWhole(std::string_view beginning)

@@ -2,6 +2,7 @@
 
 #include "platform/display/PrivateDisplay.h"
 #include "platform/display/SessionBus.h"
+#include "platform/web/ClientGraphicsDrivers.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -17,6 +18,11 @@ void prepareBrowserEnvironment()
     // The engine's watcher of the whole machine's memory reads /proc every second or so, page or
     // no page: each web process watches its own memory instead (see the browser session).
     setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", 0);
+    // The engine collects a page's script garbage some seconds after each load, at rest too. Our
+    // pages' heaps are small: one thread marks them in half the CPU time of a helper thread per
+    // core, each woken and put back to sleep many times over.
+    setenv("JSC_numberOfGCMarkers", "1", 0);
+    keepGraphicsDriversOutOfThisProcess();
     display::keepSessionBusFromAutolaunching();
     // Without a session bus there is no accessibility bus to find: an empty address tells each
     // web process so, where it would log a failed connection for every page.

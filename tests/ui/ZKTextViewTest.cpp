@@ -76,6 +76,9 @@ TEST_F(ZKTextViewTest, EmotionCodesBecomeImagesInNineteenPointGaps)
         {"A[EM:3:]", {{{1, 1}, "3"}}}, // upper case, and a code at the very end
         {"[em:1:]今天[em:101:]好", {{{0, 1}, "1"}, {{3, 1}, "101"}}},
         {"没有表情", {}},
+        // Names are cut from the text after characters of every length, broken ones too.
+        {"😀家[em:5:]", {{{3, 1}, "5"}}},
+        {"\xff\xe5\xae[em:7:]x[em:８９:]", {{{2, 1}, "7"}, {{4, 1}, "８９"}}},
     };
     for (const auto& c : cases) {
         auto view = postView(c.content);

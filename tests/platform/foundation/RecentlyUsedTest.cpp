@@ -24,6 +24,26 @@ TEST(RecentlyUsed, TheLeastRecentlyUsedGoFirst)
     EXPECT_EQ(recent.size(), 2u);
 }
 
+TEST(RecentlyUsed, KeysLongerThanTheirStringsHoldStayFoundThroughReplacingAndDropping)
+{
+    RecentlyUsed<std::string, int> recent(3);
+    auto key = [](int i) { return std::string(40, static_cast<char>('a' + i)); };
+    for (int round = 0; round < 3; ++round) {
+        for (int i = 0; i < 5; ++i)
+            recent.insert(key(i), 10 * round + i);
+        recent.insert(key(3), 100 + round); // replaced: now the newest
+        recent.insert(key(5), 200 + round); // drops key(2)
+    }
+    EXPECT_EQ(recent.size(), 3u);
+    EXPECT_EQ(recent.find(key(2)), nullptr);
+    ASSERT_NE(recent.find(key(3)), nullptr);
+    EXPECT_EQ(*recent.find(key(3)), 102);
+    ASSERT_NE(recent.find(key(4)), nullptr);
+    EXPECT_EQ(*recent.find(key(4)), 24);
+    ASSERT_NE(recent.find(key(5)), nullptr);
+    EXPECT_EQ(*recent.find(key(5)), 202);
+}
+
 TEST(RecentlyUsed, TheBudgetLimitsTheCostButKeepsTheNewest)
 {
     RecentlyUsed<std::string, std::string> recent(10, 6, [](const std::string&, const std::string& value) { return value.size(); });

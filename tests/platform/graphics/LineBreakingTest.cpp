@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 #include <pango/pango.h>
 
+#include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace platform;
@@ -84,6 +86,97 @@ TEST(LineBreaking, TextsOfCommonRulesBreakAsWithEveryScriptsRules)
             while (!followed.empty() && followed.back() > static_cast<int>(text.size()))
                 followed.pop_back();
             EXPECT_EQ(alone, followed) << text << " at width " << width;
+            if (HasFailure())
+                return;
+        }
+    }
+}
+
+// Where each line of a layout starts, and the glyphs it shows (a hyphen added is one more).
+std::vector<std::pair<int, int>> linesOf(PangoLayout* layout)
+{
+    std::vector<std::pair<int, int>> lines;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next) {
+        auto* line = static_cast<PangoLayoutLine*>(item->data);
+        int glyphs = 0;
+        for (GSList* run = line->runs; run; run = run->next)
+            glyphs += static_cast<PangoGlyphItem*>(run->data)->glyphs->num_glyphs;
+        lines.emplace_back(line->start_index, glyphs);
+    }
+    return lines;
+}
+
+std::vector<std::pair<int, int>> wrappedLines(const std::string& text, int width)
+{
+    PangoLayout* layout = TextLayout::bareLayout(text, Font::systemFont(15));
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    wrapByCharacters(layout);
+    auto lines = linesOf(layout);
+    g_object_unref(layout);
+    return lines;
+}
+
+// The lines of `text` at `width` points with the punctuation rules applied the plain way: every
+// character read with GLib, the rules from Pango's breaking for Chinese with every script's own,
+// breaks forbidden boundary by boundary, no hyphen anywhere.
+std::vector<std::pair<int, int>> linesByEveryCharactersRules(const std::string& text, int width)
+{
+    PangoLayout* layout = TextLayout::bareLayout(text, Font::systemFont(15));
+    pango_layout_set_width(layout, width * PANGO_SCALE);
+    pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    const char* laid = pango_layout_get_text(layout);
+    const auto length = static_cast<int>(std::strlen(laid));
+    std::vector<const char*> characters;
+    for (const char* p = laid; p < laid + length; p = g_utf8_next_char(p))
+        characters.push_back(p);
+    const auto count = static_cast<int>(characters.size());
+    std::vector<PangoLogAttr> rules(characters.size() + 1);
+    pango_get_log_attrs(laid, length, -1, pango_language_from_string("zh-cn"), rules.data(), count + 1);
+    auto punctuation = [](gunichar c) { return g_unichar_ispunct(c) && !g_unichar_isspace(c); };
+    PangoAttrList* list = pango_attr_list_new();
+    pango_attr_list_insert(list, pango_attr_insert_hyphens_new(FALSE));
+    for (int i = 1; i < count; ++i) {
+        const gunichar before = g_utf8_get_char(characters[static_cast<std::size_t>(i - 1)]);
+        const gunichar after = g_utf8_get_char(characters[static_cast<std::size_t>(i)]);
+        if (!(punctuation(before) || punctuation(after)) || rules[static_cast<std::size_t>(i)].is_line_break
+            || g_unichar_isspace(before) || g_unichar_isspace(after))
+            continue;
+        PangoAttribute* keep = pango_attr_allow_breaks_new(FALSE);
+        keep->start_index = static_cast<guint>(characters[static_cast<std::size_t>(i - 1)] - laid);
+        keep->end_index = static_cast<guint>(i + 1 < count ? characters[static_cast<std::size_t>(i + 1)] - laid : length);
+        pango_attr_list_insert(list, keep);
+    }
+    pango_layout_set_attributes(layout, list);
+    pango_attr_list_unref(list);
+    auto lines = linesOf(layout);
+    g_object_unref(layout);
+    return lines;
+}
+
+TEST(LineBreaking, CharactersReadOnTheShortRoadBreakAsEveryOther)
+{
+    // Chinese ideographs and ASCII are told apart from punctuation on a shorter road than other
+    // characters, and texts of no script Pango hyphenates go without the attribute that keeps
+    // hyphens out: texts of them and of the rest (CJK and full-width punctuation beside the
+    // ideographs, kana, Hangul, Latin, Thai, symbols, a soft hyphen, a combining mark) wrap as the
+    // plain reading of every character wraps them. Widths leave every kept span room on a line.
+    const std::vector<std::string> texts{
+        "今天的户外活动很成功\uFFFC，孩子们在草地上做游戏、放风筝，每个人都玩得很开心。联系电话13912345678\uFFFC第12条",
+        "一丁七万丈三上下不与丐丑专且丕世丗丘丙业丛东丝丞丟両丢两严並丧丨丩个丫丬中丮丯丰丱串丳临丵丶丷丸丹为主丼丽举丿乀乁乂乃乄久乆乇么义乊之乌乍乎乏乐",
+        "龜龝龞龟龠龡龢龣龤龥龦龧龨龩龪龫龬龭龮龯，鿀鿁鿂鿃鿄鿅鿆鿇鿈鿉。乙乚乛乜九乞也习乡乢乣乤乥书乧乨乩乪乫乬乭乮乯买乱乲乳乴乵乶乷乸乹乺乻乼乽乾乿",
+        "㐀㐁㐂㐃㐄㐅㐆㐇㐈㐉〇〆々〻，〔注〕《三字经》〈节选〉「人之初」『性本善』【完】〖续〗〘一〙〚二〛",
+        "价格1,234.56元(含税)、数量100%、日期2024-05-01;编号#A-3--请核对...\"好\"的'是'!?在[1]和{2}或<3>及@~^_`|\\完",
+        "本月课程：数学启蒙、绘本阅读、音乐律动。家长们好，明天（周五）下午放学时间提前到三点半！「请准时」接孩子？",
+        "ひらがなとカタカナ、ちいさい「っ」や「ゃ」も。한국어 문장도 함께，표시됩니다。Hello, world! 你好。",
+        "ภาษาไทยไม่มีช่องว่าง，中文也没有。Ünïcödé «guillemets» — ‘quotes’ … €100 ±5 ×2 ÷3 §4 ¶5",
+        "孩子们的作品展览将在下周一至周五举行欢迎家长参观Kindergartenwonderlandexhibition作品展览",
+        "软连字符的词语在这里断开：extra\u00ADordinary，还有组合记号：café，e\u0301，表情❤\uFE0F好",
+        "注音符号ㄅㄆㄇㄈㄉㄊㄋㄌㄍㄎㄏㄐㄑㄒㄓㄔㄕㄖㄗㄘㄙㄚㄛㄜㄝㄞㄟㄠㄡㄢㄣㄤㄥㄦㄧㄨㄩ，한글자모ㄱㄴㄷ，カタカナ゠ひらがな，㆐㆑㆒汉文训读，㇀㇁㇂笔画",
+        "编号一二三四五六七八九十123\u00AD456\u00AD789\u00AD012\u00AD345\u00AD678\u00AD901\u00AD234\u00AD567\u00AD890\u00AD123\u00AD456元",
+    };
+    for (const auto& text : texts) {
+        for (int width = 120; width <= 330; width += 3) {
+            EXPECT_EQ(wrappedLines(text, width), linesByEveryCharactersRules(text, width)) << text << " at width " << width;
             if (HasFailure())
                 return;
         }

@@ -1,4 +1,5 @@
 #include "tests/platform/web/BrowserEngineFixture.h"
+#include "tests/support/DesktopProcess.h"
 
 #include <filesystem>
 #include <fstream>
@@ -11,10 +12,10 @@ using PageAtRest = BrowserEngineTest;
 
 namespace {
 
-std::vector<std::string> threadNames()
+std::vector<std::string> threadNames(const std::string& process = "self")
 {
     std::vector<std::string> names;
-    for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    for (const auto& task : std::filesystem::directory_iterator("/proc/" + process + "/task")) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
         names.push_back(name);
@@ -41,4 +42,21 @@ TEST_F(PageAtRest, ALoadedPageThatNothingMovesWakesNothing)
     EXPECT_EQ(webView->displayRequests(), before);
     for (const auto& name : threadNames())
         EXPECT_EQ(name.find("PressureMonitor"), std::string::npos) << name;
+}
+
+// The engine collects a page's script garbage on its own, at rest too (some seconds after each
+// load): that collection starts no helper thread per core to mark a page's small heap, each
+// woken and put back to sleep many times.
+TEST_F(PageAtRest, CollectingAPagesGarbageStartsNoHelperThreads)
+{
+    servePage("/web/garbage.html", "<title>Garbage</title><script>var kept = 0;"
+                                   "for (var i = 0; i < 400000; ++i) kept += [{i: i}, String(i)].length;</script><p>done</p>");
+    load(server->url("/web/garbage.html"));
+    ASSERT_EQ(recorder.finished, 1);
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+    ASSERT_FALSE(processes.empty());
+    for (pid_t process : processes) {
+        for (const auto& name : threadNames(std::to_string(process)))
+            EXPECT_EQ(name.find("HeapHelper"), std::string::npos) << name;
+    }
 }

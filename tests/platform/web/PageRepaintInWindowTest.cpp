@@ -8,7 +8,11 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -109,6 +113,37 @@ protected:
         return shownPixel(320, 480);
     }
 
+    // The client's loop, with the window as its event source, for a while.
+    static void runFor(double seconds)
+    {
+        g_timeout_add(static_cast<guint>(seconds * 1000), [](gpointer) -> gboolean {
+            RunLoop::main().stop();
+            return G_SOURCE_REMOVE;
+        }, nullptr);
+        RunLoop::main().run();
+    }
+
+    // One notch of the wheel through the window, as the desktop sends it; answers the page's
+    // scroll position it moved to, in points.
+    double wheelNotch(int notches)
+    {
+        const auto scrollY = [this] { return std::stod(page("String(window.scrollY)")); };
+        const double before = scrollY();
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = notches;
+        wheel.wheel.preciseY = static_cast<float>(notches);
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&wheel);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        double after = before;
+        while (after == before && std::chrono::steady_clock::now() < deadline) {
+            runFor(0.02);
+            after = scrollY();
+        }
+        return after;
+    }
+
     std::unique_ptr<display::DesktopWindow> display;
 };
 
@@ -151,6 +186,23 @@ TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
     ASSERT_NO_FATAL_FAILURE(showServedPage("/web/turns.html", "<style>html,body{margin:0;height:100%;background:#fff}</style>"
         "<body onload=\"setTimeout(function () { document.body.style.background = '#0000ff'; }, 400)\">"));
     EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+}
+
+// The web process paints the page and this process only copies its pixels: no graphics driver
+// (Mesa's GL and EGL drivers, LLVM under them) is loaded here for it, while the page still shows.
+TEST_F(PageRepaintInWindowTest, APageIsShownWithoutAGraphicsDriverInTheClient)
+{
+    ASSERT_NO_FATAL_FAILURE(showServedPage("/web/plain.html", "<style>html,body{margin:0;height:100%;background:#0000ff}</style>"));
+    ASSERT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+    std::ifstream maps("/proc/self/maps");
+    std::set<std::string> drivers;
+    for (std::string line; std::getline(maps, line);) {
+        for (const char* driver : {"libLLVM", "_dri.so", "libEGL_mesa", "libGLX_mesa"}) {
+            if (line.find(driver) != std::string::npos)
+                drivers.insert(line.substr(line.rfind(' ') + 1));
+        }
+    }
+    EXPECT_TRUE(drivers.empty()) << "mapped: " << ::testing::PrintToString(drivers);
 }
 
 // The wheel's turn paints nothing of ours (the engine scrolls the page in its own time): the frame
@@ -235,4 +287,65 @@ TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWithoutWaitingForTheToolkitsPa
     EXPECT_TRUE(moved) << "the notch's repaint waited for the toolkit to paint the page's window";
 }
 
+}
+
+// Scrolling a page down and back shows nothing but the page's own colours: the engine leaves no
+// mark of its own in the page's left column, nor in its top-left corner, on a light page or a dark.
+TEST_F(PageRepaintInWindowTest, AWheeledPageShowsOnlyItsOwnColours)
+{
+    struct Page {
+        const char* ground;
+        const char* card;
+        std::uint32_t groundShown;
+        std::uint32_t cardShown;
+    };
+    // A ground with a card on it, as the discover page is; the card's top edge says where the
+    // shown page stands.
+    for (const Page& colours : {Page{"#f4f5f7", "#ffffff", 0xf4f5f7, 0xffffff}, Page{"#202020", "#000000", 0x202020, 0x000000}}) {
+        SCOPED_TRACE(colours.ground);
+        recorder.finished = 0;
+        ASSERT_NO_FATAL_FAILURE(showServedPage(std::string("/web/ground") + (colours.ground + 1) + ".html",
+            std::string("<style>html{height:4000px;background:") + colours.ground + "}body{margin:0}"
+                "div{margin:400px 0 0 40px;width:200px;height:3000px;background:" + colours.card + "}</style><div></div>"));
+        ASSERT_TRUE(runUntilShown(200, 801, colours.cardShown, 10)) << "the page never showed";
+
+        double scrolled = 0;
+        // Down and back leaves the card's top edge in the window.
+        for (int notch = 0; notch < 8; ++notch)
+            scrolled = wheelNotch(-1);
+        for (int notch = 0; notch < 5; ++notch)
+            scrolled = wheelNotch(1);
+        ASSERT_GT(scrolled, 0) << "the wheel never moved the page";
+        // The card's top edge is where the page's scroll position puts it: the window shows the
+        // page where the wheel left it. The position is told in whole points, the page moves in pixels.
+        const auto cardTop = [&] {
+            for (int y = 0; y < 960; ++y)
+                if (shownPixel(200, y) == colours.cardShown)
+                    return y;
+            return -1;
+        };
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        int edge = 0;
+        do {
+            runFor(0.02);
+            edge = static_cast<int>((400 - std::stod(page("String(window.scrollY)"))) * 2);
+        } while (std::abs(cardTop() - edge) > 2 && std::chrono::steady_clock::now() < deadline);
+        ASSERT_LE(std::abs(cardTop() - edge), 2) << "the window never showed the page where the wheel left it";
+
+        int foreign = 0;
+        std::string first;
+        for (int y = 0; y < 960; ++y) {
+            for (int x = 0; x < 640; ++x) {
+                const std::uint32_t shown = shownPixel(x, y);
+                if (shown == colours.groundShown || shown == colours.cardShown)
+                    continue;
+                if (!foreign++) {
+                    char at[64];
+                    std::snprintf(at, sizeof at, "(%d, %d) #%06x", x, y, shown);
+                    first = at;
+                }
+            }
+        }
+        EXPECT_EQ(foreign, 0) << "pixels of no colour of the page's, the first at " << first;
+    }
 }
