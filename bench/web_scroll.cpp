@@ -8,7 +8,6 @@
 // 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. Against the floor
 // of showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
 // keeps N other threads busy meanwhile.
-#include "bench/BenchLoad.h"
 #include "bench/BrowserBench.h"
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
@@ -93,8 +92,8 @@ struct WindowedArticle {
     std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::WebView> webView;
     TimedEngine* engine = nullptr;
-    // The first time since the last notch that the engine's new pixels came into the toolkit's
-    // window (before the toolkit repaints it and tells us).
+    // The first time since the last notch that the engine handed its new pixels to the toolkit
+    // (the engine's view is told before the window holding it, which tells the web view).
     Clock::time_point pixelsIn{};
 };
 
@@ -133,7 +132,8 @@ bool openArticle(const std::string& address)
     w.webView = ui::WebView::make({0, 0, kWidth, kHeight}, std::move(engine));
     root->view()->addSubview(w.webView);
     w.window->layoutIfNeeded();
-    gdk_window_set_invalidate_handler(gtk_widget_get_window(gtk_widget_get_toplevel(GTK_WIDGET(w.engine->webView()))), notePixelsIn);
+    // The engine holds its toplevel's handler: the view's own window is told first.
+    gdk_window_set_invalidate_handler(gtk_widget_get_window(GTK_WIDGET(w.engine->webView())), notePixelsIn);
     HttpRequest request;
     request.url = address;
     w.webView->loadRequest(request);
@@ -263,6 +263,9 @@ void printSplit(const char* how, const NotchSplit& split)
 
 int main(int argc, char** argv)
 {
+    // First, as the client's own main: the loop's thread takes short turns, and so do the
+    // processes started from it (the private display, the engine's web and network processes).
+    RunLoop::main().bindToCurrentThread();
     if (!browserbench::useDisplay()) {
         std::fprintf(stderr, "bench_web_scroll: no X display and no Xvfb\n");
         return 1;
@@ -273,12 +276,9 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_web_scroll: the long article did not load\n");
         return 1;
     }
+    // The reporter keeps BENCH_LOAD's threads busy while the benchmarks run.
     RatioReporter reporter;
-    {
-        BenchLoad load;
-        std::printf("(BENCH_LOAD: %d busy threads beside the client)\n", load.threads());
-        reporter.runBenchmarks(&argc, argv);
-    }
+    reporter.runBenchmarks(&argc, argv);
     std::printf("web wheel scroll at scale 2; frame floor median %.3f ms\n", g_floorFrames.percentile(0.5));
     printSplit("notches at any moment of the display's frame", g_anyMoment);
     printSplit("each notch as the frame before is shown (never sooner than the display's rate)", g_asFramesShow);

@@ -103,7 +103,6 @@ void PageEventSink::disconnect()
         return;
     g_signal_handlers_disconnect_by_data(m_view, this);
     g_signal_handlers_disconnect_by_data(webkit_web_view_get_user_content_manager(m_view), this);
-    g_signal_handlers_disconnect_by_data(m_window, this);
     m_view = nullptr;
 }
 
@@ -114,10 +113,9 @@ PageEventSink::~PageEventSink()
     g_object_unref(m_cancellable);
 }
 
-void PageEventSink::connect(WebKitWebView* view, WebKitUserContentManager* content, GtkWidget* window)
+void PageEventSink::connect(WebKitWebView* view, WebKitUserContentManager* content)
 {
     m_view = view;
-    m_window = window;
     g_signal_connect(view, "notify::title", G_CALLBACK(titleChanged), this);
     g_signal_connect(view, "decide-policy", G_CALLBACK(decidePolicy), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(loadChanged), this);
@@ -127,7 +125,6 @@ void PageEventSink::connect(WebKitWebView* view, WebKitUserContentManager* conte
     g_signal_connect(view, "web-process-terminated", G_CALLBACK(processTerminated), this);
     const std::string signal = std::string("script-message-with-reply-received::") + kBridgeMessageHandler;
     g_signal_connect(content, signal.c_str(), G_CALLBACK(scriptMessage), this);
-    g_signal_connect(window, "damage-event", G_CALLBACK(damaged), this);
 }
 
 void PageEventSink::nativeLoadStarting(const std::string& url, ui::WebNavigationType type, double timeoutSeconds)
@@ -358,23 +355,6 @@ gboolean PageEventSink::scriptMessage(WebKitUserContentManager*, JSCValue* value
     if (!events.scriptMessage || !events.scriptMessage(name, data, frame, answer))
         sink->m_callLimits.unheard(name);
     return TRUE;
-}
-
-gboolean PageEventSink::damaged(GtkWidget*, GdkEventExpose*, PageEventSink* sink)
-{
-    // Told as a task of the main loop, which is what makes the window paint its next frame: the
-    // toolkit's own dispatch alone would leave the new pixels unshown until something else ran.
-    if (sink->m_repaintPosted)
-        return FALSE;
-    sink->m_repaintPosted = true;
-    RunLoop::main().post([sink, alive = std::weak_ptr<void>(sink->m_alive)] {
-        if (alive.expired())
-            return;
-        sink->m_repaintPosted = false;
-        if (sink->m_engine.m_events.needsDisplay)
-            sink->m_engine.m_events.needsDisplay();
-    });
-    return FALSE;
 }
 
 void PageEventSink::armTimeout(double seconds)

@@ -25,7 +25,7 @@ public:
     PageEventSink(const PageEventSink&) = delete;
     PageEventSink& operator=(const PageEventSink&) = delete;
 
-    void connect(WebKitWebView*, WebKitUserContentManager*, GtkWidget* window);
+    void connect(WebKitWebView*, WebKitUserContentManager*);
     // Hears nothing more and drops the page's answers still on their way: before the view goes.
     void disconnect();
     // A load the client asked for: its policy decision was already taken by the screen.
@@ -59,7 +59,6 @@ private:
     static GtkWidget* createWindow(WebKitWebView*, WebKitNavigationAction*, PageEventSink*);
     static void processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, PageEventSink*);
     static gboolean scriptMessage(WebKitUserContentManager*, JSCValue*, WebKitScriptMessageReply*, PageEventSink*);
-    static gboolean damaged(GtkWidget*, GdkEventExpose*, PageEventSink*);
     static void titleChanged(WebKitWebView*, GParamSpec*, PageEventSink*);
 
     gboolean decideResponse(WebKitResponsePolicyDecision*);
@@ -71,7 +70,6 @@ private:
 
     WebEngineWebKit& m_engine;
     WebKitWebView* m_view = nullptr;
-    GtkWidget* m_window = nullptr;
     GCancellable* m_cancellable = g_cancellable_new();
     // The address of a load the client started, decided by the screen before it began.
     std::string m_nativeUrl;
@@ -82,10 +80,6 @@ private:
     std::string m_startedUrl;
     double m_timeoutSeconds = 60;
     RunLoop::TimerId m_timeout = 0;
-    // The changed pixels' notice is on its way to the web view.
-    bool m_repaintPosted = false;
-    // Gone with the sink: a notice still on its way is dropped.
-    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
     BridgeCallLimits m_callLimits;
 };
 

@@ -10,6 +10,7 @@
 #include "platform/web/PageInputEvents.h"
 #include "platform/web/PageInputMethod.h"
 #include "platform/web/PagePopups.h"
+#include "platform/web/PageRepaints.h"
 #include "platform/web/ScriptValues.h"
 
 #include <gtk/gtk.h>
@@ -81,8 +82,12 @@ WebEngineWebKit::WebEngineWebKit()
     gtk_container_add(GTK_CONTAINER(m_window), GTK_WIDGET(m_view));
     gtk_window_set_default_size(GTK_WINDOW(m_window), 1, 1);
     gtk_widget_show_all(m_window);
-    m_sink->connect(m_view, content, m_window);
+    m_sink->connect(m_view, content);
     g_object_unref(content);
+    m_repaints = std::make_unique<PageRepaints>(m_window, GTK_WIDGET(m_view), [this] {
+        if (m_events.needsDisplay)
+            m_events.needsDisplay();
+    });
     m_dragScroll = std::make_unique<PageDragScroll>(m_view);
     m_popups = std::make_unique<PagePopups>(m_view, m_events);
 }
@@ -90,6 +95,7 @@ WebEngineWebKit::WebEngineWebKit()
 WebEngineWebKit::~WebEngineWebKit()
 {
     m_sink->disconnect();
+    m_repaints.reset();
     m_dragScroll.reset();
     m_popups.reset();
     webkit_web_view_stop_loading(m_view);
@@ -185,17 +191,22 @@ void WebEngineWebKit::setViewport(Size size, double scale)
 
 void WebEngineWebKit::paint(GraphicsContext& context, Size size)
 {
-    cairo_surface_t* surface = gtk_offscreen_window_get_surface(GTK_OFFSCREEN_WINDOW(m_window));
-    if (!surface)
-        return;
     cairo_t* cr = context.cairo();
     cairo_save(cr);
     cairo_rectangle(cr, 0, 0, size.width, size.height);
     cairo_clip(cr);
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
-    cairo_set_source_surface(cr, surface, 0, 0);
-    cairo_paint(cr);
-    coverCornerSpecks(cr, surface, static_cast<int>(std::lround(size.height * m_scale)));
+    m_repaints->draw(cr);
+    // The page's pixels are in the frame now: its left column is read back from there.
+    const int height = static_cast<int>(std::lround(size.height * m_scale));
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    double left = 0, top = 0, offsetX = 0, offsetY = 0;
+    cairo_user_to_device(cr, &left, &top);
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    cairo_surface_flush(target);
+    cairo_surface_t* page = cairo_surface_create_for_rectangle(target, left - offsetX, top - offsetY, 2, height);
+    coverCornerSpecks(cr, page, height);
+    cairo_surface_destroy(page);
     cairo_restore(cr);
 }
 

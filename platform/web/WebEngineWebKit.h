@@ -14,6 +14,7 @@ namespace platform::web {
 class PageEventSink;
 class PageDragScroll;
 class PagePopups;
+class PageRepaints;
 
 // The browser engine: one WebKitGTK web view in an offscreen toplevel, sized to the web view's
 // frame in pixels and zoomed to the screen's scale. Its pixels are what the web view paints;
@@ -71,6 +72,7 @@ private:
     std::unique_ptr<PageEventSink> m_sink;
     std::unique_ptr<PageDragScroll> m_dragScroll;
     std::unique_ptr<PagePopups> m_popups;
+    std::unique_ptr<PageRepaints> m_repaints;
     bool m_asking = false;
     bool m_stoppedWhileAsking = false;
     // Where a held finger last was, in pixels.

@@ -5,6 +5,7 @@
 
 #include <SDL.h>
 #include <glib.h>
+#include <gtk/gtk.h>
 
 #include <chrono>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <functional>
 #include <set>
 #include <string>
+#include <vector>
 
 using namespace platform;
 
@@ -92,6 +94,28 @@ protected:
         return watch.shown;
     }
 
+    // Turns the wheel one notch down the page, as the desktop delivers it.
+    static void pushWheelNotch()
+    {
+        SDL_Event wheel{};
+        wheel.type = SDL_MOUSEWHEEL;
+        wheel.wheel.y = -1;
+        wheel.wheel.preciseY = -1;
+        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
+        SDL_PushEvent(&wheel);
+    }
+
+    // Shows a page whose every row of its top has its own blue (the shown blue says how far the
+    // page moved) and returns the blue shown at the window's middle.
+    std::uint32_t showBlueRamp()
+    {
+        showServedPage("/web/ramp.html",
+            "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
+            "body{margin:0}</style>");
+        EXPECT_TRUE(runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
+        return shownPixel(320, 480);
+    }
+
     // The client's loop, with the window as its event source, for a while.
     static void runFor(double seconds)
     {
@@ -124,6 +148,38 @@ protected:
     }
 
     std::unique_ptr<display::DesktopWindow> display;
+};
+
+// The toolkit's windows that hold pages off screen, kept from painting while this lives: as when
+// the toolkit's own clock comes late.
+class ToolkitPaintsHeld {
+public:
+    ToolkitPaintsHeld()
+    {
+        GList* toplevels = gtk_window_list_toplevels();
+        for (GList* it = toplevels; it; it = it->next) {
+            if (GTK_IS_OFFSCREEN_WINDOW(it->data)) {
+                if (GdkWindow* window = gtk_widget_get_window(GTK_WIDGET(it->data))) {
+                    gdk_window_freeze_updates(window);
+                    m_held.push_back(GDK_WINDOW(g_object_ref(window)));
+                }
+            }
+        }
+        g_list_free(toplevels);
+    }
+    ~ToolkitPaintsHeld()
+    {
+        for (GdkWindow* window : m_held) {
+            gdk_window_thaw_updates(window);
+            g_object_unref(window);
+        }
+    }
+    ToolkitPaintsHeld(const ToolkitPaintsHeld&) = delete;
+    ToolkitPaintsHeld& operator=(const ToolkitPaintsHeld&) = delete;
+    bool holdsAny() const { return !m_held.empty(); }
+
+private:
+    std::vector<GdkWindow*> m_held;
 };
 
 // What the page paints by itself (its script's change, a scroll's step, a picture come in) reaches
@@ -206,23 +262,32 @@ TEST_F(PageRepaintInWindowTest, APaintingsOwnTimeDoesNotDelayTheNextFrame)
 // step would show the page where the wheel left it only some frames later.
 TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWholeInTheFirstRepaint)
 {
-    // Every row of the page's top has its own blue: the shown blue says how far the page moved.
-    ASSERT_NO_FATAL_FAILURE(showServedPage("/web/ramp.html",
-        "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
-        "body{margin:0}</style>"));
-    ASSERT_TRUE(runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
-    const std::uint32_t before = shownPixel(320, 480);
+    const std::uint32_t before = showBlueRamp();
+    ASSERT_FALSE(HasFailure());
 
-    SDL_Event wheel{};
-    wheel.type = SDL_MOUSEWHEEL;
-    wheel.wheel.y = -1;
-    wheel.wheel.preciseY = -1;
-    wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&wheel);
+    pushWheelNotch();
     ASSERT_TRUE(runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 10)) << "the notch never moved the page";
     const std::uint32_t first = shownPixel(320, 480);
     EXPECT_GT(first, before);
     EXPECT_FALSE(runUntilPixel(320, 480, [first](std::uint32_t blue) { return blue != first; }, 1)) << "the page went on moving after the notch's first repaint";
+}
+
+// The engine's repaint goes from the engine straight into the window's next frame: the
+// toolkit's own paint of the window holding the page, at its own clock and out of step with the
+// window's frames, is not waited for.
+TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWithoutWaitingForTheToolkitsPaint)
+{
+    const std::uint32_t before = showBlueRamp();
+    ASSERT_FALSE(HasFailure());
+
+    bool moved = false;
+    {
+        ToolkitPaintsHeld held;
+        ASSERT_TRUE(held.holdsAny()) << "no window of the toolkit holds the page";
+        pushWheelNotch();
+        moved = runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 3);
+    }
+    EXPECT_TRUE(moved) << "the notch's repaint waited for the toolkit to paint the page's window";
 }
 
 }
