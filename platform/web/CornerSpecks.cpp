@@ -2,6 +2,8 @@
 
 #include <cairo.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdlib>
 #include <initializer_list>
@@ -36,37 +38,52 @@ bool isCornerSpeck(std::uint32_t shown, std::uint32_t beside)
     return blendsTo(shown, beside, 0) || blendsTo(shown, beside, kSpeckAlpha);
 }
 
-void coverCornerSpecks(cairo_t* cr, cairo_surface_t* page, int height)
+void coverCornerSpecks(cairo_t* cr, int height)
 {
-    if (height <= 0)
+    cairo_surface_t* target = cairo_get_group_target(cr);
+    if (cairo_surface_get_type(target) != CAIRO_SURFACE_TYPE_IMAGE)
         return;
-    cairo_surface_t* edge = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 2, height);
-    cairo_t* reader = cairo_create(edge);
-    cairo_set_operator(reader, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(reader, page, 0, 0);
-    cairo_paint(reader);
-    cairo_destroy(reader);
-    cairo_surface_flush(edge);
-    unsigned char* pixels = cairo_image_surface_get_data(edge);
-    const int stride = cairo_image_surface_get_stride(edge);
+    const cairo_format_t format = cairo_image_surface_get_format(target);
+    if (format != CAIRO_FORMAT_ARGB32 && format != CAIRO_FORMAT_RGB24)
+        return;
+    // Only a page drawn one of its pixels to one of the frame's, on whole pixels, has the engine's
+    // column 0 in one column of the frame.
+    cairo_matrix_t placed;
+    cairo_get_matrix(cr, &placed);
+    if (placed.xx != 1 || placed.yy != 1 || placed.xy != 0 || placed.yx != 0)
+        return;
+    double offsetX = 0, offsetY = 0;
+    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
+    const double left = placed.x0 + offsetX;
+    const double top = placed.y0 + offsetY;
+    if (left != std::floor(left) || top != std::floor(top))
+        return;
+    // What this paint did not reach (outside the clip) may be another view's: it stays untouched.
+    double clipLeft = 0, clipTop = 0, clipRight = 0, clipBottom = 0;
+    cairo_clip_extents(cr, &clipLeft, &clipTop, &clipRight, &clipBottom);
+    if (clipLeft > 0 || clipRight < 2)
+        return;
+    const int column = static_cast<int>(left);
+    const int width = cairo_image_surface_get_width(target);
+    const int rows = cairo_image_surface_get_height(target);
+    if (column < 0 || column + 2 > width)
+        return;
+    const int first = std::max({0, static_cast<int>(std::ceil(clipTop)), -static_cast<int>(top)});
+    const int last = std::min({height, static_cast<int>(std::floor(clipBottom)), rows - static_cast<int>(top)});
+    cairo_surface_flush(target);
+    unsigned char* pixels = cairo_image_surface_get_data(target);
+    const int stride = cairo_image_surface_get_stride(target);
+    const std::uint32_t opaque = format == CAIRO_FORMAT_RGB24 ? 0xff000000u : 0;
     bool found = false;
-    for (int y = 0; pixels && y < height; ++y) {
-        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(y) * stride);
-        if (isCornerSpeck(row[0], row[1])) {
+    for (int y = first; pixels && y < last; ++y) {
+        auto* row = reinterpret_cast<std::uint32_t*>(pixels + static_cast<std::ptrdiff_t>(top + y) * stride) + column;
+        if (isCornerSpeck(row[0] | opaque, row[1] | opaque)) {
             row[0] = row[1];
             found = true;
         }
     }
-    if (found) {
-        cairo_surface_mark_dirty(edge);
-        cairo_save(cr);
-        cairo_rectangle(cr, 0, 0, 1, height);
-        cairo_clip(cr);
-        cairo_set_source_surface(cr, edge, 0, 0);
-        cairo_paint(cr);
-        cairo_restore(cr);
-    }
-    cairo_surface_destroy(edge);
+    if (found)
+        cairo_surface_mark_dirty(target);
 }
 
 }

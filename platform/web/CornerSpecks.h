@@ -3,7 +3,6 @@
 #include <cstdint>
 
 typedef struct _cairo cairo_t;
-typedef struct _cairo_surface cairo_surface_t;
 
 namespace platform::web {
 
@@ -15,8 +14,9 @@ namespace platform::web {
 // Whether `shown` is the colour `beside` under the engine's speck.
 bool isCornerSpeck(std::uint32_t shown, std::uint32_t beside);
 
-// Paints the page's left column again without specks, over what `page`, `height` pixels high, was
-// just painted with in the context's current transform.
-void coverCornerSpecks(cairo_t*, cairo_surface_t* page, int height);
+// Gives the page's left column back its own colours where the engine's speck lies, in the image the
+// context draws into, the page having just been drawn there at the context's origin, `height`
+// pixels high, one of its pixels to one of the image's.
+void coverCornerSpecks(cairo_t*, int height);
 
 }

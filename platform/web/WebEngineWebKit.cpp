@@ -198,15 +198,7 @@ void WebEngineWebKit::paint(GraphicsContext& context, Size size)
     cairo_scale(cr, 1 / m_scale, 1 / m_scale);
     m_repaints->draw(cr);
     // The page's pixels are in the frame now: its left column is read back from there.
-    const int height = static_cast<int>(std::lround(size.height * m_scale));
-    cairo_surface_t* target = cairo_get_group_target(cr);
-    double left = 0, top = 0, offsetX = 0, offsetY = 0;
-    cairo_user_to_device(cr, &left, &top);
-    cairo_surface_get_device_offset(target, &offsetX, &offsetY);
-    cairo_surface_flush(target);
-    cairo_surface_t* page = cairo_surface_create_for_rectangle(target, left - offsetX, top - offsetY, 2, height);
-    coverCornerSpecks(cr, page, height);
-    cairo_surface_destroy(page);
+    coverCornerSpecks(cr, static_cast<int>(std::lround(size.height * m_scale)));
     cairo_restore(cr);
 }
 
