@@ -1,10 +1,13 @@
 // The JSON reader and mapper: any bytes as a reply, read into a model holding every member kind
-// the mapper knows, then written back out.
+// the mapper knows, then written back out. Whatever the one-pass reader takes must be the very
+// value the library's own parser reads from the same bytes.
 #include "platform/json/Json.h"
 #include "platform/json/JsonMapper.h"
+#include "platform/json/QuickParse.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,6 +43,38 @@ struct EveryKind {
         (leaves, "m"), (texts, "n"), (numbers, "o"), (raw, "p"))
 };
 
+// Same shape, same kinds (unsigned, signed and double numbers apart) and same leaves.
+bool sameTree(const platform::ParsedJson& a, const platform::ParsedJson& b)
+{
+    if (a.type() != b.type() || a.size() != b.size())
+        return false;
+    if (a.is_object()) {
+        for (auto ai = a.begin(), bi = b.begin(); ai != a.end(); ++ai, ++bi) {
+            if (ai.key() != bi.key() || !sameTree(*ai, *bi))
+                return false;
+        }
+        return true;
+    }
+    if (a.is_array()) {
+        for (std::size_t i = 0; i < a.size(); ++i) {
+            if (!sameTree(a[i], b[i]))
+                return false;
+        }
+        return true;
+    }
+    return a.dump() == b.dump();
+}
+
+void checkQuickReader(std::string_view text)
+{
+    const auto quick = platform::json::quickParse(text);
+    if (!quick)
+        return;
+    const auto reference = platform::ParsedJson::parse(text.begin(), text.end(), nullptr, false);
+    if (reference.is_discarded() || !sameTree(*quick, reference))
+        std::abort();
+}
+
 template <class Model>
 void mapAndWrite(const platform::Json& value)
 {
@@ -54,6 +89,7 @@ void mapAndWrite(const platform::Json& value)
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
+    checkQuickReader(text);
     std::string error;
     const auto parsed = platform::json::parse(text, &error);
     if (!parsed)
