@@ -45,7 +45,9 @@ std::size_t unitsOf(char32_t c)
     return c > 0xFFFF ? 2 : 1;
 }
 
-void append(std::string& out, char32_t c)
+}
+
+void appendUtf8(std::string& out, char32_t c)
 {
     if (c < 0x80) {
         out += static_cast<char>(c);
@@ -62,8 +64,6 @@ void append(std::string& out, char32_t c)
         out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
         out += static_cast<char>(0x80 | (c & 0x3F));
     }
-}
-
 }
 
 std::u16string fromUtf8(std::string_view utf8)
@@ -94,7 +94,7 @@ std::string toUtf8(std::u16string_view utf16)
         } else if (U16_IS_SURROGATE(c)) {
             c = 0xFFFD;
         }
-        append(out, c);
+        appendUtf8(out, c);
     }
     return out;
 }

@@ -18,6 +18,8 @@ std::u16string fromUtf8(std::string_view utf8);
 std::string toUtf8(std::u16string_view utf16);
 
 bool isValidUtf8(std::string_view bytes);
+// Adds one code point to UTF-8 text.
+void appendUtf8(std::string& out, char32_t c);
 
 // Number of UTF-16 code units the text has on the phone.
 std::size_t length(std::string_view utf8);

@@ -1,5 +1,7 @@
 #include "platform/json/QuickParse.h"
 
+#include "platform/foundation/Utf16.h"
+
 #include <array>
 #include <charconv>
 #include <cstdint>
@@ -237,7 +239,7 @@ private:
                 return false;
             code = 0x10000 + ((code - 0xD800) << 10) + (low - 0xDC00);
         }
-        appendUtf8(text, code);
+        utf16::appendUtf8(text, code);
         return true;
     }
 
@@ -259,25 +261,6 @@ private:
             code = code * 16 + digit;
         }
         return true;
-    }
-
-    static void appendUtf8(std::string& text, std::uint32_t code)
-    {
-        if (code < 0x80) {
-            text += static_cast<char>(code);
-        } else if (code < 0x800) {
-            text += static_cast<char>(0xC0 | (code >> 6));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else if (code < 0x10000) {
-            text += static_cast<char>(0xE0 | (code >> 12));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        } else {
-            text += static_cast<char>(0xF0 | (code >> 18));
-            text += static_cast<char>(0x80 | ((code >> 12) & 0x3F));
-            text += static_cast<char>(0x80 | ((code >> 6) & 0x3F));
-            text += static_cast<char>(0x80 | (code & 0x3F));
-        }
     }
 
     // JSON's number form. Whole numbers become unsigned, or signed with a minus, as with the full

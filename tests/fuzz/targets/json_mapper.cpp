@@ -4,6 +4,7 @@
 #include "platform/json/Json.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/json/QuickParse.h"
+#include "tests/support/SameJsonTree.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,35 +44,13 @@ struct EveryKind {
         (leaves, "m"), (texts, "n"), (numbers, "o"), (raw, "p"))
 };
 
-// Same shape, same kinds (unsigned, signed and double numbers apart) and same leaves.
-bool sameTree(const platform::ParsedJson& a, const platform::ParsedJson& b)
-{
-    if (a.type() != b.type() || a.size() != b.size())
-        return false;
-    if (a.is_object()) {
-        for (auto ai = a.begin(), bi = b.begin(); ai != a.end(); ++ai, ++bi) {
-            if (ai.key() != bi.key() || !sameTree(*ai, *bi))
-                return false;
-        }
-        return true;
-    }
-    if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!sameTree(a[i], b[i]))
-                return false;
-        }
-        return true;
-    }
-    return a.dump() == b.dump();
-}
-
 void checkQuickReader(std::string_view text)
 {
     const auto quick = platform::json::quickParse(text);
     if (!quick)
         return;
     const auto reference = platform::ParsedJson::parse(text.begin(), text.end(), nullptr, false);
-    if (reference.is_discarded() || !sameTree(*quick, reference))
+    if (reference.is_discarded() || !vqtest::sameJsonTree(*quick, reference))
         std::abort();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/json/Json.h"
 #include "platform/json/QuickParse.h"
+#include "tests/support/SameJsonTree.h"
 
 #include <gtest/gtest.h>
 
@@ -11,28 +12,6 @@ using platform::ParsedJson;
 using namespace platform::json;
 
 namespace {
-
-// Same shape, same kinds (unsigned, signed and double numbers apart) and same leaves.
-bool sameTree(const ParsedJson& a, const ParsedJson& b)
-{
-    if (a.type() != b.type() || a.size() != b.size())
-        return false;
-    if (a.is_object()) {
-        for (auto ai = a.begin(), bi = b.begin(); ai != a.end(); ++ai, ++bi) {
-            if (ai.key() != bi.key() || !sameTree(*ai, *bi))
-                return false;
-        }
-        return true;
-    }
-    if (a.is_array()) {
-        for (std::size_t i = 0; i < a.size(); ++i) {
-            if (!sameTree(a[i], b[i]))
-                return false;
-        }
-        return true;
-    }
-    return a.dump() == b.dump();
-}
 
 // The library's own parser, with no depth check: the reference.
 std::optional<ParsedJson> fullParse(const std::string& text)
@@ -52,7 +31,7 @@ void expectAgrees(const std::string& text)
         return;
     const auto full = fullParse(text);
     ASSERT_TRUE(full) << "taken, but the full parser refuses: " << text;
-    EXPECT_TRUE(sameTree(*quick, *full)) << text << "\nquick: " << quick->dump() << "\nfull:  " << full->dump();
+    EXPECT_TRUE(vqtest::sameJsonTree(*quick, *full)) << text << "\nquick: " << quick->dump() << "\nfull:  " << full->dump();
 }
 
 const std::vector<std::string>& replies()
@@ -79,8 +58,8 @@ TEST(QuickParse, TakesRepliesAsTheFullParserReadsThem)
         ASSERT_TRUE(quick) << text;
         const auto full = fullParse(text);
         ASSERT_TRUE(full) << text;
-        EXPECT_TRUE(sameTree(*quick, *full)) << text << "\nquick: " << quick->dump() << "\nfull:  " << full->dump();
-        EXPECT_TRUE(sameTree(parse(text).value(), *full)) << text;
+        EXPECT_TRUE(vqtest::sameJsonTree(*quick, *full)) << text << "\nquick: " << quick->dump() << "\nfull:  " << full->dump();
+        EXPECT_TRUE(vqtest::sameJsonTree(parse(text).value(), *full)) << text;
     }
 }
 
