@@ -94,13 +94,13 @@ protected:
         return watch.shown;
     }
 
-    // Turns the wheel one notch down the page, as the desktop delivers it.
-    static void pushWheelNotch()
+    // Turns the wheel `notches` notches (negative: down the page), as the desktop delivers it.
+    static void pushWheelNotch(int notches = -1)
     {
         SDL_Event wheel{};
         wheel.type = SDL_MOUSEWHEEL;
-        wheel.wheel.y = -1;
-        wheel.wheel.preciseY = -1;
+        wheel.wheel.y = notches;
+        wheel.wheel.preciseY = static_cast<float>(notches);
         wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
         SDL_PushEvent(&wheel);
     }
@@ -132,12 +132,7 @@ protected:
     {
         const auto scrollY = [this] { return std::stod(page("String(window.scrollY)")); };
         const double before = scrollY();
-        SDL_Event wheel{};
-        wheel.type = SDL_MOUSEWHEEL;
-        wheel.wheel.y = notches;
-        wheel.wheel.preciseY = static_cast<float>(notches);
-        wheel.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-        SDL_PushEvent(&wheel);
+        pushWheelNotch(notches);
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
         double after = before;
         while (after == before && std::chrono::steady_clock::now() < deadline) {
