@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <ctime>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -39,7 +40,19 @@ struct ProcessInfo {
     long fileKilobytes = 0;
     long sharedKilobytes = 0;
     long long cpuTicks = 0; // user + system
+    // The time all its threads have run, ended ones too, to the nanosecond: the ticks come in
+    // steps of 10 ms.
+    long long cpuNanoseconds = 0;
 };
+
+inline long long processRunNanoseconds(pid_t pid)
+{
+    clockid_t clock;
+    timespec ran{};
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &ran) != 0)
+        return 0;
+    return static_cast<long long>(ran.tv_sec) * 1000000000LL + ran.tv_nsec;
+}
 
 inline bool readProcess(pid_t pid, ProcessInfo& info)
 {
@@ -60,6 +73,7 @@ inline bool readProcess(pid_t pid, ProcessInfo& info)
         return false;
     info.parent = static_cast<pid_t>(std::atol(fields[1].c_str()));
     info.cpuTicks = std::atoll(fields[11].c_str()) + std::atoll(fields[12].c_str());
+    info.cpuNanoseconds = processRunNanoseconds(pid);
     std::ifstream status("/proc/" + std::to_string(pid) + "/status");
     for (std::string entry; std::getline(status, entry);)
         if (entry.rfind("VmRSS:", 0) == 0)

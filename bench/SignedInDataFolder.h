@@ -53,7 +53,8 @@ public:
 
         platform::Sandbox::setRoot(m_path);
         platform::UserDefaults::resetStandardUserDefaults();
-        server.accessTokens().add("bench-token");
+        // The parent and the child: the child's push channel answers this token as a signed-in one.
+        server.accessTokens().add("bench-token", {{"10001", "王芳", ""}, {"20001", "李小明", ""}});
         auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
         session.saveUserIdentifie(platform::Json{{"access_token", "bench-token"}, {"current_user_id", "10001"}});
         vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);

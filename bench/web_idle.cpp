@@ -2,8 +2,9 @@
 // a signed-in data folder against the stand-in server, on the desktop's display or a private
 // Xvfb; the test-free way a parent takes, a click on the "发现" tab (xdotool), brings the discover
 // page; once it has settled, the CPU time of the client and all its processes (the WebKit ones
-// too) over ten seconds of nothing moving. Aim: at most 0.3 %. Also says whether any WebKit process
-// ran before the discover tab was opened (the engine must start lazily, after the first tab).
+// too) over ten seconds of nothing moving, and over the ten after those. Aim: at most 0.3 %.
+// Also says whether any WebKit process ran before the discover tab was opened (the engine must
+// start lazily, after the first tab).
 // BENCH_LOAD=N keeps N other threads busy meanwhile: a page at rest must stay at rest on a busy
 // machine too. BENCH_WEB_IDLE_MINUTE=1 also shows each process's CPU in every 5 s of the first
 // minute after the page opened: what the engine still does once after a load, and until when.
@@ -20,6 +21,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -97,33 +99,53 @@ int webKitProcesses(pid_t client)
     return count;
 }
 
-// The CPU ticks of the client and of its WebKit processes, by process name.
-std::map<std::string, long long> ticksByProcess(pid_t client)
+// The CPU time of the client and of its WebKit processes, by process name: in nanoseconds from
+// the scheduler, and in the kernel's clock ticks as the figures taken before.
+struct CpuTimes {
+    std::map<std::string, long long> nanoseconds;
+    long long ticks = 0;
+};
+
+CpuTimes cpuByProcess(pid_t client)
 {
-    std::map<std::string, long long> ticks;
-    for (const auto& [pid, info] : browserbench::processTree(client))
-        ticks[info.name] += info.cpuTicks;
-    return ticks;
+    CpuTimes times;
+    for (const auto& [pid, info] : browserbench::processTree(client)) {
+        times.nanoseconds[info.name] += info.cpuNanoseconds;
+        times.ticks += info.cpuTicks;
+    }
+    return times;
 }
 
-long long total(const std::map<std::string, long long>& ticks)
+long long total(const std::map<std::string, long long>& nanoseconds)
 {
     long long sum = 0;
-    for (const auto& [name, count] : ticks)
+    for (const auto& [name, count] : nanoseconds)
         sum += count;
     return sum;
 }
 
-void printSlice(int from, const std::map<std::string, long long>& before, const std::map<std::string, long long>& after, double seconds)
+double percentOf(long long nanoseconds, double seconds)
 {
-    const double tick = 1.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
-    std::printf("  %2d-%2d s after it opened: %.2f %%", from, from + 5, 100.0 * static_cast<double>(total(after) - total(before)) * tick / seconds);
-    for (const auto& [name, count] : after) {
-        const auto earlier = before.find(name);
-        const long long spent = count - (earlier == before.end() ? 0 : earlier->second);
-        std::printf("  %s %.2f", name.c_str(), 100.0 * static_cast<double>(spent) * tick / seconds);
+    return 100.0 * static_cast<double>(nanoseconds) / 1e9 / seconds;
+}
+
+void printSlice(int from, const CpuTimes& before, const CpuTimes& after, double seconds)
+{
+    std::printf("  %2d-%2d s after it opened: %.2f %%", from, from + 5, percentOf(total(after.nanoseconds) - total(before.nanoseconds), seconds));
+    for (const auto& [name, count] : after.nanoseconds) {
+        const auto earlier = before.nanoseconds.find(name);
+        std::printf("  %s %.2f", name.c_str(), percentOf(count - (earlier == before.nanoseconds.end() ? 0 : earlier->second), seconds));
     }
     std::printf("\n");
+}
+
+// One window's figure: the scheduler's time, then the ticks' coarser one.
+void printWindow(const char* label, const CpuTimes& from, const CpuTimes& to, double seconds, int webKitProcesses, bool judged)
+{
+    const double percent = percentOf(total(to.nanoseconds) - total(from.nanoseconds), seconds);
+    const double ticked = 100.0 * static_cast<double>(to.ticks - from.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
+    std::printf("%-28s %.2f %% of one core over %.1f s (in clock ticks %.1f %%; client and its %d WebKit processes; aim at most 0.3)%s\n",
+        label, percent, seconds, ticked, webKitProcesses, judged ? (percent <= 0.3 ? " ok" : " OVER") : "");
 }
 
 }
@@ -174,22 +196,22 @@ int main(int, char**)
             std::fprintf(stderr, "bench_web_idle: the discover page did not open\n");
         } else {
             // Loaded, pictures decoded, the progress bar gone: the ten seconds from 5 s after it
-            // opened are measured; the whole first minute in slices of 5 s when asked.
+            // opened are the figure; then the ten seconds after those, once the engine's one-time
+            // work after a load is behind it. The whole first minute in slices of 5 s when asked.
             const char* minute = std::getenv("BENCH_WEB_IDLE_MINUTE");
-            const int slices = minute && std::string(minute) == "1" ? 12 : 3;
-            std::vector<std::map<std::string, long long>> ticks{ticksByProcess(pid)};
-            std::vector<Clock::time_point> times{Clock::now()};
+            const int slices = minute && std::string(minute) == "1" ? 12 : 5;
+            std::vector<CpuTimes> times{cpuByProcess(pid)};
+            std::vector<Clock::time_point> moments{Clock::now()};
             for (int slice = 1; slice <= slices; ++slice) {
-                std::this_thread::sleep_until(times.front() + std::chrono::seconds(5 * slice));
-                ticks.push_back(ticksByProcess(pid));
-                times.push_back(Clock::now());
+                std::this_thread::sleep_until(moments.front() + std::chrono::seconds(5 * slice));
+                times.push_back(cpuByProcess(pid));
+                moments.push_back(Clock::now());
             }
-            const double seconds = std::chrono::duration<double>(times[3] - times[1]).count();
-            const double percent = 100.0 * static_cast<double>(total(ticks[3]) - total(ticks[1])) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-            std::printf("%-28s %.2f %% of one core over %.1f s (client and its %d WebKit processes; aim at most 0.3) %s\n",
-                "idle with a web page", percent, seconds, webKitProcesses(pid), percent <= 0.3 ? "ok" : "OVER");
-            for (int slice = 0; slices > 3 && slice < slices; ++slice)
-                printSlice(5 * slice, ticks[slice], ticks[slice + 1], std::chrono::duration<double>(times[slice + 1] - times[slice]).count());
+            const auto seconds = [&](int from, int to) { return std::chrono::duration<double>(moments[to] - moments[from]).count(); };
+            printWindow("idle with a web page", times[1], times[3], seconds(1, 3), webKitProcesses(pid), true);
+            printWindow("  then 15-25 s after it", times[3], times[5], seconds(3, 5), webKitProcesses(pid), false);
+            for (int slice = 0; slices > 5 && slice < slices; ++slice)
+                printSlice(5 * slice, times[slice], times[slice + 1], seconds(slice, slice + 1));
             std::printf("%-28s %d before the discover tab was opened (aim 0: the engine starts lazily) %s\n",
                 "WebKit processes at launch", beforeDiscover, beforeDiscover == 0 ? "ok" : "OVER");
             status = 0;
