@@ -22,6 +22,10 @@ void prepareBrowserEnvironment()
     // pages' heaps are small: one thread marks them in half the CPU time of a helper thread per
     // core, each woken and put back to sleep many times over.
     setenv("JSC_numberOfGCMarkers", "1", 0);
+    // Our pages hide their scroll bars, yet the engine would fade its overlay ones in and out
+    // after a load and after each scroll, 60 times a second for seconds: classic bars, hidden
+    // the same way, have nothing to fade.
+    setenv("GTK_OVERLAY_SCROLLING", "0", 0);
     keepGraphicsDriversOutOfThisProcess();
     display::keepSessionBusFromAutolaunching();
     // Without a session bus there is no accessibility bus to find: an empty address tells each

@@ -23,6 +23,19 @@ std::vector<std::string> threadNames(const std::string& process = "self")
     return names;
 }
 
+// How many times the main threads of this test's web processes have gone to sleep and woken.
+long webProcessWakes()
+{
+    long wakes = 0;
+    for (pid_t process : vqtest::descendantsNamed(getpid(), "WebKitWebProces")) {
+        std::ifstream status("/proc/" + std::to_string(process) + "/status");
+        for (std::string line; std::getline(status, line);)
+            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+                wakes += std::stol(line.substr(line.find(':') + 1));
+    }
+    return wakes;
+}
+
 }
 
 // A loaded page that nothing moves wakes nothing: the engine asks for no painting (its scroll
@@ -59,4 +72,23 @@ TEST_F(PageAtRest, CollectingAPagesGarbageStartsNoHelperThreads)
         for (const auto& name : threadNames(std::to_string(process)))
             EXPECT_EQ(name.find("HeapHelper"), std::string::npos) << name;
     }
+}
+
+// The engine shows a page's overlay scroll bars when they appear and fades them out from 2 s
+// later, repainting 60 times a second for 3 s: ours are hidden, so there is nothing to fade and
+// the web process sleeps through those seconds after a load. A fresh web process shows it best:
+// there the page's first bars are the engine's own, before our style hides them.
+TEST_F(PageAtRest, TheWebProcessFadesNoHiddenScrollBarsAfterALoad)
+{
+    servePage("/web/fade.html", "<title>Fade</title><style>body{margin:0} #rest{height:3000px;background:#ffffff}</style>"
+                                "<div id=rest></div>");
+    load(server->url("/web/fade.html"));
+    ASSERT_FALSE(vqtest::killWebProcesses().empty());
+    ASSERT_TRUE(waitFor([&] { return !recorder.failures.empty(); }));
+    webView->reload();
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));
+    loop().runUntil([] { return false; }, 2.3);
+    const long before = webProcessWakes();
+    loop().runUntil([] { return false; }, 1.5);
+    EXPECT_LT(webProcessWakes() - before, 30);
 }
