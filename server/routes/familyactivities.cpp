@@ -33,6 +33,8 @@ constexpr const char* kNoPhotos = "请上传作业照片";
 constexpr const char* kShareToCircle = "0";
 // A parent's post, in the category the publish page gives it.
 constexpr const char* kHomeworkMomentLabel = "1";
+// When each family last changed an entry by its own hand-ins, by the id that handed them in.
+constexpr const char* kChangedByFamily = "updated_at_by_family";
 
 // The family activities the server holds: the fixture's entries, with homework handed in and
 // deleted while it runs. Loaded on first use.
@@ -51,6 +53,11 @@ std::int64_t cursorValue(const Json& text)
     const auto& s = text.get_ref<const std::string&>();
     std::from_chars(s.data(), s.data() + s.size(), value);
     return value;
+}
+
+std::int64_t updatedAt(const Json& entry)
+{
+    return entry.is_object() && entry.contains("updated_at") ? cursorValue(entry.at("updated_at")) : 0;
 }
 
 std::optional<std::int64_t> cursorParameter(const std::optional<Json>& parameters, const char* name)
@@ -86,14 +93,37 @@ Json* findActivity(FamilyShelf& shelf, const std::string& id)
     return nullptr;
 }
 
-// Newest first. A `max_pos` asks for what changed after it, a `min_pos` for what is older.
-Json page(const FamilyShelf& shelf, const std::optional<Json>& parameters)
+// What one family sees of an entry: only the homework it handed in itself, and the entry's last
+// change as that family knows it (another family's hand-in is not theirs to see).
+Json asFamilySees(StandInServer& server, const httplib::Request& request, const Json& entry)
 {
-    std::vector<const Json*> sorted;
+    Json seen = entry;
+    if (!seen.is_object())
+        return seen;
+    seen.erase(kChangedByFamily);
+    if (seen.contains("homeworks") && seen["homeworks"].is_array()) {
+        Json own = Json::array();
+        for (const auto& homework : seen["homeworks"])
+            if (server.accessTokens().actingAs(request, homework.is_object() ? homework.value("user_id", "") : ""))
+                own.push_back(homework);
+        seen["homeworks"] = std::move(own);
+    }
+    if (entry.contains(kChangedByFamily) && entry[kChangedByFamily].is_object()) {
+        for (const auto& [person, at] : entry[kChangedByFamily].items())
+            if (cursorValue(at) > updatedAt(seen) && server.accessTokens().actingAs(request, person))
+                seen["updated_at"] = at;
+    }
+    return seen;
+}
+
+// Newest first. A `max_pos` asks for what changed after it, a `min_pos` for what is older.
+Json page(StandInServer& server, const httplib::Request& request, const FamilyShelf& shelf, const std::optional<Json>& parameters)
+{
+    std::vector<Json> sorted;
     for (const auto& entry : shelf.entries)
-        sorted.push_back(&entry);
-    std::stable_sort(sorted.begin(), sorted.end(), [](const Json* a, const Json* b) {
-        return cursorValue((*a)["updated_at"]) > cursorValue((*b)["updated_at"]);
+        sorted.push_back(asFamilySees(server, request, entry));
+    std::stable_sort(sorted.begin(), sorted.end(), [](const Json& a, const Json& b) {
+        return updatedAt(a) > updatedAt(b);
     });
     const auto newer = cursorParameter(parameters, "max_pos");
     const auto older = cursorParameter(parameters, "min_pos");
@@ -101,13 +131,13 @@ Json page(const FamilyShelf& shelf, const std::optional<Json>& parameters)
     if (const auto count = cursorParameter(parameters, "count"); count && *count > 0)
         size = static_cast<std::size_t>(*count);
     Json list = Json::array();
-    for (const Json* entry : sorted) {
-        const auto at = cursorValue((*entry)["updated_at"]);
+    for (auto& entry : sorted) {
+        const auto at = updatedAt(entry);
         if ((newer && at <= *newer) || (older && at >= *older))
             continue;
         if (list.size() == size)
             break;
-        list.push_back(*entry);
+        list.push_back(std::move(entry));
     }
     return list;
 }
@@ -176,7 +206,7 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
     if (!activity->contains("homeworks") || !(*activity)["homeworks"].is_array())
         (*activity)["homeworks"] = Json::array();
     (*activity)["homeworks"].insert((*activity)["homeworks"].begin(), homework);
-    (*activity)["updated_at"] = now;
+    (*activity)[kChangedByFamily][family->id] = now;
     answerActivity(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
     if (textParameter(parameters, "sync_to_moment") == kShareToCircle)
         shareToCircle(server, request, parameters, *family, textParameter(parameters, "activity_id"), images, now);
@@ -203,7 +233,7 @@ void removeHomework(StandInServer& server, FamilyShelf& shelf, const httplib::Re
             if (it->value("user_id", "") != owner)
                 return answerActivity(server, request, response, Envelope::failure(kNotYourHomeworkCode, kNotYourHomework));
             homeworks.erase(it);
-            entry["updated_at"] = nowMilliseconds();
+            entry[kChangedByFamily][owner] = nowMilliseconds();
             return answerActivity(server, request, response, Envelope::success());
         }
     }
@@ -221,7 +251,7 @@ void addFamilyActivityRoutes(StandInServer& server)
         const auto parameters = server.cipher().parameters(request);
         std::lock_guard lock(shelf->mutex);
         load(server, *shelf);
-        answerActivity(server, request, response, Envelope::success(page(*shelf, parameters)));
+        answerActivity(server, request, response, Envelope::success(page(server, request, *shelf, parameters)));
     });
     server.route("GET", "/vq/familyactivities/view", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);
@@ -230,7 +260,7 @@ void addFamilyActivityRoutes(StandInServer& server)
         const Json* activity = findActivity(*shelf, textParameter(parameters, "activity_id"));
         if (!activity)
             return answerActivity(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
-        answerActivity(server, request, response, Envelope::success(*activity));
+        answerActivity(server, request, response, Envelope::success(asFamilySees(server, request, *activity)));
     });
     server.route("PUT", "/vq/familyactivities/homework", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
         handIn(server, *shelf, request, response);

@@ -181,6 +181,45 @@ TEST_F(OtherFamiliesTest, AHandInShowsTheFamilysOwnRecordAndOnlyThatFamilyTakesI
     EXPECT_TRUE(homeworkIds("fa-1012").empty());
 }
 
+TEST_F(OtherFamiliesTest, EachFamilySeesOnlyItsOwnHomeworkAndItsOwnLastChange)
+{
+    // The family's view of one activity, in the list and on its own.
+    const auto seenBy = [&](const Json& who, const std::string& activity) {
+        std::map<std::string, Json> seen;
+        const auto list = send("GET", "/vq/familyactivities", who);
+        for (const auto& entry : list["data"])
+            if (entry.value("_id", "") == activity)
+                seen["list"] = entry;
+        Json parameters = who;
+        parameters["activity_id"] = activity;
+        seen["view"] = send("GET", "/vq/familyactivities/view", parameters)["data"];
+        return seen;
+    };
+    const auto homeworkOwners = [](const Json& entry) {
+        std::vector<std::string> owners;
+        for (const auto& homework : entry.value("homeworks", Json::array()))
+            owners.push_back(homework.value("user_id", ""));
+        return owners;
+    };
+    const auto zhaoBefore = seenBy(asZhao(), "fa-1012");
+    ASSERT_EQ(send("PUT", "/vq/familyactivities/homework", handIn(asWang()))["return_code"], "0");
+
+    for (const auto& [where, entry] : seenBy(asWang(), "fa-1012")) {
+        EXPECT_EQ(homeworkOwners(entry), std::vector<std::string>{kXiaoming}) << where;
+        EXPECT_GT(std::stoll(entry.value("updated_at", "0")), std::stoll(zhaoBefore.at(where).value("updated_at", "0"))) << where;
+    }
+    for (const auto& [where, entry] : seenBy(asZhao(), "fa-1012")) {
+        EXPECT_TRUE(homeworkOwners(entry).empty()) << where << ": another family's hand-in is not shown";
+        EXPECT_EQ(entry.value("updated_at", ""), zhaoBefore.at(where).value("updated_at", "")) << where;
+        EXPECT_FALSE(entry.contains("updated_at_by_family")) << where;
+    }
+    // The fixture's own hand-in of 李小明's family stays theirs too.
+    for (const auto& [where, entry] : seenBy(asZhao(), "fa-1011"))
+        EXPECT_TRUE(homeworkOwners(entry).empty()) << where;
+    for (const auto& [where, entry] : seenBy(asWang(), "fa-1011"))
+        EXPECT_EQ(homeworkOwners(entry), std::vector<std::string>{kXiaoming}) << where;
+}
+
 TEST_F(OtherFamiliesTest, EachChildsDevicesLeavesAndBusDaysAreTheirFamilysOwn)
 {
     // Devices: a binding shows for its child only, and unbinding a type unbinds that child's only.

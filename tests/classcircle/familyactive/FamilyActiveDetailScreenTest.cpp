@@ -186,7 +186,9 @@ TEST_F(FamilyActiveDetailScreenTest, AnsweringCancelToTheDeleteQuestionSendsNoth
 
 TEST_F(FamilyActiveDetailScreenTest, ARefusedDeletionKeepsTheRow)
 {
-    signIn("other-token", "10002", platform::Json::array({child("20002", "张小红", "30001")}));
+    vq::server::ForcedReply refused;
+    refused.body = R"({"return_code":"1","error_code":"30100003","error_msg":"只能删除自己家庭提交的作业","des_expired":"0"})";
+    stub().forceReply(kFamilyHomeworkPath, refused);
     auto detail = openWithRecord(fixtureEntry("fa-1011"));
     ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
     detail->deleteCellModel(detail->homeWorks()[0]);

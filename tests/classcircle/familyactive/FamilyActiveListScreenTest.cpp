@@ -419,3 +419,17 @@ TEST_F(FamilyActiveListScreenTest, NoNetworkWhenThePickerReturnsSendsNothing)
     EXPECT_EQ(alert->title, "没有互联网连接");
     EXPECT_EQ(requests("/upload"), 0u);
 }
+
+TEST_F(FamilyActiveListScreenTest, AnotherFamilysHandInLeavesTheActivityWaitingForThisFamily)
+{
+    // 李小明's family has handed in the second activity; a classmate's family has not.
+    signIn("classmate-token", "10003", platform::Json::array({child("20004", "陈小乐", "30001")}));
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    ASSERT_EQ(shownIds(*list)[1], "fa-1011");
+    EXPECT_TRUE(list->familyActiveData()[1].homeworks.value_or(std::vector<vq::Homework>{}).empty());
+    auto row = activityCell(*list, 1);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->headerView()->waitingFinish()->currentTitle(), "等待完成");
+    EXPECT_EQ(row->footerView()->finishBtn()->currentTitle(), "马上完成");
+}
