@@ -133,6 +133,8 @@ TEST_F(OtherFamiliesTest, EveryRouteRefusesIdsOfAnotherFamilyOrTheSchoolAndChang
         {"bind for another family's child", "PUT", "/vq/common/device",
             asWang({{"student_id", kXiaoyu}, {"device_id", "W100200"}, {"type", "1"}})},
         {"unbind another family's child's device", "DELETE", "/vq/common/device", asWang({{"student_id", kXiaoyu}, {"type", "1"}})},
+        {"another family's child's contact book summary", "GET", "/vq/student_home_contact", asWang({{"student_id", kXiaoyu}})},
+        {"another family's child's contact book records", "GET", "/vq/home_contacts", asWang({{"student_id", kXiaoyu}})},
         {"another family's child's bus day", "GET", "/vq/safecar/student", asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},
         {"confirm another family's child home", "POST", "/vq/safecar/student/update_info",
             asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},
@@ -218,6 +220,32 @@ TEST_F(OtherFamiliesTest, EachFamilySeesOnlyItsOwnHomeworkAndItsOwnLastChange)
         EXPECT_TRUE(homeworkOwners(entry).empty()) << where;
     for (const auto& [where, entry] : seenBy(asWang(), "fa-1011"))
         EXPECT_EQ(homeworkOwners(entry), std::vector<std::string>{kXiaoming}) << where;
+}
+
+TEST_F(OtherFamiliesTest, EachChildsContactBookIsTheirOwn)
+{
+    const auto scores = [](const Json& summary) {
+        std::map<std::string, std::string> byTag;
+        for (const auto& tag : summary["data"].value("tags", Json::array()))
+            byTag[tag.value("tag_name", "")] = tag.value("score", "");
+        return byTag;
+    };
+    const auto xiaomingsSummary = send("GET", "/vq/student_home_contact", asWang());
+    EXPECT_EQ(xiaomingsSummary["data"]["student_id"], kXiaoming);
+    EXPECT_EQ(scores(xiaomingsSummary)["能力"], "3");
+    EXPECT_EQ(send("GET", "/vq/home_contacts", asWang())["data"].size(), 3u);
+
+    // A classmate's family reads a book nobody has written in yet: not 李小明's days and comments.
+    const auto xiaoyusSummary = send("GET", "/vq/student_home_contact", asZhao());
+    EXPECT_EQ(xiaoyusSummary["return_code"], "0");
+    EXPECT_EQ(xiaoyusSummary["data"]["student_id"], kXiaoyu);
+    const auto xiaoyusScores = scores(xiaoyusSummary);
+    EXPECT_EQ(xiaoyusScores.size(), 5u);
+    for (const auto& [tag, score] : xiaoyusScores)
+        EXPECT_EQ(score, "0") << tag;
+    const auto xiaoyusDays = send("GET", "/vq/home_contacts", asZhao());
+    EXPECT_EQ(xiaoyusDays["return_code"], "0");
+    EXPECT_EQ(xiaoyusDays["data"], Json::array());
 }
 
 TEST_F(OtherFamiliesTest, EachChildsDevicesLeavesAndBusDaysAreTheirFamilysOwn)

@@ -139,6 +139,9 @@ TEST_F(HomeContactBussinessTest, AChildIdThatIsNoPlainNameNeverBecomesATable)
         EXPECT_FALSE(vq::HomeContactCaches::recordsTable(std::string(id))) << id;
     EXPECT_FALSE(vq::HomeContactCaches::recordsTable(std::nullopt));
 
+    // The stand-in refuses a child that is not the family's; a server that answers still makes no table.
+    stub().forceReply(vq::kPathHomeContacts, forced(R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0","data":[)"
+        R"({"2026-12-11":[{"_id":"a","content":"一"}]},{"2026-12-09":[{"_id":"b"}]},{"2025-11-28":[{"_id":"c"}]}]})"));
     const auto reply = recordsFromServer(forChild("x;y"));
     ASSERT_FALSE(reply.failed);
     EXPECT_EQ(reply.reply->size(), 3u);

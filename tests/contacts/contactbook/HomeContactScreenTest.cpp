@@ -111,7 +111,10 @@ TEST_F(HomeContactScreenTest, TheJointLoadAsksForBothAtOnceUnderItsOverlay)
     book->syncData();
     auto t = tester();
     EXPECT_TRUE(t.shows("加载中..."));
-    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().size() == 1; }));
+    // The two replies come in either order.
+    ASSERT_TRUE(loop().runUntil([&] {
+        return book->cellList().size() == 1 && !stub().requestLog().entriesFor(vq::kPathStudentHomeContact).empty();
+    }));
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathStudentHomeContact).size(), 1u);
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathHomeContacts).size(), 1u);
     settle();
@@ -166,4 +169,22 @@ TEST_F(HomeContactScreenTest, ARecordWithManyCommentsHasCellsOnlyForTheCommentsI
     }
     EXPECT_TRUE(middleShown);
     EXPECT_FALSE(t.shows("第1条评论"));
+}
+
+TEST_F(HomeContactScreenTest, AClassmatesFamilyReadsItsOwnChildsBookNotAnotherFamilys)
+{
+    auto book = openBook();
+    ASSERT_EQ(book->cellList().size(), 3u);
+    // The same screen loads again for a classmate's family: its child's book has nothing yet.
+    signIn("classmate-token", "10003", platform::Json::array({child("20004", "陈小乐", "30001")}));
+    book->loadHomeContactServerData();
+    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().empty(); }));
+    settle();
+    auto t = tester();
+    EXPECT_EQ(book->contactScore()->student_id, "20004");
+    EXPECT_TRUE(t.shows("能力0项"));
+    EXPECT_FALSE(t.shows("能力3项"));
+    EXPECT_EQ(book->homeContactTableview()->numberOfSections(), 1);
+    EXPECT_FALSE(t.shows("今天主动帮助小朋友收拾积木，动手能力很强。"));
+    EXPECT_FALSE(t.shows("谢谢老师的鼓励，在家里也会让他多收拾玩具。"));
 }
