@@ -12,6 +12,8 @@ namespace vq::server {
 namespace {
 
 constexpr std::size_t kDefaultPage = 20;
+// The viewers who sent a notice's read receipt; each sees only their own.
+constexpr const char* kReadBy = "read_by";
 constexpr long long kPosStep = 1000;
 
 std::string momentPosText(long long value)
@@ -88,6 +90,12 @@ Json* MomentBoard::findLocked(const std::string& momentId)
 Json MomentBoard::forViewer(const Json& moment, const std::string& viewer) const
 {
     Json shown = moment;
+    shown.erase(kReadBy);
+    if (moment.contains(kReadBy) && moment.at(kReadBy).is_array() && !viewer.empty()) {
+        const auto& readers = moment.at(kReadBy);
+        if (std::find(readers.begin(), readers.end(), Json(viewer)) != readers.end())
+            shown["already_read"] = "1";
+    }
     shown["is_owner"] = !viewer.empty() && momentText(moment, "creator_id") == viewer ? "1" : "0";
     bool given = false;
     if (moment.contains("thumbups") && moment.at("thumbups").is_array()) {
@@ -191,14 +199,18 @@ std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& mome
     return Thumbup{*moment, std::move(added)};
 }
 
-bool MomentBoard::markRead(const std::string& momentId)
+bool MomentBoard::markRead(const std::string& momentId, const std::string& reader)
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
     Json* moment = findLocked(momentId);
     if (!moment)
         return false;
-    (*moment)["already_read"] = "1";
+    if (!moment->contains(kReadBy) || !moment->at(kReadBy).is_array())
+        (*moment)[kReadBy] = Json::array();
+    auto& readers = (*moment)[kReadBy];
+    if (std::find(readers.begin(), readers.end(), Json(reader)) == readers.end())
+        readers.push_back(reader);
     m_changed[momentId] = true;
     return true;
 }

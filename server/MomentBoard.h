@@ -52,7 +52,8 @@ public:
         std::optional<Json> added;
     };
     std::optional<Thumbup> thumbup(const std::string& momentId, const AccessTokens::Person& giver);
-    bool markRead(const std::string& momentId);
+    // A notice's read receipt is the reader's own: other viewers still see it unread.
+    bool markRead(const std::string& momentId, const std::string& reader);
 
     // Test hooks. add: a moment with the next pos (id and times filled when missing); update:
     // merges the members into the moment of the same id; removeMoment: drops it.

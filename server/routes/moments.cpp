@@ -225,7 +225,10 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        if (!board.markRead(textParameter(parameters, "moment_id")))
+        const auto reader = ActingPerson::named(server, request, parameters, "user_id");
+        if (!reader)
+            return ActingPerson::refuse(server, request, response);
+        if (!board.markRead(textParameter(parameters, "moment_id"), reader->id))
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
     });

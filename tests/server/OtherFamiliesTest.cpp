@@ -133,6 +133,7 @@ TEST_F(OtherFamiliesTest, EveryRouteRefusesIdsOfAnotherFamilyOrTheSchoolAndChang
         {"bind for another family's child", "PUT", "/vq/common/device",
             asWang({{"student_id", kXiaoyu}, {"device_id", "W100200"}, {"type", "1"}})},
         {"unbind another family's child's device", "DELETE", "/vq/common/device", asWang({{"student_id", kXiaoyu}, {"type", "1"}})},
+        {"confirm a notice as another family's child", "POST", "/vq/moments/receipts", asWang({{"user_id", kXiaoyu}, {"moment_id", "m-058"}})},
         {"another family's child's contact book summary", "GET", "/vq/student_home_contact", asWang({{"student_id", kXiaoyu}})},
         {"another family's child's contact book records", "GET", "/vq/home_contacts", asWang({{"student_id", kXiaoyu}})},
         {"another family's child's bus day", "GET", "/vq/safecar/student", asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},
@@ -220,6 +221,32 @@ TEST_F(OtherFamiliesTest, EachFamilySeesOnlyItsOwnHomeworkAndItsOwnLastChange)
         EXPECT_TRUE(homeworkOwners(entry).empty()) << where;
     for (const auto& [where, entry] : seenBy(asWang(), "fa-1011"))
         EXPECT_EQ(homeworkOwners(entry), std::vector<std::string>{kXiaoming}) << where;
+}
+
+TEST_F(OtherFamiliesTest, ANoticeReadByOneFamilyStaysUnreadForAnother)
+{
+    const auto readOf = [&](const Json& who) {
+        std::map<std::string, std::string> read;
+        const auto list = send("GET", "/vq/moments", who);
+        for (const auto& moment : list["moments"]["add"]) {
+            EXPECT_FALSE(moment.contains("read_by")) << moment.dump();
+            read[moment.value("moment_id", "")] = moment.value("already_read", "");
+        }
+        Json one = who;
+        one["moment_id"] = "m-058";
+        read["findOne"] = send("GET", "/vq/moments/findOne", one)["moments"].value("already_read", "");
+        return read;
+    };
+    ASSERT_EQ(readOf(asZhao())["m-058"], "0");
+    ASSERT_EQ(send("POST", "/vq/moments/receipts", asWang({{"moment_id", "m-058"}, {"creator_id", "t-302"}}))["return_code"], "0");
+
+    const auto wangs = readOf(asWang());
+    EXPECT_EQ(wangs.at("m-058"), "1");
+    EXPECT_EQ(wangs.at("findOne"), "1");
+    const auto zhaos = readOf(asZhao());
+    EXPECT_EQ(zhaos.at("m-058"), "0");
+    EXPECT_EQ(zhaos.at("findOne"), "0");
+    EXPECT_EQ(zhaos.at("m-054"), "0");
 }
 
 TEST_F(OtherFamiliesTest, EachChildsContactBookIsTheirOwn)

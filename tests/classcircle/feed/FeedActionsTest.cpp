@@ -1,3 +1,4 @@
+#include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/DynamicModel.h"
 #include "core/config/RightManagement.h"
 #include "core/push/DBBusinessUtil.h"
@@ -306,4 +307,28 @@ TEST_F(FeedActionsTest, AThumbsUpFromTheDetailScreenReachesEveryEntryOfThatMomen
     EXPECT_EQ(entry->thumbups.front().user_display_name, "李小明");
 }
 
+}
+
+TEST_F(FeedActionsTest, ANoticeAClassmatesFamilyConfirmedIsStillToConfirmForThisFamily)
+{
+    signIn("classmate-token", "10003", platform::Json::array({child("20004", "陈小乐", "30001")}));
+    vq::PostNoticeReadInterface read;
+    read.init();
+    read.moment_id = "m-058";
+    read.creator_id = "t-302";
+    ASSERT_TRUE(run<platform::ParsedJson>([&](auto success, auto failure) {
+        vq::ClassNewsBusiness::postNoticeReadWithInterface(read, success, failure);
+    }).reply);
+
+    signIn(kToken, "10001", platform::Json::array({child(kChildId, "李小明", "30001")}));
+    open();
+    const long section = sectionWhere([](const auto& r) { return r.moment_id == "m-058"; });
+    ASSERT_GE(section, 0);
+    EXPECT_NE(feed->cellList()[static_cast<std::size_t>(section)]->already_read, "1");
+    tester->scrollToRow(feed->classNewsTableView(), platform::ui::IndexPath::forRow(0, static_cast<int>(section)));
+    auto cell = std::dynamic_pointer_cast<vq::ClassNewsTableViewCell>(
+        feed->classNewsTableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, static_cast<int>(section))));
+    ASSERT_TRUE(cell);
+    EXPECT_FALSE(cell->confirmBtn->isHidden());
+    EXPECT_EQ(cell->confirmBtn->titleForState(platform::ui::Button::Normal).value_or(""), "点击确认");
 }
