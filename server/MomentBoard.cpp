@@ -14,6 +14,14 @@ namespace {
 constexpr std::size_t kDefaultPage = 20;
 // The viewers who sent a notice's read receipt; each sees only their own.
 constexpr const char* kReadBy = "read_by";
+
+// A moment of no class is the whole school's; one of a class is that class's only.
+bool inViewersClass(const Json& moment, const std::optional<std::string>& viewerClass)
+{
+    const std::string classId = momentText(moment, "class_id");
+    return !viewerClass || classId.empty() || classId == *viewerClass;
+}
+
 constexpr long long kPosStep = 1000;
 
 std::string momentPosText(long long value)
@@ -115,7 +123,7 @@ Json MomentBoard::list(const ListQuery& query)
     Json del = Json::array();
     const std::size_t limit = pageSize(query.count, kDefaultPage, kMostPerPage);
     for (auto it = m_moments.rbegin(); it != m_moments.rend() && add.size() < limit; ++it) {
-        if (!momentInCategory(it->second, query.labelType))
+        if (!momentInCategory(it->second, query.labelType) || !inViewersClass(it->second, query.viewerClass))
             continue;
         if (query.minPos && !query.minPos->empty() && it->first >= *query.minPos)
             continue;
@@ -125,7 +133,7 @@ Json MomentBoard::list(const ListQuery& query)
     }
     for (const auto& id : query.ids) {
         const Json* moment = findLocked(id);
-        if (!moment)
+        if (!moment || !inViewersClass(*moment, query.viewerClass))
             del.push_back(id);
         else if (m_changed.count(id))
             update.push_back(forViewer(*moment, query.viewer));
@@ -133,17 +141,18 @@ Json MomentBoard::list(const ListQuery& query)
     return Json{{"add", add}, {"update", update}, {"del", del}};
 }
 
-std::optional<Json> MomentBoard::findOne(const std::string& momentId, const std::string& viewer)
+std::optional<Json> MomentBoard::findOne(const std::string& momentId, const std::string& viewer,
+    const std::optional<std::string>& viewerClass)
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
     const Json* moment = findLocked(momentId);
-    if (!moment)
+    if (!moment || !inViewersClass(*moment, viewerClass))
         return std::nullopt;
     return forViewer(*moment, viewer);
 }
 
-Json MomentBoard::publish(const Json& parameters, const AccessTokens::Person& poster)
+Json MomentBoard::publish(const Json& parameters, const AccessTokens::Person& poster, const std::string& posterClass)
 {
     Json moment = Json::object();
     for (const char* key : {"label_type", "content", "resource_type"})
@@ -153,6 +162,8 @@ Json MomentBoard::publish(const Json& parameters, const AccessTokens::Person& po
     moment["creator_avatar"] = poster.avatar;
     moment["creator_role"] = poster.role;
     moment["creator_id"] = poster.id;
+    if (!posterClass.empty())
+        moment["class_id"] = posterClass;
     Json images = Json::array();
     if (parameters.contains("images") && parameters.at("images").is_array()) {
         for (const auto& entry : parameters.at("images"))

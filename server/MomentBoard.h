@@ -29,6 +29,9 @@ public:
         std::optional<std::string> labelType;
         std::vector<std::string> ids;
         std::string viewer;
+        // The viewer's class: a moment of another class is not theirs to see (none: every class, the
+        // server's own reads).
+        std::optional<std::string> viewerClass;
     };
 
     explicit MomentBoard(Loader loader);
@@ -39,10 +42,12 @@ public:
     // {"add": [...], "update": [...], "del": [...]}: newer than maxPos, older than minPos, or the
     // newest page; of the ids held, those changed since they were posted and those gone.
     Json list(const ListQuery& query);
-    std::optional<Json> findOne(const std::string& momentId, const std::string& viewer);
+    // Without a class, whatever class the moment is of (the server's own reads).
+    std::optional<Json> findOne(const std::string& momentId, const std::string& viewer,
+        const std::optional<std::string>& viewerClass = std::nullopt);
 
     // A new moment from publish parameters by the poster; gives its id and pos.
-    Json publish(const Json& parameters, const AccessTokens::Person& poster);
+    Json publish(const Json& parameters, const AccessTokens::Person& poster, const std::string& posterClass);
     // False when there is no such moment or the viewer did not post it.
     bool remove(const std::string& momentId, const std::string& viewer);
     // A thumbs-up by the giver: the moment afterwards and the record added (none when that user had

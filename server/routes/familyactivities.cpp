@@ -156,10 +156,12 @@ void shareToCircle(StandInServer& server, const httplib::Request& request, const
         {"creator_id", poster.id}, {"creator_display_name", poster.displayName}, {"creator_avatar", poster.avatar},
         {"creator_role", poster.role}, {"created_at", createdAt}, {"resource_type", textParameter(parameters, "resource_type")},
         {"thumbups", Json::array()}, {"relation_obj", Json{{"id", activityId}}}};
+    const auto posterClass = ClassCirclePushes::posterClass(server, request, poster, textParameter(parameters, "class_id"));
+    if (!posterClass.empty())
+        moment["class_id"] = posterClass;
     const std::string id = server.momentBoard().add(std::move(moment));
     if (const auto posted = server.momentBoard().findOne(id, ""))
-        ClassCirclePushes::announceMoment(server, *posted, ClassCirclePushes::classAliases(server.fixture("accounts"),
-            ClassCirclePushes::posterClass(server, request, poster, textParameter(parameters, "class_id"))));
+        ClassCirclePushes::announceMoment(server, *posted, ClassCirclePushes::classAliases(server.fixture("accounts"), posterClass));
 }
 
 // A parameter of the wrong type names itself; empty when every one is as the client sends it.

@@ -82,6 +82,12 @@ std::string viewerOf(StandInServer& server, const httplib::Request& request, con
     return person ? person->id : std::string();
 }
 
+// The class of the child whose feed it is (none for a viewer the accounts do not place).
+std::string viewerClassOf(StandInServer& server, const std::string& viewer)
+{
+    return ClassCirclePushes::classOf(server.fixture("accounts"), viewer);
+}
+
 // Parents hear of a moment once it is on the board.
 void announcePosted(StandInServer& server, const std::string& momentId, const std::vector<std::string>& aliases)
 {
@@ -106,6 +112,7 @@ void listMoments(StandInServer& server, const httplib::Request& request, httplib
     query.count = momentOptionalParameter(parameters, "count");
     query.labelType = momentOptionalParameter(parameters, "label_type");
     query.viewer = viewerOf(server, request, parameters);
+    query.viewerClass = viewerClassOf(server, query.viewer);
     const std::size_t held = request.get_param_value_count("ids[]");
     for (std::size_t i = 0; i < held; ++i)
         query.ids.push_back(request.get_param_value("ids[]", i));
@@ -176,10 +183,11 @@ void addMomentRoutes(StandInServer& server)
         const auto poster = ActingPerson::named(server, request, parameters, "user_id", "creator_display_name", "creator_avatar");
         if (!poster)
             return ActingPerson::refuse(server, request, response);
-        const Json published = board.publish(*parameters, *poster);
+        const auto posterClass = ClassCirclePushes::posterClass(server, request, *poster, textParameter(parameters, "class_id"));
+        const Json published = board.publish(*parameters, *poster, posterClass);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
-        announcePosted(server, published.at("moment_id").get<std::string>(), ClassCirclePushes::classAliases(server.fixture("accounts"),
-            ClassCirclePushes::posterClass(server, request, *poster, textParameter(parameters, "class_id"))));
+        announcePosted(server, published.at("moment_id").get<std::string>(),
+            ClassCirclePushes::classAliases(server.fixture("accounts"), posterClass));
     });
     server.route("DELETE", "/vq/moments", [&server, &board](const httplib::Request& request, httplib::Response& response) {
         if (refuseWithoutFixture(board, response))
@@ -196,7 +204,8 @@ void addMomentRoutes(StandInServer& server)
         if (refuseWithoutFixture(board, response))
             return;
         const auto parameters = server.cipher().parameters(request);
-        const auto moment = board.findOne(textParameter(parameters, "moment_id"), viewerOf(server, request, parameters));
+        const auto viewer = viewerOf(server, request, parameters);
+        const auto moment = board.findOne(textParameter(parameters, "moment_id"), viewer, viewerClassOf(server, viewer));
         if (!moment)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, momentReply({{"moments", *moment}}));

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <map>
 #include <string>
@@ -247,6 +248,40 @@ TEST_F(OtherFamiliesTest, ANoticeReadByOneFamilyStaysUnreadForAnother)
     EXPECT_EQ(zhaos.at("m-058"), "0");
     EXPECT_EQ(zhaos.at("findOne"), "0");
     EXPECT_EQ(zhaos.at("m-054"), "0");
+}
+
+TEST_F(OtherFamiliesTest, AParentsPostIsSeenInThePostersClassOnly)
+{
+    const auto posted = send("PUT", "/vq/moments", asZhao({{"label_type", "1"}, {"content", "赵家的周末"}, {"resource_type", "0"}}));
+    ASSERT_EQ(posted["return_code"], "0");
+    const std::string id = posted["moment_id"];
+    const auto feedOf = [&](const Json& who) {
+        std::vector<std::string> ids;
+        const auto list = send("GET", "/vq/moments", who);
+        for (const auto& moment : list["moments"]["add"])
+            ids.push_back(moment.value("moment_id", ""));
+        return ids;
+    };
+    const auto shows = [](const std::vector<std::string>& ids, const std::string& wanted) {
+        return std::find(ids.begin(), ids.end(), wanted) != ids.end();
+    };
+
+    // 李小明 is in 赵小雨's class; his sister 李小红 is in another.
+    const auto classmates = feedOf(asWang());
+    EXPECT_TRUE(shows(classmates, id));
+    const Json otherClass = asWang({{"user_id", "20002"}, {"student_id", "20002"}, {"class_id", "30002"}});
+    const auto otherClasses = feedOf(otherClass);
+    EXPECT_FALSE(shows(otherClasses, id));
+    EXPECT_TRUE(shows(otherClasses, "m-060")) << "the school's moments are every class's";
+    Json one = otherClass;
+    one["moment_id"] = id;
+    EXPECT_EQ(send("GET", "/vq/moments/findOne", one)["return_code"], "1");
+    one["moment_id"] = "m-060";
+    EXPECT_EQ(send("GET", "/vq/moments/findOne", one)["return_code"], "0");
+    // A feed that holds it from before hears it is gone.
+    Json held = otherClass;
+    held["ids[]"] = id;
+    EXPECT_EQ(send("GET", "/vq/moments", held)["moments"]["del"], Json::array({id}));
 }
 
 TEST_F(OtherFamiliesTest, EachChildsContactBookIsTheirOwn)

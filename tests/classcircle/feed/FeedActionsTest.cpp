@@ -332,3 +332,24 @@ TEST_F(FeedActionsTest, ANoticeAClassmatesFamilyConfirmedIsStillToConfirmForThis
     EXPECT_FALSE(cell->confirmBtn->isHidden());
     EXPECT_EQ(cell->confirmBtn->titleForState(platform::ui::Button::Normal).value_or(""), "点击确认");
 }
+
+TEST_F(FeedActionsTest, AClassmatesPostIsNotInTheFeedOfAChildOfAnotherClass)
+{
+    signIn("classmate-token", "10003", platform::Json::array({child("20004", "陈小乐", "30001")}));
+    vq::SendClassNewsInterface post;
+    post.init();
+    post.label_type = "1";
+    post.content = "小一班的周末";
+    post.creator_role = post.client_role;
+    const auto sentPost = run<vq::SendClassNewsModel>([&](auto success, auto failure) {
+        vq::ClassNewsBusiness::putClassNewsWithInterface(post, success, failure);
+    });
+    ASSERT_TRUE(sentPost.reply);
+    const auto posted = sentPost.reply->moment_id;
+
+    // 李小明's sister 李小红 is in 大二班.
+    signIn(kToken, "10001", platform::Json::array({child("20002", "李小红", "30002")}));
+    open();
+    EXPECT_LT(sectionWhere([&](const auto& r) { return r.moment_id == posted; }), 0);
+    EXPECT_GE(sectionWhere([](const auto& r) { return r.moment_id == "m-060"; }), 0);
+}
