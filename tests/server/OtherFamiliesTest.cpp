@@ -137,6 +137,8 @@ TEST_F(OtherFamiliesTest, EveryRouteRefusesIdsOfAnotherFamilyOrTheSchoolAndChang
         {"confirm a notice as another family's child", "POST", "/vq/moments/receipts", asWang({{"user_id", kXiaoyu}, {"moment_id", "m-058"}})},
         {"another family's child's contact book summary", "GET", "/vq/student_home_contact", asWang({{"student_id", kXiaoyu}})},
         {"another family's child's contact book records", "GET", "/vq/home_contacts", asWang({{"student_id", kXiaoyu}})},
+        {"another family's child's class teachers", "GET", "/vq/common/teachers", asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}})},
+        {"class teachers of no child", "GET", "/vq/common/teachers", asWang({{"student_id", ""}, {"user_id", ""}})},
         {"another family's child's bus day", "GET", "/vq/safecar/student", asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},
         {"confirm another family's child home", "POST", "/vq/safecar/student/update_info",
             asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},
