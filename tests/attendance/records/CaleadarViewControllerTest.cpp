@@ -404,3 +404,22 @@ TEST_F(CaleadarScreenTest, TheSummaryStripFoldsTheListUpOverAWeek)
     EXPECT_FALSE(calendar->calendarManager()->settings().weekModeEnabled);
     EXPECT_FALSE(calendar->askLeaveView()->isHidden());
 }
+
+TEST_F(CaleadarScreenTest, OneSwipeOfTheFingerTurnsOneMonth)
+{
+    openCalendar();
+    ASSERT_TRUE(waitForMonth("2025-12"));
+    // Past half a page the pager turns under the finger, which goes on moving the same way.
+    const struct { platform::testing::ScreenTester::Direction direction; const char* month; } swipes[] = {
+        {platform::testing::ScreenTester::Direction::Left, "2026-01"},
+        {platform::testing::ScreenTester::Direction::Left, "2026-02"},
+        {platform::testing::ScreenTester::Direction::Right, "2026-01"},
+    };
+    for (const auto& swipe : swipes) {
+        ASSERT_TRUE(tester->swipe(calendar->calendarContentView(), swipe.direction, 260));
+        tester->pumpUntilIdle();
+        EXPECT_EQ(calendar->currentkey(), swipe.month);
+        EXPECT_EQ(vq::chinatime::monthKey().string(calendar->calendarManager()->date()), swipe.month);
+        EXPECT_DOUBLE_EQ(calendar->calendarContentView()->contentOffset().x, 375);
+    }
+}
