@@ -298,6 +298,9 @@ void printMemoryAfterTenPages()
 
 int main(int argc, char** argv)
 {
+    // First, as the client's own main: the loop's thread takes short turns, and so do the
+    // processes started from it (the private display, the engine's web and network processes).
+    RunLoop::main().bindToCurrentThread();
     if (!browserbench::useDisplay()) {
         std::fprintf(stderr, "bench_web_article: no X display and no Xvfb\n");
         return 1;
