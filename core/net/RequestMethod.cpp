@@ -71,6 +71,17 @@ void parseThen(std::string text, std::function<void(std::optional<platform::Pars
     });
 }
 
+// Whether a parent has signed in since a request went out under `sentUnder`. Its reply would
+// then reach the new parent's tables, or end their session on the old one's code.
+bool signedInSince(const std::optional<std::string>& sentUnder)
+{
+    const auto now = ParentInfoCenter::sharedParentInfoCenter().access_token();
+    if (isEmptyText(sentUnder) || isEmptyText(now) || *now == *sentUnder)
+        return false;
+    platform::Log::write(RequestMethod::kEndedSessionReplyLine);
+    return true;
+}
+
 }
 
 void RequestMethod::request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure)
@@ -88,8 +99,14 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
     // The transport drops a method code other than 0 to 3 without calling back.
     PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->requestWithHttpMethod(httpMethod,
         address(request), parameters,
-        [success, failure](const std::string& reply) { handleReply(reply, success, failure); },
-        [failure](const platform::HttpError&) { handleTransportFailure(failure); });
+        [success, failure, sessionToken](const std::string& reply) {
+            if (!signedInSince(sessionToken))
+                handleReply(reply, success, failure);
+        },
+        [failure, sessionToken](const platform::HttpError&) {
+            if (!signedInSince(sessionToken))
+                handleTransportFailure(failure);
+        });
 }
 
 RequestMethod::Json RequestMethod::updateInterfaceParas(const Json& paras)

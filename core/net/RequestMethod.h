@@ -16,9 +16,13 @@ namespace vq {
 
 // The one road to the application server: address, common-parameter refresh, cipher envelope,
 // reply envelope. Exactly one callback runs, on the main loop, for method codes 0 to 3; none for
-// any other code. Also the image server's upload and download entries.
+// any other code, and none for a reply that comes after another sign-in than the one it was sent
+// under. Also the image server's upload and download entries.
 class RequestMethod {
 public:
+    // Logged for each reply dropped because its parent signed out and someone signed in since.
+    static constexpr const char* kEndedSessionReplyLine = "回复属于已结束的登录，已丢弃";
+
     using Json = platform::Json;
     using Reply = platform::ParsedJson;
     using Success = std::function<void(const Reply& reply)>;

@@ -1,5 +1,6 @@
 #include "server/Envelope.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 namespace vq::server {
@@ -20,12 +21,23 @@ StandInServer::Handler contactBookFixture(const StandInServer& server, std::stri
     };
 }
 
+// The teachers' phone numbers go to the family of the child named, and to nobody else.
+StandInServer::Handler classTeachers(StandInServer& server)
+{
+    auto fixture = contactBookFixture(server, "contactbook_teachers");
+    return [&server, fixture](const httplib::Request& request, httplib::Response& response) {
+        if (!ActingPerson::named(server, request, server.cipher().parameters(request), "student_id"))
+            return ActingPerson::refuse(server, request, response);
+        fixture(request, response);
+    };
+}
+
 }
 
 // The contacts tab's teachers and the contact book, with the teacher side's reads and writes.
 void addContactBookRoutes(StandInServer& server)
 {
-    server.route("GET", "/vq/common/teachers", contactBookFixture(server, "contactbook_teachers"));
+    server.route("GET", "/vq/common/teachers", classTeachers(server));
     server.route("GET", "/vq/student_home_contact", contactBookFixture(server, "contactbook_score"));
     server.route("GET", "/vq/home_contacts", contactBookFixture(server, "contactbook_records"));
     server.route("GET", "/vq/tags", contactBookFixture(server, "contactbook_tags"));

@@ -133,6 +133,8 @@ TEST_F(OtherFamiliesTest, EveryRouteRefusesIdsOfAnotherFamilyOrTheSchoolAndChang
         {"bind for another family's child", "PUT", "/vq/common/device",
             asWang({{"student_id", kXiaoyu}, {"device_id", "W100200"}, {"type", "1"}})},
         {"unbind another family's child's device", "DELETE", "/vq/common/device", asWang({{"student_id", kXiaoyu}, {"type", "1"}})},
+        {"another family's child's class teachers", "GET", "/vq/common/teachers", asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}})},
+        {"class teachers of no child", "GET", "/vq/common/teachers", asWang({{"student_id", ""}, {"user_id", ""}})},
         {"another family's child's bus day", "GET", "/vq/safecar/student", asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},
         {"confirm another family's child home", "POST", "/vq/safecar/student/update_info",
             asWang({{"student_id", kXiaoyu}, {"datetime", "2026-12-14"}})},

@@ -1,11 +1,16 @@
+#include "account/AfterLoginSteps.h"
 #include "contacts/contactbook/Keys.h"
 #include "contacts/teachers/AddressTableViewCell.h"
 #include "contacts/teachers/Keys.h"
 #include "contacts/teachers/MessageTableViewController.h"
+#include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
 #include "core/store/XGRKTBTool.h"
+#include "platform/foundation/Log.h"
 #include "platform/ui/Application.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
+
+#include <algorithm>
 
 using vq::MessageTableViewController;
 using platform::ui::IndexPath;
@@ -173,4 +178,32 @@ TEST_F(ContactsTabTest, AReplyWithoutTeachersEmptiesTheListAndTheTable)
     auto tab = openTab();
     EXPECT_TRUE(tab->teacheList().empty());
     EXPECT_EQ(vq::XGRKTBTool::sharedRKTBManager().getObjCountFromTable(vq::kTableTeacherAddress), 0);
+}
+
+// The parent signs out while the teachers are on their way, and a parent of another family signs
+// in on the same phone: the late reply is the first family's and lands in none of the new
+// parent's tables (their contacts tab would open on it).
+TEST_F(ContactsTabTest, TeachersLateForASignedOutParentReachNoOtherFamily)
+{
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    vq::afterlogin::takeIdentity(vq::LoginIdentityModel{kToken, "10001"});
+    const std::string firstFamilysTeachers = R"({"return_code":"0","error_code":"","error_msg":"","des_expired":"0",)"
+        R"("data":[{"user_id":"t1","phone":"13900000009","user_display_name":"甲家的老师"}]})";
+    auto held = forced(firstFamilysTeachers);
+    held.neverAnswer = true;
+    stub().forceReply(vq::kPathTeachers, held);
+    auto tab = open(MessageTableViewController::make());
+
+    vq::afterlogin::takeIdentity(vq::LoginIdentityModel{"token-other-family", "10003"});
+    signIn("token-other-family", "10003", platform::Json::array({child("20004", "陈小乐", "30001")}));
+    stub().forceReply(vq::kPathTeachers, forced(firstFamilysTeachers));
+    auto& store = vq::XGRKTBTool::sharedRKTBManager();
+    const bool answered = loop().runUntil([&] {
+        return store.getObjCountFromTable(vq::kTableTeacherAddress) > 0
+            || std::find(lines.begin(), lines.end(), vq::RequestMethod::kEndedSessionReplyLine) != lines.end();
+    });
+    platform::Log::setSink(nullptr);
+    ASSERT_TRUE(answered);
+    EXPECT_EQ(store.getObjCountFromTable(vq::kTableTeacherAddress), 0);
 }

@@ -4,6 +4,7 @@
 #include "platform/net/HttpSessionManager.h"
 #include "tests/support/RequestRoadFixture.h"
 
+#include <algorithm>
 #include <any>
 #include <thread>
 
@@ -271,6 +272,37 @@ TEST_F(RequestMethodTest, TheServerEndsSessionsWithTheirCodes)
     loop().runUntilIdle();
     EXPECT_EQ(outcome.failureText, "10100002");
     EXPECT_EQ(events, std::vector<std::string>{"KEY_RELOGIN 2"});
+}
+
+// A session ends, its parent (or another) signs in again, and only then does a request of the
+// ended session come back with the server's re-login code: the new session goes on, and the old
+// request's callbacks, which belonged to screens long gone, stay silent.
+TEST_F(RequestMethodTest, ALateCodeOfAnEndedSessionEndsNotTheNextOne)
+{
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    signIn("token-a", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    watchRelogin();
+    const std::string ended = R"({"return_code":"1","error_code":"10100001","error_msg":"登录已失效"})";
+    auto held = forced(ended);
+    held.neverAnswer = true;
+    stub().forceReply(vq::kPathDynamicConfigInfo, held);
+    bool calledBack = false;
+    vq::RequestMethod::request(vq::kPathDynamicConfigInfo, vq::kGet, vq::freshCommonParameters(),
+        [&calledBack](const vq::RequestMethod::Reply&) { calledBack = true; },
+        [&calledBack](const std::optional<std::string>&) { calledBack = true; });
+
+    signIn("token-b", "u-1", Json::array({child("c-1", "小明", "class-1")}));
+    stub().forceReply(vq::kPathDynamicConfigInfo, forced(ended));
+    const bool answered = loop().runUntil([&] {
+        return calledBack || std::find(lines.begin(), lines.end(), vq::RequestMethod::kEndedSessionReplyLine) != lines.end();
+    });
+    loop().runUntilIdle();
+    platform::Log::setSink(nullptr);
+    ASSERT_TRUE(answered);
+    EXPECT_FALSE(calledBack);
+    EXPECT_TRUE(events.empty());
+    EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().access_token(), "token-b");
 }
 
 TEST_F(RequestMethodTest, AnUnknownTokenIsAnExpiredSession)
