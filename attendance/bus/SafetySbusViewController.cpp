@@ -330,16 +330,8 @@ void SafetySbusViewController::requestHolidays(const std::string& month)
 
 void SafetySbusViewController::goTodayClike()
 {
-    const auto now = platform::Date::now();
-    // "回到今天" from another month: the strip shows today's week, where its highlight is, with
-    // that month's rest days.
-    const std::string month = SafetySbusDates::hhdateFormatter().string(now);
-    const bool otherMonth = SafetySbusDates::hhdateFormatter().string(m_calendarManager->date()) != month;
-    m_calendarManager->setDate(now);
-    if (otherMonth)
-        requestHolidays(month);
     returnToWeekMode();
-    chooseDay(SafetySbusDates::todayText(), now);
+    chooseDay(SafetySbusDates::todayText(), platform::Date::now());
     requestsafeBus(m_selectedStr);
 }
 

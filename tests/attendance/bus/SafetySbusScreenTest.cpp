@@ -482,20 +482,3 @@ TEST_F(SafetySbusScreenTest, OneSwipeOfTheFingerTurnsOneWeek)
     EXPECT_TRUE(bus->dayView("2025-12-07"));
     EXPECT_FALSE(bus->dayView("2025-11-30"));
 }
-
-TEST_F(SafetySbusScreenTest, TheTodayButtonBringsTheStripBackToTodaysWeekFromAnotherMonth)
-{
-    auto bus = openFromMineTab();
-    bus->calendarbig();
-    swipeCalendar(*bus, false);
-    ASSERT_EQ(menuTitle(*bus), "2025年11月");
-    platform::testing::ScreenTester fingers{window};
-    ASSERT_TRUE(fingers.tap("回到今天"));
-    ASSERT_TRUE(waitForDay(*bus, kToday));
-    EXPECT_TRUE(bus->weekModeEnabled());
-    ASSERT_TRUE(bus->dayView(kToday));
-    EXPECT_EQ(bus->dayView(kToday)->circleView()->backgroundColor(), *vq::colorWithHexString(vq::kBusColorGreen));
-    // The week's rest days are December's again.
-    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
-    EXPECT_EQ(bus->dayView("2025-12-07")->status, "1");
-}
