@@ -543,6 +543,10 @@ void CaleadarViewController::requestAskLeave(const std::string& day)
             if (!self)
                 return;
             Hub::showSuccess(kAttTextLeaveSent, self->view());
+            // Another month came on screen meanwhile: its list and counts are not this leave's,
+            // and its own reply lists the leave when that month is shown again.
+            if (self->m_currentkey != day.substr(0, 7))
+                return;
             if (!self->haveEventForDay(shownDay))
                 self->m_eventsArr.push_back(shownDay);
             self->m_eventsByDate[shownDay] = kAttTypeLeave;

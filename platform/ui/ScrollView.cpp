@@ -188,6 +188,7 @@ void ScrollView::beginDragging()
         return;
     m_dragging = true;
     m_dragStartOffset = contentOffset();
+    m_dragAppliedOffset = m_dragStartOffset;
     if (auto d = delegate())
         d->scrollViewWillBeginDragging(*this);
 }
@@ -196,6 +197,8 @@ void ScrollView::dragTo(Point translation)
 {
     if (!m_dragging)
         return;
+    m_dragStartOffset.x += contentOffset().x - m_dragAppliedOffset.x;
+    m_dragStartOffset.y += contentOffset().y - m_dragAppliedOffset.y;
     Point target = m_dragStartOffset;
     if (canMoveHorizontally())
         target.x -= translation.x;
@@ -203,6 +206,7 @@ void ScrollView::dragTo(Point translation)
         target.y -= translation.y;
     if (!m_bounces)
         target = clampedOffset(target);
+    m_dragAppliedOffset = target;
     applyOffset(target);
 }
 

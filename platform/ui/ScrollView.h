@@ -119,6 +119,9 @@ private:
     bool m_decelerating = false;
     bool m_zooming = false;
     Point m_dragStartOffset;
+    // Where the drag last put the content: an offset set since (a pager re-centring its pages)
+    // carries the rest of the drag along.
+    Point m_dragAppliedOffset;
     double m_zoomScale = 1;
     double m_pinchStartZoom = 1;
     double m_minimumZoomScale = 1;

@@ -465,3 +465,20 @@ INSTANTIATE_TEST_SUITE_P(Screens, SafetySbusScreenSizes, ::testing::Values(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }
+
+TEST_F(SafetySbusScreenTest, OneSwipeOfTheFingerTurnsOneWeek)
+{
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    ASSERT_TRUE(bus->dayView("2025-12-07"));
+    // Past half a page the pager turns under the finger, which goes on moving the same way.
+    platform::testing::ScreenTester fingers(window);
+    ASSERT_TRUE(fingers.swipe(bus->calendarContentView(), platform::testing::ScreenTester::Direction::Left, 260));
+    loop().runUntilIdle();
+    EXPECT_TRUE(bus->dayView("2025-12-14"));
+    EXPECT_FALSE(bus->dayView("2025-12-21"));
+    ASSERT_TRUE(fingers.swipe(bus->calendarContentView(), platform::testing::ScreenTester::Direction::Right, 260));
+    loop().runUntilIdle();
+    EXPECT_TRUE(bus->dayView("2025-12-07"));
+    EXPECT_FALSE(bus->dayView("2025-11-30"));
+}

@@ -404,3 +404,46 @@ TEST_F(CaleadarScreenTest, TheSummaryStripFoldsTheListUpOverAWeek)
     EXPECT_FALSE(calendar->calendarManager()->settings().weekModeEnabled);
     EXPECT_FALSE(calendar->askLeaveView()->isHidden());
 }
+
+TEST_F(CaleadarScreenTest, OneSwipeOfTheFingerTurnsOneMonth)
+{
+    openCalendar();
+    ASSERT_TRUE(waitForMonth("2025-12"));
+    // Past half a page the pager turns under the finger, which goes on moving the same way.
+    const struct { platform::testing::ScreenTester::Direction direction; const char* month; } swipes[] = {
+        {platform::testing::ScreenTester::Direction::Left, "2026-01"},
+        {platform::testing::ScreenTester::Direction::Left, "2026-02"},
+        {platform::testing::ScreenTester::Direction::Right, "2026-01"},
+    };
+    for (const auto& swipe : swipes) {
+        ASSERT_TRUE(tester->swipe(calendar->calendarContentView(), swipe.direction, 260));
+        tester->pumpUntilIdle();
+        EXPECT_EQ(calendar->currentkey(), swipe.month);
+        EXPECT_EQ(vq::chinatime::monthKey().string(calendar->calendarManager()->date()), swipe.month);
+        EXPECT_DOUBLE_EQ(calendar->calendarContentView()->contentOffset().x, 375);
+    }
+}
+
+TEST_F(CaleadarScreenTest, ALeaveGrantedAfterPagingAwayLeavesTheShownMonthAlone)
+{
+    openCalendar();
+    ASSERT_TRUE(waitForMonth("2025-12"));
+    auto slow = forced(envelope("{}"));
+    slow.delaySeconds = 3.0;
+    stub().forceReply(vq::kPathLeaveAttendance, slow);
+    calendar->calendarDidTouchDayView(*calendar->calendarManager(), *dayCell(2025, 12, 15));
+    calendar->askPopView()->okBtnCLike();
+    // January comes while December's leave is still on its way.
+    calendar->calendarContentView()->setContentOffset({375 * 1.6, 0});
+    ASSERT_TRUE(loop().runUntil([&] { return calendar->monthAnswers() == 4; }));
+    ASSERT_EQ(calendar->currentkey(), "2026-01");
+    const auto january = calendar->stateArr().size();
+    const auto absent = calendar->countModel().absent;
+    ASSERT_FALSE(showsOverlay("请假条发送成功"));
+    ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("请假条发送成功"); }));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(calendar->stateArr().size(), january);
+    for (const auto& record : calendar->stateArr())
+        EXPECT_EQ(record.attendance_day2->substr(0, 7), "2026-01");
+    EXPECT_EQ(calendar->countModel().absent, absent);
+}
