@@ -67,15 +67,9 @@ private:
 
     bool readObject(ParsedJson& value, int depth)
     {
-        ++m_at;
         value = ParsedJson::object();
         auto& members = value.get_ref<ParsedJson::object_t&>();
-        skipSpace();
-        if (m_at != m_end && *m_at == '}') {
-            ++m_at;
-            return true;
-        }
-        for (;;) {
+        return readItems('}', [&] {
             std::string key;
             if (m_at == m_end || *m_at != '"' || !readString(key))
                 return false;
@@ -85,38 +79,35 @@ private:
             ++m_at;
             skipSpace();
             // A repeated name keeps its last value, as with the full parser.
-            if (!readValue(members[std::move(key)], depth))
-                return false;
-            skipSpace();
-            if (m_at == m_end)
-                return false;
-            const char separator = *m_at++;
-            if (separator == '}')
-                return true;
-            if (separator != ',')
-                return false;
-            skipSpace();
-        }
+            return readValue(members[std::move(key)], depth);
+        });
     }
 
     bool readArray(ParsedJson& value, int depth)
     {
-        ++m_at;
         value = ParsedJson::array();
         auto& elements = value.get_ref<ParsedJson::array_t&>();
+        return readItems(']', [&] { return readValue(elements.emplace_back(), depth); });
+    }
+
+    // At the opening bracket: the items `readItem` reads, separated by commas, up to `close`.
+    template <class ReadItem>
+    bool readItems(char close, ReadItem readItem)
+    {
+        ++m_at;
         skipSpace();
-        if (m_at != m_end && *m_at == ']') {
+        if (m_at != m_end && *m_at == close) {
             ++m_at;
             return true;
         }
         for (;;) {
-            if (!readValue(elements.emplace_back(), depth))
+            if (!readItem())
                 return false;
             skipSpace();
             if (m_at == m_end)
                 return false;
             const char separator = *m_at++;
-            if (separator == ']')
+            if (separator == close)
                 return true;
             if (separator != ',')
                 return false;
