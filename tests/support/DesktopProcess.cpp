@@ -39,6 +39,15 @@ std::string fileText(const std::filesystem::path& path)
     return text.str();
 }
 
+std::optional<long> voluntaryWakes(const std::filesystem::path& status)
+{
+    std::ifstream in(status);
+    for (std::string line; std::getline(in, line);)
+        if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return std::nullopt;
+}
+
 std::filesystem::path programNextToTests(const std::string& name)
 {
     return std::filesystem::read_symlink("/proc/self/exe").parent_path() / name;

@@ -13,6 +13,11 @@ namespace vqtest {
 
 std::string fileText(const std::filesystem::path& path);
 
+// How often a thread has gone to sleep and been woken, from its status file
+// (/proc/<pid>/task/<tid>/status; /proc/<pid>/status for a process's main thread); none when
+// it cannot be read.
+std::optional<long> voluntaryWakes(const std::filesystem::path& status);
+
 // A program built beside the running test program.
 std::filesystem::path programNextToTests(const std::string& name);
 

@@ -1,4 +1,5 @@
 #include "platform/net/HttpClient.h"
+#include "tests/support/DesktopProcess.h"
 #include "tests/support/ForcedReplies.h"
 #include "tests/support/StandInServer.h"
 
@@ -24,13 +25,8 @@ std::optional<long> networkThreadWakeUps()
     for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
         std::string name;
         std::getline(std::ifstream(task.path() / "comm"), name);
-        if (name != "vq-http")
-            continue;
-        std::ifstream status(task.path() / "status");
-        for (std::string line; std::getline(status, line);) {
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                return std::stol(line.substr(line.find(':') + 1));
-        }
+        if (name == "vq-http")
+            return vqtest::voluntaryWakes(task.path() / "status");
     }
     return std::nullopt;
 }

@@ -27,12 +27,8 @@ std::vector<std::string> threadNames(const std::string& process = "self")
 long webProcessWakes()
 {
     long wakes = 0;
-    for (pid_t process : vqtest::descendantsNamed(getpid(), "WebKitWebProces")) {
-        std::ifstream status("/proc/" + std::to_string(process) + "/status");
-        for (std::string line; std::getline(status, line);)
-            if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
-                wakes += std::stol(line.substr(line.find(':') + 1));
-    }
+    for (pid_t process : vqtest::descendantsNamed(getpid(), "WebKitWebProces"))
+        wakes += vqtest::voluntaryWakes("/proc/" + std::to_string(process) + "/status").value_or(0);
     return wakes;
 }
 
