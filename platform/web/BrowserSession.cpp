@@ -68,6 +68,17 @@ WebKitWebContext* makeContext(const std::filesystem::path& data)
     return context;
 }
 
+// The warm view holds an empty page of the bundle. The engine ends outright a web process that
+// never showed a file page when that process reports a file address, as it does when a server
+// redirects a page to one; a process that showed one has the load refused instead. The process's
+// reach is unchanged: its sandbox, and the engine's rule that a web page never loads a file, stay.
+void loadWarmPage(WebKitWebView* view)
+{
+    gchar* uri = g_filename_to_uri((Sandbox::bundle() / "pages" / "empty.html").c_str(), nullptr, nullptr);
+    webkit_web_view_load_uri(view, uri ? uri : "about:blank");
+    g_free(uri);
+}
+
 }
 
 bool BrowserSession::start()
@@ -103,9 +114,9 @@ WebKitWebView* BrowserSession::warmView()
     if (!state.warmView && state.started) {
         state.warmView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.context, nullptr)));
         g_signal_connect(state.warmView, "web-process-terminated", G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
-            webkit_web_view_load_uri(view, "about:blank");
+            loadWarmPage(view);
         }), nullptr);
-        webkit_web_view_load_uri(state.warmView, "about:blank");
+        loadWarmPage(state.warmView);
     }
     return state.warmView;
 }

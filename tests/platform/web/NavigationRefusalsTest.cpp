@@ -67,7 +67,7 @@ protected:
 // An address the client never loads is refused wherever it comes from (a server's redirect, a
 // tapped link, the page's own script) before the engine acts on it: the screen is not asked about
 // it, a load that ends on it fails with the refused address's error, and the page's web process
-// lives on.
+// lives on, a file address too, with no file page of the client shown before.
 TEST_F(NavigationRefusals, RefusedAddressesAreRefusedOnEveryRoadWithoutEndingTheWebProcess)
 {
     const std::string file = "file://" + secret.string();
@@ -79,6 +79,10 @@ TEST_F(NavigationRefusals, RefusedAddressesAreRefusedOnEveryRoadWithoutEndingThe
         int code;
     };
     const std::vector<Case> cases{
+        {Road::Redirect, "file:///etc/passwd", WebError::kNoPermissionsToReadFile},
+        {Road::Redirect, file, WebError::kNoPermissionsToReadFile},
+        // The client opens the bundle's pages itself; a server never leads to one.
+        {Road::Redirect, "file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string(), WebError::kUnsupportedURL},
         {Road::Redirect, "data:text/html,<title>data</title>", WebError::kUnsupportedURL},
         {Road::Redirect, "ftp://127.0.0.1/x", 0},
         {Road::TappedLink, file, 0},
@@ -124,7 +128,7 @@ TEST_F(NavigationRefusals, RefusedAddressesAreRefusedOnEveryRoadWithoutEndingThe
         loop().runUntil([] { return false; }, 0.5);
         EXPECT_FALSE(screenWasAskedAbout(c.target));
         EXPECT_NE(webView->url().rfind(c.target.substr(0, 5), 0), 0u) << webView->url();
-        EXPECT_EQ(page("document.documentElement.textContent.indexOf('SECRET') < 0 ? 'clean' : 'leaked'"), "clean");
+        EXPECT_EQ(page("document.documentElement.textContent.search(/SECRET|root:/) < 0 ? 'clean' : 'leaked'"), "clean");
         EXPECT_NE(page("document.title"), "ran");
         EXPECT_FALSE(processEnded());
         if (c.road != Road::Redirect) {
@@ -133,55 +137,46 @@ TEST_F(NavigationRefusals, RefusedAddressesAreRefusedOnEveryRoadWithoutEndingThe
     }
 }
 
-// Once the shared web process has shown a file page of the bundle (the service terms), the engine
-// no longer ends it over a server's redirect to a file: it cancels the load itself. That load
-// still fails with the refused address's error, so the screen shows its error view rather than a
-// silently cancelled, empty page; the page's process lives on and the next page loads.
-TEST_F(NavigationRefusals, ARedirectToAFileAfterAFilePageFailsWithTheRefusedAddress)
+// A web process the engine starts again after the last one ended (a crash, the machine short of
+// memory) is no more ended by a server's redirect to a file than the first: the load fails with
+// the refused address's error, and the next page loads in that same process.
+TEST_F(NavigationRefusals, ARedirectToAFileInARestartedWebProcessFailsWithTheRefusedAddress)
 {
-    load("file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string());
     servePage("/web/before.html", "<title>Before</title>");
     load(server->url("/web/before.html"));
+    const auto ended = vqtest::killWebProcesses();
+    ASSERT_FALSE(ended.empty());
+    ASSERT_TRUE(waitFor([&] { return processEnded(); }));
+    logged.clear();
+    load(server->url("/web/before.html"));
+    ASSERT_EQ(page("document.title"), "Before");
     const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
     ASSERT_EQ(processes.size(), 1u);
-    struct Case {
-        std::string target;
-        int code;
-        std::string description;
-    };
-    const std::vector<Case> cases{
-        {"file:///etc/passwd", WebError::kNoPermissionsToReadFile, "file outside the application"},
-        {"file://" + secret.string(), WebError::kNoPermissionsToReadFile, "file outside the application"},
-        // The client opens the bundle's pages itself; a server never leads to one.
-        {"file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string(), WebError::kUnsupportedURL, "unsupported URL"},
-    };
-    int n = 0;
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.target);
-        const std::string path = "/web/to-file" + std::to_string(n++) + ".html";
-        vq::server::ForcedReply redirect;
-        redirect.status = 302;
-        redirect.location = c.target;
-        redirect.contentType = "text/html";
-        server->forceReply(path, redirect);
-        logged.clear();
-        const auto failures = recorder.failures.size();
-        load(server->url(path));
-        ASSERT_EQ(recorder.failures.size(), failures + 1);
-        EXPECT_EQ(recorder.failures.back().code, c.code);
-        EXPECT_EQ(recorder.failures.back().description, c.description);
-        loop().runUntil([] { return false; }, 0.5);
-        EXPECT_EQ(recorder.failures.size(), failures + 1);
-        EXPECT_FALSE(processEnded());
-        EXPECT_NE(webView->url().rfind("file:", 0), 0u) << webView->url();
-        EXPECT_EQ(page("document.documentElement.textContent.search(/SECRET|root:/) < 0 ? 'clean' : 'leaked'"), "clean");
+    ASSERT_NE(processes, ended);
 
-        const int finished = recorder.finished;
-        load(server->url("/web/before.html"));
-        EXPECT_EQ(recorder.finished, finished + 1);
-        EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes);
-    }
-    // A file page the client loads and then stops is cancelled, not refused.
+    vq::server::ForcedReply redirect;
+    redirect.status = 302;
+    redirect.location = "file:///etc/passwd";
+    redirect.contentType = "text/html";
+    server->forceReply("/web/to-file.html", redirect);
+    const auto failures = recorder.failures.size();
+    load(server->url("/web/to-file.html"));
+    ASSERT_EQ(recorder.failures.size(), failures + 1);
+    EXPECT_EQ(recorder.failures.back().code, WebError::kNoPermissionsToReadFile);
+    EXPECT_EQ(recorder.failures.back().description, "file outside the application");
+    loop().runUntil([] { return false; }, 0.5);
+    EXPECT_FALSE(processEnded());
+    EXPECT_NE(webView->url().rfind("file:", 0), 0u) << webView->url();
+
+    const int finished = recorder.finished;
+    load(server->url("/web/before.html"));
+    EXPECT_EQ(recorder.finished, finished + 1);
+    EXPECT_EQ(vqtest::descendantsNamed(getpid(), "WebKitWebProces"), processes);
+}
+
+// A file page the client loads and then stops is cancelled, not refused.
+TEST_F(NavigationRefusals, AFilePageOfTheClientThatIsStoppedIsCancelled)
+{
     const auto failures = recorder.failures.size();
     platform::HttpRequest request;
     request.url = "file://" + (platform::Sandbox::bundle() / "pages" / "service-provision.html").string();

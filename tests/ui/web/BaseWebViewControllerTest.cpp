@@ -178,17 +178,11 @@ TEST_F(BaseWebViewControllerTest, ThePresentedPageOpensOnlyWebAddressesAndTheBun
     EXPECT_EQ(page->webView()->pageTitle(), "离开");
 }
 
-// A page whose server sends it to a file of the machine, in a web process that has shown the
-// bundled terms, is refused: the screen shows its error view (not an empty page), the file never
-// shows, and 重新加载 loads the page in the same web process.
+// A page whose server sends it to a file of the machine is refused: the screen shows its error
+// view (not an empty page), the file never shows, and 重新加载 loads the page in the same web
+// process.
 TEST_F(BaseWebViewControllerTest, APageRedirectedToAFileShowsTheErrorView)
 {
-    auto termsPage = present("服务条款", ServiseViewController::serviceTermsAddress());
-    ASSERT_EQ(termsPage->webView()->pageTitle(), "服务条款");
-    termsPage->popViewClick();
-    tester->pumpUntilIdle();
-    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
-
     vq::server::ForcedReply toFile = forced("", 302, "text/html");
     toFile.location = "file:///etc/passwd";
     stub().forceReply("/pages/discover.html", toFile);
@@ -197,6 +191,9 @@ TEST_F(BaseWebViewControllerTest, APageRedirectedToAFileShowsTheErrorView)
     EXPECT_TRUE(screen->webView()->isHidden());
     EXPECT_EQ(screen->errorView()->titleLabel()->text(), "加载失败了!");
     EXPECT_NE(screen->webView()->url().rfind("file:", 0), 0u) << screen->webView()->url();
+    loop().runUntil([] { return false; }, 0.5);
+    const auto processes = vqtest::descendantsNamed(getpid(), "WebKitWebProces");
+    ASSERT_EQ(processes.size(), 1u);
 
     stub().clearForcedReply("/pages/discover.html");
     ASSERT_TRUE(tester->tap("重新加载"));
