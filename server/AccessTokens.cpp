@@ -183,12 +183,17 @@ bool AccessTokens::contains(const std::string& token) const
 std::optional<AccessTokens::Person> AccessTokens::actingAs(const httplib::Request& request, const std::string& userId) const
 {
     const auto token = parameter(request, "access_token");
-    if (!token || userId.empty())
+    return token ? personOf(*token, userId) : std::nullopt;
+}
+
+std::optional<AccessTokens::Person> AccessTokens::personOf(const std::string& token, const std::string& userId) const
+{
+    if (userId.empty())
         return std::nullopt;
     std::lock_guard lock(m_mutex);
-    if (m_endedSessions.count(*token))
+    if (m_endedSessions.count(token))
         return std::nullopt;
-    const auto found = m_tokens.find(*token);
+    const auto found = m_tokens.find(token);
     if (found == m_tokens.end())
         return std::nullopt;
     for (const auto& person : found->second)

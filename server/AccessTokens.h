@@ -53,6 +53,8 @@ public:
     // The person of the request's token with the given id; none when the token is unknown or may
     // not act as that user. The acting user of a request is always the token's.
     std::optional<Person> actingAs(const httplib::Request&, const std::string& userId) const;
+    // The same for a token handed over otherwise (the query of a page the client opens).
+    std::optional<Person> personOf(const std::string& token, const std::string& userId) const;
 
     // The person a known token was handed to (the parent who signed in); none for an unknown or
     // ended one.

@@ -12,6 +12,8 @@ void registerRoutes(StandInServer& server)
     addAccountRoutes(server);
     addClassCircleRoutes(server);
     addMomentRoutes(server);
+    // Before the pages' files: the archive's template page is each family's own.
+    addMineRoutes(server);
     addPageRoutes(server);
     addSafetyRoutes(server);
     addDeviceRoutes(server);
@@ -21,7 +23,6 @@ void registerRoutes(StandInServer& server)
     addFamilyActivityRoutes(server);
     addDiscoverRoutes(server);
     addAttendanceRoutes(server);
-    addMineRoutes(server);
     addTransferRoutes(server);
 }
 

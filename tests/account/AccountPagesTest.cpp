@@ -191,6 +191,30 @@ TEST_F(AccountPages, ChineseTypedIntoTheTemplatesFieldArrivesInThePage)
     EXPECT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.getElementById('template-title').value") == "第十二周"; }));
 }
 
+TEST_F(AccountPages, ATemplateSavedOnThePageShowsInTheChildsArchive)
+{
+    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
+    auto& webView = *page->webView();
+    platform::display::InputTranslator keyboard(std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
+    const auto typeInto = [&](const std::string& field, const std::string& text) {
+        ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#" + field));
+        ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.activeElement.id") == field; }));
+        keyboard.text(text);
+        ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.getElementById('" + field + "').value") == text; }));
+    };
+    typeInto("template-title", "第十三周🍂");
+    typeInto("template-story", "自己穿鞋了😀 <b>真棒</b>");
+
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#template-save"));
+    ASSERT_TRUE(waitFor([&] { return page->title() == "模板已保存" && !webView.isLoading(); }));
+    ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "a[href*=growth_archive]"));
+    ASSERT_TRUE(waitFor([&] { return page->title() == "成长档案" && !webView.isLoading(); }));
+    EXPECT_EQ(vqtest::textOnPage(webView, ".story h3"), "第十三周🍂") << "the saved template is in the archive";
+    EXPECT_EQ(vqtest::textOnPage(webView, ".story p"), "自己穿鞋了😀 <b>真棒</b>") << "as typed, shown as text";
+}
+
 TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
 {
     auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");

@@ -364,6 +364,53 @@ TEST_F(OtherFamiliesTest, ALetterAndACollectionAreFromTheTokensOwnFamily)
     EXPECT_EQ(row["from_user_avatar"], "avatar-child-20001");
 }
 
+
+TEST_F(OtherFamiliesTest, AGrowthArchiveAndTheWeeksSavedIntoItAreTheChildsFamilysOwn)
+{
+    const auto archiveOf = [](const std::string& token, const std::string& child) {
+        return "/pages/growth_archive?studentId=" + child + "&outerToken=" + token;
+    };
+    const auto save = [&](const std::string& token, const std::string& child, const std::string& title) {
+        return client->Post(archiveOf(token, child), "title=" + title + "&story=s&look=moon", "application/x-www-form-urlencoded");
+    };
+    const auto wangsWeek = save(kWangToken, kXiaoming, "wang-week");
+    ASSERT_TRUE(wangsWeek);
+    ASSERT_EQ(wangsWeek->status, 200);
+
+    struct Case {
+        const char* name;
+        httplib::Result reply;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"another family's child's archive", client->Get(archiveOf(kZhaoToken, kXiaoming))});
+    cases.push_back({"another family's child's template page",
+        client->Get("/pages/pqz_templatepage.html?intercept=true&studentId=" + std::string(kXiaoming) + "&outerToken=" + kZhaoToken)});
+    cases.push_back({"save into another family's child's archive", save(kZhaoToken, kXiaoming, "zhao-week")});
+    cases.push_back({"an archive without a token", client->Get(std::string("/pages/growth_archive?studentId=") + kXiaoming)});
+    cases.push_back({"an archive of no child", client->Get(archiveOf(kWangToken, ""))});
+    cases.push_back({"an archive of the parent, not a child", client->Get(archiveOf(kZhaoToken, kWang))});
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.reply) << c.name;
+        EXPECT_EQ(c.reply->status, 403) << c.name;
+        EXPECT_NE(c.reply->body.find("只能以自己的身份操作"), std::string::npos) << c.name;
+        EXPECT_EQ(c.reply->body.find("wang-week"), std::string::npos) << c.name;
+        EXPECT_EQ(c.reply->body.find(kWangToken), std::string::npos) << c.name;
+    }
+
+    const auto wangs = client->Get(archiveOf(kWangToken, kXiaoming));
+    ASSERT_TRUE(wangs);
+    EXPECT_NE(wangs->body.find("wang-week"), std::string::npos);
+    EXPECT_EQ(wangs->body.find("zhao-week"), std::string::npos) << "the refused save left nothing";
+    const auto zhaos = client->Get(archiveOf(kZhaoToken, kXiaoyu));
+    ASSERT_TRUE(zhaos);
+    EXPECT_EQ(zhaos->status, 200);
+    EXPECT_EQ(zhaos->body.find("wang-week"), std::string::npos);
+    EXPECT_EQ(zhaos->body.find(kWangToken), std::string::npos);
+    const auto sisters = client->Get(archiveOf(kWangToken, "20002"));
+    ASSERT_TRUE(sisters);
+    EXPECT_EQ(sisters->status, 200);
+    EXPECT_EQ(sisters->body.find("wang-week"), std::string::npos) << "each child's archive is their own";
+}
 }
 
 namespace otherfamilies {

@@ -155,7 +155,7 @@ std::vector<std::string> startPages()
 {
     std::vector<std::string> pages{
         "/pages/discover?studentName=x",
-        "/pages/growth_archive?parentId=10001",
+        std::string("/pages/growth_archive?parentId=10001&studentId=20001&outerToken=") + kToken,
         "/pages/package_payment?current_user_id=10001",
         "/pages/parent_activity",
         "/pages/brand_equipment",
@@ -222,19 +222,24 @@ TEST_F(WebPagesTest, EveryPageItsLinksAndEverythingTheyLoadAreServed)
 TEST_F(WebPagesTest, TheFormsPostsAnswerTheSearchOrTheSavedTemplate)
 {
     struct Case {
+        std::string path;
         std::string body;
+        int status;
         std::string title;
     };
+    const std::string archive = std::string("/pages/growth_archive?studentId=20001&outerToken=") + kToken;
     const std::vector<Case> cases{
-        {"q=%E8%82%B2%E5%84%BF", "搜索结果"},
-        {"form=template&title=%E7%AC%AC%E5%8D%81%E4%BA%8C%E5%91%A8&story=&look=leaves", "模板已保存"},
-        {"form=other", "搜索结果"},
+        {"/pages/form", "q=%E8%82%B2%E5%84%BF", 200, "搜索结果"},
+        {"/pages/form", "form=other", 200, "搜索结果"},
+        {archive, "title=%E7%AC%AC%E5%8D%81%E4%BA%8C%E5%91%A8&story=&look=leaves", 200, "模板已保存"},
+        {"/pages/growth_archive", "title=x&story=y&look=leaves", 403, "未授权"},
+        {"/pages/growth_archive?studentId=20001&outerToken=token-unknown", "title=x", 403, "未授权"},
     };
     for (const auto& c : cases) {
-        const auto reply = client->Post("/pages/form", c.body, "application/x-www-form-urlencoded");
-        ASSERT_TRUE(reply) << c.body;
-        EXPECT_EQ(reply->status, 200) << c.body;
-        EXPECT_EQ(titleOf(reply->body), c.title) << c.body;
+        const auto reply = client->Post(c.path, c.body, "application/x-www-form-urlencoded");
+        ASSERT_TRUE(reply) << c.path << " " << c.body;
+        EXPECT_EQ(reply->status, c.status) << c.path << " " << c.body;
+        EXPECT_EQ(titleOf(reply->body), c.title) << c.path << " " << c.body;
     }
 }
 
@@ -257,8 +262,9 @@ TEST_F(WebPagesTest, ThePagesCarryTheElementsTheirScreensTestsReach)
     const std::vector<Case> cases{
         {"/pages/package_payment?current_user_id=10001", "会员业务", {"order", "answer", "link-demo"}},
         {"/pages/script-title.html", "正在加载", {"heading"}},
-        {"/pages/pqz_templatepage.html?intercept=true", "成长模板", {"template-form", "template-title", "template-story", "template-save"}},
-        {"/pages/growth_archive", "成长档案", {"make-template"}},
+        {std::string("/pages/pqz_templatepage.html?intercept=true&studentId=20001&outerToken=") + kToken, "成长模板",
+            {"template-form", "template-title", "template-story", "template-save", "link-archive"}},
+        {std::string("/pages/growth_archive?studentId=20001&outerToken=") + kToken, "成长档案", {"make-template"}},
         {"/pages/discover.html", "发现", {"q", "search", "link-2024", "link-long-article"}},
         {"/pages/long-article.html", "幼儿一日生活指南", {"top", "part-12", "end"}},
         {"/pages/discover", "发现", {"article-3101"}},
