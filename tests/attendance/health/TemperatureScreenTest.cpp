@@ -229,3 +229,27 @@ TEST_F(TemperatureScreen, EachReadingShowsOnlyInsideItsBounds)
         EXPECT_EQ(points.front().value, row.chart) << row.sent;
     }
 }
+
+// A finger on a reading of the history selects it: its label box shows that reading's value.
+TEST_F(TemperatureScreen, ATapOnAReadingOfTheChartSelectsIt)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    platform::testing::ScreenTester t{window};
+    t.pumpUntilIdle();
+    const auto& chart = *health->tempChart();
+    auto line = chart.lineView();
+    const auto n = line->dataArray().size();
+    ASSERT_GE(n, 3u);
+    ASSERT_EQ(line->layoutPoints(), n - 1) << "the newest reading is selected first";
+    // Where the parent sees the reading: the chart's scroll view lies at the chart's origin.
+    const auto at = [&](std::size_t index) {
+        const auto p = line->dataArray()[index].point;
+        return chart.convertPoint({p.x - chart.scrollView()->contentOffset().x, p.y}, nullptr);
+    };
+    for (const std::size_t index : {n - 2, n - 3, n - 1}) {
+        ASSERT_TRUE(t.tapAt(at(index))) << index;
+        t.pumpUntilIdle();
+        EXPECT_EQ(line->layoutPoints(), index);
+    }
+}
