@@ -50,7 +50,14 @@ std::shared_ptr<HXTempChart> HXTempChart::initWithStartTemp(float startNumber, f
     // Added once the chart is shared: from the constructor the scroll view would not know its
     // superview, and a tap would reach the readings at the wrong place.
     chart->addSubview(chart->m_scrollView);
+    chart->m_scrollView->setDelegate(chart);
     return chart;
+}
+
+void HXTempChart::scrollViewDidScroll(platform::ui::ScrollView&)
+{
+    if (m_lineView)
+        m_lineView->setNeedsDisplay();
 }
 
 void HXTempChart::setData(std::vector<HXTempModel> dataArray)
