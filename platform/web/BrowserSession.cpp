@@ -113,8 +113,13 @@ WebKitWebView* BrowserSession::warmView()
     auto& state = session();
     if (!state.warmView && state.started) {
         state.warmView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.context, nullptr)));
+        // Loaded on the next turn: a load asked for while the engine reports the ended process can
+        // land in the next process without the engine counting the file page for it.
         g_signal_connect(state.warmView, "web-process-terminated", G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
-            loadWarmPage(view);
+            g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) {
+                loadWarmPage(WEBKIT_WEB_VIEW(data));
+                return G_SOURCE_REMOVE;
+            }, g_object_ref(view), g_object_unref);
         }), nullptr);
         loadWarmPage(state.warmView);
     }
