@@ -1,9 +1,9 @@
 #include "server/ClassCirclePushes.h"
 
+#include "server/ChildPlaces.h"
 #include "server/MomentText.h"
 #include "server/StandInServer.h"
 
-#include <functional>
 #include <set>
 
 namespace vq::server {
@@ -66,22 +66,6 @@ Json circlePayload(const char* operate, const Json& moment, const std::string& o
     return payload;
 }
 
-// Every child record of the accounts fixture.
-void forEachChild(const std::optional<Json>& accounts, const std::function<void(const Json& student)>& visit)
-{
-    if (!accounts || !accounts->is_object() || !accounts->contains("accounts") || !accounts->at("accounts").is_array())
-        return;
-    for (const auto& account : accounts->at("accounts")) {
-        if (!account.is_object() || !account.contains("parent") || !account.at("parent").is_object())
-            continue;
-        const auto& parent = account.at("parent");
-        if (!parent.contains("students") || !parent.at("students").is_array())
-            continue;
-        for (const auto& student : parent.at("students"))
-            visit(student);
-    }
-}
-
 bool sendCirclePayload(StandInServer& server, const std::string& alias, const Json& payload)
 {
     return server.pushChannel().send(alias, platform::json::dump(payload));
@@ -117,7 +101,7 @@ std::vector<std::string> ClassCirclePushes::classAliases(const std::optional<Jso
     std::set<std::string> aliases;
     if (classId.empty())
         return {};
-    forEachChild(accounts, [&](const Json& student) {
+    ChildPlaces::forEachChild(accounts, [&](const Json& student) {
         const std::string alias = momentText(student, "user_id");
         if (!alias.empty() && momentText(student, "class_id") == classId)
             aliases.insert(alias);
@@ -128,7 +112,7 @@ std::vector<std::string> ClassCirclePushes::classAliases(const std::optional<Jso
 std::vector<std::string> ClassCirclePushes::schoolAliases(const std::optional<Json>& accounts)
 {
     std::set<std::string> aliases;
-    forEachChild(accounts, [&](const Json& student) {
+    ChildPlaces::forEachChild(accounts, [&](const Json& student) {
         if (const std::string alias = momentText(student, "user_id"); !alias.empty())
             aliases.insert(alias);
     });
@@ -137,12 +121,7 @@ std::vector<std::string> ClassCirclePushes::schoolAliases(const std::optional<Js
 
 std::string ClassCirclePushes::classOf(const std::optional<Json>& accounts, const std::string& childId)
 {
-    std::string classId;
-    forEachChild(accounts, [&](const Json& student) {
-        if (classId.empty() && !childId.empty() && momentText(student, "user_id") == childId)
-            classId = momentText(student, "class_id");
-    });
-    return classId;
+    return ChildPlaces::placeOf(accounts, childId).classId;
 }
 
 std::string ClassCirclePushes::posterClass(StandInServer& server, const httplib::Request& request, const AccessTokens::Person& poster,

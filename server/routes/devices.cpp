@@ -1,4 +1,6 @@
+#include "server/ChildPlaces.h"
 #include "server/Envelope.h"
+#include "server/MomentText.h"
 #include "server/PageFiles.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
@@ -121,6 +123,24 @@ std::string devicePage(const httplib::Request& request, bool knownToken)
         + rows + "</div></div><p><a id=\"link-history\" class=\"button\" href=\"/pages/device-history.html\">今日动态</a></p></body></html>";
 }
 
+// The cameras a child's family may watch: the school's own (no class) and the child's class's.
+Json camerasFor(Json envelope, const ChildPlaces::Place& place)
+{
+    const auto found = envelope.is_object() ? envelope.find("data") : envelope.end();
+    if (found == envelope.end() || !found->is_array())
+        return envelope;
+    Json shown = Json::array();
+    for (const auto& camera : *found) {
+        if (!camera.is_object() || place.schoolId.empty() || momentText(camera, "school_id") != place.schoolId)
+            continue;
+        const auto classId = momentText(camera, "class_id");
+        if (classId.empty() || classId == place.classId)
+            shown.push_back(camera);
+    }
+    *found = std::move(shown);
+    return envelope;
+}
+
 void answer(StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
 {
     server.cipher().write(request, response, envelope);
@@ -159,8 +179,13 @@ void addDeviceRoutes(StandInServer& server)
     server.route("DELETE", "/vq/common/device",
         forChild(server, [book](const std::optional<Json>& parameters, const std::string& child) { return book->unbind(parameters, child); }));
     server.route("GET", "/vq/video_monitors", [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto child = ActingPerson::named(server, request, server.cipher().parameters(request), "student_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
         const auto envelope = server.fixture("video_monitors");
-        answer(server, request, response, envelope ? *envelope : Envelope::failure("50000", "fixture video_monitors is missing"));
+        if (!envelope)
+            return answer(server, request, response, Envelope::failure("50000", "fixture video_monitors is missing"));
+        answer(server, request, response, camerasFor(*envelope, ChildPlaces::placeOf(server.fixture("accounts"), child->id)));
     });
     server.route("GET", "/pages/brand_equipment", [&server](const httplib::Request&, httplib::Response& response) {
         servePageFile(server, "brand_equipment.html", response);

@@ -1,7 +1,9 @@
 #include "platform/foundation/Clock.h"
+#include "server/ChildPlaces.h"
 #include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
 #include "server/MomentLimits.h"
+#include "server/MomentText.h"
 #include "server/ParameterText.h"
 #include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
@@ -85,11 +87,23 @@ void load(const StandInServer& server, FamilyShelf& shelf)
         shelf.entries = (*fixture)["activities"];
 }
 
-Json* findActivity(FamilyShelf& shelf, const std::string& id)
+// The class a child's family activities are of, by the server's record of the child.
+std::string classOfChild(const StandInServer& server, const AccessTokens::Person& child)
+{
+    return ChildPlaces::placeOf(server.fixture("accounts"), child.id).classId;
+}
+
+bool isOfClass(const Json& entry, const std::string& classId)
+{
+    return !classId.empty() && momentText(entry, "class_id") == classId;
+}
+
+// The activity `id` of the class: another class's is no activity of this family.
+Json* findActivity(FamilyShelf& shelf, const std::string& id, const std::string& classId)
 {
     for (auto& entry : shelf.entries)
         if (entry.value("_id", "") == id)
-            return &entry;
+            return isOfClass(entry, classId) ? &entry : nullptr;
     return nullptr;
 }
 
@@ -117,11 +131,13 @@ Json asFamilySees(StandInServer& server, const httplib::Request& request, const 
 }
 
 // Newest first. A `max_pos` asks for what changed after it, a `min_pos` for what is older.
-Json page(StandInServer& server, const httplib::Request& request, const FamilyShelf& shelf, const std::optional<Json>& parameters)
+Json page(StandInServer& server, const httplib::Request& request, const FamilyShelf& shelf, const std::optional<Json>& parameters,
+    const std::string& classId)
 {
     std::vector<Json> sorted;
     for (const auto& entry : shelf.entries)
-        sorted.push_back(asFamilySees(server, request, entry));
+        if (isOfClass(entry, classId))
+            sorted.push_back(asFamilySees(server, request, entry));
     std::stable_sort(sorted.begin(), sorted.end(), [](const Json& a, const Json& b) {
         return updatedAt(a) > updatedAt(b);
     });
@@ -189,7 +205,7 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
         return ActingPerson::refuse(server, request, response);
     std::lock_guard lock(shelf.mutex);
     load(server, shelf);
-    Json* activity = findActivity(shelf, textParameter(parameters, "activity_id"));
+    Json* activity = findActivity(shelf, textParameter(parameters, "activity_id"), classOfChild(server, *family));
     if (!activity)
         return answerActivity(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
     Json images = Json::array();
@@ -244,22 +260,28 @@ void removeHomework(StandInServer& server, FamilyShelf& shelf, const httplib::Re
 
 }
 
-// The family activities: the list paged by `updated_at` cursors, one activity, and homework
-// handed in and taken back. Course pages are plain pages of server/fixtures/pages/.
+// The family activities of the child's class: the list paged by `updated_at` cursors, one
+// activity, and homework handed in and taken back. Course pages are plain pages of server/fixtures/pages/.
 void addFamilyActivityRoutes(StandInServer& server)
 {
     auto shelf = std::make_shared<FamilyShelf>();
     server.route("GET", "/vq/familyactivities", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);
+        const auto child = ActingPerson::named(server, request, parameters, "user_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
         std::lock_guard lock(shelf->mutex);
         load(server, *shelf);
-        answerActivity(server, request, response, Envelope::success(page(server, request, *shelf, parameters)));
+        answerActivity(server, request, response, Envelope::success(page(server, request, *shelf, parameters, classOfChild(server, *child))));
     });
     server.route("GET", "/vq/familyactivities/view", [&server, shelf](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);
+        const auto child = ActingPerson::named(server, request, parameters, "user_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
         std::lock_guard lock(shelf->mutex);
         load(server, *shelf);
-        const Json* activity = findActivity(*shelf, textParameter(parameters, "activity_id"));
+        const Json* activity = findActivity(*shelf, textParameter(parameters, "activity_id"), classOfChild(server, *child));
         if (!activity)
             return answerActivity(server, request, response, Envelope::failure(kNoSuchActivityCode, kNoSuchActivity));
         answerActivity(server, request, response, Envelope::success(asFamilySees(server, request, *activity)));

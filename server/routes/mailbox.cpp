@@ -1,4 +1,5 @@
 #include "platform/foundation/Utf16.h"
+#include "server/ChildPlaces.h"
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
@@ -45,11 +46,13 @@ Json shownPost(const Json& post)
     return shown;
 }
 
-// Who a letter is from: the parent the token is, shown as the parent of the child named.
+// Who a letter is from: the parent the token is, shown as the parent of the child named, of
+// that child's class.
 struct Sender {
     std::string id;
     std::string displayName;
     std::string avatar;
+    ChildPlaces::Place place;
 };
 
 std::optional<Sender> senderOf(StandInServer& server, const httplib::Request& request, const std::optional<Json>& parameters)
@@ -58,11 +61,11 @@ std::optional<Sender> senderOf(StandInServer& server, const httplib::Request& re
     if (!parent)
         return std::nullopt;
     if (!stringParameter(parameters, "user_id"))
-        return Sender{parent->id, parent->displayName, parent->avatar};
+        return Sender{parent->id, parent->displayName, parent->avatar, {}};
     const auto child = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
     if (!child)
         return std::nullopt;
-    return Sender{parent->id, child->displayName + "家长", child->avatar};
+    return Sender{parent->id, child->displayName + "家长", child->avatar, ChildPlaces::placeOf(server.fixture("accounts"), child->id)};
 }
 
 // The posts of the principal's mailbox, newest first: the fixture's, then what was sent.
@@ -104,7 +107,7 @@ public:
         const std::int64_t at = std::max(now, newest + 1);
         Json post = {{"_id", "mail-" + std::to_string(at)}, {"created_at", std::to_string(at)},
             {"creator_id", sender.id}, {"creator_display_name", sender.displayName}, {"creator_avatar", sender.avatar},
-            {"class_id", stringParameter(parameters, "class_id").value_or("")}, {"class_name", "小一班"},
+            {"class_id", sender.place.classId}, {"class_name", sender.place.className},
             {"content", content}, {"is_anonymous", stringParameter(parameters, "is_anonymous").value_or("0")}};
         m_posts.insert(m_posts.begin(), post);
         return Envelope::success(shownPost(post));
@@ -138,8 +141,12 @@ private:
 void addMailboxRoutes(StandInServer& server)
 {
     auto mailbox = std::make_shared<Mailbox>(server);
+    // The school's one board: every family reads it, but never in another family's child's name.
     server.route("GET", "/vq/schoolmail", [&server, mailbox](const httplib::Request& request, httplib::Response& response) {
-        Envelope::write(response, mailbox->page(server.cipher().parameters(request)));
+        const auto parameters = server.cipher().parameters(request);
+        if (stringParameter(parameters, "user_id") && !ActingPerson::named(server, request, parameters, "user_id"))
+            return ActingPerson::refuse(server, request, response);
+        Envelope::write(response, mailbox->page(parameters));
     });
     server.route("POST", "/vq/schoolmail", [&server, mailbox](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);

@@ -1,4 +1,5 @@
 #include "server/Envelope.h"
+#include "server/MomentText.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/ActingPerson.h"
@@ -88,14 +89,30 @@ void addSafetyRoutes(StandInServer& server)
         server.cipher().write(request, response, Envelope::success());
     });
 
+    // A child's readings go to their own family only; a child the fixtures hold none of has none.
     server.route("GET", "/vq/common/healthy/today", [&server](const httplib::Request& request, httplib::Response& response) {
-        answerSafetyFixture(server, request, response, "healthy_today",
-            [](const Json& fixture) { return fixture.value("data", Json::array()); });
+        const auto child = ActingPerson::named(server, request, server.cipher().parameters(request), "student_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
+        answerSafetyFixture(server, request, response, "healthy_today", [&child](const Json& fixture) {
+            Json readings = Json::array();
+            for (const auto& reading : fixture.value("data", Json::array()))
+                if (momentText(reading, "student_id") == child->id)
+                    readings.push_back(reading);
+            return readings;
+        });
     });
 
+    // The fixture's history is the child's its `student_id` names.
     server.route("GET", "/vq/common/healthy/statistics", [&server](const httplib::Request& request, httplib::Response& response) {
-        answerSafetyFixture(server, request, response, "healthy_statistics",
-            [](const Json& fixture) { return fixture.value("data", Json::object()); });
+        const auto child = ActingPerson::named(server, request, server.cipher().parameters(request), "student_id");
+        if (!child)
+            return ActingPerson::refuse(server, request, response);
+        answerSafetyFixture(server, request, response, "healthy_statistics", [&child](const Json& fixture) {
+            if (momentText(fixture, "student_id") == child->id)
+                return fixture.value("data", Json::object());
+            return Json{{"line", Json::array()}, {"statistics", {{"normal", "0"}, {"fever", "0"}, {"low_temperature", "0"}}}};
+        });
     });
 }
 

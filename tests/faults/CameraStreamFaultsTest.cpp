@@ -48,7 +48,14 @@ std::vector<BadStream> badStreams()
     };
 }
 
-class CameraStreamFaultsTest : public vqtest::DeviceScreenTest {};
+class CameraStreamFaultsTest : public vqtest::DeviceScreenTest {
+protected:
+    void SetUp() override
+    {
+        DeviceScreenTest::SetUp();
+        signInTheDemoFamily();
+    }
+};
 
 // Whatever a camera's address answers, the player closes with the list saying the video cannot
 // play now, soon (not after the 15-second time-out), and nothing stays behind.

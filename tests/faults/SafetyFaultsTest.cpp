@@ -51,7 +51,7 @@ protected:
         ScreenRoadTest::SetUp();
         platform::Screen::main().reset();
         platform::HttpSessionManager::setDefaultTimeoutInterval(kSafetyTimeoutSeconds);
-        signIn("safety-token", "parent-1", platform::Json::array({child("student-1", "王小明", "class-1")}));
+        signIn("safety-token", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
         vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
         platform::ui::ScreenRegistry::shared().clear();
         vq::registerBusScreens();

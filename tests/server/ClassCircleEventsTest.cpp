@@ -98,8 +98,10 @@ protected:
 
     std::size_t homeworksOf(const std::string& activity)
     {
-        auto result = client->Get(("/vq/familyactivities/view?activity_id=" + activity + "&access_token=" + kToken).c_str());
+        auto result = client->Get(("/vq/familyactivities/view?activity_id=" + activity + "&access_token=" + kToken
+            + "&user_id=" + kDemoChild).c_str());
         const Json body = result ? Json::parse(result->body, nullptr, false) : Json();
+        EXPECT_EQ(body.value("return_code", ""), "0") << activity;
         return body.contains("data") && body["data"].contains("homeworks") ? body["data"]["homeworks"].size() : 0;
     }
 

@@ -145,6 +145,16 @@ TEST_F(OtherFamiliesTest, EveryRouteRefusesIdsOfAnotherFamilyOrTheSchoolAndChang
         {"write to the principal as another parent", "POST", "/vq/schoolmail", asWang({{"current_user_id", kZhao}, {"content", "你好"}})},
         {"write to the principal as another family's child's parent", "POST", "/vq/schoolmail",
             asWang({{"user_id", kXiaoyu}, {"content", "你好"}})},
+        {"the principal's mailbox read as another family's child", "GET", "/vq/schoolmail", asWang({{"user_id", kXiaoyu}, {"student_id", kXiaoyu}})},
+        {"another family's child's class cameras", "GET", "/vq/video_monitors", asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}})},
+        {"class cameras of no child", "GET", "/vq/video_monitors", asWang({{"student_id", ""}, {"user_id", ""}})},
+        {"another family's child's temperatures today", "GET", "/vq/common/healthy/today", asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}})},
+        {"another family's child's temperature history", "GET", "/vq/common/healthy/statistics",
+            asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}})},
+        {"another family's child's family activities", "GET", "/vq/familyactivities", asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}})},
+        {"family activities of no child", "GET", "/vq/familyactivities", asWang({{"student_id", ""}, {"user_id", ""}})},
+        {"another family's child's activity", "GET", "/vq/familyactivities/view",
+            asWang({{"student_id", kXiaoyu}, {"user_id", kXiaoyu}, {"activity_id", "fa-1012"}})},
     };
     for (const auto& c : cases) {
         const auto reply = send(c.method, c.path, c.parameters);
@@ -346,6 +356,60 @@ TEST_F(OtherFamiliesTest, EachChildsDevicesLeavesAndBusDaysAreTheirFamilysOwn)
     EXPECT_EQ(homeRecords(asZhao(day)), before);
 }
 
+TEST_F(OtherFamiliesTest, EachChildSeesTheCamerasAndActivitiesOfTheirOwnClassAndSchool)
+{
+    // 李小明 is in class 30001, his sister 李小红 in 30002, both of school 40001.
+    const Json xiaohong = asWang({{"user_id", "20002"}, {"student_id", "20002"}, {"class_id", "30002"}});
+    const auto idsOf = [](const Json& reply) {
+        std::vector<std::string> ids;
+        for (const auto& entry : reply.value("data", Json::array()))
+            ids.push_back(entry.value("_id", ""));
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    EXPECT_EQ(idsOf(send("GET", "/vq/video_monitors", asWang())), (Ids{"cam-1", "cam-2", "cam-3", "cam-4", "cam-5"}));
+    EXPECT_EQ(idsOf(send("GET", "/vq/video_monitors", xiaohong)), (Ids{"cam-2", "cam-3", "cam-5", "cam-6"}))
+        << "the school's cameras and her own class's, not her brother's classroom";
+    // A class named in the parameters is not taken on its word.
+    EXPECT_EQ(idsOf(send("GET", "/vq/video_monitors", asWang({{"user_id", "20002"}, {"student_id", "20002"}}))),
+        (Ids{"cam-2", "cam-3", "cam-5", "cam-6"}));
+
+    const auto xiaomingsActivities = idsOf(send("GET", "/vq/familyactivities", asWang({{"count", "50"}})));
+    EXPECT_EQ(xiaomingsActivities.size(), 12u);
+    EXPECT_EQ(std::count(xiaomingsActivities.begin(), xiaomingsActivities.end(), "fa-2001"), 0);
+    EXPECT_EQ(idsOf(send("GET", "/vq/familyactivities", xiaohong)), Ids{"fa-2001"});
+    Json other = xiaohong;
+    other["activity_id"] = "fa-1012";
+    const auto view = send("GET", "/vq/familyactivities/view", other);
+    EXPECT_EQ(view["error_code"], "30100001") << "another class's activity is not hers";
+    const auto handedIn = send("PUT", "/vq/familyactivities/homework", handIn(xiaohong));
+    EXPECT_EQ(handedIn["error_code"], "30100001");
+    EXPECT_EQ(homeworkIds("fa-1012"), std::vector<std::string>{}) << "nothing was handed in to another class's activity";
+    other["activity_id"] = "fa-2001";
+    EXPECT_EQ(send("GET", "/vq/familyactivities/view", other)["return_code"], "0");
+}
+
+TEST_F(OtherFamiliesTest, EachChildsTemperaturesAreTheirOwn)
+{
+    const auto today = send("GET", "/vq/common/healthy/today", asWang());
+    ASSERT_EQ(today["return_code"], "0");
+    ASSERT_FALSE(today["data"].empty());
+    for (const auto& reading : today["data"])
+        EXPECT_EQ(reading["student_id"], kXiaoming);
+    const auto history = send("GET", "/vq/common/healthy/statistics", asWang());
+    EXPECT_FALSE(history["data"]["line"].empty());
+
+    // A classmate's family reads a child nobody has measured yet: not 李小明's fever days.
+    const auto classmatesToday = send("GET", "/vq/common/healthy/today", asZhao());
+    EXPECT_EQ(classmatesToday["return_code"], "0");
+    EXPECT_EQ(classmatesToday["data"], Json::array());
+    const auto classmatesHistory = send("GET", "/vq/common/healthy/statistics", asZhao());
+    EXPECT_EQ(classmatesHistory["return_code"], "0");
+    EXPECT_EQ(classmatesHistory["data"]["line"], Json::array());
+    for (const char* count : {"normal", "fever", "low_temperature"})
+        EXPECT_EQ(classmatesHistory["data"]["statistics"][count], "0") << count;
+}
+
 TEST_F(OtherFamiliesTest, ALetterAndACollectionAreFromTheTokensOwnFamily)
 {
     const auto letter = send("POST", "/vq/schoolmail",
@@ -354,6 +418,18 @@ TEST_F(OtherFamiliesTest, ALetterAndACollectionAreFromTheTokensOwnFamily)
     EXPECT_EQ(letter["data"]["creator_id"], kWang);
     EXPECT_EQ(letter["data"]["creator_display_name"], "李小明家长");
     EXPECT_EQ(letter["data"]["creator_avatar"], "avatar-child-20001");
+    EXPECT_EQ(letter["data"]["class_id"], "30001");
+    EXPECT_EQ(letter["data"]["class_name"], "小一班");
+
+    // The writer's class is their child's, whatever class the parameters name.
+    const auto sisters = send("POST", "/vq/schoolmail", asWang({{"user_id", "20002"}, {"class_id", "30001"}, {"content", "大二班的建议"}}));
+    ASSERT_EQ(sisters["return_code"], "0");
+    EXPECT_EQ(sisters["data"]["creator_display_name"], "李小红家长");
+    EXPECT_EQ(sisters["data"]["class_id"], "30002");
+    EXPECT_EQ(sisters["data"]["class_name"], "大二班");
+    const auto board = send("GET", "/vq/schoolmail", asZhao());
+    ASSERT_EQ(board["return_code"], "0");
+    EXPECT_EQ(board["data"][0]["class_name"], "大二班") << "the principal's mailbox is the whole school's board";
 
     const auto collected = send("PUT", "/vq/collections",
         asWang({{"address", "a-9"}, {"title", "t"}, {"user_display_name", "别人"}, {"user_avatar", "avatar-other"}}));

@@ -49,6 +49,13 @@ protected:
         tester = std::make_unique<platform::testing::ScreenTester>(window);
     }
 
+    // The stand-in lists the cameras of the school and class its accounts place the child in: the
+    // camera screens sign in as the demo family.
+    void signInTheDemoFamily()
+    {
+        signIn("token-cameras", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
+    }
+
     void TearDown() override
     {
         tester.reset();

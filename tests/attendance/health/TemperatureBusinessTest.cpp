@@ -15,7 +15,7 @@ protected:
     void SetUp() override
     {
         RequestRoadTest::SetUp();
-        signIn("health-token", "parent-1", platform::Json::array({child("student-1", "王小明", "class-1")}));
+        signIn("health-token", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
     }
 
     OutcomeOf<std::vector<TemperatureTodayModel>> today()
@@ -48,7 +48,7 @@ TEST_F(TemperatureRequests, TodaysReadingsComeInReplyOrderWithTheCommonParameter
     const auto sent = stub().requestLog().last(vq::kPathHealthyToday);
     ASSERT_TRUE(sent);
     EXPECT_EQ(sent->method, "GET");
-    EXPECT_EQ(sent->queryValue("student_id"), "student-1");
+    EXPECT_EQ(sent->queryValue("student_id"), "20001");
 }
 
 TEST_F(TemperatureRequests, AnEmptyDayIsAnEmptyListNotAFailure)

@@ -29,7 +29,7 @@ protected:
     {
         ScreenRoadTest::SetUp();
         platform::Screen::main().reset();
-        signIn("health-token", "parent-1", platform::Json::array({child("student-1", "王小明", "class-1")}));
+        signIn("health-token", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
         platform::ui::ScreenRegistry::shared().clear();
         vq::registerHealthScreens();
     }

@@ -14,6 +14,12 @@ namespace {
 
 class VideoMonitorTest : public vqtest::DeviceScreenTest {
 protected:
+    void SetUp() override
+    {
+        DeviceScreenTest::SetUp();
+        signInTheDemoFamily();
+    }
+
     std::shared_ptr<vq::VideoControlListTableViewController> openCameras()
     {
         auto list = std::dynamic_pointer_cast<vq::VideoControlListTableViewController>(
