@@ -303,6 +303,10 @@ void LoginViewController::keyboardWillShow(const platform::Notification& note)
 {
     const auto info = platform::ui::Keyboard::infoOf(note);
     const double keyboardHeight = info ? info->endFrame.height() : platform::ui::Keyboard::kHeight;
+    // A desktop's keyboard takes no room: raising the panel would only move the fields away
+    // from under the pointer that clicked them.
+    if (keyboardHeight <= 0)
+        return;
     platform::ui::View::animate(0.05, [this, keyboardHeight] {
         auto root = view();
         auto frame = root->frame();

@@ -4,6 +4,7 @@
 #include "core/net/RequestMethod.h"
 #include "core/net/RequestPaths.h"
 #include "core/session/ParentInfoCenter.h"
+#include "platform/foundation/Log.h"
 
 namespace vq {
 
@@ -13,6 +14,14 @@ void UpdateIconBussiness::updateIocnViewToSeviceWithInterface(UpdateIconInterfac
     const auto image = interface.image;
     RequestMethod::imageUpload(image,
         [interface, success, failure](const std::optional<std::string>& imageId) mutable {
+            // The picture of a session that has ended is nobody's avatar: sent now, the request
+            // would go out with the next parent's token and child.
+            if (ParentInfoCenter::sharedParentInfoCenter().access_token() != interface.access_token) {
+                platform::Log::write(RequestMethod::kEndedSessionReplyLine);
+                if (failure)
+                    failure(std::nullopt);
+                return;
+            }
             interface.avatar = imageId;
             updateIocnImageViewToSeviceWithInterface(interface,
                 [imageId, success](const RequestBaseResult& reply) {

@@ -18,6 +18,8 @@ public:
 
     // The whole change, from `image`. The upload blocks its thread: call it off the main thread.
     // On success the current child's `user_avatar` is the new id, stored in the parent record.
+    // A picture that reaches the image server after its session has ended goes no further: the
+    // failure runs with no text.
     static void updateIocnViewToSeviceWithInterface(UpdateIconInterface interface, Success success, Failure failure);
     // "/vq/common/student/avatar" with `avatar` alone.
     static void updateIocnImageViewToSeviceWithInterface(const UpdateIconInterface& interface, Success success,

@@ -386,6 +386,9 @@ void SafetySbusViewController::requestsafeBus(const std::string& day)
 
 void SafetySbusViewController::confirmHome()
 {
+    // One tap is one confirmation: a second tap while the first is on its way sends nothing.
+    if (m_confirmingHome)
+        return;
     if (m_selectedStr.empty()) {
         m_selectedStr = SafetySbusDates::todayText();
         m_timetext = SafetySbusDates::labelOfDay(m_selectedStr);
@@ -396,8 +399,10 @@ void SafetySbusViewController::confirmHome()
     interface.init();
     interface.datetime = day;
     auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
+    m_confirmingHome = true;
     SafetySbusBussiness::postSafetyBusConfirmHomeFromServer(interface,
         [self, generation](const RequestMethod::Reply&) {
+            self->m_confirmingHome = false;
             // Another day, or the same day read again, has replaced the list it was meant for.
             if (generation != self->m_dayGeneration)
                 return;
@@ -405,6 +410,7 @@ void SafetySbusViewController::confirmHome()
             self->m_safeBusTableview->reloadData();
         },
         [self](const std::optional<std::string>& text) {
+            self->m_confirmingHome = false;
             Hub::showError(text && !text->empty() ? *text : std::string(kTextConfirmFailed), self->view());
         });
 }

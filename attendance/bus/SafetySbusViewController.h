@@ -112,6 +112,7 @@ private:
     std::string m_requestedDay;
     std::string m_shownDay;
     unsigned m_dayGeneration = 0;
+    bool m_confirmingHome = false;
     double m_calendarHeight = 0;
     std::optional<HolidayModel> m_holidaymodel;
     std::vector<VacationModel> m_vacationArr;

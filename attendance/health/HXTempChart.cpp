@@ -41,13 +41,23 @@ HXTempChart::HXTempChart(float startNumber, float endNumber, std::vector<HXTempM
     m_scrollView = platform::ui::ScrollView::make({0, 0, frame.width(), frame.height()});
     m_scrollView->setShowsHorizontalScrollIndicator(false);
     m_scrollView->setShowsVerticalScrollIndicator(false);
-    addSubview(m_scrollView);
 }
 
 std::shared_ptr<HXTempChart> HXTempChart::initWithStartTemp(float startNumber, float endNumber,
                                                             std::vector<HXTempModel> dataArray, const platform::Rect& frame)
 {
-    return std::make_shared<HXTempChart>(startNumber, endNumber, std::move(dataArray), frame);
+    auto chart = std::make_shared<HXTempChart>(startNumber, endNumber, std::move(dataArray), frame);
+    // Added once the chart is shared: from the constructor the scroll view would not know its
+    // superview, and a tap would reach the readings at the wrong place.
+    chart->addSubview(chart->m_scrollView);
+    chart->m_scrollView->setDelegate(chart);
+    return chart;
+}
+
+void HXTempChart::scrollViewDidScroll(platform::ui::ScrollView&)
+{
+    if (m_lineView)
+        m_lineView->setNeedsDisplay();
 }
 
 void HXTempChart::setData(std::vector<HXTempModel> dataArray)

@@ -3,6 +3,7 @@
 #include "attendance/health/HXTempLineView.h"
 #include "attendance/health/HXTempModel.h"
 #include "platform/ui/ScrollView.h"
+#include "platform/ui/ScrollViewDelegate.h"
 #include "platform/ui/View.h"
 
 #include <memory>
@@ -13,7 +14,7 @@ namespace vq {
 // The temperature history chart: the fixed axis with its base line and four guide lines, and a
 // horizontal scroll view on top holding the readings' line view, opened at its right end. Each
 // new list of points replaces the line view, so the one that shows is the one that takes taps.
-class HXTempChart : public platform::ui::View {
+class HXTempChart : public platform::ui::View, public platform::ui::ScrollViewDelegate {
 public:
     static constexpr double kPointSpacing = 60;
 
@@ -31,6 +32,8 @@ public:
     std::shared_ptr<HXTempLineView> lineView() const { return m_lineView; }
 
     void draw(platform::GraphicsContext&, const platform::Rect& rect) override;
+    // The selected reading's label box follows the part in sight.
+    void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
 private:
     float m_startNumber;

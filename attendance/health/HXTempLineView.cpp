@@ -9,6 +9,7 @@
 #include "platform/ui/Touch.h"
 #include "ui/ColorHex.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
@@ -142,6 +143,12 @@ void HXTempLineView::draw(platform::GraphicsContext& context, const platform::Re
         drawSelection(context, *selected, unit, geometry.baseLineY());
 }
 
+platform::Rect HXTempLineView::visibleRect() const
+{
+    const auto holder = superview();
+    return holder ? bounds().intersection(convertRectFrom(holder->bounds(), holder.get())) : bounds();
+}
+
 void HXTempLineView::drawSelection(platform::GraphicsContext& context, std::size_t index, double unit, double baseLine)
 {
     const auto& model = m_dataArray[index];
@@ -173,6 +180,13 @@ void HXTempLineView::drawSelection(platform::GraphicsContext& context, std::size
         boxX = 20;
         textX = 22;
     }
+    // The box stays inside the part of the chart in sight, so the value is read whole wherever
+    // the chart has been dragged to.
+    const auto shown = visibleRect();
+    double shift = std::min(0.0, shown.maxX() - (boxX + w + 8));
+    shift = std::max(shift, shown.minX() - boxX);
+    boxX += shift;
+    textX += shift;
     const auto boxColour = lineColor(kColorLabelBox);
     context.beginPath();
     context.addRoundedRect({boxX, top - h - 16, w + 8, h + 8}, 2);

@@ -37,6 +37,8 @@ public:
     void draw(platform::GraphicsContext&, const platform::Rect& rect) override;
 
 private:
+    // The part of the view its holder (the chart's scroll view) shows.
+    platform::Rect visibleRect() const;
     void drawSelection(platform::GraphicsContext&, std::size_t index, double unit, double baseLine);
 
     std::vector<HXTempModel> m_dataArray;

@@ -153,6 +153,27 @@ TEST_F(AvatarChange, AFailedUploadKeepsTheOldAvatar)
     EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->user_avatar, "avatar-20001");
 }
 
+// The session ends and another family signs in while the picture is still on its way to the
+// image server: the picture becomes nobody's avatar, and the other family's child keeps theirs.
+TEST_F(AvatarChange, AnUploadOfAnEndedSessionNeverReachesTheNextOne)
+{
+    open();
+    auto held = forced("");
+    held.neverAnswer = true;
+    stub().forceReply("/upload", held);
+    mine->uploadImage(picture(200, 200));
+    ASSERT_TRUE(loop().runUntil([&] { return !server->requestLog().entriesFor("/upload").empty(); }));
+
+    signIn("next-token", "10009", Json::array({child("20009", "赵小刚", "30009")}));
+    stub().clearForcedReply("/upload");
+    ASSERT_TRUE(loop().runUntil([&] {
+        return showsOverlay("上传失败,请重试!") || server->requestLog().last(vq::kPathStudentAvatar).has_value();
+    }));
+    loop().runUntilIdle();
+    EXPECT_FALSE(server->requestLog().last(vq::kPathStudentAvatar).has_value()) << "sent under the next family's session";
+    EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->user_avatar, "avatar-20009");
+}
+
 TEST_F(AvatarChange, ACameraPictureIsKeptInTheAlbumAndCropped)
 {
     auto library = std::make_shared<platform::PhotoLibrary>(platform::Sandbox::documents() / "CameraAlbum");

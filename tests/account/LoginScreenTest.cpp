@@ -411,6 +411,41 @@ TEST_F(LoginScreen, TheFieldsAndTheButtonStayInSightAboveTheKeyboard)
     }
 }
 
+// A desktop's keyboard takes no room on the screen: clicking into a field, typing and clicking
+// away leave the fields and the button where the parent clicked them.
+TEST_F(LoginScreen, WithADesktopKeyboardTheFieldsStayWhereTheyWereClicked)
+{
+    platform::ui::Keyboard::shared().hardwareKeyboardConnected();
+    open();
+    seconds(2.2);
+    const auto where = [](const std::shared_ptr<platform::ui::View>& part) { return part->convertRect(part->bounds(), nullptr); };
+    const auto phoneAt = where(screen->phoneTextField());
+    const auto passwordAt = where(screen->passwordTextField());
+    const auto buttonAt = where(screen->loginBtn());
+    const auto stayed = [&](const char* when) {
+        EXPECT_EQ(where(screen->phoneTextField()), phoneAt) << when;
+        EXPECT_EQ(where(screen->passwordTextField()), passwordAt) << when;
+        EXPECT_EQ(where(screen->loginBtn()), buttonAt) << when;
+    };
+
+    ASSERT_TRUE(tester->tapAt({phoneAt.midX(), phoneAt.midY()}));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(screen->phoneTextField()->isFirstResponder());
+    stayed("the phone field clicked");
+    platform::ui::Keyboard::shared().type("138");
+    tester->pumpUntilIdle();
+    stayed("typing the number");
+    ASSERT_TRUE(tester->tapAt({passwordAt.midX(), passwordAt.midY()}));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(screen->passwordTextField()->isFirstResponder()) << "the click at the password field reached it";
+    platform::ui::Keyboard::shared().type("12");
+    tester->pumpUntilIdle();
+    stayed("typing the password");
+    screen->view()->endEditing(true);
+    tester->pumpUntilIdle();
+    stayed("the typing ended");
+}
+
 TEST_F(LoginScreen, ReturnInThePasswordFieldSignsIn)
 {
     open();

@@ -184,6 +184,29 @@ TEST_F(SafetySbusScreenTest, ConfirmingTheArrivalHomeSendsTheDayAndReachesHome)
     EXPECT_EQ(bus->selectedStr(), kToday);
 }
 
+// One tap is one confirmation on the wire; a failed one may be tapped again.
+TEST_F(SafetySbusScreenTest, ASecondTapWhileTheConfirmationIsOnItsWaySendsNothing)
+{
+    auto bus = openFromMineTab();
+    platform::testing::ScreenTester t{window};
+    stub().forceReply(vq::kPathSafeCarUpdateInfo, forced(R"({"return_code":"1","error_code":"1","error_msg":"确认失败，请稍后再试"})"));
+    scrollToFoot(*bus);
+    ASSERT_TRUE(t.tap("确认到家"));
+    ASSERT_TRUE(loop().runUntil([&] { return t.shows("确认失败，请稍后再试"); }));
+
+    vq::server::ForcedReply slow;
+    slow.body = R"({"return_code":"0"})";
+    slow.delaySeconds = 0.3;
+    stub().forceReply(vq::kPathSafeCarUpdateInfo, slow);
+    settle();
+    ASSERT_TRUE(t.tap("确认到家"));
+    ASSERT_TRUE(t.tap("确认到家")) << "the button is still there while the reply is awaited";
+    ASSERT_TRUE(loop().runUntil([&] { return bus->safeBusList().size() >= 5; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarUpdateInfo), 2u) << "the failed one and one for the two taps";
+    EXPECT_EQ(bus->safeBusList().size(), 5u) << "one home record";
+}
+
 TEST_F(SafetySbusScreenTest, AFailedConfirmationShowsItsTextAndChangesNothing)
 {
     auto bus = openFromMineTab();

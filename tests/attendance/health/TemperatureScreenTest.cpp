@@ -5,7 +5,9 @@
 #include "core/app/MainNavigationViewController.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Screen.h"
+#include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/TextMeasure.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/ScreenRegistry.h"
@@ -13,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 
 namespace {
@@ -227,5 +231,80 @@ TEST_F(TemperatureScreen, EachReadingShowsOnlyInsideItsBounds)
         const auto& points = health->tempChart()->lineView()->dataArray();
         ASSERT_EQ(points.size(), 1u) << row.sent;
         EXPECT_EQ(points.front().value, row.chart) << row.sent;
+    }
+}
+
+// A finger on a reading of the history selects it: its label box shows that reading's value.
+TEST_F(TemperatureScreen, ATapOnAReadingOfTheChartSelectsIt)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    platform::testing::ScreenTester t{window};
+    t.pumpUntilIdle();
+    const auto& chart = *health->tempChart();
+    auto line = chart.lineView();
+    const auto n = line->dataArray().size();
+    ASSERT_GE(n, 3u);
+    ASSERT_EQ(line->layoutPoints(), n - 1) << "the newest reading is selected first";
+    // Where the parent sees the reading: the chart's scroll view lies at the chart's origin.
+    const auto at = [&](std::size_t index) {
+        const auto p = line->dataArray()[index].point;
+        return chart.convertPoint({p.x - chart.scrollView()->contentOffset().x, p.y}, nullptr);
+    };
+    for (const std::size_t index : {n - 2, n - 3, n - 1}) {
+        ASSERT_TRUE(t.tapAt(at(index))) << index;
+        t.pumpUntilIdle();
+        EXPECT_EQ(line->layoutPoints(), index);
+    }
+}
+
+// The chart dragged so a reading sits at either edge of the window, then tapped: its label box,
+// the value in it, shows whole inside the chart.
+TEST_F(TemperatureScreen, TheLabelOfAReadingAtTheChartsEdgeShowsWhole)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    platform::testing::ScreenTester t{window};
+    t.pumpUntilIdle();
+    const auto& chart = *health->tempChart();
+    auto line = chart.lineView();
+    const auto n = line->dataArray().size();
+    ASSERT_GE(n, 4u);
+    line->layoutPoints();
+    const double width = chart.bounds().width();
+    const auto font = platform::Font::systemFont(13);
+    const auto folder = std::filesystem::path(testing::TempDir());
+    struct Edge {
+        const char* name;
+        std::size_t index;
+        double shownAt;
+    };
+    for (const Edge& edge : {Edge{"right", n - 2, width - 25}, Edge{"left", 2, 25}}) {
+        const auto p = line->dataArray()[edge.index].point;
+        chart.scrollView()->setContentOffset({p.x - edge.shownAt, 0});
+        t.pumpUntilIdle();
+        ASSERT_TRUE(t.tapAt(chart.convertPoint({edge.shownAt, p.y}, nullptr))) << edge.name;
+        t.pumpUntilIdle();
+        ASSERT_EQ(line->layoutPoints(), edge.index) << edge.name;
+
+        const auto path = (folder / "vq-temperature-edge.png").string();
+        ASSERT_TRUE(platform::renderToPng(*health->chartViewWrapper(), path, 2));
+        const auto shot = platform::Image::fromFile(path);
+        std::filesystem::remove(path);
+        ASSERT_TRUE(shot);
+        // The columns the box's colour takes, at two pixels a point.
+        int left = shot->pixelWidth();
+        int right = -1;
+        for (int y = 0; y < shot->pixelHeight(); ++y)
+            for (int x = 0; x < shot->pixelWidth(); ++x) {
+                const auto pixel = shot->pixel(x, y);
+                if (std::abs(pixel.red - 1.0) < 0.02 && std::abs(pixel.green - 0xE4 / 255.0) < 0.02
+                    && std::abs(pixel.blue - 0x8F / 255.0) < 0.02) {
+                    left = std::min(left, x);
+                    right = std::max(right, x);
+                }
+            }
+        const auto text = platform::TextMeasure::size(vq::HXTempLineView::labelText(line->dataArray()[edge.index]), font);
+        EXPECT_NEAR(right - left + 1, (text.width + 8) * 2, 3) << edge.name << " edge: the box is cut";
     }
 }
