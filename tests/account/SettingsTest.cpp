@@ -8,6 +8,7 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
+#include "platform/web/BrowserCacheFiles.h"
 #include "platform/web/BrowserSession.h"
 #include "server/StandInServer.h"
 #include "tests/account/MineTabFixture.h"
@@ -173,6 +174,14 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
     };
     EXPECT_EQ(visit(), "none");
     EXPECT_EQ(visit(), "found");
+    // The engine writes the page into its cache a while after the page has loaded: it is there
+    // to be cleared, and no late write lands after the clearing.
+    ASSERT_TRUE(loop().runUntil([] {
+        for (const auto& file : platform::web::clearableFiles(platform::web::BrowserSession::dataPath()))
+            if (file.parent_path().filename() == "Resource")
+                return true;
+        return false;
+    }, 20)) << "the engine kept the page in its cache";
     openSettings();
     ASSERT_TRUE(loop().runUntil([&] {
         settings->viewWillAppear(false);
