@@ -1,25 +1,12 @@
 #include "server/GrowthArchive.h"
 
+#include "server/HtmlText.h"
+
 #include <utility>
 
 namespace vq::server {
 
 namespace {
-
-std::string archiveEscaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // The picture of a look, as the fixture weeks show theirs; none for a look the page does not offer.
 std::string lookPicture(const std::string& look)
@@ -52,8 +39,8 @@ std::string GrowthArchive::cardsOf(const std::vector<Story>& stories)
 {
     std::string cards;
     for (const auto& story : stories) {
-        cards += "<div class=\"card row story\">" + lookPicture(story.look) + "<div class=\"text\"><h3>" + archiveEscaped(story.title)
-            + "</h3><p>" + archiveEscaped(story.story) + "</p></div></div>\n";
+        cards += "<div class=\"card row story\">" + lookPicture(story.look) + "<div class=\"text\"><h3>" + htmlEscaped(story.title)
+            + "</h3><p>" + htmlEscaped(story.story) + "</p></div></div>\n";
     }
     return cards;
 }

@@ -1,5 +1,6 @@
 #include "server/ChildPlaces.h"
 #include "server/Envelope.h"
+#include "server/HtmlText.h"
 #include "server/MomentText.h"
 #include "server/PageFiles.h"
 #include "server/ParameterText.h"
@@ -18,21 +19,6 @@ namespace {
 constexpr const char* kUnknownDevice = "设备编号无效，请确认后重试";
 constexpr const char* kWrongDeviceType = "设备类型不符，请确认后重试";
 constexpr const char* kDevicePagePath = "/pages/device_page";
-
-std::string htmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // The devices the fixture "device" lists, with the bindings each child's family made since the
 // server started: a device bound for the child asked about carries its page address. Any thread.
