@@ -1,5 +1,7 @@
 #include "server/FixtureStore.h"
 
+#include "server/TemplateText.h"
+
 #include <fstream>
 #include <sstream>
 
@@ -30,9 +32,7 @@ std::optional<Json> FixtureStore::load(const std::string& name, const std::strin
     std::stringstream content;
     content << file.rdbuf();
     std::string text = content.str();
-    static const std::string placeholder = "{{base_url}}";
-    for (auto at = text.find(placeholder); at != std::string::npos; at = text.find(placeholder, at + baseUrl.size()))
-        text.replace(at, placeholder.size(), baseUrl);
+    fillIn(text, "{{base_url}}", baseUrl);
     return platform::json::parseOrdered(text);
 }
 

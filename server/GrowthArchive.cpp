@@ -1,6 +1,6 @@
 #include "server/GrowthArchive.h"
 
-#include "server/HtmlText.h"
+#include "server/TemplateText.h"
 
 #include <utility>
 

@@ -1,6 +1,6 @@
 #include "server/ChildPlaces.h"
 #include "server/Envelope.h"
-#include "server/HtmlText.h"
+#include "server/TemplateText.h"
 #include "server/MomentText.h"
 #include "server/PageFiles.h"
 #include "server/ParameterText.h"

@@ -1,5 +1,4 @@
 #include "platform/foundation/Clock.h"
-#include "server/ChildPlaces.h"
 #include "server/ClassCirclePushes.h"
 #include "server/Envelope.h"
 #include "server/MomentLimits.h"
@@ -90,7 +89,7 @@ void load(const StandInServer& server, FamilyShelf& shelf)
 // The class a child's family activities are of, by the server's record of the child.
 std::string classOfChild(const StandInServer& server, const AccessTokens::Person& child)
 {
-    return ChildPlaces::placeOf(server.fixture("accounts"), child.id).classId;
+    return ClassCirclePushes::classOf(server.fixture("accounts"), child.id);
 }
 
 bool isOfClass(const Json& entry, const std::string& classId)

@@ -3,6 +3,7 @@
 #include "server/GrowthArchive.h"
 #include "server/PageFiles.h"
 #include "server/StandInServer.h"
+#include "server/TemplateText.h"
 #include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
@@ -47,12 +48,6 @@ void refuseArchive(httplib::Response& response)
                          kArchiveHtmlType);
 }
 
-void replaceAll(std::string& text, const std::string& mark, const std::string& with)
-{
-    for (auto at = text.find(mark); at != std::string::npos; at = text.find(mark, at + with.size()))
-        text.replace(at, mark.size(), with);
-}
-
 // One page of the fixtures' archive folder, filled in for the family.
 void answerArchivePage(const StandInServer& server, const std::string& name, const ArchiveFamily& family, const std::string& stories,
                        httplib::Response& response)
@@ -63,8 +58,8 @@ void answerArchivePage(const StandInServer& server, const std::string& name, con
         response.set_content("fixture archive/" + name + " is missing", "text/plain");
         return;
     }
-    replaceAll(*page, "{{family}}", family.query);
-    replaceAll(*page, "{{stories}}", stories);
+    fillIn(*page, "{{family}}", family.query);
+    fillIn(*page, "{{stories}}", stories);
     response.status = 200;
     response.set_content(*page, kArchiveHtmlType);
 }
