@@ -19,7 +19,7 @@ public:
     // Handles what has arrived; main thread, once per turn of the loop.
     virtual void dispatchEvents() = 0;
     // Sleeps until an event arrives, wake() is called or `timeoutSeconds` pass (negative: no
-    // limit). `tasksRan` says whether the turn just ended ran anything.
+    // limit). `tasksRan` says whether a task ran since the last wait, in any of the loop's turns.
     virtual void waitForEvents(double timeoutSeconds, bool tasksRan) = 0;
     // Any thread: ends a waitForEvents now or makes the next one return at once.
     virtual void wake() = 0;
