@@ -176,12 +176,18 @@ void measureAtRest(pid_t pid, const char* label, const char* program, bool judge
 }
 
 // A bare browser tab: a toolkit window holding one web view with the client's page size and
-// without hardware acceleration, as the client draws pages; its own sandboxed web process and no
-// data kept. Runs until it is ended.
-int runBareTab(const char* address)
+// without hardware acceleration, as the client draws pages; its own sandboxed web process, and a
+// data folder of its own in `data` for its disk cache and cookies, as a browser keeps. Runs until
+// it is ended.
+int runBareTab(const char* address, const char* data)
 {
     gtk_init(nullptr, nullptr);
-    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    const std::string base = (fs::path(data) / "data").string();
+    const std::string cache = (fs::path(data) / "cache").string();
+    WebKitWebsiteDataManager* manager = webkit_website_data_manager_new("base-data-directory", base.c_str(),
+        "base-cache-directory", cache.c_str(), nullptr);
+    WebKitWebContext* context = webkit_web_context_new_with_website_data_manager(manager);
+    g_object_unref(manager);
     webkit_web_context_set_sandbox_enabled(context, TRUE);
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
@@ -215,9 +221,9 @@ std::string discoverAddress(vq::server::StandInServer& server)
 }
 
 // The bare tab on the same address, from the moment its web process is there.
-void measureBareTab(const fs::path& self, const std::string& address)
+void measureBareTab(const fs::path& self, const std::string& address, const fs::path& data)
 {
-    const pid_t pid = start({self.string(), "--bare-tab", address});
+    const pid_t pid = start({self.string(), "--bare-tab", address, data.string()});
     if (pid <= 0 || !waitFor([&] { return webKitProcesses(pid) > 0; }, 60))
         std::fprintf(stderr, "bench_web_idle: the bare tab did not start its engine\n");
     else
@@ -230,8 +236,8 @@ void measureBareTab(const fs::path& self, const std::string& address)
 
 int main(int argc, char** argv)
 {
-    if (argc == 3 && std::string(argv[1]) == "--bare-tab")
-        return runBareTab(argv[2]);
+    if (argc == 4 && std::string(argv[1]) == "--bare-tab")
+        return runBareTab(argv[2], argv[3]);
     if (!browserbench::useDisplay()) {
         std::fprintf(stderr, "bench_web_idle: no X display and no Xvfb\n");
         return 1;
@@ -288,7 +294,7 @@ int main(int argc, char** argv)
     waitpid(pid, nullptr, 0);
     if (status == 0) {
         if (const std::string address = discoverAddress(server); !address.empty())
-            measureBareTab(fs::read_symlink("/proc/self/exe"), address);
+            measureBareTab(fs::read_symlink("/proc/self/exe"), address, data.path() / "bare-tab");
     }
     server.stop();
     return status;
