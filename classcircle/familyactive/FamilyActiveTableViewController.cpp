@@ -209,6 +209,8 @@ std::shared_ptr<platform::ui::TableViewCell> FamilyActiveTableViewController::ce
     case kFamilyActiveTypeActivity: {
         auto cell = FamilyActiveTableViewCell::cellWithTableView(table);
         cell->setFamilyActiveFrame(m_familyActiveFrame[row]);
+        // A reused cell would keep another row's look: every row shows the screen's one switch.
+        showSyncToClass(*cell->footerView()->synClassBtn(), m_isSyncToClass);
         selectFamliyActiveCell(*cell, entry, path);
         return cell;
     }
@@ -278,8 +280,11 @@ void FamilyActiveTableViewController::selectFamliyActiveCell(FamilyActiveTableVi
         if (!self)
             return;
         if (button) {
-            // One flag for the whole screen: it follows the switch tapped last.
+            // One flag for the whole screen, which every row shows: a hand-in sends what its row shows.
             self->m_isSyncToClass = toggleSyncToClassButton(*button);
+            for (const auto& shown : self->tableView()->visibleCells())
+                if (auto row = std::dynamic_pointer_cast<FamilyActiveTableViewCell>(shown))
+                    showSyncToClass(*row->footerView()->synClassBtn(), self->m_isSyncToClass);
             return;
         }
         HomeworkHandIn::pickPhotos(self, [weak, entry, path](std::vector<PublishMedia> items) {

@@ -32,10 +32,15 @@ std::shared_ptr<platform::ui::Button> makeFinishButton()
 
 bool toggleSyncToClassButton(platform::ui::Button& button)
 {
-    button.setSelected(!button.isSelected());
-    const bool on = !button.isSelected();
-    button.setImage(imageWithName(std::string(on ? kImageSyncOn : kImageSyncOff)));
+    const bool on = button.isSelected();
+    showSyncToClass(button, on);
     return on;
+}
+
+void showSyncToClass(platform::ui::Button& button, bool on)
+{
+    button.setSelected(!on);
+    button.setImage(imageWithName(std::string(on ? kImageSyncOn : kImageSyncOff)));
 }
 
 void setFinishButtonTitle(platform::ui::Button& button, bool hasHomework)

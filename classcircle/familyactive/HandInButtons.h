@@ -15,6 +15,9 @@ std::shared_ptr<platform::ui::Button> makeFinishButton();
 // Flips a sync switch; true when the switch is now on.
 bool toggleSyncToClassButton(platform::ui::Button& button);
 
+// Gives a sync switch the look of `on`.
+void showSyncToClass(platform::ui::Button& button, bool on);
+
 // The finish button's title: "再发一次" once homework was handed in, else "马上完成".
 void setFinishButtonTitle(platform::ui::Button& button, bool hasHomework);
 

@@ -23,6 +23,9 @@ namespace {
 
 constexpr double kComposeInset = 10;
 constexpr double kComposeTextHeight = 180;
+// The counter's strip at the foot of the white writing block, below the text so a long letter
+// never runs under the count.
+constexpr double kComposeCounterHeight = 26;
 constexpr double kComposeRowHeight = 44;
 constexpr double kComposeHubDelay = 0.75;
 
@@ -66,6 +69,7 @@ void PublishPostBoxViewController::loadView()
     m_contentTextView->setTextContainerInset({10, 12, 10, 12});
     m_countLabel = platform::ui::Label::make(std::string(), platform::Font::systemFont(14));
     m_countLabel->setTextAlignment(platform::TextAlignment::Right);
+    m_countLabel->setBackgroundColor(platform::Color::white());
     m_switchRow = platform::ui::View::make();
     m_switchRow->setBackgroundColor(platform::Color::white());
     m_switchCaption = platform::ui::Label::make(kComposeAnonymousCaption, platform::Font::systemFont(15));
@@ -105,8 +109,8 @@ void PublishPostBoxViewController::viewDidLayoutSubviews()
     ViewController::viewDidLayoutSubviews();
     const double width = view()->bounds().width();
     const double top = kContactsTopInset + kComposeInset;
-    m_contentTextView->setFrame({0, top, width, kComposeTextHeight});
-    m_countLabel->setFrame({0, top + kComposeTextHeight - 26, width - kComposeInset, 20});
+    m_contentTextView->setFrame({0, top, width, kComposeTextHeight - kComposeCounterHeight});
+    m_countLabel->setFrame({0, top + kComposeTextHeight - kComposeCounterHeight, width, kComposeCounterHeight});
     m_switchRow->setFrame({0, top + kComposeInset + kComposeTextHeight, width, kComposeRowHeight});
     m_switchCaption->setFrame({15, 0, width / 2, kComposeRowHeight});
     const auto switchSize = m_switchOpen->frame().size;

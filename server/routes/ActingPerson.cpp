@@ -6,6 +6,14 @@
 
 namespace vq::server::ActingPerson {
 
+namespace {
+
+constexpr const char* kTeachersOnly = "仅限老师使用";
+constexpr const char* kSchoolRole = "2";
+constexpr const char* kTeacherRole = "3";
+
+}
+
 std::optional<AccessTokens::Person> named(StandInServer& server, const httplib::Request& request,
     const std::optional<Json>& parameters, const char* idKey, const char* nameKey, const char* avatarKey)
 {
@@ -22,6 +30,15 @@ std::optional<AccessTokens::Person> named(StandInServer& server, const httplib::
 void refuse(StandInServer& server, const httplib::Request& request, httplib::Response& response)
 {
     server.cipher().write(request, response, Envelope::failure(kRefusedCode, kRefusedMessage));
+}
+
+bool refuseUnlessTeacher(StandInServer& server, const httplib::Request& request, httplib::Response& response)
+{
+    const auto holder = server.accessTokens().holder(request);
+    if (holder && (holder->role == kTeacherRole || holder->role == kSchoolRole))
+        return false;
+    server.cipher().write(request, response, Envelope::failure(kRefusedCode, kTeachersOnly));
+    return true;
 }
 
 }

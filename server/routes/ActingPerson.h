@@ -26,6 +26,10 @@ std::optional<AccessTokens::Person> named(StandInServer&, const httplib::Request
 // The refusal envelope, in the form the client asked.
 void refuse(StandInServer&, const httplib::Request&, httplib::Response&);
 
+// What a class's or the school's teachers alone may read or change: true (with the refusal
+// written) unless the token was handed to a teacher or the school.
+bool refuseUnlessTeacher(StandInServer&, const httplib::Request&, httplib::Response&);
+
 }
 
 }

@@ -19,10 +19,6 @@ namespace {
 constexpr const char* kNoMonth = "请选择月份";
 constexpr const char* kNoDays = "请选择请假日期";
 constexpr const char* kNoLeaveType = "请选择请假类型";
-constexpr const char* kTeachersOnlyCode = "40003";
-constexpr const char* kTeachersOnly = "仅限老师使用";
-constexpr const char* kSchoolRole = "2";
-constexpr const char* kTeacherRole = "3";
 constexpr int kChinaOffsetHours = 8;
 
 // Leaves the parents sent since the server started, by child and day.
@@ -169,18 +165,9 @@ void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& 
 }
 
 // The class's attendance and leaves are the teachers' and the school's: a parent's token is refused.
-bool refuseUnlessTeacher(StandInServer& server, const httplib::Request& request, httplib::Response& response)
-{
-    const auto holder = server.accessTokens().holder(request);
-    if (holder && (holder->role == kTeacherRole || holder->role == kSchoolRole))
-        return false;
-    server.cipher().write(request, response, Envelope::failure(kTeachersOnlyCode, kTeachersOnly));
-    return true;
-}
-
 void fixtureListRoute(StandInServer& server, const char* member, const httplib::Request& request, httplib::Response& response)
 {
-    if (refuseUnlessTeacher(server, request, response))
+    if (ActingPerson::refuseUnlessTeacher(server, request, response))
         return;
     std::optional<Json> fixture;
     if (!answerWithFixture(server, response, fixture))
@@ -222,7 +209,7 @@ void addAttendanceRoutes(StandInServer& server)
         fixtureListRoute(server, "class_attendances", request, response);
     });
     server.route("PUT", "/vq/attendances", [&server](const httplib::Request& request, httplib::Response& response) {
-        if (!refuseUnlessTeacher(server, request, response))
+        if (!ActingPerson::refuseUnlessTeacher(server, request, response))
             server.cipher().write(request, response, Envelope::success());
     });
     server.route("GET", "/vq/common/students", [&server](const httplib::Request& request, httplib::Response& response) {

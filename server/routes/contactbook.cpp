@@ -79,6 +79,20 @@ StandInServer::Handler classTeachers(StandInServer& server)
     };
 }
 
+// The class's scores and the school's teachers are read, and records written, by teachers only.
+StandInServer::Handler teachersOnly(StandInServer& server, StandInServer::Handler answer)
+{
+    return [&server, answer = std::move(answer)](const httplib::Request& request, httplib::Response& response) {
+        if (!ActingPerson::refuseUnlessTeacher(server, request, response))
+            answer(request, response);
+    };
+}
+
+void answerDone(const httplib::Request&, httplib::Response& response)
+{
+    Envelope::write(response, Envelope::success());
+}
+
 }
 
 // The contacts tab's teachers and the contact book, with the teacher side's reads and writes.
@@ -88,12 +102,10 @@ void addContactBookRoutes(StandInServer& server)
     server.route("GET", "/vq/student_home_contact", childsBook(server, "contactbook_score"));
     server.route("GET", "/vq/home_contacts", childsBook(server, "contactbook_records"));
     server.route("GET", "/vq/tags", contactBookFixture(server, "contactbook_tags"));
-    server.route("GET", "/vq/common/school_teachers", contactBookFixture(server, "contactbook_school_teachers"));
-    server.route("GET", "/vq/teacher_home_contacts", contactBookFixture(server, "contactbook_class_scores"));
-    server.route("PUT", "/vq/home_contacts",
-        [](const httplib::Request&, httplib::Response& response) { Envelope::write(response, Envelope::success()); });
-    server.route("DELETE", "/vq/home_contacts",
-        [](const httplib::Request&, httplib::Response& response) { Envelope::write(response, Envelope::success()); });
+    server.route("GET", "/vq/common/school_teachers", teachersOnly(server, contactBookFixture(server, "contactbook_school_teachers")));
+    server.route("GET", "/vq/teacher_home_contacts", teachersOnly(server, contactBookFixture(server, "contactbook_class_scores")));
+    server.route("PUT", "/vq/home_contacts", teachersOnly(server, answerDone));
+    server.route("DELETE", "/vq/home_contacts", teachersOnly(server, answerDone));
 }
 
 }

@@ -552,7 +552,7 @@ TEST_F(OtherFamiliesTest, AMomentReachesThePostersOwnClassWhateverClassTheReques
     }
 }
 
-TEST_F(OtherFamiliesTest, TheClassesAttendanceAndLeavesAreRefusedToParentsAndAnsweredToTeachers)
+TEST_F(OtherFamiliesTest, TheClassesAttendanceLeavesAndContactBookAreRefusedToParentsAndAnsweredToTeachers)
 {
     constexpr const char* kTeacherToken = "token-teacher";
     server->accessTokens().add(kTeacherToken, {{"t-301", "张老师", "", "3"}});
@@ -566,6 +566,10 @@ TEST_F(OtherFamiliesTest, TheClassesAttendanceAndLeavesAreRefusedToParentsAndAns
         {"the class's attendance", "GET", "/vq/attendances"},
         {"saving the class's attendance", "PUT", "/vq/attendances"},
         {"the class's students", "GET", "/vq/common/students"},
+        {"the class's contact-book scores", "GET", "/vq/teacher_home_contacts"},
+        {"the school's teachers and their phones", "GET", "/vq/common/school_teachers"},
+        {"writing in a child's contact book", "PUT", "/vq/home_contacts"},
+        {"deleting from a child's contact book", "DELETE", "/vq/home_contacts"},
     };
     const Json day{{"datetime", "2026-12-14"}};
     for (const auto& c : cases) {

@@ -333,22 +333,52 @@ TEST_F(FamilyActiveListScreenTest, OpeningTheListDiscardsTheNewActivityMessages)
     EXPECT_TRUE(vq::DBBusinessUtil::getGeTuiInfoByServiceType("4", std::string("1")).empty());
 }
 
-TEST_F(FamilyActiveListScreenTest, TheSyncSwitchIsOneFlagThatFollowsTheButtonTappedLast)
+TEST_F(FamilyActiveListScreenTest, EveryRowShowsTheOneSyncSwitchSoAHandInSendsWhatItsRowShows)
 {
+    addAlbumPhoto(0.3);
     auto list = openList();
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    // What each activity row shows, scrolled to it one after another (cells are reused).
+    const auto rowsShowing = [&](bool on) {
+        for (int row = 0; row < int(list->familyActiveData().size()); ++row) {
+            if (list->familyActiveData()[std::size_t(row)].typeValue() != vq::kFamilyActiveTypeActivity)
+                continue;
+            auto cell = activityCell(*list, row);
+            if (!cell || cell->footerView()->synClassBtn()->isSelected() == on)
+                return false;
+        }
+        return true;
+    };
     auto first = activityCell(*list, 0);
     ASSERT_TRUE(first);
     ASSERT_TRUE(tester->tap(first->footerView()->synClassBtn()));
     EXPECT_FALSE(list->isSyncToClass());
+    EXPECT_TRUE(rowsShowing(false));
+    // A row reloaded on the next appearance shows the switch as it stands too.
+    mine->navigationController()->pushViewController(platform::ui::ViewController::make(), false);
+    tester->pumpUntilIdle();
+    const auto before = requests(kFamilyListPath);
+    mine->navigationController()->popViewController(false);
+    ASSERT_TRUE(listAnswered(before));
+    EXPECT_TRUE(rowsShowing(false));
     auto second = activityCell(*list, 1);
     ASSERT_TRUE(second);
-    // A fresh button turns the switch off on its first tap.
-    ASSERT_TRUE(tester->tap(second->footerView()->synClassBtn()));
-    EXPECT_FALSE(list->isSyncToClass());
-    EXPECT_TRUE(second->footerView()->synClassBtn()->isSelected());
     ASSERT_TRUE(tester->tap(second->footerView()->synClassBtn()));
     EXPECT_TRUE(list->isSyncToClass());
+    EXPECT_TRUE(rowsShowing(true));
+    second = activityCell(*list, 1);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(tester->tap(second->footerView()->synClassBtn()));
+    EXPECT_FALSE(list->isSyncToClass());
+    EXPECT_TRUE(rowsShowing(false));
+    second = activityCell(*list, 1);
+    ASSERT_TRUE(second);
+    ASSERT_TRUE(tester->tap(second->footerView()->finishBtn()));
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    ASSERT_TRUE(settleUntil([&] { return requests("/vq/familyactivities/homework") == 1; }));
+    const auto body = platform::json::parse(stub().requestLog().last("/vq/familyactivities/homework")->body);
+    ASSERT_TRUE(body);
+    EXPECT_EQ((*body)["sync_to_moment"], "1");
 }
 
 TEST_F(FamilyActiveListScreenTest, AHandInWithAPhotoSendsTheSwitchInvertedThenOpensTheDetail)

@@ -31,7 +31,15 @@ std::vector<std::string> teacherSideIds(const std::vector<StudentScore>& list)
 
 }
 
-class TeacherSideRequestsTest : public vqtest::ContactBookRoadTest {};
+// The teacher side's requests: the session's token is a teacher's.
+class TeacherSideRequestsTest : public vqtest::ContactBookRoadTest {
+protected:
+    void SetUp() override
+    {
+        ContactBookRoadTest::SetUp();
+        stub().accessTokens().add(kToken, {{"t-301", "张老师", "", "3"}});
+    }
+};
 
 TEST_F(TeacherSideRequestsTest, TagGroupsGiveTheirTypeToTheirTags)
 {

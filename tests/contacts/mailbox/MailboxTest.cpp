@@ -150,6 +150,28 @@ TEST_F(MailboxTest, TheCounterCountsUnitsAndGatesTheSendItem)
     EXPECT_EQ(runs.front().color, platform::Color::rgb(1, 0, 0));
 }
 
+TEST_F(MailboxTest, TheCounterStaysReadableUnderALongLetter)
+{
+    auto list = openList();
+    auto page = openCompose(*list);
+    ASSERT_TRUE(page);
+    std::string letter;
+    for (int i = 0; i < 299; ++i)
+        letter += "长";
+    write(*page, letter);
+    settle();
+    const auto text = page->contentTextView();
+    const auto counted = page->countLabel();
+    ASSERT_EQ(counter(*page), "1/300  ");
+    // Scrolled to its end the letter fills the whole text area; the count is never drawn over it.
+    text->setContentOffset({0, std::max(0.0, text->contentSize().height - text->bounds().height())});
+    settle();
+    const auto area = text->convertRect(text->bounds(), nullptr);
+    const auto count = counted->convertRect(counted->bounds(), nullptr);
+    EXPECT_TRUE(area.intersection(count).isEmpty()) << count.y() << " " << area.maxY();
+    EXPECT_FALSE(counted->isHidden());
+}
+
 TEST_F(MailboxTest, TheNumberStaysWhileAChineseCompositionIsMarked)
 {
     auto list = openList();
