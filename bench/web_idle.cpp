@@ -4,7 +4,9 @@
 // page; once it has settled, the CPU time of the client and all its processes (the WebKit ones
 // too) over ten seconds of nothing moving, and over the ten after those. Aim: at most 0.3 %.
 // Also says whether any WebKit process ran before the discover tab was opened (the engine must
-// start lazily, after the first tab).
+// start lazily, after the first tab). Beside it the engine's own floor: a bare browser tab (a
+// toolkit window on the same display holding one web view, nothing of the client) showing the
+// same discover address, over the same windows.
 // BENCH_LOAD=N keeps N other threads busy meanwhile: a page at rest must stay at rest on a busy
 // machine too. BENCH_WEB_IDLE_MINUTE=1 also shows each process's CPU in every 5 s of the first
 // minute after the page opened: what the engine still does once after a load, and until when.
@@ -14,6 +16,9 @@
 
 #include "platform/foundation/Log.h"
 #include "server/StandInServer.h"
+
+#include <gtk/gtk.h>
+#include <webkit2/webkit2.h>
 
 #include <signal.h>
 #include <spawn.h>
@@ -140,18 +145,93 @@ void printSlice(int from, const CpuTimes& before, const CpuTimes& after, double 
 }
 
 // One window's figure: the scheduler's time, then the ticks' coarser one.
-void printWindow(const char* label, const CpuTimes& from, const CpuTimes& to, double seconds, int webKitProcesses, bool judged)
+void printWindow(const char* label, const char* program, const CpuTimes& from, const CpuTimes& to, double seconds, int webKitProcesses, bool judged)
 {
     const double percent = percentOf(total(to.nanoseconds) - total(from.nanoseconds), seconds);
     const double ticked = 100.0 * static_cast<double>(to.ticks - from.ticks) / static_cast<double>(sysconf(_SC_CLK_TCK)) / seconds;
-    std::printf("%-28s %.2f %% of one core over %.1f s (in clock ticks %.1f %%; client and its %d WebKit processes; aim at most 0.3)%s\n",
-        label, percent, seconds, ticked, webKitProcesses, judged ? (percent <= 0.3 ? " ok" : " OVER") : "");
+    std::printf("%-28s %.2f %% of one core over %.1f s (in clock ticks %.1f %%; %s and its %d WebKit processes; aim at most 0.3)%s\n",
+        label, percent, seconds, ticked, program, webKitProcesses, judged ? (percent <= 0.3 ? " ok" : " OVER") : "");
 }
 
 }
 
-int main(int, char**)
+// The figures of a program at rest from now on: the two windows, and the first minute's slices
+// when asked. Only the client's is held to the aim.
+void measureAtRest(pid_t pid, const char* label, const char* program, bool judged)
 {
+    const char* minute = std::getenv("BENCH_WEB_IDLE_MINUTE");
+    const int slices = minute && std::string(minute) == "1" ? 12 : 5;
+    std::vector<CpuTimes> times{cpuByProcess(pid)};
+    std::vector<Clock::time_point> moments{Clock::now()};
+    for (int slice = 1; slice <= slices; ++slice) {
+        std::this_thread::sleep_until(moments.front() + std::chrono::seconds(5 * slice));
+        times.push_back(cpuByProcess(pid));
+        moments.push_back(Clock::now());
+    }
+    const auto seconds = [&](int from, int to) { return std::chrono::duration<double>(moments[to] - moments[from]).count(); };
+    printWindow(label, program, times[1], times[3], seconds(1, 3), webKitProcesses(pid), judged);
+    printWindow("  then 15-25 s after it", program, times[3], times[5], seconds(3, 5), webKitProcesses(pid), false);
+    for (int slice = 0; slices > 5 && slice < slices; ++slice)
+        printSlice(5 * slice, times[slice], times[slice + 1], seconds(slice, slice + 1));
+}
+
+// A bare browser tab: a toolkit window holding one web view with the client's page size and
+// without hardware acceleration, as the client draws pages; its own sandboxed web process and no
+// data kept. Runs until it is ended.
+int runBareTab(const char* address)
+{
+    gtk_init(nullptr, nullptr);
+    WebKitWebContext* context = webkit_web_context_new_ephemeral();
+    webkit_web_context_set_sandbox_enabled(context, TRUE);
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+    g_object_unref(settings);
+    GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+    // The discover page's part of the client's window: below the navigation bar, above the tabs.
+    gtk_window_set_default_size(GTK_WINDOW(window), 375, 667 - 64 - 49);
+    gtk_container_add(GTK_CONTAINER(window), view);
+    gtk_widget_show_all(window);
+    webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), address);
+    gtk_main();
+    return 0;
+}
+
+// The address the client loaded for its discover page, as the stand-in saw it.
+std::string discoverAddress(vq::server::StandInServer& server)
+{
+    const auto request = server.requestLog().last("/pages/discover");
+    if (!request)
+        return {};
+    std::string address = server.baseUrl() + request->path;
+    for (std::size_t i = 0; i < request->query.size(); ++i) {
+        gchar* name = g_uri_escape_string(request->query[i].first.c_str(), nullptr, FALSE);
+        gchar* value = g_uri_escape_string(request->query[i].second.c_str(), nullptr, FALSE);
+        address += (i == 0 ? "?" : "&") + std::string(name) + "=" + value;
+        g_free(name);
+        g_free(value);
+    }
+    return address;
+}
+
+// The bare tab on the same address, from the moment its web process is there.
+void measureBareTab(const fs::path& self, const std::string& address)
+{
+    const pid_t pid = start({self.string(), "--bare-tab", address});
+    if (pid <= 0 || !waitFor([&] { return webKitProcesses(pid) > 0; }, 60))
+        std::fprintf(stderr, "bench_web_idle: the bare tab did not start its engine\n");
+    else
+        measureAtRest(pid, "bare browser tab, same page", "the tab", false);
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+    }
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::string(argv[1]) == "--bare-tab")
+        return runBareTab(argv[2]);
     if (!browserbench::useDisplay()) {
         std::fprintf(stderr, "bench_web_idle: no X display and no Xvfb\n");
         return 1;
@@ -198,20 +278,7 @@ int main(int, char**)
             // Loaded, pictures decoded, the progress bar gone: the ten seconds from 5 s after it
             // opened are the figure; then the ten seconds after those, once the engine's one-time
             // work after a load is behind it. The whole first minute in slices of 5 s when asked.
-            const char* minute = std::getenv("BENCH_WEB_IDLE_MINUTE");
-            const int slices = minute && std::string(minute) == "1" ? 12 : 5;
-            std::vector<CpuTimes> times{cpuByProcess(pid)};
-            std::vector<Clock::time_point> moments{Clock::now()};
-            for (int slice = 1; slice <= slices; ++slice) {
-                std::this_thread::sleep_until(moments.front() + std::chrono::seconds(5 * slice));
-                times.push_back(cpuByProcess(pid));
-                moments.push_back(Clock::now());
-            }
-            const auto seconds = [&](int from, int to) { return std::chrono::duration<double>(moments[to] - moments[from]).count(); };
-            printWindow("idle with a web page", times[1], times[3], seconds(1, 3), webKitProcesses(pid), true);
-            printWindow("  then 15-25 s after it", times[3], times[5], seconds(3, 5), webKitProcesses(pid), false);
-            for (int slice = 0; slices > 5 && slice < slices; ++slice)
-                printSlice(5 * slice, times[slice], times[slice + 1], seconds(slice, slice + 1));
+            measureAtRest(pid, "idle with a web page", "client", true);
             std::printf("%-28s %d before the discover tab was opened (aim 0: the engine starts lazily) %s\n",
                 "WebKit processes at launch", beforeDiscover, beforeDiscover == 0 ? "ok" : "OVER");
             status = 0;
@@ -219,6 +286,10 @@ int main(int, char**)
     }
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
+    if (status == 0) {
+        if (const std::string address = discoverAddress(server); !address.empty())
+            measureBareTab(fs::read_symlink("/proc/self/exe"), address);
+    }
     server.stop();
     return status;
 }

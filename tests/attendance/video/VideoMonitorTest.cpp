@@ -91,7 +91,7 @@ TEST_F(VideoMonitorTest, TheListShowsTheServersCamerasAndOnlyOnlineOnesOpen)
     ASSERT_TRUE(list);
     EXPECT_EQ(list->title(), "视频监控");
     ASSERT_EQ(list->listArr().size(), 5u);
-    EXPECT_TRUE(tester->shows("大一班教室"));
+    EXPECT_TRUE(tester->shows("小一班教室"));
     EXPECT_TRUE(tester->shows("不在线"));
     EXPECT_TRUE(tester->shows("故障"));
     EXPECT_EQ(stub().requestLog().last(vq::kPathVideoMonitors)->queryValue("api_version"), "1.2");
@@ -201,7 +201,7 @@ TEST_F(VideoMonitorTest, TheStreamEndingUnderTheNetworkWarningClosesThePlayerAnd
     EXPECT_FALSE(player()) << "the player screen went, not just its warning";
     EXPECT_FALSE(warning->presentingViewController());
     EXPECT_FALSE(tester->shows("您现在使用的是运营商网络，继续观看可能产生超额流量费"));
-    EXPECT_TRUE(tester->shows("大一班教室")) << "the camera list is in front again";
+    EXPECT_TRUE(tester->shows("小一班教室")) << "the camera list is in front again";
     EXPECT_FALSE(platform::ui::ProgressHUD::HUDForView(window)) << "an ended stream is no failure";
 }
 

@@ -26,13 +26,19 @@ struct WebLoadRecorder : platform::ui::WebViewDelegate {
         return allow;
     }
     void webViewDidStartLoad(platform::ui::WebView&) override { ++started; }
-    void webViewDidFinishLoad(platform::ui::WebView&) override { ++finished; }
+    void webViewDidFinishLoad(platform::ui::WebView& view) override
+    {
+        ++finished;
+        titlesAtFinish.push_back(view.pageTitle());
+    }
     void webViewDidFailLoad(platform::ui::WebView&, const platform::ui::WebError& error) override { failures.push_back(error); }
 
     bool allow = true;
     std::vector<std::pair<std::string, platform::ui::WebNavigationType>> asked;
     int started = 0;
     int finished = 0;
+    // The page's title as the screen reads it when the load ends.
+    std::vector<std::string> titlesAtFinish;
     std::vector<platform::ui::WebError> failures;
 };
 

@@ -67,6 +67,7 @@ TEST_F(BrowserEngineTest, PageLoadReportsProgressAndTheTitleItsScriptSets)
     EXPECT_EQ(recorder.finished, 1);
     EXPECT_TRUE(recorder.failures.empty());
     EXPECT_EQ(webView->url(), server->url("/web/title.html"));
+    EXPECT_EQ(recorder.titlesAtFinish, std::vector<std::string>{"脚本标题"}) << "the screen read a title the page had left";
     EXPECT_EQ(webView->pageTitle(), "脚本标题");
     EXPECT_EQ(page("document.title"), "脚本标题");
     EXPECT_EQ(page("1 + 2"), "3");
@@ -74,6 +75,31 @@ TEST_F(BrowserEngineTest, PageLoadReportsProgressAndTheTitleItsScriptSets)
     EXPECT_EQ(estimates.back(), 1.0);
     for (std::size_t i = 1; i < estimates.size(); ++i)
         EXPECT_GE(estimates[i], estimates[i - 1]);
+}
+
+// The screen reads the page's title when the load ends: the one the page has then, however the
+// page set it (its head, a script while it was read, its load handler), and none when it has none.
+TEST_F(BrowserEngineTest, TheTitleAtTheLoadsEndIsThePagesOwn)
+{
+    struct Row {
+        const char* html;
+        const char* title;
+    };
+    const Row rows[] = {
+        {"<title>园所通知</title><p>x</p>", "园所通知"},
+        {"<script>document.title = '读到这里';</script><p>x</p>", "读到这里"},
+        {"<title>Before</title><script>addEventListener('load', function () { document.title = 'After'; });</script>", "After"},
+        {"<p>no title</p>", ""},
+    };
+    int at = 0;
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.html);
+        const std::string path = "/web/titled" + std::to_string(at++) + ".html";
+        servePage(path, row.html);
+        recorder.titlesAtFinish.clear();
+        load(server->url(path));
+        EXPECT_EQ(recorder.titlesAtFinish, std::vector<std::string>{row.title});
+    }
 }
 
 // A screen that waits for its page to stop loading must not find it idle before the load began.
