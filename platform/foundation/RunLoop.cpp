@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <utility>
 
 namespace platform {
 
@@ -151,6 +152,8 @@ std::size_t RunLoop::runDue(double time)
         task = nullptr;
         ++ran;
     }
+    if (ran)
+        m_ranSinceWait = true;
     return ran;
 }
 
@@ -184,13 +187,11 @@ void RunLoop::run()
         std::lock_guard lock(m_mutex);
         m_stopRequested = false;
     }
-    // Whether anything ran since the source last waited: the turns in between may end early.
-    bool ran = false;
     for (;;) {
         RunLoopEventSource* source = m_source.load();
         if (source)
             source->dispatchEvents();
-        ran = pump() > 0 || ran;
+        pump();
         if (awaitPostBriefly(std::chrono::steady_clock::time_point::max()))
             continue;
         std::unique_lock lock(m_mutex);
@@ -211,12 +212,10 @@ void RunLoop::run()
         if (source) {
             // A post made after this unlock reaches the source's queue, so the wait ends at once.
             lock.unlock();
-            source->waitForEvents(wait, ran);
-            ran = false;
+            source->waitForEvents(wait, std::exchange(m_ranSinceWait, false));
         } else if (auto* background = m_background.load()) {
             lock.unlock();
-            background->waitForEvents(wait, ran);
-            ran = false;
+            background->waitForEvents(wait, std::exchange(m_ranSinceWait, false));
         } else if (wait > 0) {
             m_wake.wait_for(lock, std::chrono::duration<double>(wait));
         } else {

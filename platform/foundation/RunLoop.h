@@ -19,7 +19,7 @@ public:
     // Handles what has arrived; main thread, once per turn of the loop.
     virtual void dispatchEvents() = 0;
     // Sleeps until an event arrives, wake() is called or `timeoutSeconds` pass (negative: no
-    // limit). `tasksRan` says whether the turn just ended ran anything.
+    // limit). `tasksRan` says whether a task ran since the last wait, in any of the loop's turns.
     virtual void waitForEvents(double timeoutSeconds, bool tasksRan) = 0;
     // Any thread: ends a waitForEvents now or makes the next one return at once.
     virtual void wake() = 0;
@@ -91,6 +91,10 @@ private:
     std::map<TimerId, double> m_dueById;
     TimerId m_nextId = 1;
     bool m_stopRequested = false;
+    // Whether a task ran since the event source last waited, whichever of run(), runUntil() or
+    // pump() ran it: the source paints a frame for it (a task run just before stop(), or in a
+    // wait for a condition, changed what the window shows too).
+    bool m_ranSinceWait = false;
     std::atomic<bool> m_bound{false};
     std::atomic<std::uint64_t> m_posts{0};
     std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule, read without the lock
