@@ -98,7 +98,7 @@ bool walkBus(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 
     // A bus message delivered by the system raises the bus screen over whatever shows.
     delegate->receiveRemoteNotification(
-        platform::Json{{"payload", {{"service_type", "7"}, {"operate_type", "1"}, {"summary_content", "王小明已下车"}}}}, false);
+        platform::Json{{"payload", {{"service_type", "7"}, {"operate_type", "1"}, {"summary_content", "李小明已下车"}}}}, false);
     Tour::settle();
     if (!Tour::waitFor([&] { return t.shows(kBoarded); }))
         return false;

@@ -180,6 +180,12 @@ bool AccessTokens::contains(const std::string& token) const
     return m_tokens.count(token) > 0;
 }
 
+bool AccessTokens::isLive(const std::string& token) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_tokens.count(token) > 0 && m_endedSessions.count(token) == 0;
+}
+
 std::optional<AccessTokens::Person> AccessTokens::actingAs(const httplib::Request& request, const std::string& userId) const
 {
     const auto token = parameter(request, "access_token");

@@ -42,6 +42,8 @@ public:
     void add(const std::string& token, std::vector<Person> people = {});
     void remove(const std::string& token);
     bool contains(const std::string& token) const;
+    // A token handed out whose session has not ended.
+    bool isLive(const std::string& token) const;
     // Later requests with the token get the session-ending code ("10100001", "10100002" or
     // "10100003") instead of their route: an expired token, a session taken over elsewhere.
     void endSession(const std::string& token, const std::string& errorCode);

@@ -43,7 +43,6 @@ inline constexpr const char* kTextBackToToday = "回到今天";
 inline constexpr const char* kTextDayFailed = "网络不给力哦！";
 inline constexpr const char* kTextDayFailedDetail = "校车记录没有加载出来";
 inline constexpr const char* kTextRetry = "重新加载";
-inline constexpr const char* kTextConfirmFailed = "确认到家失败";
 
 // Images
 inline constexpr const char* kImageCalendar = "日历";

@@ -18,7 +18,6 @@
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
-#include "ui/Hub.h"
 #include "ui/TopBars.h"
 
 #include <algorithm>
@@ -409,10 +408,8 @@ void SafetySbusViewController::confirmHome()
             self->m_safeBusList.push_back(SafetySbusRows::homeRecord());
             self->m_safeBusTableview->reloadData();
         },
-        [self](const std::optional<std::string>& text) {
-            self->m_confirmingHome = false;
-            Hub::showError(text && !text->empty() ? *text : std::string(kTextConfirmFailed), self->view());
-        });
+        // A failed confirmation changes nothing and says nothing: the button stays for another tap.
+        [self](const std::optional<std::string>&) { self->m_confirmingHome = false; });
 }
 
 void SafetySbusViewController::handleRedDotRemind()

@@ -52,6 +52,8 @@ public:
     const std::string& shownDay() const { return m_shownDay; }
     bool weekModeEnabled() const;
     bool showsDayError() const { return m_errorView && !m_errorView->isHidden(); }
+    // An arrival-home confirmation is on its way: the button sends nothing until it is answered.
+    bool confirmingHome() const { return m_confirmingHome; }
 
     const std::shared_ptr<QZCalendarManager>& calendarManager() const { return m_calendarManager; }
     const std::shared_ptr<QZHorizontalCalendarView>& calendarContentView() const { return m_calendarContentView; }

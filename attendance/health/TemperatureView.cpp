@@ -37,7 +37,6 @@ std::string filledMeasuredAt(const std::string& hour, const std::string& minute)
 TemperatureView::TemperatureView()
 {
     m_view = platform::ui::View::make();
-    addSubview(m_view);
     m_tempatureView = platform::ui::View::make();
     for (int i = 0; i < TemperatureBands::kCount; ++i) {
         auto segment = platform::ui::View::make();
@@ -68,7 +67,11 @@ TemperatureView::TemperatureView()
 
 std::shared_ptr<TemperatureView> TemperatureView::make()
 {
-    return std::make_shared<TemperatureView>();
+    auto gauge = std::make_shared<TemperatureView>();
+    // Added once the gauge is shared: from the constructor its parts would not know their
+    // superview, and would be placed at the gauge's own corner instead of where they show.
+    gauge->addSubview(gauge->m_view);
+    return gauge;
 }
 
 void TemperatureView::awakeFromNib()

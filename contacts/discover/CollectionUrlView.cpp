@@ -26,13 +26,16 @@ CollectionUrlView::CollectionUrlView(const platform::Rect& frame) : platform::ui
     m_contentLabel->setTextColor(platform::Color::black());
     m_contentLabel->setTextAlignment(platform::TextAlignment::Left);
     m_contentLabel->setNumberOfLines(0);
-    addSubview(m_coverImage);
-    addSubview(m_contentLabel);
 }
 
 std::shared_ptr<CollectionUrlView> CollectionUrlView::make(const platform::Rect& frame)
 {
-    return std::make_shared<CollectionUrlView>(frame);
+    auto view = std::make_shared<CollectionUrlView>(frame);
+    // Added once the view is shared: from the constructor the cover and the title would not
+    // know their superview, and would be placed at their own corner instead of where they show.
+    view->addSubview(view->m_coverImage);
+    view->addSubview(view->m_contentLabel);
+    return view;
 }
 
 void CollectionUrlView::setCollectionModel(const CollectionModel& model)

@@ -42,14 +42,17 @@ DiscoverBtnView::DiscoverBtnView(const platform::Rect& frame) : platform::ui::Vi
         if (teachingHomeBtnClick)
             teachingHomeBtnClick();
     });
-    addSubview(m_collectionBtn);
-    addSubview(m_teachingHomeBtn);
-    addSubview(m_divider);
 }
 
 std::shared_ptr<DiscoverBtnView> DiscoverBtnView::make(const platform::Rect& frame)
 {
-    return std::make_shared<DiscoverBtnView>(frame);
+    auto bar = std::make_shared<DiscoverBtnView>(frame);
+    // Added once the bar is shared: from the constructor a button would not know its superview,
+    // and a finger lifted on it anywhere but the window's corner would count as lifted outside.
+    bar->addSubview(bar->m_collectionBtn);
+    bar->addSubview(bar->m_teachingHomeBtn);
+    bar->addSubview(bar->m_divider);
+    return bar;
 }
 
 }

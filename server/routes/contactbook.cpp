@@ -1,4 +1,6 @@
+#include "server/ChildPlaces.h"
 #include "server/Envelope.h"
+#include "server/MomentText.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/ActingPerson.h"
@@ -68,14 +70,27 @@ StandInServer::Handler childsBook(StandInServer& server, std::string name)
     };
 }
 
-// The teachers' phone numbers go to the family of the child named, and to nobody else.
+// The teachers of the named child's class, as the server records the class: their phone numbers
+// go to that child's family, and to nobody else.
 StandInServer::Handler classTeachers(StandInServer& server)
 {
-    auto fixture = contactBookFixture(server, "contactbook_teachers");
-    return [&server, fixture](const httplib::Request& request, httplib::Response& response) {
-        if (!ActingPerson::named(server, request, server.cipher().parameters(request), "student_id"))
+    return [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto child = ActingPerson::named(server, request, server.cipher().parameters(request), "student_id");
+        if (!child)
             return ActingPerson::refuse(server, request, response);
-        fixture(request, response);
+        auto envelope = server.fixture("contactbook_teachers");
+        if (!envelope || !envelope->is_object() || !envelope->contains("data") || !(*envelope)["data"].is_array()) {
+            response.status = 500;
+            response.set_content("fixture contactbook_teachers is missing or not JSON", "text/plain");
+            return;
+        }
+        const auto classId = ChildPlaces::placeOf(server.fixture("accounts"), child->id).classId;
+        Json teachers = Json::array();
+        for (const auto& teacher : (*envelope)["data"])
+            if (!classId.empty() && momentText(teacher, "class_id") == classId)
+                teachers.push_back(teacher);
+        (*envelope)["data"] = std::move(teachers);
+        Envelope::write(response, *envelope);
     };
 }
 

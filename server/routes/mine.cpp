@@ -1,5 +1,6 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/net/QueryString.h"
+#include "server/AccessTokens.h"
 #include "server/GrowthArchive.h"
 #include "server/PageFiles.h"
 #include "server/StandInServer.h"
@@ -16,6 +17,7 @@ namespace vq::server {
 namespace {
 
 constexpr const char* kArchiveHtmlType = "text/html; charset=utf-8";
+constexpr const char* kSessionEndedTitle = "登录已失效";
 
 // Whose archive a page is for: the child `studentId` names, when `outerToken` may act as them (the
 // query the mine tab opens the archive with; the archive's pages hand it on in their links).
@@ -39,13 +41,25 @@ std::optional<ArchiveFamily> archiveFamilyOf(StandInServer& server, const httpli
     return ArchiveFamily{child, "studentId=" + platform::percentEncode(child) + "&amp;outerToken=" + platform::percentEncode(token)};
 }
 
-void refuseArchive(httplib::Response& response)
+std::string archiveNotice(const char* title, const char* message)
 {
+    return std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
+                       "<link rel=\"stylesheet\" href=\"/pages/pages.css\"><title>")
+        + title + "</title></head><body><p>" + message + "</p></body></html>";
+}
+
+// A token whose session is over hears what the "/vq/" routes tell it, as a page the parent reads:
+// sign in again. A live token asking for another family's child is refused.
+void refuseArchive(StandInServer& server, const httplib::Request& request, httplib::Response& response)
+{
+    const auto token = archiveParameter(request, "outerToken");
+    if (!token.empty() && !server.accessTokens().isLive(token)) {
+        response.status = 200;
+        response.set_content(archiveNotice(kSessionEndedTitle, AccessTokens::kRejectedMessage), kArchiveHtmlType);
+        return;
+    }
     response.status = 403;
-    response.set_content(std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                                     "<link rel=\"stylesheet\" href=\"/pages/pages.css\"><title>未授权</title></head><body><p>")
-                             + ActingPerson::kRefusedMessage + "</p></body></html>",
-                         kArchiveHtmlType);
+    response.set_content(archiveNotice("未授权", ActingPerson::kRefusedMessage), kArchiveHtmlType);
 }
 
 // One page of the fixtures' archive folder, filled in for the family.
@@ -76,20 +90,20 @@ void addMineRoutes(StandInServer& server)
     server.route("GET", "/pages/growth_archive", [&server, archive](const httplib::Request& request, httplib::Response& response) {
         const auto family = archiveFamilyOf(server, request);
         if (!family)
-            return refuseArchive(response);
+            return refuseArchive(server, request, response);
         answerArchivePage(server, "archive.html", *family, GrowthArchive::cardsOf(archive->storiesOf(family->child)), response);
     }, open);
     server.route("GET", "/pages/pqz_templatepage.html", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto family = archiveFamilyOf(server, request);
         if (!family)
-            return refuseArchive(response);
+            return refuseArchive(server, request, response);
         answerArchivePage(server, "template.html", *family, std::string(), response);
     }, open);
     // The template page's form.
     server.route("POST", "/pages/growth_archive", [&server, archive](const httplib::Request& request, httplib::Response& response) {
         const auto family = archiveFamilyOf(server, request);
         if (!family)
-            return refuseArchive(response);
+            return refuseArchive(server, request, response);
         archive->add(family->child, {archiveParameter(request, "title"), archiveParameter(request, "story"), archiveParameter(request, "look")});
         answerArchivePage(server, "saved.html", *family, std::string(), response);
     }, open);

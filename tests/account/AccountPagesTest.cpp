@@ -140,6 +140,36 @@ TEST_F(AccountPages, OpeningTheArchiveDeletesItsMessagesAndNeverLogsTheAddress)
         EXPECT_EQ(line.find("mine-token"), std::string::npos) << line;
 }
 
+// The archive registers no native handler, and its page asks for none: opening it leaves no word
+// of a call nobody heard.
+TEST_F(AccountPages, TheArchivePageCallsNoNativeHandler)
+{
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    ASSERT_TRUE(page);
+    // A round trip to the page: whatever it sent while it loaded has been taken by now.
+    EXPECT_EQ(platform::testing::pageAnswer(*page->webView(), "document.title"), "成长档案");
+    tester->pumpUntilIdle();
+    for (const auto& line : lines)
+        EXPECT_EQ(line.find("handler nobody registered"), std::string::npos) << line;
+}
+
+// With a session the server has ended, the archive tells the parent to sign in again: the
+// server's page shows, not an error view that blames the network or asks to try later.
+TEST_F(AccountPages, AnArchiveOpenedAfterTheSessionEndedSaysToSignInAgain)
+{
+    stub().accessTokens().endSession("mine-token", "10100002");
+    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    ASSERT_TRUE(page);
+    EXPECT_TRUE(page->errorView()->isHidden());
+    EXPECT_FALSE(page->webView()->isHidden());
+    EXPECT_FALSE(tester->shows("加载失败了!"));
+    EXPECT_FALSE(tester->shows("网络不给力哦!"));
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "p"), "登录已失效，请重新登录");
+    EXPECT_EQ(page->title(), "登录已失效");
+}
+
 TEST_F(AccountPages, BackOnTheTemplatePageAsksBeforeLeaving)
 {
     auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");

@@ -1222,7 +1222,7 @@ TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotific
     ASSERT_TRUE(push && push->status == 202);
 
     // The daemon shows it: the client's name, the message's text.
-    ASSERT_TRUE(waitUntil([this] { return fileText(noted).find("Vaxiqo\tVaxiqo\t王小明已下车，请确认到家\n") != std::string::npos; }))
+    ASSERT_TRUE(waitUntil([this] { return fileText(noted).find("Vaxiqo\tVaxiqo\t李小明已下车，请确认到家\n") != std::string::npos; }))
         << fileText(noted);
     ASSERT_TRUE(waitUntil([this] { return windowTitle() == "(1) Vaxiqo家长端"; })) << windowTitle();
     EXPECT_TRUE(waitUntil([this] { return launcherEntryShows(1); })) << fileText(busWatched);

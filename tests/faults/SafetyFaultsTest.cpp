@@ -9,6 +9,7 @@
 #include "platform/foundation/Screen.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/testing/ScreenTester.h"
+#include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/faults/ReplyFaultFixture.h"
 #include "tests/support/ScreenRoadFixture.h"
@@ -123,23 +124,29 @@ INSTANTIATE_TEST_SUITE_P(Replies, SafetyBusDayFault, ::testing::Values(
 
 class SafetyBusConfirmFault : public SafetyFaultTest, public ::testing::WithParamInterface<SafetyFault> {};
 
-TEST_P(SafetyBusConfirmFault, TheConfirmationSaysWhyAndTheDayStays)
+// A spoiled confirmation reply changes nothing and shows nothing: the parent may tap again.
+TEST_P(SafetyBusConfirmFault, TheConfirmationChangesNothingAndTheDayStays)
 {
     auto bus = open<vq::SafetySbusViewController>(vq::kStoryboardSafetyBus);
     ASSERT_TRUE(loop().runUntil([&] { return bus->safeBusList().size() == 4; }));
     stub().forceReply(vq::kPathSafeCarUpdateInfo, GetParam().reply);
     bus->confirmHome();
+    ASSERT_TRUE(bus->confirmingHome());
+    ASSERT_TRUE(loop().runUntil([&] { return !bus->confirmingHome(); }, 10));
     platform::testing::ScreenTester t{window};
-    ASSERT_TRUE(loop().runUntil([&] { return t.showsTextContaining(GetParam().sees); }, 10)) << GetParam().sees;
+    t.pumpUntilIdle();
+    EXPECT_FALSE(t.showsTextContaining(GetParam().sees)) << GetParam().sees;
+    EXPECT_FALSE(platform::ui::ProgressHUD::HUDForView(bus->view()));
     EXPECT_EQ(bus->safeBusList().size(), 4u) << "no arrival home was made up";
     EXPECT_EQ(bus->shownDay(), kSafetyToday);
 }
 
+// Here `sees` is what must not come up: the failure's own text, or any word of failing.
 INSTANTIATE_TEST_SUITE_P(Replies, SafetyBusConfirmFault, ::testing::Values(
     SafetyFault{"ServerError", answer(502, ""), kSafetyBusy},
-    SafetyFault{"NotJson", answer(200, "ok"), vq::kTextConfirmFailed},
+    SafetyFault{"NotJson", answer(200, "ok"), "失败"},
     SafetyFault{"Refused", answer(200, R"({"return_code":"1","error_code":"8","error_msg":"今日已确认"})"), "今日已确认"},
-    SafetyFault{"RefusedWithoutText", answer(200, R"({"return_code":"1","error_code":"8"})"), vq::kTextConfirmFailed}),
+    SafetyFault{"RefusedWithoutText", answer(200, R"({"return_code":"1","error_code":"8"})"), "失败"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 struct HealthFault {

@@ -389,6 +389,28 @@ TEST_F(OtherFamiliesTest, EachChildSeesTheCamerasAndActivitiesOfTheirOwnClassAnd
     EXPECT_EQ(send("GET", "/vq/familyactivities/view", other)["return_code"], "0");
 }
 
+TEST_F(OtherFamiliesTest, EachChildSeesTheTeachersOfTheirOwnClass)
+{
+    // 李小明 is in class 30001, his sister 李小红 in 30002; 赵小雨 shares his class.
+    const auto idsOf = [](const Json& reply) {
+        std::vector<std::string> ids;
+        for (const auto& entry : reply.value("data", Json::array()))
+            ids.push_back(entry.value("user_id", ""));
+        return ids;
+    };
+    using Ids = std::vector<std::string>;
+    const Ids xiaomings = idsOf(send("GET", "/vq/common/teachers", asWang()));
+    EXPECT_EQ(xiaomings, (Ids{"t1001", "t1002", "t1003"}));
+    EXPECT_EQ(idsOf(send("GET", "/vq/common/teachers", asZhao())), xiaomings) << "one class, one list";
+    const auto sisters = idsOf(send("GET", "/vq/common/teachers", asWang({{"user_id", "20002"}, {"student_id", "20002"}})));
+    EXPECT_FALSE(sisters.empty());
+    for (const auto& teacher : sisters)
+        EXPECT_EQ(std::count(xiaomings.begin(), xiaomings.end(), teacher), 0) << teacher << " teaches her brother's class, not hers";
+    // A class named in the parameters is not taken on its word.
+    EXPECT_EQ(idsOf(send("GET", "/vq/common/teachers", asWang({{"user_id", "20002"}, {"student_id", "20002"}, {"class_id", "30001"}}))),
+        sisters);
+}
+
 TEST_F(OtherFamiliesTest, EachChildsTemperaturesAreTheirOwn)
 {
     const auto today = send("GET", "/vq/common/healthy/today", asWang());

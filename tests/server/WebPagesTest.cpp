@@ -233,7 +233,7 @@ TEST_F(WebPagesTest, TheFormsPostsAnswerTheSearchOrTheSavedTemplate)
         {"/pages/form", "form=other", 200, "搜索结果"},
         {archive, "title=%E7%AC%AC%E5%8D%81%E4%BA%8C%E5%91%A8&story=&look=leaves", 200, "模板已保存"},
         {"/pages/growth_archive", "title=x&story=y&look=leaves", 403, "未授权"},
-        {"/pages/growth_archive?studentId=20001&outerToken=token-unknown", "title=x", 403, "未授权"},
+        {"/pages/growth_archive?studentId=20001&outerToken=token-unknown", "title=x", 200, "登录已失效"},
     };
     for (const auto& c : cases) {
         const auto reply = client->Post(c.path, c.body, "application/x-www-form-urlencoded");
@@ -241,6 +241,37 @@ TEST_F(WebPagesTest, TheFormsPostsAnswerTheSearchOrTheSavedTemplate)
         EXPECT_EQ(reply->status, c.status) << c.path << " " << c.body;
         EXPECT_EQ(titleOf(reply->body), c.title) << c.path << " " << c.body;
     }
+}
+
+// A token whose session is over is told to sign in again, as the "/vq/" routes tell it, and
+// reaches nothing of the archive: its pages and its save.
+TEST_F(WebPagesTest, TheArchiveTellsAnEndedSessionToSignInAgainAndKeepsNothingFromIt)
+{
+    constexpr const char* kEnded = "token-ended";
+    server->accessTokens().add(kEnded, {{"10001", "王芳", ""}, {"20001", "李小明", ""}});
+    server->accessTokens().endSession(kEnded, "10100002");
+    const auto of = [](const std::string& page, const std::string& token) { return page + "studentId=20001&outerToken=" + token; };
+    struct Case {
+        const char* name;
+        httplib::Result reply;
+    };
+    std::vector<Case> cases;
+    cases.push_back({"the archive, ended", client->Get(of("/pages/growth_archive?", kEnded))});
+    cases.push_back({"the template page, ended", client->Get(of("/pages/pqz_templatepage.html?intercept=true&", kEnded))});
+    cases.push_back({"a save, ended", client->Post(of("/pages/growth_archive?", kEnded), "title=ended-week&story=s&look=moon",
+                                         "application/x-www-form-urlencoded")});
+    cases.push_back({"the archive, a token never handed out", client->Get(of("/pages/growth_archive?", "token-unknown"))});
+    for (const auto& c : cases) {
+        ASSERT_TRUE(c.reply) << c.name;
+        EXPECT_EQ(c.reply->status, 200) << c.name;
+        EXPECT_EQ(titleOf(c.reply->body), "登录已失效") << c.name;
+        EXPECT_NE(c.reply->body.find("登录已失效，请重新登录"), std::string::npos) << c.name;
+        EXPECT_EQ(c.reply->body.find("make-template"), std::string::npos) << c.name;
+    }
+    const auto live = client->Get(of("/pages/growth_archive?", kToken));
+    ASSERT_TRUE(live);
+    EXPECT_EQ(titleOf(live->body), "成长档案");
+    EXPECT_EQ(live->body.find("ended-week"), std::string::npos) << "the ended session saved nothing";
 }
 
 TEST_F(WebPagesTest, OnlyThePagesFolderIsServedAndAMissingFileIsNotFound)

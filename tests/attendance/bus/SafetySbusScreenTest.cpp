@@ -192,7 +192,7 @@ TEST_F(SafetySbusScreenTest, ASecondTapWhileTheConfirmationIsOnItsWaySendsNothin
     stub().forceReply(vq::kPathSafeCarUpdateInfo, forced(R"({"return_code":"1","error_code":"1","error_msg":"确认失败，请稍后再试"})"));
     scrollToFoot(*bus);
     ASSERT_TRUE(t.tap("确认到家"));
-    ASSERT_TRUE(loop().runUntil([&] { return t.shows("确认失败，请稍后再试"); }));
+    ASSERT_TRUE(loop().runUntil([&] { return !bus->confirmingHome(); }));
 
     vq::server::ForcedReply slow;
     slow.body = R"({"return_code":"0"})";
@@ -207,15 +207,20 @@ TEST_F(SafetySbusScreenTest, ASecondTapWhileTheConfirmationIsOnItsWaySendsNothin
     EXPECT_EQ(bus->safeBusList().size(), 5u) << "one home record";
 }
 
-TEST_F(SafetySbusScreenTest, AFailedConfirmationShowsItsTextAndChangesNothing)
+// A refused confirmation goes by in silence: no overlay, the day as it was, the button still there.
+TEST_F(SafetySbusScreenTest, AFailedConfirmationShowsNothingAndChangesNothing)
 {
     auto bus = openFromMineTab();
     stub().forceReply(vq::kPathSafeCarUpdateInfo, forced(R"({"return_code":"1","error_code":"1","error_msg":"确认失败，请稍后再试"})"));
     platform::testing::ScreenTester t{window};
     scrollToFoot(*bus);
     ASSERT_TRUE(t.tap("确认到家"));
-    ASSERT_TRUE(loop().runUntil([&] { return t.shows("确认失败，请稍后再试"); }));
+    ASSERT_TRUE(loop().runUntil([&] { return !bus->confirmingHome(); }));
+    t.pumpUntilIdle();
+    EXPECT_FALSE(t.showsTextContaining("确认失败"));
+    EXPECT_FALSE(platform::ui::ProgressHUD::HUDForView(bus->view()));
     EXPECT_EQ(bus->safeBusList().size(), 4u);
+    EXPECT_TRUE(t.shows("确认到家"));
 }
 
 TEST_F(SafetySbusScreenTest, AConfirmationForADayNoLongerShownIsDropped)

@@ -4,6 +4,7 @@
 #include "attendance/health/TemperatureController.h"
 #include "core/app/MainNavigationViewController.h"
 #include "core/net/RequestPaths.h"
+#include "platform/display/ScreenDescription.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
@@ -18,6 +19,7 @@
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
+#include <sstream>
 
 namespace {
 
@@ -306,5 +308,26 @@ TEST_F(TemperatureScreen, TheLabelOfAReadingAtTheChartsEdgeShowsWhole)
             }
         const auto text = platform::TextMeasure::size(vq::HXTempLineView::labelText(line->dataArray()[edge.index]), font);
         EXPECT_NEAR(right - left + 1, (text.width + 8) * 2, 3) << edge.name << " edge: the box is cut";
+    }
+}
+
+// What the window tells a script it shows: each text of the gauge lies inside the gauge, where
+// the parent sees it, not where the gauge's own corner would be.
+TEST_F(TemperatureScreen, TheGaugesTextsAreDescribedWhereTheyShow)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    platform::testing::ScreenTester t{window};
+    t.pumpUntilIdle();
+    const auto gauge = health->temperatureView()->convertRect(health->temperatureView()->bounds(), nullptr);
+    const std::string description = platform::display::describeScreen(window, 1);
+    for (const std::string text : {"36.6", "宝宝今日体温正常，请放心！", "08:15测量"}) {
+        const auto at = description.find("text " + text + "\t");
+        ASSERT_NE(at, std::string::npos) << text << "\n" << description;
+        std::istringstream place(description.substr(description.find('\t', at) + 1));
+        double x = 0, y = 0, width = 0, height = 0;
+        place >> x >> y >> width >> height;
+        const bool inside = x >= gauge.minX() && y >= gauge.minY() && x + width <= gauge.maxX() && y + height <= gauge.maxY();
+        EXPECT_TRUE(inside) << text << " at " << x << ' ' << y << ", the gauge at " << gauge.x() << ' ' << gauge.y();
     }
 }

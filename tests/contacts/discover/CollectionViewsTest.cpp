@@ -1,11 +1,14 @@
 #include "contacts/discover/CollectionTableViewCell.h"
 #include "contacts/discover/CollectionUrlView.h"
 #include "contacts/discover/DiscoverBtnView.h"
+#include "platform/display/ScreenDescription.h"
 #include "platform/foundation/Screen.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 #include "ui/StringExtension.h"
 
 #include <gtest/gtest.h>
+
+#include <sstream>
 
 namespace {
 
@@ -65,6 +68,46 @@ TEST_F(CollectionViewsTest, TheTwoButtonBarCallsItsBlocks)
     bar->teachingHomeBtn()->sendActions(platform::ui::Control::TouchUpInside);
     EXPECT_EQ(collect, 1);
     EXPECT_EQ(teaching, 1);
+}
+
+// Under a page, a finger on either half of the bar reaches that half's button.
+TEST_F(CollectionViewsTest, AFingerOnTheBarUnderAPageReachesItsButtons)
+{
+    const double width = platform::Screen::main().size().width;
+    const double foot = home->view()->bounds().height() - vq::DiscoverBtnView::kHeight;
+    auto bar = vq::DiscoverBtnView::make({0, foot, width, vq::DiscoverBtnView::kHeight});
+    home->view()->addSubview(bar);
+    tester->pumpUntilIdle();
+    int collect = 0;
+    int teaching = 0;
+    bar->collectionBtnClick = [&] { ++collect; };
+    bar->teachingHomeBtnClick = [&] { ++teaching; };
+    const auto onScreen = bar->convertRect(bar->bounds(), nullptr);
+    ASSERT_TRUE(tester->tapAt({onScreen.minX() + width / 4, onScreen.midY()}));
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->tapAt({onScreen.minX() + width * 3 / 4, onScreen.midY()}));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(collect, 1);
+    EXPECT_EQ(teaching, 1);
+}
+
+// What the window tells a script it shows: the link's title lies inside the link view.
+TEST_F(CollectionViewsTest, TheLinksTitleIsDescribedWhereItShows)
+{
+    auto view = vq::CollectionUrlView::make({20, 300, 280, 0});
+    home->view()->addSubview(view);
+    view->setCollectionModel(collection("1", "1765000000000"));
+    view->getUrlViewHight();
+    tester->pumpUntilIdle();
+    const auto shown = view->convertRect(view->bounds(), nullptr);
+    const std::string description = platform::display::describeScreen(home->view()->window(), 1);
+    const auto at = description.find("text 收藏 1\t");
+    ASSERT_NE(at, std::string::npos) << description;
+    std::istringstream place(description.substr(description.find('\t', at) + 1));
+    double x = 0, y = 0, w = 0, h = 0;
+    place >> x >> y >> w >> h;
+    EXPECT_TRUE(x >= shown.minX() && y >= shown.minY() && x + w <= shown.maxX() && y + h <= shown.maxY())
+        << x << ' ' << y << ", the link view at " << shown.x() << ' ' << shown.y();
 }
 
 }
