@@ -1,4 +1,5 @@
 #include "tests/platform/web/BrowserEngineFixture.h"
+#include "tests/platform/web/ShownWindow.h"
 
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/Screen.h"
@@ -44,19 +45,6 @@ protected:
         Screen::main().reset();
     }
 
-    // The window's own image: what went to the display last.
-    static std::uint32_t shownPixel(int x, int y)
-    {
-        for (Uint32 id = 1; id < 256; ++id) {
-            if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-                SDL_Surface* surface = SDL_GetWindowSurface(window);
-                const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-                return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
-            }
-        }
-        return 0;
-    }
-
     // Serves `html` at `path`, loads it into the page and shows the window's first frame of it.
     void showServedPage(const std::string& path, const std::string& html)
     {
@@ -84,7 +72,7 @@ protected:
         // A GLib source looks, so the looking is no task of the loop's own.
         g_timeout_add(5, [](gpointer data) -> gboolean {
             auto& w = *static_cast<Watch*>(data);
-            w.shown = w.test(shownPixel(w.x, w.y));
+            w.shown = w.test(vqtest::shownPixel(w.x, w.y));
             if (!w.shown && std::chrono::steady_clock::now() < w.deadline)
                 return G_SOURCE_CONTINUE;
             RunLoop::main().stop();
@@ -113,7 +101,7 @@ protected:
             "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
             "body{margin:0}</style>");
         EXPECT_TRUE(runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
-        return shownPixel(320, 480);
+        return vqtest::shownPixel(320, 480);
     }
 
     // The client's loop, with the window as its event source, for a while.
@@ -213,7 +201,7 @@ TEST_F(PageRepaintInWindowTest, AFrameThatShowedNothingHoldsBackNoChange)
     cover->setBackgroundColor(Color::rgb(1, 0, 0));
     window->rootViewController()->view()->addSubview(cover);
     display->present();
-    ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+    ASSERT_EQ(vqtest::shownPixel(320, 480), 0xff0000u);
     const auto shown = display->lastFrameShown();
     // A frame's time passes, then a turn that changes nothing paints its frame.
     ASSERT_TRUE(RunLoop::main().runUntil([&] { return std::chrono::steady_clock::now() - shown > std::chrono::milliseconds(40); }, 5));
@@ -221,7 +209,7 @@ TEST_F(PageRepaintInWindowTest, AFrameThatShowedNothingHoldsBackNoChange)
     // What changes next goes to the screen on the very next turn.
     cover->setBackgroundColor(Color::rgb(0, 1, 0));
     display->waitForEvents(0, true);
-    EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the change waited for a frame after one that showed nothing";
+    EXPECT_EQ(vqtest::shownPixel(320, 480), 0x00ff00u) << "the change waited for a frame after one that showed nothing";
 }
 
 // A view whose painting takes a long time, as a large page's copy on a busy machine can.
@@ -246,11 +234,11 @@ TEST_F(PageRepaintInWindowTest, APaintingsOwnTimeDoesNotDelayTheNextFrame)
     slow->setBackgroundColor(Color::rgb(1, 0, 0));
     window->rootViewController()->view()->addSubview(slow);
     display->present();
-    ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+    ASSERT_EQ(vqtest::shownPixel(320, 480), 0xff0000u);
     // Longer than a frame went by while that frame painted: the next change is shown at once.
     slow->setBackgroundColor(Color::rgb(0, 1, 0));
     display->waitForEvents(0, true);
-    EXPECT_EQ(shownPixel(320, 480), 0x00ff00u) << "the next frame waited a frame's time after the slow one ended";
+    EXPECT_EQ(vqtest::shownPixel(320, 480), 0x00ff00u) << "the next frame waited a frame's time after the slow one ended";
 }
 
 // A notch of the wheel moves the page its whole step in the engine's first repaint: an animated
@@ -262,7 +250,7 @@ TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWholeInTheFirstRepaint)
 
     pushWheelNotch();
     ASSERT_TRUE(runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 10)) << "the notch never moved the page";
-    const std::uint32_t first = shownPixel(320, 480);
+    const std::uint32_t first = vqtest::shownPixel(320, 480);
     EXPECT_GT(first, before);
     EXPECT_FALSE(runUntilPixel(320, 480, [first](std::uint32_t blue) { return blue != first; }, 1)) << "the page went on moving after the notch's first repaint";
 }
@@ -318,7 +306,7 @@ TEST_F(PageRepaintInWindowTest, AWheeledPageShowsOnlyItsOwnColours)
         // page where the wheel left it. The position is told in whole points, the page moves in pixels.
         const auto cardTop = [&] {
             for (int y = 0; y < 960; ++y)
-                if (shownPixel(200, y) == colours.cardShown)
+                if (vqtest::shownPixel(200, y) == colours.cardShown)
                     return y;
             return -1;
         };
@@ -334,7 +322,7 @@ TEST_F(PageRepaintInWindowTest, AWheeledPageShowsOnlyItsOwnColours)
         std::string first;
         for (int y = 0; y < 960; ++y) {
             for (int x = 0; x < 640; ++x) {
-                const std::uint32_t shown = shownPixel(x, y);
+                const std::uint32_t shown = vqtest::shownPixel(x, y);
                 if (shown == colours.groundShown || shown == colours.cardShown)
                     continue;
                 if (!foreign++) {

@@ -6,10 +6,10 @@
 #include "platform/foundation/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
+#include "tests/platform/web/ShownWindow.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/MainLoopFixture.h"
 
-#include <SDL.h>
 #include <glib.h>
 #include <gtest/gtest.h>
 
@@ -39,13 +39,7 @@ protected:
         std::string why;
         display = display::DesktopWindow::open({{320, 480}, 2, {}}, why);
         ASSERT_TRUE(display) << why;
-        // The window's first events (shown, exposed, focused) come and are handled, and the
-        // frame they ask for is painted.
-        for (int i = 0; i < 5; ++i) {
-            display->dispatchEvents();
-            display->waitForEvents(0.1, false);
-        }
-        display->dispatchEvents();
+        vqtest::settleNewWindow(*display);
         RunLoop::main().setEventSource(display.get());
     }
 
@@ -57,19 +51,6 @@ protected:
         MainLoopTest::TearDown();
         // The window gave the screen its own size and scale: later tests expect the phone's.
         Screen::main().reset();
-    }
-
-    // The window's own image: what went to the display last.
-    static std::uint32_t shownPixel(int x, int y)
-    {
-        for (Uint32 id = 1; id < 256; ++id) {
-            if (SDL_Window* shown = SDL_GetWindowFromID(id)) {
-                SDL_Surface* surface = SDL_GetWindowSurface(shown);
-                const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-                return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
-            }
-        }
-        return 0;
     }
 
     // Runs the client's loop until the window shows `colour` at the pixel or the limit passes.
@@ -84,7 +65,7 @@ protected:
         // A GLib source looks: a task of the loop's own would itself ask the window for a frame.
         g_timeout_add(5, [](gpointer data) -> gboolean {
             auto& w = *static_cast<Watch*>(data);
-            w.shown = shownPixel(w.x, w.y) == w.colour;
+            w.shown = vqtest::shownPixel(w.x, w.y) == w.colour;
             if (!w.shown && std::chrono::steady_clock::now() < w.deadline)
                 return G_SOURCE_CONTINUE;
             RunLoop::main().stop();
@@ -130,7 +111,7 @@ TEST_F(WindowFrameAfterTaskTest, AChangeMadeByATaskIsShownHoweverTheLoopRanIt)
         SCOPED_TRACE(turn.name);
         cover->setBackgroundColor(Color::rgb(1, 0, 0));
         display->present();
-        ASSERT_EQ(shownPixel(320, 480), 0xff0000u);
+        ASSERT_EQ(vqtest::shownPixel(320, 480), 0xff0000u);
         turn.run([this] { cover->setBackgroundColor(Color::rgb(0, 1, 0)); });
         EXPECT_TRUE(runUntilShown(320, 480, 0x00ff00, 2)) << "the window kept its frame from before the task";
     }

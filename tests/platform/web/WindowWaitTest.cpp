@@ -6,6 +6,7 @@
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Screen.h"
+#include "tests/platform/web/ShownWindow.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/MainLoopFixture.h"
 
@@ -29,13 +30,7 @@ protected:
         std::string why;
         display = display::DesktopWindow::open({{320, 480}, 2, {}}, why);
         ASSERT_TRUE(display) << why;
-        // The window's first events (shown, exposed, focused) come and are handled, and the
-        // frame they ask for is painted.
-        for (int i = 0; i < 5; ++i) {
-            display->dispatchEvents();
-            display->waitForEvents(0.1, false);
-        }
-        display->dispatchEvents();
+        vqtest::settleNewWindow(*display);
     }
 
     void TearDown() override
