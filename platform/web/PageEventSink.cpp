@@ -241,21 +241,18 @@ void PageEventSink::finishLoad()
         failLoad(ui::WebError::kBadServerResponse, status, "the server answered " + std::to_string(status));
         return;
     }
-    // The title is the page's document.title once it has loaded: the engine's notice of it can
-    // come after the load's end, so the page is asked a question first, whose answer comes after
-    // everything the page said before it. A question of the engine's own, not a script: a script's
-    // answer would start a script machine in this process only to be thrown away.
+    // The title is the page's document.title, asked of the page once it has loaded: the engine's
+    // own notice of it can come after the load's end.
     m_phase = Phase::Finishing;
-    webkit_web_view_can_execute_editing_command(m_view, WEBKIT_EDITING_COMMAND_COPY, m_cancellable,
+    webkit_web_view_evaluate_javascript(m_view, "document.title", -1, nullptr, nullptr, m_cancellable,
         [](GObject* view, GAsyncResult* result, gpointer data) {
             GError* error = nullptr;
-            webkit_web_view_can_execute_editing_command_finish(WEBKIT_WEB_VIEW(view), result, &error);
+            JSCValue* value = webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(view), result, &error);
             const bool dropped = g_error_matches(error, G_IO_ERROR, G_IO_ERROR_CANCELLED);
             g_clear_error(&error);
-            if (dropped)
-                return;
-            const char* title = webkit_web_view_get_title(WEBKIT_WEB_VIEW(view));
-            static_cast<PageEventSink*>(data)->finished(title ? title : "");
+            const std::string title = takeText(value, true);
+            if (!dropped)
+                static_cast<PageEventSink*>(data)->finished(title);
         },
         this);
 }
