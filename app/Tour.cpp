@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/HtmlText.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Window.h"
@@ -15,21 +16,6 @@ namespace {
 
 constexpr std::size_t kShownTextLimit = 160;
 constexpr double kSettleSeconds = 0.5;
-
-std::string escapeHtml(const std::string& text)
-{
-    std::string out;
-    for (char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
 
 // Cuts at a character boundary of UTF-8.
 std::string shortened(const std::string& text)
@@ -97,11 +83,11 @@ bool Tour::finish() const
          << "small{color:#777}</style></head><body>\n<h1>Vaxiqo: a walk through the client</h1>\n";
     std::size_t number = 0;
     for (const auto& step : m_steps) {
-        html << "<figure><img src=\"" << step.file << "\" alt=\"" << escapeHtml(step.name) << "\"><figcaption><b>"
-             << ++number << ". " << escapeHtml(step.name) << "</b><br>" << escapeHtml(step.screen);
+        html << "<figure><img src=\"" << step.file << "\" alt=\"" << platform::htmlEscaped(step.name) << "\"><figcaption><b>"
+             << ++number << ". " << platform::htmlEscaped(step.name) << "</b><br>" << platform::htmlEscaped(step.screen);
         if (!step.title.empty())
-            html << " — " << escapeHtml(step.title);
-        html << "<br><small>" << escapeHtml(step.shows) << "</small></figcaption></figure>\n";
+            html << " — " << platform::htmlEscaped(step.title);
+        html << "<br><small>" << platform::htmlEscaped(step.shows) << "</small></figcaption></figure>\n";
     }
     html << "</body></html>\n";
     return platform::files::writeAtomically(m_folder / "index.html", html.str(), 0644);

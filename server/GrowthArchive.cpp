@@ -1,6 +1,6 @@
 #include "server/GrowthArchive.h"
 
-#include "server/TemplateText.h"
+#include "platform/foundation/HtmlText.h"
 
 #include <utility>
 
@@ -39,8 +39,8 @@ std::string GrowthArchive::cardsOf(const std::vector<Story>& stories)
 {
     std::string cards;
     for (const auto& story : stories) {
-        cards += "<div class=\"card row story\">" + lookPicture(story.look) + "<div class=\"text\"><h3>" + htmlEscaped(story.title)
-            + "</h3><p>" + htmlEscaped(story.story) + "</p></div></div>\n";
+        cards += "<div class=\"card row story\">" + lookPicture(story.look) + "<div class=\"text\"><h3>" + platform::htmlEscaped(story.title)
+            + "</h3><p>" + platform::htmlEscaped(story.story) + "</p></div></div>\n";
     }
     return cards;
 }

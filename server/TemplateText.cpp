@@ -8,19 +8,4 @@ void fillIn(std::string& text, const std::string& mark, const std::string& with)
         text.replace(at, mark.size(), with);
 }
 
-std::string htmlEscaped(const std::string& text)
-{
-    std::string out;
-    for (const char c : text) {
-        switch (c) {
-        case '<': out += "&lt;"; break;
-        case '>': out += "&gt;"; break;
-        case '&': out += "&amp;"; break;
-        case '"': out += "&quot;"; break;
-        default: out += c;
-        }
-    }
-    return out;
-}
-
 }

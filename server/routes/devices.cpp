@@ -1,6 +1,6 @@
+#include "platform/foundation/HtmlText.h"
 #include "server/ChildPlaces.h"
 #include "server/Envelope.h"
-#include "server/TemplateText.h"
 #include "server/MomentText.h"
 #include "server/PageFiles.h"
 #include "server/ParameterText.h"
@@ -103,7 +103,7 @@ std::string devicePage(const httplib::Request& request, bool knownToken)
     for (const auto& [key, label] : {std::pair{"watchId", "设备编号"}, std::pair{"studentId", "孩子编号"},
              std::pair{"userName", "孩子"}, std::pair{"className", "班级"}}) {
         if (request.has_param(key))
-            rows += std::string("<p>") + label + "：" + htmlEscaped(request.get_param_value(key)) + "</p>";
+            rows += std::string("<p>") + label + "：" + platform::htmlEscaped(request.get_param_value(key)) + "</p>";
     }
     return head + "<title>设备详情</title></head><body><h1>设备在线</h1><div class=\"card\"><div class=\"text\">"
         + rows + "</div></div><p><a id=\"link-history\" class=\"button\" href=\"/pages/device-history.html\">今日动态</a></p></body></html>";

@@ -1,7 +1,7 @@
+#include "platform/foundation/HtmlText.h"
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
-#include "server/TemplateText.h"
 #include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
@@ -31,7 +31,7 @@ void writeDiscoverPage(httplib::Response& response, int status, const std::strin
 {
     response.status = status;
     response.set_content("<!DOCTYPE html>\n<html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                             "<title>" + htmlEscaped(title) + "</title>\n<link rel=\"stylesheet\" href=\"/pages/pages.css\"></head>\n<body>\n"
+                             "<title>" + platform::htmlEscaped(title) + "</title>\n<link rel=\"stylesheet\" href=\"/pages/pages.css\"></head>\n<body>\n"
                              + body + "</body></html>\n",
                          kDiscoverHtmlType);
 }
@@ -63,7 +63,7 @@ std::string discoverCover(const Json& article, const char* query, const char* at
     const std::string cover = discoverTextOf(article, "cover");
     if (cover.empty())
         return std::string();
-    return "<img " + std::string(attributes) + " src=\"/zimg/" + htmlEscaped(cover) + query + "\" alt=\"\">";
+    return "<img " + std::string(attributes) + " src=\"/zimg/" + platform::htmlEscaped(cover) + query + "\" alt=\"\">";
 }
 
 // One article of the home page as a card: the first of a section large with its cover, the others
@@ -72,23 +72,23 @@ std::string discoverCard(const Json& article, bool large)
 {
     const std::string cover = large ? discoverCover(article, kDiscoverCoverQuery, "class=\"cover\" width=\"480\" height=\"360\"")
                                     : discoverCover(article, "?p=1&amp;w=220&amp;h=164", "width=\"110\" height=\"82\"");
-    const std::string id = htmlEscaped(discoverTextOf(article, "id"));
+    const std::string id = platform::htmlEscaped(discoverTextOf(article, "id"));
     return "<a id=\"article-" + id + "\" class=\"card" + (large ? "" : " row") + "\" href=\"articles/" + id + ".jhtml\">"
-        + cover + "<div class=\"text\"><h3>" + htmlEscaped(discoverTextOf(article, "title")) + "</h3>\n<p>"
-        + htmlEscaped(discoverTextOf(article, "summary")) + "</p>\n<p class=\"meta\">" + htmlEscaped(discoverTextOf(article, "source"))
-        + " · 阅读 " + htmlEscaped(discoverTextOf(article, "reads")) + "</p></div></a>\n";
+        + cover + "<div class=\"text\"><h3>" + platform::htmlEscaped(discoverTextOf(article, "title")) + "</h3>\n<p>"
+        + platform::htmlEscaped(discoverTextOf(article, "summary")) + "</p>\n<p class=\"meta\">" + platform::htmlEscaped(discoverTextOf(article, "source"))
+        + " · 阅读 " + platform::htmlEscaped(discoverTextOf(article, "reads")) + "</p></div></a>\n";
 }
 
 // The home page as a parent reads it: the sections with their article cards and the followed page's
 // link. The family's details it is addressed with are read, never shown: the page needs none of them.
 void answerDiscoverHome(const Json& site, httplib::Response& response)
 {
-    std::string body = "<h1>" + htmlEscaped(discoverTextOf(site, "title")) + "</h1>\n<p class=\"lead\">"
-        + htmlEscaped(discoverTextOf(site, "intro")) + "</p>\n";
+    std::string body = "<h1>" + platform::htmlEscaped(discoverTextOf(site, "title")) + "</h1>\n<p class=\"lead\">"
+        + platform::htmlEscaped(discoverTextOf(site, "intro")) + "</p>\n";
     for (const auto& section : site.value("sections", Json::array())) {
         if (!section.is_object())
             continue;
-        body += "<h2>" + htmlEscaped(discoverTextOf(section, "title")) + "</h2>\n";
+        body += "<h2>" + platform::htmlEscaped(discoverTextOf(section, "title")) + "</h2>\n";
         bool first = true;
         for (const auto& article : section.value("articles", Json::array())) {
             if (!article.is_object())
@@ -98,8 +98,8 @@ void answerDiscoverHome(const Json& site, httplib::Response& response)
         }
     }
     const auto attention = site.value("attention", Json::object());
-    body += "<h2><a href=\"newmyattention/list\">" + htmlEscaped(discoverTextOf(attention, "title")) + "</a></h2>\n<p>"
-        + htmlEscaped(discoverTextOf(attention, "summary")) + "</p>\n";
+    body += "<h2><a href=\"newmyattention/list\">" + platform::htmlEscaped(discoverTextOf(attention, "title")) + "</a></h2>\n<p>"
+        + platform::htmlEscaped(discoverTextOf(attention, "summary")) + "</p>\n";
     writeDiscoverPage(response, 200, discoverTextOf(site, "title"), body);
 }
 
@@ -108,13 +108,13 @@ void answerDiscoverArticle(const Json& site, const std::string& id, httplib::Res
     for (const auto& article : discoverArticles(site)) {
         if (discoverTextOf(article, "id") != id)
             continue;
-        std::string body = "<article><h1>" + htmlEscaped(discoverTextOf(article, "title")) + "</h1>\n<p class=\"meta\">"
-            + htmlEscaped(discoverTextOf(article, "source")) + " · 阅读 " + htmlEscaped(discoverTextOf(article, "reads")) + "</p>\n"
-            + discoverCover(article, kDiscoverCoverQuery, "id=\"cover\" width=\"480\" height=\"360\"") + "\n<p>" + htmlEscaped(discoverTextOf(article, "summary"))
+        std::string body = "<article><h1>" + platform::htmlEscaped(discoverTextOf(article, "title")) + "</h1>\n<p class=\"meta\">"
+            + platform::htmlEscaped(discoverTextOf(article, "source")) + " · 阅读 " + platform::htmlEscaped(discoverTextOf(article, "reads")) + "</p>\n"
+            + discoverCover(article, kDiscoverCoverQuery, "id=\"cover\" width=\"480\" height=\"360\"") + "\n<p>" + platform::htmlEscaped(discoverTextOf(article, "summary"))
             + "</p>\n";
         for (const auto& paragraph : article.value("body", Json::array())) {
             if (paragraph.is_string())
-                body += "<p>" + htmlEscaped(paragraph.get<std::string>()) + "</p>\n";
+                body += "<p>" + platform::htmlEscaped(paragraph.get<std::string>()) + "</p>\n";
         }
         writeDiscoverPage(response, 200, discoverTextOf(article, "title"), body + "</article>\n");
         return;
@@ -283,7 +283,7 @@ void addDiscoverRoutes(StandInServer& server)
         if (!site || !site->is_object())
             return writeMissingDiscoverFixture(response, "discover");
         const auto attention = site->value("attention", Json::object());
-        writeDiscoverPage(response, 200, discoverTextOf(attention, "title"), "<p>" + htmlEscaped(discoverTextOf(attention, "summary")) + "</p>\n");
+        writeDiscoverPage(response, 200, discoverTextOf(attention, "title"), "<p>" + platform::htmlEscaped(discoverTextOf(attention, "summary")) + "</p>\n");
     }, open);
 
     auto shelf = std::make_shared<CollectionShelf>(server);

@@ -54,34 +54,6 @@ protected:
         display->present();
     }
 
-    // Runs the client's loop until the window shows `colour` at the pixel or the limit passes.
-    bool runUntilShown(int x, int y, std::uint32_t colour, double seconds)
-    {
-        return runUntilPixel(x, y, [colour](std::uint32_t shown) { return shown == colour; }, seconds);
-    }
-
-    // Runs the client's loop until the pixel the window shows passes `test` or the limit passes.
-    bool runUntilPixel(int x, int y, std::function<bool(std::uint32_t)> test, double seconds)
-    {
-        struct Watch {
-            int x, y;
-            std::function<bool(std::uint32_t)> test;
-            std::chrono::steady_clock::time_point deadline;
-            bool shown = false;
-        } watch{x, y, std::move(test), std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))};
-        // A GLib source looks, so the looking is no task of the loop's own.
-        g_timeout_add(5, [](gpointer data) -> gboolean {
-            auto& w = *static_cast<Watch*>(data);
-            w.shown = w.test(vqtest::shownPixel(w.x, w.y));
-            if (!w.shown && std::chrono::steady_clock::now() < w.deadline)
-                return G_SOURCE_CONTINUE;
-            RunLoop::main().stop();
-            return G_SOURCE_REMOVE;
-        }, &watch);
-        RunLoop::main().run();
-        return watch.shown;
-    }
-
     // Turns the wheel `notches` notches (negative: down the page), as the desktop delivers it.
     static void pushWheelNotch(int notches = -1)
     {
@@ -100,7 +72,7 @@ protected:
         showServedPage("/web/ramp.html",
             "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
             "body{margin:0}</style>");
-        EXPECT_TRUE(runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
+        EXPECT_TRUE(vqtest::runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
         return vqtest::shownPixel(320, 480);
     }
 
@@ -171,7 +143,7 @@ TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
 {
     ASSERT_NO_FATAL_FAILURE(showServedPage("/web/turns.html", "<style>html,body{margin:0;height:100%;background:#fff}</style>"
         "<body onload=\"setTimeout(function () { document.body.style.background = '#0000ff'; }, 400)\">"));
-    EXPECT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+    EXPECT_TRUE(vqtest::runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
 }
 
 // The web process paints the page and this process only copies its pixels: no graphics driver
@@ -179,7 +151,7 @@ TEST_F(PageRepaintInWindowTest, WhatThePagePaintsByItselfIsShown)
 TEST_F(PageRepaintInWindowTest, APageIsShownWithoutAGraphicsDriverInTheClient)
 {
     ASSERT_NO_FATAL_FAILURE(showServedPage("/web/plain.html", "<style>html,body{margin:0;height:100%;background:#0000ff}</style>"));
-    ASSERT_TRUE(runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
+    ASSERT_TRUE(vqtest::runUntilShown(320, 480, 0x0000ff, 10)) << "the page's blue never reached the window";
     std::ifstream maps("/proc/self/maps");
     std::set<std::string> drivers;
     for (std::string line; std::getline(maps, line);) {
@@ -249,10 +221,10 @@ TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWholeInTheFirstRepaint)
     ASSERT_FALSE(HasFailure());
 
     pushWheelNotch();
-    ASSERT_TRUE(runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 10)) << "the notch never moved the page";
+    ASSERT_TRUE(vqtest::runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 10)) << "the notch never moved the page";
     const std::uint32_t first = vqtest::shownPixel(320, 480);
     EXPECT_GT(first, before);
-    EXPECT_FALSE(runUntilPixel(320, 480, [first](std::uint32_t blue) { return blue != first; }, 1)) << "the page went on moving after the notch's first repaint";
+    EXPECT_FALSE(vqtest::runUntilPixel(320, 480, [first](std::uint32_t blue) { return blue != first; }, 1)) << "the page went on moving after the notch's first repaint";
 }
 
 // The engine's repaint goes from the engine straight into the window's next frame: the
@@ -268,7 +240,7 @@ TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWithoutWaitingForTheToolkitsPa
         ToolkitPaintsHeld held;
         ASSERT_TRUE(held.holdsAny()) << "no window of the toolkit holds the page";
         pushWheelNotch();
-        moved = runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 3);
+        moved = vqtest::runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 3);
     }
     EXPECT_TRUE(moved) << "the notch's repaint waited for the toolkit to paint the page's window";
 }
@@ -293,7 +265,7 @@ TEST_F(PageRepaintInWindowTest, AWheeledPageShowsOnlyItsOwnColours)
         ASSERT_NO_FATAL_FAILURE(showServedPage(std::string("/web/ground") + (colours.ground + 1) + ".html",
             std::string("<style>html{height:4000px;background:") + colours.ground + "}body{margin:0}"
                 "div{margin:400px 0 0 40px;width:200px;height:3000px;background:" + colours.card + "}</style><div></div>"));
-        ASSERT_TRUE(runUntilShown(200, 801, colours.cardShown, 10)) << "the page never showed";
+        ASSERT_TRUE(vqtest::runUntilShown(200, 801, colours.cardShown, 10)) << "the page never showed";
 
         double scrolled = 0;
         // Down and back leaves the card's top edge in the window.

@@ -10,11 +10,8 @@
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/MainLoopFixture.h"
 
-#include <glib.h>
 #include <gtest/gtest.h>
 
-#include <chrono>
-#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -51,28 +48,6 @@ protected:
         MainLoopTest::TearDown();
         // The window gave the screen its own size and scale: later tests expect the phone's.
         Screen::main().reset();
-    }
-
-    // Runs the client's loop until the window shows `colour` at the pixel or the limit passes.
-    static bool runUntilShown(int x, int y, std::uint32_t colour, double seconds)
-    {
-        struct Watch {
-            int x, y;
-            std::uint32_t colour;
-            std::chrono::steady_clock::time_point deadline;
-            bool shown = false;
-        } watch{x, y, colour, std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(seconds))};
-        // A GLib source looks: a task of the loop's own would itself ask the window for a frame.
-        g_timeout_add(5, [](gpointer data) -> gboolean {
-            auto& w = *static_cast<Watch*>(data);
-            w.shown = vqtest::shownPixel(w.x, w.y) == w.colour;
-            if (!w.shown && std::chrono::steady_clock::now() < w.deadline)
-                return G_SOURCE_CONTINUE;
-            RunLoop::main().stop();
-            return G_SOURCE_REMOVE;
-        }, &watch);
-        RunLoop::main().run();
-        return watch.shown;
     }
 
     std::shared_ptr<ui::Window> window;
@@ -113,7 +88,7 @@ TEST_F(WindowFrameAfterTaskTest, AChangeMadeByATaskIsShownHoweverTheLoopRanIt)
         display->present();
         ASSERT_EQ(vqtest::shownPixel(320, 480), 0xff0000u);
         turn.run([this] { cover->setBackgroundColor(Color::rgb(0, 1, 0)); });
-        EXPECT_TRUE(runUntilShown(320, 480, 0x00ff00, 2)) << "the window kept its frame from before the task";
+        EXPECT_TRUE(vqtest::runUntilShown(320, 480, 0x00ff00, 2)) << "the window kept its frame from before the task";
     }
 }
 
