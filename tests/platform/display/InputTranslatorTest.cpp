@@ -304,6 +304,27 @@ TEST_F(AlertOverField, TheFieldHasTheKeyboardBackOnceTheAlertIsGone)
     EXPECT_EQ(field->text(), "123");
 }
 
+TEST_F(AlertOverField, AnAlertShownByAnActionKeepsTheKeyboardUntilItGoesToo)
+{
+    auto second = AlertController::make("", "密码修改成功，请重新登录!");
+    second->addAction(AlertAction::make("好的"));
+    alert = AlertController::make("", "确定要退出当前账号?");
+    alert->addAction(AlertAction::make("确定", AlertAction::Style::Default,
+        [&](AlertAction&) { window->rootViewController()->present(second, true); }));
+    present(false);
+    clickOn(*alert->actionButtons().front());
+    clock->advance(1);
+    window->layoutIfNeeded();
+    ASSERT_EQ(window->topPresentedViewController(), second);
+    input->text("3");
+    EXPECT_EQ(field->text(), "12") << "the second alert is up";
+    clickOn(*second->actionButtons().front());
+    clock->advance(1);
+    ASSERT_TRUE(field->isFirstResponder());
+    input->text("3");
+    EXPECT_EQ(field->text(), "123");
+}
+
 TEST_F(AlertOverField, TheAlertsOwnFieldTakesTypingAndTabStaysInTheAlert)
 {
     present(true);
