@@ -4,10 +4,26 @@
 
 namespace platform::web {
 
+namespace {
+
+void keepScriptMachine(JSCValue* value)
+{
+    static JSCContext* kept = nullptr;
+    JSCContext* machine = jsc_value_get_context(value);
+    if (machine == kept)
+        return;
+    if (kept)
+        g_object_unref(kept);
+    kept = JSC_CONTEXT(g_object_ref(machine));
+}
+
+}
+
 std::string takeText(JSCValue* value, bool stringsOnly)
 {
     if (!value)
         return {};
+    keepScriptMachine(value);
     std::string out;
     const bool wanted = stringsOnly ? jsc_value_is_string(value) : !jsc_value_is_undefined(value) && !jsc_value_is_null(value);
     if (wanted) {
