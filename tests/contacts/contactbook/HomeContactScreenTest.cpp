@@ -115,10 +115,8 @@ TEST_F(HomeContactScreenTest, TheJointLoadAsksForBothAtOnceUnderItsOverlay)
     book->syncData();
     auto t = tester();
     EXPECT_TRUE(t.shows("加载中..."));
-    // The two replies come in either order.
-    ASSERT_TRUE(loop().runUntil([&] {
-        return book->cellList().size() == 1 && !stub().requestLog().entriesFor(vq::kPathStudentHomeContact).empty();
-    }));
+    // The two replies come in either order; the overlay goes once both have answered.
+    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().size() == 1 && !t.shows("加载中..."); }));
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathStudentHomeContact).size(), 1u);
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathHomeContacts).size(), 1u);
     settle();
