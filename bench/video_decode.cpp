@@ -34,7 +34,12 @@ void setUp()
 
 std::string recording(int seconds)
 {
-    return g_server->url("/recordings/cam-1.m3u8?seconds=" + std::to_string(seconds));
+    // As a signed-in family's camera list hands the address out.
+    constexpr const char* kWatcher = "token-bench";
+    if (!g_server->accessTokens().isLive(kWatcher))
+        g_server->accessTokens().add(kWatcher);
+    const auto grant = g_server->streamGrants().grantFor(kWatcher, "cam-1");
+    return g_server->url(vq::server::StreamGrants::granted("/recordings/cam-1.m3u8?seconds=" + std::to_string(seconds), grant));
 }
 
 // Resident memory now, in MB.

@@ -188,12 +188,13 @@ bool MomentBoard::remove(const std::string& momentId, const std::string& viewer)
     return true;
 }
 
-std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& momentId, const AccessTokens::Person& giver)
+std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& momentId, const AccessTokens::Person& giver,
+    const std::string& giverClass)
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
     Json* moment = findLocked(momentId);
-    if (!moment)
+    if (!moment || !inViewersClass(*moment, giverClass))
         return std::nullopt;
     const std::string& user = giver.id;
     if (!moment->contains("thumbups") || !moment->at("thumbups").is_array())
@@ -210,12 +211,12 @@ std::optional<MomentBoard::Thumbup> MomentBoard::thumbup(const std::string& mome
     return Thumbup{*moment, std::move(added)};
 }
 
-bool MomentBoard::markRead(const std::string& momentId, const std::string& reader)
+bool MomentBoard::markRead(const std::string& momentId, const std::string& reader, const std::string& readerClass)
 {
     std::lock_guard lock(m_mutex);
     loadLocked();
     Json* moment = findLocked(momentId);
-    if (!moment)
+    if (!moment || !inViewersClass(*moment, readerClass))
         return false;
     if (!moment->contains(kReadBy) || !moment->at(kReadBy).is_array())
         (*moment)[kReadBy] = Json::array();

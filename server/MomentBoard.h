@@ -51,14 +51,15 @@ public:
     // False when there is no such moment or the viewer did not post it.
     bool remove(const std::string& momentId, const std::string& viewer);
     // A thumbs-up by the giver: the moment afterwards and the record added (none when that user had
-    // given one already); absent when there is no such moment.
+    // given one already); absent when there is no such moment in the giver's class.
     struct Thumbup {
         Json moment;
         std::optional<Json> added;
     };
-    std::optional<Thumbup> thumbup(const std::string& momentId, const AccessTokens::Person& giver);
-    // A notice's read receipt is the reader's own: other viewers still see it unread.
-    bool markRead(const std::string& momentId, const std::string& reader);
+    std::optional<Thumbup> thumbup(const std::string& momentId, const AccessTokens::Person& giver, const std::string& giverClass);
+    // A notice's read receipt is the reader's own: other viewers still see it unread. False when
+    // there is no such moment in the reader's class.
+    bool markRead(const std::string& momentId, const std::string& reader, const std::string& readerClass);
 
     // Test hooks. add: a moment with the next pos (id and times filled when missing); update:
     // merges the members into the moment of the same id; removeMoment: drops it.

@@ -9,6 +9,7 @@
 #include "server/PushChannel.h"
 #include "server/RequestLog.h"
 #include "server/ServerCipher.h"
+#include "server/StreamGrants.h"
 
 #include <httplib.h>
 
@@ -75,6 +76,8 @@ public:
     MomentBoard& momentBoard() { return m_momentBoard; }
     // The push service's queues per alias: the device's long poll and the routes that announce events.
     PushChannel& pushChannel() { return m_pushChannel; }
+    // The cameras' stream addresses each session was handed.
+    StreamGrants& streamGrants() { return m_streamGrants; }
     const FixtureStore& fixtures() const { return m_fixtures; }
     // Tests shorten the time a connection has to send its whole request.
     void setRequestDeadline(std::chrono::milliseconds deadline) { m_http.setRequestDeadline(deadline); }
@@ -94,6 +97,7 @@ private:
     ServerCipher m_cipher;
     MomentBoard m_momentBoard;
     PushChannel m_pushChannel;
+    StreamGrants m_streamGrants;
     GuardedHttpServer m_http;
     std::thread m_thread;
     int m_port = 0;

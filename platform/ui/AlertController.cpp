@@ -146,6 +146,27 @@ void AlertController::loadView()
     rebuild();
 }
 
+void AlertController::viewWillAppear(bool)
+{
+    Responder* focused = Responder::firstResponder();
+    if (!focused)
+        return;
+    auto* focusedView = dynamic_cast<View*>(focused);
+    if (focusedView && focusedView->isDescendantOf(view().get()))
+        return;
+    // Keys typed at an alert must not edit the screen it covers.
+    m_focusBelow = focusedView ? focusedView->weak_from_this() : std::weak_ptr<View>{};
+    forceResignFirstResponder();
+}
+
+void AlertController::viewDidDisappear(bool)
+{
+    auto below = m_focusBelow.lock();
+    m_focusBelow.reset();
+    if (below && !Responder::firstResponder() && below->window() && !below->isHidden())
+        below->becomeFirstResponder();
+}
+
 void AlertController::rebuild()
 {
     if (!isViewLoaded() || !m_panel)

@@ -15,6 +15,8 @@ namespace platform::ui {
 
 // An alert (centred panel) or action sheet (buttons along the bottom), presented like any screen
 // over what is below. A tap on an action dismisses the alert, then runs the action's handler.
+// While it is up it holds the keyboard: the input focused below loses it, and gets it back when
+// the alert goes unless something else took it meanwhile.
 class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
@@ -46,6 +48,8 @@ public:
     void tapAction(const std::shared_ptr<AlertAction>&);
 
     void loadView() override;
+    void viewWillAppear(bool animated) override;
+    void viewDidDisappear(bool animated) override;
 
 private:
     void rebuild();
@@ -60,6 +64,7 @@ private:
     std::shared_ptr<Label> m_messageLabel;
     std::vector<std::shared_ptr<Button>> m_buttons;
     std::vector<std::shared_ptr<TextField>> m_textFields;
+    std::weak_ptr<View> m_focusBelow;
 };
 
 }

@@ -94,8 +94,13 @@ void focusNextEditor(View& from)
     auto window = from.window();
     if (!window)
         return;
+    // The screen in front keeps Tab to itself: an alert's field never hands focus to the screen it covers.
+    std::shared_ptr<View> scope = window;
+    if (auto front = window->topPresentedViewController())
+        if (auto frontView = front->viewIfLoaded(); frontView && from.isDescendantOf(frontView.get()))
+            scope = frontView;
     std::vector<View*> editors;
-    collectEditors(window, editors);
+    collectEditors(scope, editors);
     std::stable_sort(editors.begin(), editors.end(), [](View* a, View* b) {
         const Rect ra = a->convertRect(a->bounds(), nullptr);
         const Rect rb = b->convertRect(b->bounds(), nullptr);

@@ -1,5 +1,6 @@
 #include "server/CameraStreams.h"
 #include "server/StandInServer.h"
+#include "server/StreamGrants.h"
 #include "server/routes/Routes.h"
 
 #include <chrono>
@@ -41,19 +42,34 @@ std::optional<Camera> findCamera(const StandInServer& server, const std::string&
     return std::nullopt;
 }
 
+// A stream plays only for a grant of its camera handed to a session that is still live.
+bool granted(StandInServer& server, const httplib::Request& request, const std::string& camera)
+{
+    const auto grant = request.has_param(StreamGrants::kQueryKey) ? request.get_param_value(StreamGrants::kQueryKey) : std::string();
+    const auto token = server.streamGrants().tokenOf(grant, camera);
+    return token && server.accessTokens().isLive(*token);
+}
+
+void refused(httplib::Response& response)
+{
+    response.status = 403;
+    response.set_content("this stream plays only for the session its address was handed to", "text/plain");
+}
+
 void notFound(httplib::Response& response)
 {
     response.status = 404;
     response.set_content("no such stream", "text/plain");
 }
 
-std::string playlist(const std::string& id, long long first, long long count, bool ended)
+// Its segments carry the grant the playlist was asked with.
+std::string playlist(const std::string& id, const std::string& grant, long long first, long long count, bool ended)
 {
     std::string text = "#EXTM3U\n#EXT-X-VERSION:3\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:" + std::to_string(first) + "\n";
     if (ended)
         text += "#EXT-X-PLAYLIST-TYPE:VOD\n";
     for (long long n = first; n < first + count; ++n)
-        text += "#EXTINF:1.000,\n/live/" + id + "/" + std::to_string(n) + ".ts\n";
+        text += "#EXTINF:1.000,\n" + StreamGrants::granted("/live/" + id + "/" + std::to_string(n) + ".ts", grant) + "\n";
     if (ended)
         text += "#EXT-X-ENDLIST\n";
     return text;
@@ -78,16 +94,19 @@ std::string damaged(std::string segment)
 
 // The cameras' streams: a live HLS playlist per camera that slides over its looped test picture,
 // a finite recording of any length for tests and benchmarks, the segments, and the cover each
-// camera's list entry names.
+// camera's list entry names. The streams play for the grant the camera list handed out.
 void addCameraRoutes(StandInServer& server)
 {
     server.route("GET", R"(/live/([A-Za-z0-9_-]+)\.m3u8)", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto id = request.matches[1].str();
         const auto camera = findCamera(server, id);
+        if (camera && !granted(server, request, id))
+            return refused(response);
         if (!camera || camera->stream == "dead")
             return notFound(response);
         response.status = 200;
-        response.set_content(playlist(id, liveSequence() - kLiveWindow, kLiveWindow, false), kPlaylistType);
+        response.set_content(playlist(id, request.get_param_value(StreamGrants::kQueryKey), liveSequence() - kLiveWindow, kLiveWindow, false),
+                             kPlaylistType);
     }, StandInServer::Access::Open);
 
     // "?seconds=N": N one-second segments and the end of the stream.
@@ -95,14 +114,18 @@ void addCameraRoutes(StandInServer& server)
         const auto id = request.matches[1].str();
         const auto camera = findCamera(server, id);
         const auto seconds = request.has_param("seconds") ? std::atoll(request.get_param_value("seconds").c_str()) : 0;
+        if (camera && !granted(server, request, id))
+            return refused(response);
         if (!camera || camera->stream == "dead" || seconds <= 0 || seconds > kLongestRecordingSeconds)
             return notFound(response);
         response.status = 200;
-        response.set_content(playlist(id, 0, seconds, true), kPlaylistType);
+        response.set_content(playlist(id, request.get_param_value(StreamGrants::kQueryKey), 0, seconds, true), kPlaylistType);
     }, StandInServer::Access::Open);
 
     server.route("GET", R"(/live/([A-Za-z0-9_-]+)/([0-9]{1,12})\.ts)", [&server](const httplib::Request& request, httplib::Response& response) {
         const auto camera = findCamera(server, request.matches[1].str());
+        if (camera && !granted(server, request, request.matches[1].str()))
+            return refused(response);
         const auto loop = camera && camera->stream != "dead" ? CameraStreams::loop(camera->label) : nullptr;
         if (!loop)
             return notFound(response);

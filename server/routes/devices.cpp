@@ -3,6 +3,7 @@
 #include "server/Envelope.h"
 #include "server/MomentText.h"
 #include "server/PageFiles.h"
+#include "server/SessionEndedPage.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
 #include "server/routes/ActingPerson.h"
@@ -127,6 +128,23 @@ Json camerasFor(Json envelope, const ChildPlaces::Place& place)
     return envelope;
 }
 
+// The live addresses of this server's own cameras carry the session's grant for each camera: the
+// stream paths play nothing without it.
+Json withStreamGrants(StandInServer& server, Json envelope, const std::string& token)
+{
+    const auto found = envelope.is_object() ? envelope.find("data") : envelope.end();
+    if (found == envelope.end() || !found->is_array())
+        return envelope;
+    const std::string ownStreams = server.url("/live/");
+    for (auto& camera : *found) {
+        const auto address = momentText(camera, "live_url");
+        if (address.rfind(ownStreams, 0) != 0)
+            continue;
+        camera["live_url"] = StreamGrants::granted(address, server.streamGrants().grantFor(token, momentText(camera, "_id")));
+    }
+    return envelope;
+}
+
 void answer(StandInServer& server, const httplib::Request& request, httplib::Response& response, const Json& envelope)
 {
     server.cipher().write(request, response, envelope);
@@ -171,14 +189,17 @@ void addDeviceRoutes(StandInServer& server)
         const auto envelope = server.fixture("video_monitors");
         if (!envelope)
             return answer(server, request, response, Envelope::failure("50000", "fixture video_monitors is missing"));
-        answer(server, request, response, camerasFor(*envelope, ChildPlaces::placeOf(server.fixture("accounts"), child->id)));
+        const auto shown = camerasFor(*envelope, ChildPlaces::placeOf(server.fixture("accounts"), child->id));
+        answer(server, request, response, withStreamGrants(server, shown, AccessTokens::parameter(request, "access_token").value_or("")));
     });
     server.route("GET", "/pages/brand_equipment", [&server](const httplib::Request&, httplib::Response& response) {
         servePageFile(server, "brand_equipment.html", response);
     }, StandInServer::Access::Open);
     server.route("GET", kDevicePagePath, [&server](const httplib::Request& request, httplib::Response& response) {
         const auto token = request.has_param("token") ? request.get_param_value("token") : std::string();
-        const bool known = !token.empty() && server.accessTokens().contains(token);
+        if (answerEndedSession(server, token, response))
+            return;
+        const bool known = !token.empty();
         response.status = known ? 200 : 403;
         response.set_content(devicePage(request, known), "text/html; charset=utf-8");
     }, StandInServer::Access::Open);

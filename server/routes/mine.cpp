@@ -3,6 +3,7 @@
 #include "server/AccessTokens.h"
 #include "server/GrowthArchive.h"
 #include "server/PageFiles.h"
+#include "server/SessionEndedPage.h"
 #include "server/StandInServer.h"
 #include "server/TemplateText.h"
 #include "server/routes/ActingPerson.h"
@@ -17,7 +18,6 @@ namespace vq::server {
 namespace {
 
 constexpr const char* kArchiveHtmlType = "text/html; charset=utf-8";
-constexpr const char* kSessionEndedTitle = "登录已失效";
 
 // Whose archive a page is for: the child `studentId` names, when `outerToken` may act as them (the
 // query the mine tab opens the archive with; the archive's pages hand it on in their links).
@@ -41,25 +41,14 @@ std::optional<ArchiveFamily> archiveFamilyOf(StandInServer& server, const httpli
     return ArchiveFamily{child, "studentId=" + platform::percentEncode(child) + "&amp;outerToken=" + platform::percentEncode(token)};
 }
 
-std::string archiveNotice(const char* title, const char* message)
-{
-    return std::string("<!DOCTYPE html><html><head><meta charset=\"utf-8\"><meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">"
-                       "<link rel=\"stylesheet\" href=\"/pages/pages.css\"><title>")
-        + title + "</title></head><body><p>" + message + "</p></body></html>";
-}
-
 // A token whose session is over hears what the "/vq/" routes tell it, as a page the parent reads:
 // sign in again. A live token asking for another family's child is refused.
 void refuseArchive(StandInServer& server, const httplib::Request& request, httplib::Response& response)
 {
-    const auto token = archiveParameter(request, "outerToken");
-    if (!token.empty() && !server.accessTokens().isLive(token)) {
-        response.status = 200;
-        response.set_content(archiveNotice(kSessionEndedTitle, AccessTokens::kRejectedMessage), kArchiveHtmlType);
+    if (answerEndedSession(server, archiveParameter(request, "outerToken"), response))
         return;
-    }
     response.status = 403;
-    response.set_content(archiveNotice("未授权", ActingPerson::kRefusedMessage), kArchiveHtmlType);
+    response.set_content(noticePage("未授权", ActingPerson::kRefusedMessage), kArchiveHtmlType);
 }
 
 // One page of the fixtures' archive folder, filled in for the family.

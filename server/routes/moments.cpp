@@ -222,7 +222,7 @@ void addMomentRoutes(StandInServer& server)
         const auto giver = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
         if (!giver)
             return ActingPerson::refuse(server, request, response);
-        const auto given = board.thumbup(textParameter(parameters, "moment_id"), *giver);
+        const auto given = board.thumbup(textParameter(parameters, "moment_id"), *giver, viewerClassOf(server, giver->id));
         if (!given)
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
@@ -237,7 +237,7 @@ void addMomentRoutes(StandInServer& server)
         const auto reader = ActingPerson::named(server, request, parameters, "user_id");
         if (!reader)
             return ActingPerson::refuse(server, request, response);
-        if (!board.markRead(textParameter(parameters, "moment_id"), reader->id))
+        if (!board.markRead(textParameter(parameters, "moment_id"), reader->id, viewerClassOf(server, reader->id)))
             return server.cipher().write(request, response, Envelope::failure("40004", kNoSuchMoment));
         server.cipher().write(request, response, Envelope::success());
     });

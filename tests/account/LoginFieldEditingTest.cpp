@@ -122,3 +122,31 @@ TEST_F(LoginFieldEditing, TheFocusedFieldShowsItsCaretInTheCursorColour)
 }
 
 }
+
+namespace {
+
+// The explanation of a re-login comes up each time the screen comes back into view, whatever field
+// the parent was typing in: keys typed at the alert leave the number as it was, and once it is
+// closed the field takes them again.
+TEST_F(LoginFieldEditing, DigitsTypedAtTheReloginAlertLeaveTheNumberAsItWas)
+{
+    input->text("138");
+    screen->setLoginType(2);
+    auto cover = platform::ui::ViewController::make();
+    ASSERT_TRUE(screen->present(cover, false));
+    cover->dismiss(false);
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->alert());
+    ASSERT_EQ(tester->alert()->message, vq::kTextSignedInElsewhere);
+
+    input->text("0000");
+    input->key(vqtest::keys::kBackspace);
+    EXPECT_EQ(screen->phoneTextField()->text(), "138");
+    ASSERT_TRUE(tester->tapAlertButton(vq::kTextOk));
+    tester->pumpUntilIdle();
+    EXPECT_FALSE(tester->alert());
+    input->text("00000000");
+    EXPECT_EQ(screen->phoneTextField()->text(), "13800000000");
+}
+
+}

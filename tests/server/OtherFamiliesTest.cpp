@@ -298,6 +298,50 @@ TEST_F(OtherFamiliesTest, AParentsPostIsSeenInThePostersClassOnly)
     EXPECT_EQ(send("GET", "/vq/moments", held)["moments"]["del"], Json::array({id}));
 }
 
+// A class's moment takes thumbs-up and read receipts from that class's families only: another
+// class's child, though of a signed-in family, changes nothing of it and nobody hears of it.
+TEST_F(OtherFamiliesTest, AnotherClassesMomentTakesNoThumbsUpOrReceiptFromAFamily)
+{
+    // m-008 and m-018 are class 30001's (李小明's and 赵小雨's); 李小红 is in 30002.
+    const Json xiaohong = asWang({{"user_id", "20002"}, {"student_id", "20002"}, {"class_id", "30001"},
+        {"user_display_name", "李小红"}, {"user_avatar", "avatar-child-20002"}});
+    const auto pushes = server->pushChannel().queued("t-302");
+    struct Case {
+        const char* name;
+        const char* method;
+        const char* path;
+        const char* moment;
+    };
+    const std::vector<Case> cases{
+        {"a thumbs-up", "PUT", "/vq/moments/thumbups", "m-008"},
+        {"a read receipt", "POST", "/vq/moments/receipts", "m-018"},
+    };
+    for (const auto& c : cases) {
+        Json parameters = xiaohong;
+        parameters["moment_id"] = c.moment;
+        const auto reply = send(c.method, c.path, parameters);
+        EXPECT_EQ(reply["return_code"], "1") << c.name;
+        EXPECT_EQ(reply["error_code"], "40004") << c.name;
+    }
+    const auto seenBy = [&](const Json& who, const char* moment) {
+        Json one = who;
+        one["moment_id"] = moment;
+        return send("GET", "/vq/moments/findOne", one)["moments"];
+    };
+    EXPECT_EQ(seenBy(asZhao(), "m-008")["thumbups"], Json::array()) << "the class sees no thumbs-up from another class";
+    EXPECT_EQ(server->pushChannel().queued("t-302"), pushes) << "the poster heard of nothing";
+    Json held = asZhao();
+    held["ids[]"] = "m-018";
+    EXPECT_EQ(send("GET", "/vq/moments", held)["moments"]["update"], Json::array()) << "nothing changed on the class's moment";
+
+    // The class's own family still gives both.
+    Json own = asWang({{"moment_id", "m-008"}, {"user_display_name", "李小明"}});
+    EXPECT_EQ(send("PUT", "/vq/moments/thumbups", own)["return_code"], "0");
+    own["moment_id"] = "m-018";
+    EXPECT_EQ(send("POST", "/vq/moments/receipts", own)["return_code"], "0");
+    EXPECT_EQ(seenBy(asZhao(), "m-008")["thumbups"].size(), 1u);
+}
+
 TEST_F(OtherFamiliesTest, EachChildsContactBookIsTheirOwn)
 {
     const auto scores = [](const Json& summary) {
@@ -389,6 +433,66 @@ TEST_F(OtherFamiliesTest, EachChildSeesTheCamerasAndActivitiesOfTheirOwnClassAnd
     EXPECT_EQ(homeworkIds("fa-1012"), std::vector<std::string>{}) << "nothing was handed in to another class's activity";
     other["activity_id"] = "fa-2001";
     EXPECT_EQ(send("GET", "/vq/familyactivities/view", other)["return_code"], "0");
+}
+
+// A camera plays only at the address a family's own list handed out, and only while that family's
+// session lasts: knowing another class's stream path, or holding a grant of another camera, shows nothing.
+TEST_F(OtherFamiliesTest, ACameraPlaysOnlyAtTheAddressTheFamilysOwnListHandedOut)
+{
+    const auto addressesOf = [](const Json& reply) {
+        std::map<std::string, std::string> addresses;
+        for (const auto& camera : reply.value("data", Json::array()))
+            addresses[camera.value("_id", "")] = camera.value("live_url", "");
+        return addresses;
+    };
+    // 李小红's class camera cam-6; 赵小雨 shares 李小明's class 30001.
+    const auto xiaohongs = addressesOf(send("GET", "/vq/video_monitors", asWang({{"user_id", "20002"}, {"student_id", "20002"}})));
+    const auto zhaos = addressesOf(send("GET", "/vq/video_monitors", asZhao()));
+    ASSERT_TRUE(xiaohongs.count("cam-6"));
+    ASSERT_TRUE(zhaos.count("cam-1"));
+    ASSERT_FALSE(zhaos.count("cam-6"));
+    const std::string base = server->url("");
+    const auto pathOf = [&](const std::string& address) { return address.substr(base.size()); };
+    const std::string wangsCam6 = pathOf(xiaohongs.at("cam-6"));
+    const std::string zhaosCam1 = pathOf(zhaos.at("cam-1"));
+    ASSERT_EQ(wangsCam6.rfind("/live/cam-6.m3u8?grant=", 0), 0u) << wangsCam6;
+    ASSERT_EQ(zhaosCam1.rfind("/live/cam-1.m3u8?grant=", 0), 0u) << zhaosCam1;
+    const std::string zhaosGrant = zhaosCam1.substr(zhaosCam1.find("grant="));
+    EXPECT_NE(pathOf(addressesOf(send("GET", "/vq/video_monitors", asWang())).at("cam-1")), zhaosCam1)
+        << "each session has its own address of a camera both families see";
+
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> refused{
+        {"another class's camera by its bare address", "/live/cam-6.m3u8"},
+        {"another class's camera with the grant of the family's own camera", "/live/cam-6.m3u8?" + zhaosGrant},
+        {"another class's recording with the family's grant", "/recordings/cam-6.m3u8?seconds=2&" + zhaosGrant},
+        {"another class's segment with the family's grant", "/live/cam-6/7.ts?" + zhaosGrant},
+        {"another class's segment by its bare address", "/live/cam-6/7.ts"},
+        {"the family's own camera without its grant", "/live/cam-1.m3u8"},
+        {"a made-up grant", "/live/cam-1.m3u8?grant=00000000000000000000000000000000"},
+    };
+    for (const auto& c : refused) {
+        const auto answer = client->Get(c.path);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, 403) << c.name;
+        EXPECT_EQ(answer->body.find("#EXTM3U"), std::string::npos) << c.name;
+    }
+
+    const auto own = client->Get(wangsCam6);
+    ASSERT_TRUE(own);
+    ASSERT_EQ(own->status, 200);
+    const auto segment = own->body.substr(own->body.rfind("/live/cam-6/"));
+    const auto played = client->Get(segment.substr(0, segment.find('\n')));
+    ASSERT_TRUE(played);
+    EXPECT_EQ(played->status, 200) << "the playlist's segments carry the family's grant";
+
+    server->accessTokens().endSession(kWangToken, "10100002");
+    const auto ended = client->Get(wangsCam6);
+    ASSERT_TRUE(ended);
+    EXPECT_EQ(ended->status, 403) << "an ended session's addresses stop playing";
 }
 
 TEST_F(OtherFamiliesTest, EachChildSeesTheTeachersOfTheirOwnClass)

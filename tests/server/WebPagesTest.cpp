@@ -274,6 +274,35 @@ TEST_F(WebPagesTest, TheArchiveTellsAnEndedSessionToSignInAgainAndKeepsNothingFr
     EXPECT_EQ(live->body.find("ended-week"), std::string::npos) << "the ended session saved nothing";
 }
 
+// A device's page carries the session's token too: an ended or unknown one is told to sign in
+// again, and the page of the device shows only for a live one.
+TEST_F(WebPagesTest, TheDevicePageTellsAnEndedSessionToSignInAgain)
+{
+    constexpr const char* kEnded = "token-ended";
+    server->accessTokens().add(kEnded, {{"10001", "王芳", ""}, {"20001", "李小明", ""}});
+    server->accessTokens().endSession(kEnded, "10100001");
+    struct Case {
+        const char* name;
+        std::string token;
+        int status;
+        const char* title;
+    };
+    const std::vector<Case> cases{
+        {"ended", std::string("&token=") + kEnded, 200, "登录已失效"},
+        {"never handed out", "&token=token-unknown", 200, "登录已失效"},
+        {"no token", "", 403, "未授权"},
+        {"live", std::string("&token=") + kToken, 200, "设备详情"},
+    };
+    for (const auto& c : cases) {
+        const auto reply = client->Get("/pages/device_page?watchId=W100200&studentId=20001" + c.token);
+        ASSERT_TRUE(reply) << c.name;
+        EXPECT_EQ(reply->status, c.status) << c.name;
+        EXPECT_EQ(titleOf(reply->body), c.title) << c.name;
+        EXPECT_EQ(reply->body.find("W100200") != std::string::npos, std::string(c.name) == "live")
+            << c.name << ": only a live session reads the device";
+    }
+}
+
 TEST_F(WebPagesTest, OnlyThePagesFolderIsServedAndAMissingFileIsNotFound)
 {
     for (const char* path : {"/pages/..%2Fpictures.json", "/pages/pictures.json", "/pages/nowhere.html", "/pages/nowhere.css"}) {

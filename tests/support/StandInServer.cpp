@@ -34,6 +34,17 @@ std::vector<vq::server::AccessTokens::Person> peopleOf(const std::string& parent
     return people;
 }
 
+std::string grantedStreamUrl(vq::server::StandInServer& server, const std::string& path)
+{
+    constexpr const char* kWatcher = "token-stream-watcher";
+    if (!server.accessTokens().isLive(kWatcher))
+        server.accessTokens().add(kWatcher);
+    const auto start = path.find('/', 1) + 1;
+    const auto end = path.find_first_of("./", start);
+    const auto camera = path.substr(start, end - start);
+    return server.url(vq::server::StreamGrants::granted(path, server.streamGrants().grantFor(kWatcher, camera)));
+}
+
 std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory)
 {
     auto server = std::make_unique<vq::server::StandInServer>(fixturesDirectory);

@@ -16,6 +16,10 @@ std::string serverFixturesDirectory();
 // `students` (records with "user_id" and, when known, "user_display_name" and "user_avatar").
 std::vector<vq::server::AccessTokens::Person> peopleOf(const std::string& parentId, const platform::Json& students);
 
+// A camera's stream address on the server ("/live/cam-1.m3u8", "/recordings/cam-1.m3u8?seconds=4")
+// as a signed-in family's camera list hands it out: with the grant of a live session of its own.
+std::string grantedStreamUrl(vq::server::StandInServer&, const std::string& path);
+
 // A stand-in server started in-process on a free loopback port (nullptr when it cannot start).
 std::unique_ptr<vq::server::StandInServer> startStandInServer(const std::string& fixturesDirectory = serverFixturesDirectory());
 

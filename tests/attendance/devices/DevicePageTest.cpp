@@ -235,6 +235,20 @@ TEST_F(DevicePageTest, WithoutABaseAddressNothingLoadsAndAReloadAfterAFailureSho
     EXPECT_TRUE(page->errorView()->isHidden()) << "the page's own finish handling also does the container's";
 }
 
+// With a session the server has ended, a device's page tells the parent to sign in again: the
+// server's page shows, not the error view that blames the network.
+TEST_F(DevicePageTest, ADevicePageOpenedAfterTheSessionEndedSaysToSignInAgain)
+{
+    stub().accessTokens().endSession("token-dev", "10100002");
+    auto page = openPage(deviceOf(devicePage().c_str(), "W100200", "1"), "小米手表");
+    EXPECT_TRUE(page->errorView()->isHidden());
+    EXPECT_FALSE(page->webView()->isHidden());
+    EXPECT_FALSE(tester->shows("网络不给力哦!"));
+    EXPECT_FALSE(tester->shows("加载失败了!"));
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "p"), "登录已失效，请重新登录");
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "title"), "登录已失效");
+}
+
 TEST_F(DevicePageTest, ABrandLinkOpensTheArticlePageTitledWithTheBrandPage)
 {
     auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));

@@ -43,6 +43,13 @@ protected:
         return std::dynamic_pointer_cast<vq::VideoPlayViewController>(presented);
     }
 
+    // A camera's live address as the demo family's camera list hands it out, with the family's grant.
+    std::string streamOf(const std::string& camera)
+    {
+        const auto grant = stub().streamGrants().grantFor("token-cameras", camera);
+        return stub().url(vq::server::StreamGrants::granted("/live/" + camera + ".m3u8", grant));
+    }
+
     std::shared_ptr<platform::ui::AlertController> alertOver(const std::shared_ptr<platform::ui::ViewController>& screen) const
     {
         return screen ? std::dynamic_pointer_cast<platform::ui::AlertController>(screen->presentedViewController()) : nullptr;
@@ -116,10 +123,10 @@ TEST_F(VideoMonitorTest, OnWifiTheStreamPlaysAtOnceAndNoHandlerStaysBehind)
     auto shown = player();
     ASSERT_TRUE(shown);
     EXPECT_FALSE(list->isAskingNetwork()) << "the tap asked once";
-    EXPECT_EQ(shown->url(), stub().url("/live/cam-1.m3u8"));
+    EXPECT_EQ(shown->url(), streamOf("cam-1"));
     EXPECT_FALSE(alertOver(shown));
     EXPECT_EQ(shown->moviePlayer()->playbackState(), platform::MoviePlayerController::PlaybackState::Playing);
-    EXPECT_EQ(shown->moviePlayer()->contentURL(), stub().url("/live/cam-1.m3u8"));
+    EXPECT_EQ(shown->moviePlayer()->contentURL(), streamOf("cam-1"));
     EXPECT_EQ(shown->moviePlayerView()->controlStyle(), platform::MoviePlayerView::ControlStyle::Fullscreen);
     EXPECT_EQ(shown->moviePlayerView()->scalingMode(), platform::MoviePlayerView::ScalingMode::AspectFit);
     ASSERT_TRUE(loop().runUntil([&] { return shown->moviePlayerView()->pictureView()->image() != nullptr; }));
@@ -173,9 +180,10 @@ TEST_F(VideoMonitorTest, OnMobileDataTheWarningComesFirstAndAgainWhenTheNetworkC
 TEST_F(VideoMonitorTest, TheStreamEndingUnderTheNetworkWarningClosesThePlayerAndTheWarning)
 {
     // One second of stream and its end.
+    const auto grant = stub().streamGrants().grantFor("token-cameras", "cam-1");
     stub().forceReply("/live/cam-1.m3u8",
-        vqtest::reply(200, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1.000,\n/live/cam-1/0.ts\n"
-                           "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"));
+        vqtest::reply(200, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1.000,\n/live/cam-1/0.ts?grant=" + grant
+                               + "\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"));
     platform::Reachability::shared().setStatusOverride(ReachabilityStatus::ViaWWAN);
     auto list = openCameras();
     ASSERT_TRUE(list);

@@ -128,9 +128,9 @@ TEST_F(MediaPlayerBoundsTest, EndingThePlayerEndsItsReadingPromptlyAndFreesTheSt
         std::string url;
         if (c.stage == Stage::AwaitingThePlaylist) {
             stub().forceReply("/live/cam-1.m3u8", silence());
-            url = stub().url("/live/cam-1.m3u8");
+            url = vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8");
         } else if (c.stage == Stage::WithItsQueueFull) {
-            url = stub().url("/recordings/cam-1.m3u8?seconds=20");
+            url = vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=20");
         } else {
             // Learning the stream's shape reads up to its third segment: the fourth is the first
             // one asked for while pictures show.
@@ -265,7 +265,7 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
     const std::string dataAddress = "data:video/mp2t;base64,"
         + platform::crypto::base64Encode(platform::crypto::Bytes(firstSegment().begin(), firstSegment().end()));
     const std::string hostAndPort = "127.0.0.1:" + std::to_string(stub().port());
-    const std::string segmentAddress = stub().url("/live/cam-1/0.ts");
+    const std::string segmentAddress = vqtest::grantedStreamUrl(stub(), "/live/cam-1/0.ts");
 
     enum class Outcome { Plays, RefusedUnopened, ShowsNothing };
     const struct {
@@ -282,7 +282,7 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
         {"ftp", "ftp://" + hostAndPort + "/live/cam-1/0.ts", std::nullopt, Outcome::RefusedUnopened},
         {"joined addresses", "concat:" + segmentAddress + "|" + segmentAddress, std::nullopt, Outcome::RefusedUnopened},
         {"an enciphered wrapper", "crypto+" + segmentAddress, std::nullopt, Outcome::RefusedUnopened},
-        {"a playlist's own reader", "hls+" + stub().url("/live/cam-1.m3u8"), std::nullopt, Outcome::RefusedUnopened},
+        {"a playlist's own reader", "hls+" + vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"), std::nullopt, Outcome::RefusedUnopened},
         {"a playlist naming the server's segment", stub().url("/live/entry"),
          vqtest::reply(200, playlistNaming(segmentAddress), vqtest::kPlaylistType), Outcome::Plays},
         {"a playlist naming a local file", stub().url("/live/entry"),

@@ -113,11 +113,11 @@ protected:
     }
 
     // A playlist of the stand-in's own one-second segments, by their numbers, and its end.
-    static std::string playlistOf(std::initializer_list<int> segments)
+    std::string playlistOf(std::initializer_list<int> segments)
     {
         std::string text = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n";
         for (int n : segments)
-            text += "#EXTINF:1.000,\n/live/cam-1/" + std::to_string(n) + ".ts\n";
+            text += "#EXTINF:1.000,\n" + vqtest::grantedStreamUrl(stub(), "/live/cam-1/" + std::to_string(n) + ".ts") + "\n";
         return text + "#EXT-X-ENDLIST\n";
     }
 

@@ -38,7 +38,7 @@ class MediaPlayerTest : public vqtest::MediaPlayerFixture {};
 
 TEST_F(MediaPlayerTest, TheCamerasStreamShowsItsTestPictureAndMoves)
 {
-    player = std::make_unique<Player>(stub().url("/live/cam-1.m3u8"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
     player->play();
     EXPECT_EQ(player->playbackState(), Playback::Playing);
     EXPECT_TRUE(player->isDecoding());
@@ -65,7 +65,7 @@ TEST_F(MediaPlayerTest, TheCamerasStreamShowsItsTestPictureAndMoves)
 
 TEST_F(MediaPlayerTest, PlayPauseStopRunsTheStateMachine)
 {
-    player = std::make_unique<Player>(stub().url("/live/cam-1.m3u8"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
     player->play();
     EXPECT_EQ(player->loadState(), Load::Unknown);  // the stream opens on its own thread
     ASSERT_TRUE(loop().runUntil([&] { return player->loadState() == Load::PlaythroughOK; }));
@@ -111,7 +111,7 @@ TEST_F(MediaPlayerTest, AStreamThatCannotPlayEndsWithItsError)
         reason.clear();
         if (c.forced)
             stub().forceReply(c.path, *c.forced);
-        player = std::make_unique<Player>(stub().url(c.path));
+        player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), c.path));
         player->setNetworkTimeout(0.5);
         player->play();
         EXPECT_TRUE(loop().runUntil([&] { return finished(); }));
@@ -151,7 +151,7 @@ TEST_F(MediaPlayerTest, AnUnplayableAddressFailsWithoutOpeningAnything)
     }
 
     // A new address clears the error.
-    player->setContentURL(stub().url("/live/cam-1.m3u8"));
+    player->setContentURL(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
     EXPECT_TRUE(player->error().empty());
     player->play();
     EXPECT_TRUE(loop().runUntil([&] { return player->loadState() == Load::PlaythroughOK; }));
@@ -159,7 +159,7 @@ TEST_F(MediaPlayerTest, AnUnplayableAddressFailsWithoutOpeningAnything)
 
 TEST_F(MediaPlayerTest, AFiniteStreamEndsWhenItsLastPictureHasShown)
 {
-    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=2"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=2"));
     player->play();
     ASSERT_TRUE(playUntil([&] { return finished(); }));
     EXPECT_EQ(reason, Player::kReasonPlaybackEnded);
@@ -172,7 +172,7 @@ TEST_F(MediaPlayerTest, AFiniteStreamEndsWhenItsLastPictureHasShown)
 
 TEST_F(MediaPlayerTest, ADamagedSegmentIsSkippedOrEndsTheStreamWithoutHarm)
 {
-    player = std::make_unique<Player>(stub().url("/recordings/cam-5.m3u8?seconds=4"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-5.m3u8?seconds=4"));
     player->play();
     ASSERT_TRUE(playUntil([&] { return finished(); }));
     EXPECT_TRUE(reason == Player::kReasonPlaybackEnded || reason == Player::kReasonPlaybackError) << reason;
@@ -185,7 +185,7 @@ TEST_F(MediaPlayerTest, DoneWhileLoadingEndsAtOnce)
     vq::server::ForcedReply never;
     never.neverAnswer = true;
     stub().forceReply("/live/cam-1.m3u8", never);
-    player = std::make_unique<Player>(stub().url("/live/cam-1.m3u8"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
     player->play();
     ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().last("/live/cam-1.m3u8").has_value(); }));
     player->finishByUser();
@@ -198,7 +198,7 @@ TEST_F(MediaPlayerTest, DoneWhileLoadingEndsAtOnce)
 
 TEST_F(MediaPlayerTest, DestroyingThePlayerWhileItDecodesLeavesNothingBehind)
 {
-    player = std::make_unique<Player>(stub().url("/live/cam-1.m3u8"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
     player->play();
     ASSERT_TRUE(loop().runUntil([&] { return player->currentFrame() != nullptr; }));
     clock->advance(0.3);
@@ -232,7 +232,7 @@ TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly
             never.neverAnswer = true;
             stub().forceReply("/live/cam-1.m3u8", never);
         }
-        player = std::make_unique<Player>(stub().url("/live/cam-1.m3u8"));
+        player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
         player->setNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
         player->play();
         if (c.loading)
@@ -273,7 +273,7 @@ TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly
 // long it plays.
 TEST_F(MediaPlayerTest, AStreamPlaysOnLongPastItsNetworkTimeOut)
 {
-    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=4"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=4"));
     player->setNetworkTimeout(1.5);
     const auto start = std::chrono::steady_clock::now();
     player->play();
@@ -294,7 +294,7 @@ TEST_F(MediaPlayerTest, ATimeOutInTheMiddleOfAStreamIsAnErrorNotItsEnd)
     never.neverAnswer = true;
     // Learning the stream's shape reads up to its third segment: the fourth comes after it played.
     stub().forceReply("/live/cam-1/3.ts", never);
-    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=4"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=4"));
     player->setNetworkTimeout(1.5);
     player->play();
     playFrameByFrame();
@@ -308,7 +308,7 @@ TEST_F(MediaPlayerTest, ATimeOutInTheMiddleOfAStreamIsAnErrorNotItsEnd)
 TEST_F(MediaPlayerTest, EveryPictureOfAFiniteStreamShowsBeforeItEnds)
 {
     constexpr int kFrames = 2 * vq::server::CameraStreams::kFramesPerSecond;
-    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=2"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=2"));
     player->play();
     for (int i = 0; i < 100 && framesShown < kFrames - 2 && !finished(); ++i)
         playFrameByFrame(1);
@@ -340,7 +340,7 @@ TEST_F(MediaPlayerTest, AForwardJumpInTheStreamsTimesDoesNotFreezeThePicture)
 // clock stands, it fetches no further into the stream.
 TEST_F(MediaPlayerTest, WhileThePictureStandsTheStreamIsNotReadFarAhead)
 {
-    player = std::make_unique<Player>(stub().url("/recordings/cam-1.m3u8?seconds=20"));
+    player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=20"));
     player->play();
     ASSERT_TRUE(loop().runUntil([&] { return player->currentFrame() != nullptr; }));
     // Room for the thread to run ahead if it could.
@@ -418,7 +418,7 @@ TEST_F(MediaPlayerTest, PlaylistsThatLoopEndAtOnceWithTheError)
 // refused with the decoding error instead of taking gigabytes.
 TEST_F(MediaPlayerTest, FramesComeAtTheSizeTheyAreShownAndHugeOnesAreRefused)
 {
-    auto viewPlayer = std::make_shared<Player>(stub().url("/live/cam-1.m3u8"));
+    auto viewPlayer = std::make_shared<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
     auto view = platform::MoviePlayerView::make(viewPlayer);
     view->setFrame({0, 0, 80, 80});  // 160 x 160 pixels at scale 2
     view->layoutIfNeeded();

@@ -5,6 +5,7 @@
 #include "platform/display/WindowGeometry.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/ScreenTester.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Pasteboard.h"
@@ -242,6 +243,99 @@ TEST_F(DesktopInput, TabMovesToTheNextFieldInReadingOrder)
     EXPECT_TRUE(second->isFirstResponder());
     input->key(vqtest::keys::kTab);
     EXPECT_TRUE(first->isFirstResponder());
+}
+
+// An alert over a screen whose field has the keyboard.
+class AlertOverField : public DesktopInput {
+protected:
+    void SetUp() override
+    {
+        DesktopInput::SetUp();
+        field = addField({10, 100, 300, 40});
+        click({50, 120});
+        input->text("12");
+        ASSERT_TRUE(field->isFirstResponder());
+        alert = AlertController::make("", "您的帐号在另一部设备上登录或修改密码，请重新登录!");
+        alert->addAction(AlertAction::make("确定"));
+    }
+
+    void present(bool withOwnField)
+    {
+        if (withOwnField)
+            alert->addTextField();
+        ASSERT_TRUE(window->rootViewController()->present(alert, true));
+        clock->advance(1);
+        window->layoutIfNeeded();
+    }
+
+    void clickOn(const View& view)
+    {
+        const Rect frame = view.convertRect(view.bounds(), nullptr);
+        click({frame.midX(), frame.midY()});
+    }
+
+    std::shared_ptr<TextField> field;
+    std::shared_ptr<AlertController> alert;
+};
+
+TEST_F(AlertOverField, KeysTypedAtAnAlertLeaveTheFieldBelowAsItWas)
+{
+    present(false);
+    EXPECT_FALSE(field->isFirstResponder());
+    input->text("34");
+    input->key(vqtest::keys::kBackspace);
+    input->key(vqtest::keys::kTab);
+    input->composition("5");
+    input->text("5");
+    click({50, 120});
+    input->text("6");
+    EXPECT_EQ(field->text(), "12");
+    EXPECT_FALSE(field->isFirstResponder()) << "a click over the field lands on the alert";
+}
+
+TEST_F(AlertOverField, TheFieldHasTheKeyboardBackOnceTheAlertIsGone)
+{
+    present(false);
+    clickOn(*alert->actionButtons().front());
+    clock->advance(1);
+    EXPECT_EQ(window->rootViewController()->presentedViewController(), nullptr);
+    ASSERT_TRUE(field->isFirstResponder());
+    input->text("3");
+    EXPECT_EQ(field->text(), "123");
+}
+
+TEST_F(AlertOverField, AnAlertShownByAnActionKeepsTheKeyboardUntilItGoesToo)
+{
+    auto second = AlertController::make("", "密码修改成功，请重新登录!");
+    second->addAction(AlertAction::make("好的"));
+    alert = AlertController::make("", "确定要退出当前账号?");
+    alert->addAction(AlertAction::make("确定", AlertAction::Style::Default,
+        [&](AlertAction&) { window->rootViewController()->present(second, true); }));
+    present(false);
+    clickOn(*alert->actionButtons().front());
+    clock->advance(1);
+    window->layoutIfNeeded();
+    ASSERT_EQ(window->topPresentedViewController(), second);
+    input->text("3");
+    EXPECT_EQ(field->text(), "12") << "the second alert is up";
+    clickOn(*second->actionButtons().front());
+    clock->advance(1);
+    ASSERT_TRUE(field->isFirstResponder());
+    input->text("3");
+    EXPECT_EQ(field->text(), "123");
+}
+
+TEST_F(AlertOverField, TheAlertsOwnFieldTakesTypingAndTabStaysInTheAlert)
+{
+    present(true);
+    auto own = alert->textFields().front();
+    clickOn(*own);
+    ASSERT_TRUE(own->isFirstResponder());
+    input->text("ab");
+    input->key(vqtest::keys::kTab);
+    input->text("c");
+    EXPECT_EQ(own->text(), "abc");
+    EXPECT_EQ(field->text(), "12");
 }
 
 TEST(WindowGeometry, ScreensAndScales)
