@@ -80,11 +80,13 @@ std::string getUTCFormateDate(std::string_view timestamp, platform::Date now)
     // out-of-range conversion.
     constexpr double kBeyondEveryRow = 1e12;
     const auto d = static_cast<long long>(std::clamp(std::trunc(now.timeIntervalSince(moment)), -kBeyondEveryRow, kBeyondEveryRow));
-    if (d >= -59 && d <= 59)
+    // A moment up to a day ahead is the server's clock running before the phone's: "刚刚", never
+    // a negative count of minutes or hours ago.
+    if (d >= -86399 && d <= 59)
         return "刚刚";
-    if (d >= -3599 && d <= 3599)
+    if (d >= 60 && d <= 3599)
         return withUnit(d / 60, "分钟前");
-    if (d >= -86399 && d <= 86399)
+    if (d >= 3600 && d <= 86399)
         return withUnit(d / 3600, "小时前");
     if (d >= 86400 && d <= 172799)
         return "昨天";

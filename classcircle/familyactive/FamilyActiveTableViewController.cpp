@@ -99,8 +99,10 @@ void FamilyActiveTableViewController::reloadRows()
 void FamilyActiveTableViewController::headerWithRefreshing(const FamilyActiveInterface& interface, Direction direction)
 {
     std::shared_ptr<platform::ui::ProgressHUD> hud;
+    // Over the list only, not the whole window: back stays in reach while the server is slow,
+    // and the overlay leaves with the screen.
     if (direction == Direction::Appearance && m_familyActiveData.empty())
-        hud = Hub::showMessage(kTextLoading);
+        hud = Hub::showMessage(kTextLoading, view());
     std::weak_ptr<FamilyActiveTableViewController> weak =
         std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
     auto self = std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());

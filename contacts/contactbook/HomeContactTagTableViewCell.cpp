@@ -9,6 +9,8 @@
 #include "ui/ImageNamed.h"
 #include "ui/TextMeasuring.h"
 
+#include <algorithm>
+
 namespace vq {
 
 namespace {
@@ -25,6 +27,17 @@ platform::Font recordTimeFont() { return platform::Font::systemFont(15); }
 double recordLineHeight(const platform::Font& font)
 {
     return findHeightForText(std::string(kMeasureSample), platform::Screen::main().size().width, font);
+}
+
+double recordTextWidth()
+{
+    return platform::Screen::main().size().width - 100;
+}
+
+// The teacher's record is read whole: it wraps, and the row grows with it.
+double recordTextHeight(const std::optional<std::string>& content)
+{
+    return std::max(recordLineHeight(recordTextFont()), findHeightForText(content.value_or(""), recordTextWidth(), recordTextFont()));
 }
 
 }
@@ -46,10 +59,10 @@ void HomeContactTagTableViewCell::initView()
     setBackgroundColor(platform::Color::white());
     m_tagImage = platform::ui::ImageView::make();
     m_improveLab = platform::ui::Label::make(std::string(), recordTextFont());
-    m_improveLab->setNumberOfLines(1);
+    m_improveLab->setNumberOfLines(0);
     m_improveLab->setTextColor(colorWithHexString("#333333").value_or(platform::Color::black()));
     // The content view has no width of its own yet: the row takes the screen's.
-    m_textWidth = platform::Screen::main().size().width - 100;
+    m_textWidth = recordTextWidth();
     m_dateLab = platform::ui::Label::make(std::string(), recordTimeFont());
     m_dateLab->setTextColor(platform::Color::gray(0.6));
     m_commentButton = platform::ui::Button::make();
@@ -105,7 +118,7 @@ void HomeContactTagTableViewCell::setHomeContact(const HomeContact& record)
 
 double HomeContactTagTableViewCell::calculateCellHeight(const HomeContact& record)
 {
-    return ZQCommentRichTextView::calculateRichTextHeight(record) + recordLineHeight(recordTextFont()) + 30 + recordLineHeight(recordTimeFont());
+    return ZQCommentRichTextView::calculateRichTextHeight(record) + recordTextHeight(record.content) + 30 + recordLineHeight(recordTimeFont());
 }
 
 void HomeContactTagTableViewCell::delCommentFinished()
@@ -126,7 +139,7 @@ void HomeContactTagTableViewCell::layoutSubviews()
     m_tagImage->setFrame({kRecordInset, kRecordInset, kRecordIconSide, kRecordIconSide});
     const double textX = kRecordInset * 2 + kRecordIconSide;
     const double textTop = kRecordInset * 1.1;
-    const double textHeight = recordLineHeight(recordTextFont());
+    const double textHeight = recordTextHeight(m_homeContact ? m_homeContact->content : std::nullopt);
     m_improveLab->setFrame({textX, textTop, m_textWidth, textHeight});
     const double dateTop = textTop + textHeight + kRecordInset / 2;
     const double dateHeight = recordLineHeight(recordTimeFont());

@@ -13,8 +13,8 @@
 
 namespace vq {
 
-// One teacher record of the contact book: the behaviour type's icon, the text on one line, the
-// time it was published and the record's comments under it.
+// One teacher record of the contact book: the behaviour type's icon, the whole text, the time it
+// was published and the record's comments under it.
 class HomeContactTagTableViewCell : public platform::ui::TableViewCell, public ZQCommentRichTextViewDelegate {
 public:
     explicit HomeContactTagTableViewCell(std::string reuseIdentifier);
@@ -23,7 +23,7 @@ public:
 
     const std::optional<HomeContact>& homeContact() const { return m_homeContact; }
     void setHomeContact(const HomeContact& record);
-    // One line of text, one of time, 30 points of margins and the comments.
+    // The text's lines (one at least), one line of time, 30 points of margins and the comments.
     static double calculateCellHeight(const HomeContact& record);
     // The icon of a behaviour type ("1" to "5"); none for any other.
     static std::optional<std::string> behaviourImageName(const std::optional<std::string>& behaviourType);

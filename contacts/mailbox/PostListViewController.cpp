@@ -101,6 +101,8 @@ void PostListViewController::loadServerData(const PostBoxInterface& interface)
                 calculateModelHeight(page);
                 self->m_sourceArray.insert(self->m_sourceArray.end(), page.begin(), page.end());
             }
+            self->m_answered = true;
+            self->m_failureShown.reset();
             self->m_header->endRefreshing();
             self->m_footer->endRefreshing();
             self->reload();
@@ -111,7 +113,12 @@ void PostListViewController::loadServerData(const PostBoxInterface& interface)
                 return;
             self->m_header->endRefreshing();
             self->m_footer->endRefreshing();
-            Hub::showError(failureTextOf(text), self->view());
+            const auto shown = failureTextOf(text);
+            if (self->m_sourceArray.empty()) {
+                self->m_failureShown = shown;
+                self->reload();
+            }
+            Hub::showError(shown, self->view());
         });
 }
 
@@ -172,9 +179,14 @@ std::shared_ptr<const platform::Image> PostListViewController::imageForEmptyData
     return imageWithName(std::string(kImagePlaceholderMax));
 }
 
+bool PostListViewController::emptyDataSetShouldDisplay(platform::ui::EmptyDataSetView&)
+{
+    return m_answered || m_failureShown.has_value();
+}
+
 std::optional<platform::ui::EmptyDataSetText> PostListViewController::titleForEmptyDataSet(platform::ui::EmptyDataSetView&)
 {
-    return platform::ui::EmptyDataSetText{kMailboxEmptyTitle, platform::Font::systemFont(15),
+    return platform::ui::EmptyDataSetText{m_failureShown.value_or(kMailboxEmptyTitle), platform::Font::systemFont(15),
         colorWithHexString("#AAAAAA").value_or(platform::Color::gray(0.67))};
 }
 

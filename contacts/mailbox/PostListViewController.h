@@ -10,6 +10,8 @@
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <optional>
+#include <string>
 #include <vector>
 
 namespace vq {
@@ -56,6 +58,7 @@ public:
     double verticalOffsetForEmptyDataSet(platform::ui::EmptyDataSetView&) override { return -64; }
     double spaceHeightForEmptyDataSet(platform::ui::EmptyDataSetView&) override { return 0; }
     bool emptyDataSetShouldAllowScroll(platform::ui::EmptyDataSetView&) override { return true; }
+    bool emptyDataSetShouldDisplay(platform::ui::EmptyDataSetView&) override;
 
 private:
     void reload();
@@ -65,6 +68,10 @@ private:
     std::shared_ptr<platform::ui::RefreshHeader> m_header;
     std::shared_ptr<platform::ui::RefreshFooter> m_footer;
     std::shared_ptr<platform::ui::EmptyDataSetView> m_emptyView;
+    // The empty state tells only what a read told: none before the first answer, the failure's
+    // text while nothing is shown because the read failed.
+    bool m_answered = false;
+    std::optional<std::string> m_failureShown;
 };
 
 }

@@ -54,7 +54,10 @@ std::shared_ptr<PublishPostBoxViewController> PublishPostBoxViewController::make
 long PublishPostBoxViewController::countWord(const std::string& text)
 {
     const auto units = platform::utf16::fromUtf8(text);
-    if (units.empty() || std::all_of(units.begin(), units.end(), [](char16_t c) { return c == u' ' || c == u'\t'; }))
+    // A letter of nothing but blank lines or spaces (the input method's wide space too) is no
+    // letter: it counts nothing, so it cannot be sent.
+    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000'; };
+    if (std::all_of(units.begin(), units.end(), blank))
         return 0;
     return long(units.size());
 }

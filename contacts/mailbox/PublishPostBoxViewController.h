@@ -21,7 +21,7 @@ public:
     static std::shared_ptr<PublishPostBoxViewController> make();
     std::string className() const override { return "PublishPostBoxViewController"; }
 
-    // UTF-16 units; 0 for a text of spaces and tabs only.
+    // UTF-16 units; 0 for a text of blanks only (spaces, tabs, line breaks, the wide space).
     static long countWord(const std::string& text);
     // 300 less the counted length; stays put while a Chinese composition is marked.
     long remaining() const { return m_remaining; }

@@ -34,8 +34,6 @@ constexpr const char* kNoPhotos = "请上传作业照片";
 constexpr const char* kShareToCircle = "0";
 // A parent's post, in the category the publish page gives it.
 constexpr const char* kHomeworkMomentLabel = "1";
-// When each family last changed an entry by its own hand-ins, by the id that handed them in.
-constexpr const char* kChangedByFamily = "updated_at_by_family";
 
 // The family activities the server holds: the fixture's entries, with homework handed in and
 // deleted while it runs. Loaded on first use.
@@ -106,25 +104,20 @@ Json* findActivity(FamilyShelf& shelf, const std::string& id, const std::string&
     return nullptr;
 }
 
-// What one family sees of an entry: only the homework it handed in itself, and the entry's last
-// change as that family knows it (another family's hand-in is not theirs to see).
+// What one family sees of an entry: only the homework it handed in itself. The entry's
+// `updated_at` stays the activity's own: a hand-in is the family's record, dated by its own
+// `created_at`, and moves neither the activity's date nor its place in the list.
 Json asFamilySees(StandInServer& server, const httplib::Request& request, const Json& entry)
 {
     Json seen = entry;
     if (!seen.is_object())
         return seen;
-    seen.erase(kChangedByFamily);
     if (seen.contains("homeworks") && seen["homeworks"].is_array()) {
         Json own = Json::array();
         for (const auto& homework : seen["homeworks"])
             if (server.accessTokens().actingAs(request, homework.is_object() ? homework.value("user_id", "") : ""))
                 own.push_back(homework);
         seen["homeworks"] = std::move(own);
-    }
-    if (entry.contains(kChangedByFamily) && entry[kChangedByFamily].is_object()) {
-        for (const auto& [person, at] : entry[kChangedByFamily].items())
-            if (cursorValue(at) > updatedAt(seen) && server.accessTokens().actingAs(request, person))
-                seen["updated_at"] = at;
     }
     return seen;
 }
@@ -223,7 +216,6 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
     if (!activity->contains("homeworks") || !(*activity)["homeworks"].is_array())
         (*activity)["homeworks"] = Json::array();
     (*activity)["homeworks"].insert((*activity)["homeworks"].begin(), homework);
-    (*activity)[kChangedByFamily][family->id] = now;
     answerActivity(server, request, response, Envelope::success(Json{{"homework_id", homework["_id"]}}));
     if (textParameter(parameters, "sync_to_moment") == kShareToCircle)
         shareToCircle(server, request, parameters, *family, textParameter(parameters, "activity_id"), images, now);
@@ -250,7 +242,6 @@ void removeHomework(StandInServer& server, FamilyShelf& shelf, const httplib::Re
             if (it->value("user_id", "") != owner)
                 return answerActivity(server, request, response, Envelope::failure(kNotYourHomeworkCode, kNotYourHomework));
             homeworks.erase(it);
-            entry[kChangedByFamily][owner] = nowMilliseconds();
             return answerActivity(server, request, response, Envelope::success());
         }
     }

@@ -1,7 +1,9 @@
 #include "contacts/contactbook/HomeContactViewController.h"
+#include "contacts/contactbook/ContactBookScreens.h"
 #include "contacts/contactbook/Keys.h"
 #include "contacts/contactbook/TeacherSideModels.h"
 #include "contacts/mailbox/PostListViewController.h"
+#include "contacts/mailbox/PublishPostBoxViewController.h"
 #include "contacts/teachers/MessageTableViewController.h"
 #include "core/net/RequestPaths.h"
 #include "core/store/ObjectArchive.h"
@@ -10,6 +12,7 @@
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenRegistry.h"
 #include "tests/support/ForcedReplies.h"
 #include "tests/support/ScreenRoadFixture.h"
 
@@ -300,3 +303,62 @@ INSTANTIATE_TEST_SUITE_P(Rows, DamagedTeacherSideArchive,
         DamagedScoreArchive{"a_list", archiveOf(vq::Json::array({"20001", "12"}))},
         DamagedScoreArchive{"a_text", archiveOf(vq::Json("20001"))}),
     [](const ::testing::TestParamInfo<DamagedScoreArchive>& row) { return row.param.name; });
+
+namespace {
+
+struct BlankLetter {
+    std::string name;
+    std::string typed;
+};
+
+std::ostream& operator<<(std::ostream& out, const BlankLetter& letter)
+{
+    return out << letter.name;
+}
+
+}
+
+// A letter that says nothing, typed by the parent: the send item stays off and nothing reaches
+// the principal's mailbox.
+class BlankLetterFaultTest : public vqtest::ScreenRoadTest, public ::testing::WithParamInterface<BlankLetter> {
+protected:
+    void SetUp() override
+    {
+        ScreenRoadTest::SetUp();
+        signIn("token-letters", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
+        vq::registerContactBookScreens();
+    }
+
+    void TearDown() override
+    {
+        platform::ui::ScreenRegistry::shared().clear();
+        ScreenRoadTest::TearDown();
+    }
+};
+
+TEST_P(BlankLetterFaultTest, NeverGoesOut)
+{
+    auto list = vq::PostListViewController::make();
+    auto navigation = platform::ui::NavigationController::make(list);
+    window->setRootViewController(navigation);
+    settle();
+    list->publishPostMessage();
+    settle();
+    auto page = std::dynamic_pointer_cast<vq::PublishPostBoxViewController>(navigation->topViewController());
+    ASSERT_TRUE(page);
+    platform::testing::ScreenTester t{window};
+    ASSERT_TRUE(t.typeInto(page->contentTextView(), GetParam().typed));
+    EXPECT_EQ(page->contentTextView()->text(), GetParam().typed);
+    stub().requestLog().clear();
+    t.tap("发送");
+    settle();
+    EXPECT_FALSE(page->sendItem()->isEnabled());
+    for (const auto& request : stub().requestLog().entriesFor(vq::kPathSchoolMail))
+        EXPECT_NE(request.method, "POST");
+    EXPECT_EQ(navigation->topViewController(), page);
+}
+
+INSTANTIATE_TEST_SUITE_P(Letters, BlankLetterFaultTest,
+    ::testing::Values(BlankLetter{"blank_lines", "\n\n\n"}, BlankLetter{"spaces_and_lines", "  \n \t\n"},
+        BlankLetter{"wide_spaces", "\u3000\u3000\u3000"}, BlankLetter{"carriage_returns", "\r\n\r\n"}),
+    [](const ::testing::TestParamInfo<BlankLetter>& row) { return row.param.name; });

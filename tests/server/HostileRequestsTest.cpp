@@ -221,6 +221,18 @@ TEST_F(HostileRequestsTest, AnonymousLettersNameNobody)
     EXPECT_GE(anonymous, 3u) << "the one sent, shown twice, and the fixture's";
 }
 
+TEST_F(HostileRequestsTest, LettersOfOnlyBlankLinesOrSpacesAreRefused)
+{
+    const auto before = bodyOf(send("GET", "/vq/schoolmail", Json{{"count", "50"}}))["data"].size();
+    for (const char* blank : {"", "\n\n\n", " \r\n\t ", "\u3000\u3000"}) {
+        const auto answer = bodyOf(send("POST", "/vq/schoolmail", Json{{"content", blank}, {"is_anonymous", "0"}, {"current_user_id", "10001"}}));
+        EXPECT_EQ(answer["return_code"], "1") << Json(blank).dump();
+        EXPECT_EQ(answer["error_msg"], "内容不能为空") << Json(blank).dump();
+    }
+    EXPECT_EQ(bodyOf(send("POST", "/vq/schoolmail", Json{{"content", "\n好\n"}, {"is_anonymous", "0"}, {"current_user_id", "10001"}}))["return_code"], "0");
+    EXPECT_EQ(bodyOf(send("GET", "/vq/schoolmail", Json{{"count", "50"}}))["data"].size(), before + 1);
+}
+
 TEST_F(HostileRequestsTest, PollsPastTheCeilingAreTurnedAwayAtOnceAndOtherRoutesAnswer)
 {
     constexpr int kCeiling = 4;

@@ -197,7 +197,7 @@ TEST_F(OtherFamiliesTest, AHandInShowsTheFamilysOwnRecordAndOnlyThatFamilyTakesI
     EXPECT_TRUE(homeworkIds("fa-1012").empty());
 }
 
-TEST_F(OtherFamiliesTest, EachFamilySeesOnlyItsOwnHomeworkAndItsOwnLastChange)
+TEST_F(OtherFamiliesTest, EachFamilySeesOnlyItsOwnHomeworkAndTheActivitysOwnDate)
 {
     // The family's view of one activity, in the list and on its own.
     const auto seenBy = [&](const Json& who, const std::string& activity) {
@@ -222,7 +222,9 @@ TEST_F(OtherFamiliesTest, EachFamilySeesOnlyItsOwnHomeworkAndItsOwnLastChange)
 
     for (const auto& [where, entry] : seenBy(asWang(), "fa-1012")) {
         EXPECT_EQ(homeworkOwners(entry), std::vector<std::string>{kXiaoming}) << where;
-        EXPECT_GT(std::stoll(entry.value("updated_at", "0")), std::stoll(zhaoBefore.at(where).value("updated_at", "0"))) << where;
+        // The hand-in is dated by itself; the activity keeps its date and its place.
+        EXPECT_EQ(entry.value("updated_at", ""), zhaoBefore.at(where).value("updated_at", "")) << where;
+        EXPECT_FALSE(entry.at("homeworks").at(0).value("created_at", "").empty()) << where;
     }
     for (const auto& [where, entry] : seenBy(asZhao(), "fa-1012")) {
         EXPECT_TRUE(homeworkOwners(entry).empty()) << where << ": another family's hand-in is not shown";

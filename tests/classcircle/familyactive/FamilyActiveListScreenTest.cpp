@@ -105,6 +105,22 @@ TEST_F(FamilyActiveListScreenTest, AnEmptyCacheAndAnEmptyServerShowTheWaitingOve
     EXPECT_FALSE(tester->shows("正在加载……"));
 }
 
+TEST_F(FamilyActiveListScreenTest, BackWorksWhileTheFirstLoadWaitsAndTakesTheOverlayAlong)
+{
+    holdReplies(kFamilyListPath);
+    auto list = openList(false);
+    ASSERT_TRUE(list);
+    tester->pump();
+    ASSERT_TRUE(tester->shows("正在加载……"));
+    // The server does not answer; the parent goes back.
+    ASSERT_TRUE(tester->tapBack());
+    tester->pump();
+    tester->advance(1);
+    EXPECT_EQ(tester->navigationTitle(), "我的");
+    EXPECT_FALSE(tester->shows("正在加载……"));
+    EXPECT_FALSE(overlay());
+}
+
 TEST_F(FamilyActiveListScreenTest, OfflineWithCachedRowsKeepsThemAndSaysTheLoadFailed)
 {
     cacheFirstPage();
@@ -409,7 +425,7 @@ TEST_F(FamilyActiveListScreenTest, AHandInWithAPhotoSendsTheSwitchInvertedThenOp
     EXPECT_EQ(requests("/upload"), 1u);
     auto detail = std::dynamic_pointer_cast<vq::FamilyActiveDetailTableViewController>(tester->topController());
     EXPECT_EQ(detail->model()->_id, "fa-1012");
-    // Titled with the activity's date, as the hand-in's reload changed it.
+    // Titled with the activity's date.
     EXPECT_EQ(detail->title(), vq::getYMDFromTimestamp(detail->model()->updated_at.value_or(""), false));
 }
 
@@ -462,4 +478,39 @@ TEST_F(FamilyActiveListScreenTest, AnotherFamilysHandInLeavesTheActivityWaitingF
     ASSERT_TRUE(row);
     EXPECT_EQ(row->headerView()->waitingFinish()->currentTitle(), "等待完成");
     EXPECT_EQ(row->footerView()->finishBtn()->currentTitle(), "马上完成");
+}
+
+TEST_F(FamilyActiveListScreenTest, AHandInKeepsTheActivitysDateAndPlace)
+{
+    addAlbumPhoto(0.6);
+    auto list = openList();
+    ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 10u; }));
+    const auto order = shownIds(*list);
+    ASSERT_EQ(order[4], "fa-1008");
+    const auto published = vq::getYMDFromTimestamp("1765180800000", false);
+    auto cell = activityCell(*list, 4);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->headerView()->timeLabel()->text(), published);
+    ASSERT_TRUE(tester->tap(cell->footerView()->finishBtn()));
+    ASSERT_TRUE(pickAllAlbumPhotos());
+    ASSERT_TRUE(settleUntil([&] {
+        return std::dynamic_pointer_cast<vq::FamilyActiveDetailTableViewController>(tester->topController()) != nullptr;
+    }));
+    EXPECT_EQ(tester->navigationTitle(), published);
+    // The success overlay hides before the parent goes back.
+    tester->advance(1);
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->tapBack());
+    ASSERT_TRUE(settleUntil([&] { return tester->topController() == list && !list->header()->isRefreshing(); }));
+    tester->pumpUntilIdle();
+
+    // Done now, still where the teacher's date puts it and still under that date.
+    EXPECT_EQ(shownIds(*list), order);
+    cell = activityCell(*list, 4);
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->headerView()->waitingFinish()->currentTitle(), "已完成");
+    EXPECT_EQ(cell->headerView()->timeLabel()->text(), published);
+    ASSERT_TRUE(tester->tapRow(list->tableView(), IndexPath::forRow(4, 0)));
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->navigationTitle(), published);
 }

@@ -1,10 +1,14 @@
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
+#include "contacts/contactbook/HomeContactTagTableViewCell.h"
 #include "contacts/contactbook/HomeContactViewController.h"
 #include "contacts/contactbook/ZQCommentTableViewCell.h"
 #include "core/net/RequestPaths.h"
 #include "core/push/DBBusinessUtil.h"
+#include "platform/foundation/Screen.h"
+#include "platform/ui/Label.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
 #include "ui/DateExtension.h"
+#include "ui/TextMeasuring.h"
 
 using vq::HomeContactViewController;
 
@@ -111,10 +115,8 @@ TEST_F(HomeContactScreenTest, TheJointLoadAsksForBothAtOnceUnderItsOverlay)
     book->syncData();
     auto t = tester();
     EXPECT_TRUE(t.shows("加载中..."));
-    // The two replies come in either order.
-    ASSERT_TRUE(loop().runUntil([&] {
-        return book->cellList().size() == 1 && !stub().requestLog().entriesFor(vq::kPathStudentHomeContact).empty();
-    }));
+    // The two replies come in either order; the overlay goes once both have answered.
+    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().size() == 1 && !t.shows("加载中..."); }));
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathStudentHomeContact).size(), 1u);
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathHomeContacts).size(), 1u);
     settle();
@@ -187,4 +189,70 @@ TEST_F(HomeContactScreenTest, AClassmatesFamilyReadsItsOwnChildsBookNotAnotherFa
     EXPECT_EQ(book->homeContactTableview()->numberOfSections(), 1);
     EXPECT_FALSE(t.shows("今天主动帮助小朋友收拾积木，动手能力很强。"));
     EXPECT_FALSE(t.shows("谢谢老师的鼓励，在家里也会让他多收拾玩具。"));
+}
+
+TEST_F(HomeContactScreenTest, ABookWithoutRecordsStillRefreshesOnAPullDown)
+{
+    forceData(vq::kPathHomeContacts, "[]");
+    auto book = open(HomeContactViewController::make());
+    auto t = tester();
+    // The summary shows once the (empty) records have answered.
+    ASSERT_TRUE(loop().runUntil([&] { return t.shows("能力3项"); }));
+    settle();
+    EXPECT_EQ(book->homeContactTableview()->numberOfSections(), 1);
+
+    // The teacher writes the first record; the parent pulls the short book down to see it.
+    stub().clearForcedReply(vq::kPathHomeContacts);
+    stub().requestLog().clear();
+    // The list runs under the bars: the finger pulls from the middle of what shows.
+    ASSERT_TRUE(t.swipe(book->homeContactTableview(), platform::testing::ScreenTester::Direction::Down, 200));
+    ASSERT_TRUE(loop().runUntil([&] { return book->cellList().size() == 3; }));
+    settle();
+    EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathStudentHomeContact).size(), 1u);
+    EXPECT_TRUE(t.shows("今天主动帮助小朋友收拾积木，动手能力很强。"));
+}
+
+TEST_F(HomeContactScreenTest, ACommentStampedAheadOfThePhonesClockReadsJustNow)
+{
+    const auto ahead = [](double seconds) {
+        return std::to_string(static_cast<long long>((platform::Date::now().secondsSince1970 + seconds) * 1000));
+    };
+    forceData(vq::kPathHomeContacts, R"([{"2026-12-11":[{"_id":"r1","behaviour_type":"1","user_display_name":"王老师",)"
+        R"("created_date":"2026-12-11","created_time":"16:20:00","content":"今天很棒","comments":[)"
+        R"({"comment_id":"c1","content":"谢谢老师","creator_display_name":"王芳","created_at":")" + ahead(90) + R"("},)"
+        R"({"comment_id":"c2","content":"继续加油","creator_display_name":"王老师","created_at":")" + ahead(5400) + R"("}]}]}])");
+    auto book = openBook();
+    auto table = book->homeContactTableview();
+    table->setContentOffset({0, std::max(0.0, table->contentSize().height - table->bounds().height())});
+    settle();
+    auto t = tester();
+    ASSERT_TRUE(t.shows("继续加油"));
+    EXPECT_TRUE(t.shows("刚刚"));
+    EXPECT_FALSE(t.showsTextContaining("-1"));
+    std::vector<std::shared_ptr<vq::ZQCommentTableViewCell>> cells;
+    collectCommentCells(window, cells);
+    ASSERT_EQ(cells.size(), 2u);
+    for (const auto& cell : cells)
+        EXPECT_EQ(cell->dateLabel()->text(), "刚刚") << *cell->commentModel()->content;
+}
+
+TEST_F(HomeContactScreenTest, ALongRecordIsReadWhole)
+{
+    const std::string record = "今天的户外活动中，小明主动帮助摔倒的小朋友站起来，还把自己的水杯分享给口渴的同学。"
+                               "午睡时能够安静入睡，起床后自己叠好了被子。希望在家里也继续鼓励他独立完成力所能及的事情。";
+    forceData(vq::kPathHomeContacts, R"([{"2026-12-11":[{"_id":"r1","behaviour_type":"2","user_display_name":"王老师",)"
+        R"("created_date":"2026-12-11","created_time":"16:20:00","content":")" + record + R"("}]}])");
+    auto book = openBook();
+    auto t = tester();
+    const auto label = std::dynamic_pointer_cast<platform::ui::Label>(t.find(record));
+    ASSERT_TRUE(label);
+    const double oneLine = vq::findHeightForText("高度", platform::Screen::main().size().width, platform::Font::systemFont(17));
+    EXPECT_GT(label->frame().height(), 3 * oneLine);
+    EXPECT_TRUE(t.labelsCutShort().empty());
+    // The time sits below the whole text, and the row holds both.
+    auto cell = std::dynamic_pointer_cast<vq::HomeContactTagTableViewCell>(
+        book->homeContactTableview()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 1)));
+    ASSERT_TRUE(cell);
+    EXPECT_GE(cell->dateLab()->frame().y(), cell->improveLab()->frame().maxY());
+    EXPECT_LE(cell->dateLab()->frame().maxY(), cell->bounds().height());
 }

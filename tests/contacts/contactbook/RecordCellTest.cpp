@@ -51,7 +51,7 @@ TEST_F(RecordCellTest, TheBehaviourTypePicksTheIcon)
     EXPECT_FALSE(HomeContactTagTableViewCell::behaviourImageName(std::nullopt));
 }
 
-TEST_F(RecordCellTest, ARecordGrowsWithItsCommentsNotWithItsText)
+TEST_F(RecordCellTest, ARecordGrowsWithItsCommentsAndWithItsText)
 {
     vq::HomeContact bare;
     bare.content = "短";
@@ -64,7 +64,12 @@ TEST_F(RecordCellTest, ARecordGrowsWithItsCommentsNotWithItsText)
 
     const double base = HomeContactTagTableViewCell::calculateCellHeight(bare);
     EXPECT_DOUBLE_EQ(HomeContactTagTableViewCell::calculateCellHeight(empty), base);
-    EXPECT_DOUBLE_EQ(HomeContactTagTableViewCell::calculateCellHeight(longText), base);
+    // A long text is read whole: the row grows by the text's extra lines.
+    const double width = platform::Screen::main().size().width - 100;
+    const auto font = platform::Font::systemFont(17);
+    EXPECT_DOUBLE_EQ(HomeContactTagTableViewCell::calculateCellHeight(longText),
+        base + vq::findHeightForText(*longText.content, width, font) - vq::findHeightForText("高度", width, font));
+    EXPECT_GT(HomeContactTagTableViewCell::calculateCellHeight(longText), base + 17 * 5);
     EXPECT_DOUBLE_EQ(HomeContactTagTableViewCell::calculateCellHeight(commented),
         base + ZQCommentTableViewCell::calculateCommentHeight(*commented.comments->begin()));
 
@@ -76,7 +81,7 @@ TEST_F(RecordCellTest, ARecordGrowsWithItsCommentsNotWithItsText)
     EXPECT_TRUE(cell->richTextView()->commentTableView()->isHidden());
     cell->setHomeContact(commented);
     EXPECT_FALSE(cell->richTextView()->commentTableView()->isHidden());
-    EXPECT_EQ(cell->improveLab()->numberOfLines(), 1);
+    EXPECT_EQ(cell->improveLab()->numberOfLines(), 0);
     EXPECT_TRUE(cell->commentButton()->isHidden());
 }
 

@@ -97,6 +97,27 @@ TEST_F(MailboxTest, AnEmptyMailboxShowsItsEmptyStateAndAnEmptyRefreshKeepsThePos
     EXPECT_EQ(list->sourceArray().size(), 10u);
 }
 
+TEST_F(MailboxTest, AMailboxThatCouldNotBeReadNeverSaysItIsEmpty)
+{
+    forceFailure(vq::kPathSchoolMail, "信箱维护中");
+    auto list = open(PostListViewController::make(), false);
+    auto t = tester();
+    // Before any answer the list says nothing of letters.
+    EXPECT_FALSE(t.shows("还没发布信息哟！"));
+    ASSERT_TRUE(loop().runUntil([&] { return !list->refreshHeader()->isRefreshing(); }));
+    settle();
+    // The brief overlay has gone; what stays tells why the list is blank.
+    EXPECT_FALSE(t.shows("还没发布信息哟！"));
+    EXPECT_TRUE(list->emptyDataSetView()->isVisible());
+    EXPECT_EQ(list->emptyDataSetView()->titleLabel()->text(), "信箱维护中");
+
+    // Once the server answers, an empty mailbox says so.
+    forceData(vq::kPathSchoolMail, "[]");
+    ASSERT_TRUE(t.swipe(list->postListTable(), platform::testing::ScreenTester::Direction::Down, 200));
+    ASSERT_TRUE(loop().runUntil([&] { return t.shows("还没发布信息哟！"); }));
+    EXPECT_FALSE(t.shows("信箱维护中"));
+}
+
 TEST_F(MailboxTest, APostsRowIsItsMeasuredTextAndEightyEight)
 {
     auto list = openList();
@@ -138,6 +159,10 @@ TEST_F(MailboxTest, TheCounterCountsUnitsAndGatesTheSendItem)
         {emoji, "298/300  ", true},
         {std::string(299, 'x') + emoji, "-1/300  ", false},
         {"园长您好\n", "295/300  ", true},
+        {"\n\n\n", "300/300  ", false},
+        {" \r\n\t\n ", "300/300  ", false},
+        {"\u3000\u3000\n", "300/300  ", false},
+        {"\n\n好", "297/300  ", true},
     };
     for (const auto& row : table) {
         write(*page, row.text);
