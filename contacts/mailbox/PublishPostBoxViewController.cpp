@@ -15,8 +15,6 @@
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 
-#include <algorithm>
-
 namespace vq {
 
 namespace {
@@ -53,13 +51,10 @@ std::shared_ptr<PublishPostBoxViewController> PublishPostBoxViewController::make
 
 long PublishPostBoxViewController::countWord(const std::string& text)
 {
-    const auto units = platform::utf16::fromUtf8(text);
-    // A letter of nothing but blank lines or spaces (the input method's wide space too) is no
-    // letter: it counts nothing, so it cannot be sent.
-    const auto blank = [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000'; };
-    if (std::all_of(units.begin(), units.end(), blank))
+    // A letter of nothing but blanks is no letter: it counts nothing, so it cannot be sent.
+    if (platform::utf16::isBlank(text))
         return 0;
-    return long(units.size());
+    return long(platform::utf16::length(text));
 }
 
 void PublishPostBoxViewController::loadView()

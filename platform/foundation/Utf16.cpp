@@ -118,6 +118,16 @@ std::size_t length(std::string_view utf8)
     return units;
 }
 
+bool isBlank(std::string_view utf8)
+{
+    for (std::size_t i = 0; i < utf8.size();) {
+        const char32_t c = next(utf8, i);
+        if (c != U' ' && c != U'\t' && c != U'\n' && c != U'\r' && c != U'\u3000')
+            return false;
+    }
+    return true;
+}
+
 std::u32string codePoints(std::string_view utf8)
 {
     std::u32string out;

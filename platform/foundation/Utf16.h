@@ -24,6 +24,10 @@ void appendUtf8(std::string& out, char32_t c);
 // Number of UTF-16 code units the text has on the phone.
 std::size_t length(std::string_view utf8);
 
+// True for a text of blanks only: spaces, tabs, line breaks and the input method's wide space
+// (the empty text too). A letter or comment of such a text says nothing.
+bool isBlank(std::string_view utf8);
+
 // The code points of the text, in order.
 std::u32string codePoints(std::string_view utf8);
 

@@ -45,8 +45,7 @@ std::optional<Camera> findCamera(const StandInServer& server, const std::string&
 // A stream plays only for a grant of its camera handed to a session that is still live.
 bool granted(StandInServer& server, const httplib::Request& request, const std::string& camera)
 {
-    const auto grant = request.has_param(StreamGrants::kQueryKey) ? request.get_param_value(StreamGrants::kQueryKey) : std::string();
-    const auto token = server.streamGrants().tokenOf(grant, camera);
+    const auto token = server.streamGrants().tokenOf(request.get_param_value(StreamGrants::kQueryKey), camera);
     return token && server.accessTokens().isLive(*token);
 }
 

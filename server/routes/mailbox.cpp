@@ -21,14 +21,6 @@ constexpr std::size_t kMailboxLimit = 300;
 constexpr const char* kMailboxEmpty = "内容不能为空";
 constexpr const char* kMailboxTooLong = "内容不能超过300字";
 
-// Spaces, tabs, line breaks and the wide space only: a letter that says nothing.
-bool saysNothing(const std::string& content)
-{
-    const auto units = platform::utf16::fromUtf8(content);
-    return std::all_of(units.begin(), units.end(),
-        [](char16_t c) { return c == u' ' || c == u'\t' || c == u'\n' || c == u'\r' || c == u'\u3000'; });
-}
-
 std::optional<std::int64_t> numberText(const std::optional<std::string>& text)
 {
     return text ? wholeNumber(*text) : std::nullopt;
@@ -103,7 +95,7 @@ public:
     Json send(const std::optional<Json>& parameters, const Sender& sender)
     {
         const auto content = stringParameter(parameters, "content").value_or("");
-        if (saysNothing(content))
+        if (platform::utf16::isBlank(content))
             return Envelope::failure("40001", kMailboxEmpty);
         if (platform::utf16::length(content) > kMailboxLimit)
             return Envelope::failure("40002", kMailboxTooLong);

@@ -26,6 +26,15 @@ constexpr const char* kZhao = "10002";
 constexpr const char* kXiaoyu = "20003";
 constexpr const char* kRefused = "40003";
 
+// The `key` member of each entry of a reply's list, in order.
+std::vector<std::string> membersOf(const Json& entries, const char* key)
+{
+    std::vector<std::string> members;
+    for (const auto& entry : entries)
+        members.push_back(entry.value(key, ""));
+    return members;
+}
+
 class OtherFamiliesTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -80,10 +89,7 @@ protected:
     std::vector<std::string> homeworkIds(const std::string& activity)
     {
         const auto reply = send("GET", "/vq/familyactivities/view", asWang({{"activity_id", activity}}));
-        std::vector<std::string> ids;
-        for (const auto& homework : reply["data"].value("homeworks", Json::array()))
-            ids.push_back(homework.value("_id", ""));
-        return ids;
+        return membersOf(reply["data"].value("homeworks", Json::array()), "_id");
     }
 
     // The page addresses the device list shows, by device id.
@@ -269,13 +275,7 @@ TEST_F(OtherFamiliesTest, AParentsPostIsSeenInThePostersClassOnly)
     const auto posted = send("PUT", "/vq/moments", asZhao({{"label_type", "1"}, {"content", "赵家的周末"}, {"resource_type", "0"}}));
     ASSERT_EQ(posted["return_code"], "0");
     const std::string id = posted["moment_id"];
-    const auto feedOf = [&](const Json& who) {
-        std::vector<std::string> ids;
-        const auto list = send("GET", "/vq/moments", who);
-        for (const auto& moment : list["moments"]["add"])
-            ids.push_back(moment.value("moment_id", ""));
-        return ids;
-    };
+    const auto feedOf = [&](const Json& who) { return membersOf(send("GET", "/vq/moments", who)["moments"]["add"], "moment_id"); };
     const auto shows = [](const std::vector<std::string>& ids, const std::string& wanted) {
         return std::find(ids.begin(), ids.end(), wanted) != ids.end();
     };
@@ -406,12 +406,7 @@ TEST_F(OtherFamiliesTest, EachChildSeesTheCamerasAndActivitiesOfTheirOwnClassAnd
 {
     // 李小明 is in class 30001, his sister 李小红 in 30002, both of school 40001.
     const Json xiaohong = asWang({{"user_id", "20002"}, {"student_id", "20002"}, {"class_id", "30002"}});
-    const auto idsOf = [](const Json& reply) {
-        std::vector<std::string> ids;
-        for (const auto& entry : reply.value("data", Json::array()))
-            ids.push_back(entry.value("_id", ""));
-        return ids;
-    };
+    const auto idsOf = [](const Json& reply) { return membersOf(reply.value("data", Json::array()), "_id"); };
     using Ids = std::vector<std::string>;
     EXPECT_EQ(idsOf(send("GET", "/vq/video_monitors", asWang())), (Ids{"cam-1", "cam-2", "cam-3", "cam-4", "cam-5"}));
     EXPECT_EQ(idsOf(send("GET", "/vq/video_monitors", xiaohong)), (Ids{"cam-2", "cam-3", "cam-5", "cam-6"}))
@@ -498,12 +493,7 @@ TEST_F(OtherFamiliesTest, ACameraPlaysOnlyAtTheAddressTheFamilysOwnListHandedOut
 TEST_F(OtherFamiliesTest, EachChildSeesTheTeachersOfTheirOwnClass)
 {
     // 李小明 is in class 30001, his sister 李小红 in 30002; 赵小雨 shares his class.
-    const auto idsOf = [](const Json& reply) {
-        std::vector<std::string> ids;
-        for (const auto& entry : reply.value("data", Json::array()))
-            ids.push_back(entry.value("user_id", ""));
-        return ids;
-    };
+    const auto idsOf = [](const Json& reply) { return membersOf(reply.value("data", Json::array()), "user_id"); };
     using Ids = std::vector<std::string>;
     const Ids xiaomings = idsOf(send("GET", "/vq/common/teachers", asWang()));
     EXPECT_EQ(xiaomings, (Ids{"t1001", "t1002", "t1003"}));
