@@ -4,6 +4,7 @@
 #include "platform/display/WheelScroll.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
+#include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
 #include <cmath>
@@ -108,8 +109,13 @@ void InputTranslator::composition(const std::string& marked)
 
 void InputTranslator::key(const ui::KeyPress& key)
 {
-    if (auto* first = ui::Responder::firstResponder())
+    if (auto* first = ui::Responder::firstResponder()) {
         first->keyDown(key);
+        return;
+    }
+    // With no input focused the screen in front hears the key (an alert's Return and Escape).
+    if (auto front = m_window->topPresentedViewController())
+        front->keyDown(key);
 }
 
 }

@@ -52,7 +52,8 @@ public:
     void text(const std::string&);
     // An input method's composition in progress; empty ends it.
     void composition(const std::string&);
-    // A key that does not only type; along the responder chain from the first responder.
+    // A key that does not only type; along the responder chain from the first responder, or from
+    // the screen in front when no input is focused.
     void key(const ui::KeyPress&);
 
 private:

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/ui/Application.h"
 
 #include <algorithm>
 
@@ -26,6 +27,16 @@ public:
 
 private:
     std::function<void()> m_onLayout;
+};
+
+// Holds the application's touches off for as long as it lives; also ends when the run loop drops
+// the call that holds it.
+class TouchShield {
+public:
+    TouchShield() { Application::sharedApplication().beginIgnoringInteractionEvents(); }
+    ~TouchShield() { Application::sharedApplication().endIgnoringInteractionEvents(); }
+    TouchShield(const TouchShield&) = delete;
+    TouchShield& operator=(const TouchShield&) = delete;
 };
 
 }
@@ -122,6 +133,43 @@ void AlertController::tapAction(const std::shared_ptr<AlertAction>& action)
     action->run();
 }
 
+bool AlertController::keyDown(const KeyPress& key)
+{
+    std::shared_ptr<AlertAction> action;
+    if (!key.control() && !key.alt()) {
+        if (key.key == KeyPress::kReturn)
+            action = returnAction();
+        else if (key.key == KeyPress::kEscape)
+            action = cancelAction();
+    }
+    if (!action || !action->isEnabled())
+        return ViewController::keyDown(key);
+    tapAction(action);
+    return true;
+}
+
+std::shared_ptr<AlertAction> AlertController::returnAction() const
+{
+    std::shared_ptr<AlertAction> only;
+    for (const auto& a : m_actions) {
+        if (a->style() == AlertAction::Style::Cancel)
+            continue;
+        // Of several choices none is the obvious answer to a bare Return.
+        if (only)
+            return nullptr;
+        only = a;
+    }
+    return only;
+}
+
+std::shared_ptr<AlertAction> AlertController::cancelAction() const
+{
+    for (const auto& a : m_actions)
+        if (a->style() == AlertAction::Style::Cancel)
+            return a;
+    return nullptr;
+}
+
 void AlertController::loadView()
 {
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -157,6 +205,15 @@ void AlertController::viewWillAppear(bool)
     // Keys typed at an alert must not edit the screen it covers.
     m_focusBelow = focusedView ? focusedView->weak_from_this() : std::weak_ptr<View>{};
     forceResignFirstResponder();
+}
+
+void AlertController::viewWillDisappear(bool animated)
+{
+    if (!animated)
+        return;
+    // The alert leaves the tree at once; its fade-out still takes the touches that follow, as
+    // the second click of a double-click on its button, so they do not reach the screen below.
+    View::animate(kFadeOutDuration, {}, [shield = std::make_shared<TouchShield>()](bool) mutable { shield.reset(); });
 }
 
 void AlertController::viewDidDisappear(bool)

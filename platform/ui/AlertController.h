@@ -2,6 +2,7 @@
 
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"
@@ -16,10 +17,15 @@ namespace platform::ui {
 // An alert (centred panel) or action sheet (buttons along the bottom), presented like any screen
 // over what is below. A tap on an action dismisses the alert, then runs the action's handler.
 // While it is up it holds the keyboard: the input focused below loses it, and gets it back when
-// the alert goes unless something else took it meanwhile.
+// the alert goes unless something else took it meanwhile. With a hardware keyboard, Return runs
+// its only action that is not the cancel one and Escape its cancel action.
 class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
+
+    // How long an alert dismissed with animation keeps taking every touch while it fades out:
+    // long enough that the second click of a double-click on a button lands on nothing.
+    static constexpr double kFadeOutDuration = TapGestureRecognizer::kMultiTapInterval;
 
     AlertController(std::optional<std::string> title, std::optional<std::string> message, Style style);
     static std::shared_ptr<AlertController> make(std::optional<std::string> title, std::optional<std::string> message,
@@ -47,11 +53,18 @@ public:
     bool tapAction(const std::string& title);
     void tapAction(const std::shared_ptr<AlertAction>&);
 
+    // Return and Escape as above; other keys, and those with no enabled action to run, go on
+    // along the chain.
+    bool keyDown(const KeyPress&) override;
+
     void loadView() override;
     void viewWillAppear(bool animated) override;
+    void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
 
 private:
+    std::shared_ptr<AlertAction> returnAction() const;
+    std::shared_ptr<AlertAction> cancelAction() const;
     void rebuild();
     void layoutPanel();
 

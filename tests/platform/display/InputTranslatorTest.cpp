@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -337,6 +338,138 @@ TEST_F(AlertOverField, TheAlertsOwnFieldTakesTypingAndTabStaysInTheAlert)
     EXPECT_EQ(own->text(), "abc");
     EXPECT_EQ(field->text(), "12");
 }
+
+TEST_F(AlertOverField, ReturnInTheAlertsOwnFieldStaysTheFieldsWhileEscapeStillCancels)
+{
+    std::vector<std::string> ran;
+    alert->addAction(AlertAction::make("取消", AlertAction::Style::Cancel, [&](AlertAction&) { ran.push_back("取消"); }));
+    present(true);
+    auto own = alert->textFields().front();
+    clickOn(*own);
+    input->text("ab");
+    input->key(vqtest::keys::kReturn);
+    EXPECT_EQ(window->topPresentedViewController(), alert) << "Return ends nothing in the alert's field";
+    EXPECT_TRUE(ran.empty());
+    input->key(vqtest::keys::kEscape);
+    EXPECT_EQ(ran, std::vector<std::string>{"取消"});
+    EXPECT_EQ(window->topPresentedViewController(), window->rootViewController());
+    EXPECT_TRUE(field->isFirstResponder());
+    EXPECT_EQ(field->text(), "12");
+}
+
+// A delete alert (or sheet) over a photo that records the touches it gets.
+class ClickAfterAlert : public DesktopInput, public ::testing::WithParamInterface<AlertController::Style> {
+protected:
+    void SetUp() override
+    {
+        DesktopInput::SetUp();
+        photo = std::make_shared<TouchRecorder>(Rect{0, 0, 375, 667});
+        root->addSubview(photo);
+        alert = AlertController::make("", "确定删除这张照片?", GetParam());
+        alert->addAction(AlertAction::make("取消", AlertAction::Style::Cancel));
+        alert->addAction(AlertAction::make("删除", AlertAction::Style::Destructive, [this](AlertAction&) { ++deleted; }));
+        ASSERT_TRUE(window->rootViewController()->present(alert, true));
+        window->layoutIfNeeded();
+        for (const auto& button : alert->actionButtons())
+            if (button->currentTitle() == "删除")
+                onDelete = button->convertRect(button->bounds(), nullptr).center();
+    }
+
+    std::shared_ptr<TouchRecorder> photo;
+    std::shared_ptr<AlertController> alert;
+    Point onDelete;
+    int deleted = 0;
+};
+
+TEST_P(ClickAfterAlert, ADoubleClickOnAButtonLeavesTheScreenBelowUntouched)
+{
+    click(onDelete);
+    clock->advance(0.15);
+    click(onDelete);
+    clock->advance(0.15);
+    input->buttonDown({20, 300});
+    input->pointerMoved({20, 200});
+    input->buttonUp({20, 200});
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(window->topPresentedViewController(), window->rootViewController());
+    EXPECT_TRUE(photo->phases.empty()) << "the alert still fades out";
+}
+
+TEST_P(ClickAfterAlert, AClickAtAParentsPaceAfterwardsReachesTheScreen)
+{
+    click(onDelete);
+    clock->advance(AlertController::kFadeOutDuration);
+    click(onDelete);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_EQ(photo->phases, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_P(ClickAfterAlert, AnAlertTakenAwayWithoutAnimationShieldsNothing)
+{
+    alert->dismiss(false);
+    click(onDelete);
+    EXPECT_EQ(photo->phases, (std::vector<std::string>{"began", "ended"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, ClickAfterAlert,
+                         ::testing::Values(AlertController::Style::Alert, AlertController::Style::ActionSheet));
+
+struct AlertKeyCase {
+    const char* name;
+    AlertController::Style style;
+    std::vector<std::pair<std::string, AlertAction::Style>> actions;
+    KeyPress key;
+    // The action that runs, or none (the alert stays).
+    std::string runs;
+    std::string disabled = {};
+};
+
+void PrintTo(const AlertKeyCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class AlertKeys : public DesktopInput, public ::testing::WithParamInterface<AlertKeyCase> {};
+
+TEST_P(AlertKeys, ReturnAndEscapeAnswerTheAlert)
+{
+    const auto& c = GetParam();
+    auto alert = AlertController::make("", "确定删除这张照片?", c.style);
+    std::vector<std::string> ran;
+    for (const auto& [title, style] : c.actions) {
+        auto action = AlertAction::make(title, style, [&ran, title = title](AlertAction&) { ran.push_back(title); });
+        action->setEnabled(title != c.disabled);
+        alert->addAction(action);
+    }
+    ASSERT_TRUE(window->rootViewController()->present(alert, true));
+    input->key(c.key);
+    if (c.runs.empty()) {
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(window->topPresentedViewController(), alert);
+    } else {
+        EXPECT_EQ(ran, std::vector<std::string>{c.runs});
+        EXPECT_EQ(window->topPresentedViewController(), window->rootViewController());
+    }
+}
+
+using Action = AlertAction::Style;
+const std::vector<std::pair<std::string, Action>> kDeleteActions{{"取消", Action::Cancel}, {"删除", Action::Destructive}};
+const std::vector<std::pair<std::string, Action>> kOkOnly{{"确定", Action::Default}};
+const std::vector<std::pair<std::string, Action>> kPhotoSheet{
+    {"拍照", Action::Default}, {"从手机相册选择", Action::Default}, {"取消", Action::Cancel}};
+constexpr KeyPress kControlReturn{KeyPress::kReturn, KeyPress::kControl};
+
+INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, ::testing::Values(
+    AlertKeyCase{"ReturnRunsTheOneActionBesideCancel", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "删除"},
+    AlertKeyCase{"EscapeCancels", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kEscape, "取消"},
+    AlertKeyCase{"ReturnRunsTheOnlyAction", AlertController::Style::Alert, kOkOnly, vqtest::keys::kReturn, "确定"},
+    AlertKeyCase{"EscapeWithoutCancelLeavesTheAlert", AlertController::Style::Alert, kOkOnly, vqtest::keys::kEscape, ""},
+    AlertKeyCase{"ReturnPicksNoneOfASheetsChoices", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kReturn, ""},
+    AlertKeyCase{"EscapeCancelsASheet", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kEscape, "取消"},
+    AlertKeyCase{"ReturnRunsNoDisabledAction", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "", "删除"},
+    AlertKeyCase{"ControlReturnIsNoAnswer", AlertController::Style::Alert, kOkOnly, kControlReturn, ""},
+    AlertKeyCase{"OtherKeysAreNoAnswer", AlertController::Style::Alert, kOkOnly, vqtest::keys::kTab, ""}),
+    [](const ::testing::TestParamInfo<AlertKeyCase>& row) { return std::string(row.param.name); });
 
 TEST(WindowGeometry, ScreensAndScales)
 {
