@@ -412,7 +412,10 @@ TEST_P(ClickAfterAlert, AnAlertTakenAwayWithoutAnimationShieldsNothing)
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ClickAfterAlert,
-                         ::testing::Values(AlertController::Style::Alert, AlertController::Style::ActionSheet));
+                         ::testing::Values(AlertController::Style::Alert, AlertController::Style::ActionSheet),
+                         [](const ::testing::TestParamInfo<AlertController::Style>& row) {
+                             return row.param == AlertController::Style::Alert ? "Alert" : "ActionSheet";
+                         });
 
 struct AlertKeyCase {
     const char* name;
