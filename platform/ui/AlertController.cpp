@@ -3,6 +3,7 @@
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ViewAnimations.h"
 
 #include <algorithm>
 
@@ -209,10 +210,11 @@ void AlertController::viewWillAppear(bool)
 
 void AlertController::viewWillDisappear(bool animated)
 {
-    if (!animated)
+    // The alert leaves the tree at once; the fade-out the window shows still takes the touches
+    // that follow, as the second click of a double-click on its button. Without a window no one
+    // aims.
+    if (!animated || !animations::isLive())
         return;
-    // The alert leaves the tree at once; its fade-out still takes the touches that follow, as
-    // the second click of a double-click on its button, so they do not reach the screen below.
     View::animate(kFadeOutDuration, {}, [shield = std::make_shared<TouchShield>()](bool) mutable { shield.reset(); });
 }
 

@@ -23,8 +23,8 @@ class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
 
-    // How long an alert dismissed with animation keeps taking every touch while it fades out:
-    // long enough that the second click of a double-click on a button lands on nothing.
+    // How long an alert dismissed with animation in a window keeps taking every touch while it
+    // fades out: long enough that the second click of a double-click on a button lands on nothing.
     static constexpr double kFadeOutDuration = TapGestureRecognizer::kMultiTapInterval;
 
     AlertController(std::optional<std::string> title, std::optional<std::string> message, Style style);

@@ -363,6 +363,7 @@ protected:
     void SetUp() override
     {
         DesktopInput::SetUp();
+        ui::animations::setLive(true);
         photo = std::make_shared<TouchRecorder>(Rect{0, 0, 375, 667});
         root->addSubview(photo);
         alert = AlertController::make("", "确定删除这张照片?", GetParam());
@@ -373,6 +374,12 @@ protected:
         for (const auto& button : alert->actionButtons())
             if (button->currentTitle() == "删除")
                 onDelete = button->convertRect(button->bounds(), nullptr).center();
+    }
+
+    void TearDown() override
+    {
+        ui::animations::setLive(false);
+        DesktopInput::TearDown();
     }
 
     std::shared_ptr<TouchRecorder> photo;
@@ -408,6 +415,15 @@ TEST_P(ClickAfterAlert, AnAlertTakenAwayWithoutAnimationShieldsNothing)
 {
     alert->dismiss(false);
     click(onDelete);
+    EXPECT_EQ(photo->phases, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_P(ClickAfterAlert, WithoutAWindowShowingTheFadeTheNextTapIsTaken)
+{
+    ui::animations::setLive(false);
+    click(onDelete);
+    click(onDelete);
+    EXPECT_EQ(deleted, 1);
     EXPECT_EQ(photo->phases, (std::vector<std::string>{"began", "ended"}));
 }
 
