@@ -518,7 +518,8 @@ TEST_F(OtherFamiliesTest, CoversAndAttendancePhotosShowOnlyAtTheAddressesTheFami
         const auto reply = send("GET", "/vq/parent_attendances", asked);
         const auto days = reply.value("data", Json::object());
         const auto day = days.value("2025-12-02", Json::array());
-        return day.empty() ? std::string() : day.front().value("images", Json::array()).value(0, Json("")).get<std::string>();
+        const auto images = day.empty() ? Json::array() : day.front().value("images", Json::array());
+        return images.empty() || !images.front().is_string() ? std::string() : images.front().get<std::string>();
     };
     const std::string base = server->url("");
     const auto wangsPhoto = firstPhotoOf(asWang());
