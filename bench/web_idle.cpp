@@ -6,7 +6,9 @@
 // Also says whether any WebKit process ran before the discover tab was opened (the engine must
 // start lazily, after the first tab). Beside it the engine's own floor: a bare browser tab (a
 // toolkit window on the same display holding one web view, nothing of the client) showing the
-// same discover address, over the same windows.
+// same discover address, over the same windows; then that tab once more with the script work
+// every page of the client carries (the bridge's scripts, the title read at the load's end): the
+// engine's floor for what the client's pages must run.
 // BENCH_LOAD=N keeps N other threads busy meanwhile: a page at rest must stay at rest on a busy
 // machine too. BENCH_WEB_IDLE_MINUTE=1 also shows each process's CPU in every 5 s of the first
 // minute after the page opened: what the engine still does once after a load, and until when.
@@ -15,6 +17,8 @@
 #include "bench/SignedInDataFolder.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/web/PageContent.h"
+#include "platform/web/ScriptValues.h"
 #include "server/StandInServer.h"
 
 #include <gtk/gtk.h>
@@ -177,9 +181,10 @@ void measureAtRest(pid_t pid, const char* label, const char* program, bool judge
 
 // A bare browser tab: a toolkit window holding one web view with the client's page size and
 // without hardware acceleration, as the client draws pages; its own sandboxed web process, and a
-// data folder of its own in `data` for its disk cache and cookies, as a browser keeps. Runs until
-// it is ended.
-int runBareTab(const char* address, const char* data)
+// data folder of its own in `data` for its disk cache and cookies, as a browser keeps. With
+// `clientScripts` its page also runs what the client runs in each of its pages: the bridge's
+// scripts, and the title read with a script at the load's end. Runs until it is ended.
+int runBareTab(const char* address, const char* data, bool clientScripts)
 {
     gtk_init(nullptr, nullptr);
     const std::string base = (fs::path(data) / "data").string();
@@ -191,8 +196,21 @@ int runBareTab(const char* address, const char* data)
     webkit_web_context_set_sandbox_enabled(context, TRUE);
     WebKitSettings* settings = webkit_settings_new();
     webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings, nullptr));
+    WebKitUserContentManager* content = clientScripts ? platform::web::newPageContent() : webkit_user_content_manager_new();
+    GtkWidget* view = GTK_WIDGET(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", context, "settings", settings,
+        "user-content-manager", content, nullptr));
     g_object_unref(settings);
+    g_object_unref(content);
+    if (clientScripts)
+        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* page, WebKitLoadEvent event, gpointer) {
+            if (event != WEBKIT_LOAD_FINISHED)
+                return;
+            webkit_web_view_evaluate_javascript(page, "document.title", -1, nullptr, nullptr, nullptr,
+                [](GObject* source, GAsyncResult* result, gpointer) {
+                    platform::web::takeText(webkit_web_view_evaluate_javascript_finish(WEBKIT_WEB_VIEW(source), result, nullptr), true);
+                },
+                nullptr);
+        }), nullptr);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     // The discover page's part of the client's window: below the navigation bar, above the tabs.
     gtk_window_set_default_size(GTK_WINDOW(window), 375, 667 - 64 - 49);
@@ -221,13 +239,13 @@ std::string discoverAddress(vq::server::StandInServer& server)
 }
 
 // The bare tab on the same address, from the moment its web process is there.
-void measureBareTab(const fs::path& self, const std::string& address, const fs::path& data)
+void measureBareTab(const fs::path& self, const std::string& address, const fs::path& data, bool clientScripts)
 {
-    const pid_t pid = start({self.string(), "--bare-tab", address, data.string()});
+    const pid_t pid = start({self.string(), clientScripts ? "--bare-tab-client-scripts" : "--bare-tab", address, data.string()});
     if (pid <= 0 || !waitFor([&] { return webKitProcesses(pid) > 0; }, 60))
         std::fprintf(stderr, "bench_web_idle: the bare tab did not start its engine\n");
     else
-        measureAtRest(pid, "bare browser tab, same page", "the tab", false);
+        measureAtRest(pid, clientScripts ? "bare tab + client's scripts" : "bare browser tab, same page", "the tab", false);
     if (pid > 0) {
         kill(pid, SIGTERM);
         waitpid(pid, nullptr, 0);
@@ -236,8 +254,8 @@ void measureBareTab(const fs::path& self, const std::string& address, const fs::
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--bare-tab")
-        return runBareTab(argv[2], argv[3]);
+    if (argc == 4 && (std::string(argv[1]) == "--bare-tab" || std::string(argv[1]) == "--bare-tab-client-scripts"))
+        return runBareTab(argv[2], argv[3], std::string(argv[1]) == "--bare-tab-client-scripts");
     if (!browserbench::useDisplay()) {
         std::fprintf(stderr, "bench_web_idle: no X display and no Xvfb\n");
         return 1;
@@ -293,8 +311,10 @@ int main(int argc, char** argv)
     kill(pid, SIGTERM);
     waitpid(pid, nullptr, 0);
     if (status == 0) {
-        if (const std::string address = discoverAddress(server); !address.empty())
-            measureBareTab(fs::read_symlink("/proc/self/exe"), address, data.path() / "bare-tab");
+        if (const std::string address = discoverAddress(server); !address.empty()) {
+            measureBareTab(fs::read_symlink("/proc/self/exe"), address, data.path() / "bare-tab", false);
+            measureBareTab(fs::read_symlink("/proc/self/exe"), address, data.path() / "bare-tab-scripted", true);
+        }
     }
     server.stop();
     return status;

@@ -118,9 +118,13 @@ void SafetySbusViewController::viewDidLoad()
             if (auto screen = weak.lock())
                 screen->leftclike();
         }, accent));
+    // What failed with the day may be the month's rest days too: without them the weekend
+    // looks like school days open to a tap.
     m_errorView->loadBtnClick = [weak] {
-        if (auto screen = weak.lock())
+        if (auto screen = weak.lock()) {
+            screen->requestHolidays(SafetySbusDates::hhdateFormatter().string(screen->m_calendarManager->date()));
             screen->requestsafeBus(screen->m_requestedDay);
+        }
     };
 
     requestsafeBus(SafetySbusDates::todayText());

@@ -1,10 +1,10 @@
 #include "platform/web/WebEngineWebKit.h"
 
 #include "platform/graphics/GraphicsContext.h"
-#include "platform/web/BridgeScript.h"
 #include "platform/web/BrowserSession.h"
 #include "platform/web/CornerSpecks.h"
 #include "platform/web/PageAddress.h"
+#include "platform/web/PageContent.h"
 #include "platform/web/PageDragScroll.h"
 #include "platform/web/PageEventSink.h"
 #include "platform/web/PageInputEvents.h"
@@ -40,37 +40,13 @@ WebKitSettings* pageSettings()
     return settings;
 }
 
-// Pages scroll by drag and wheel as on the phone, without the engine's scroll bars: their fade
-// after every load and scroll would repaint the page's edge at the display's rate for seconds.
-constexpr const char* kWithoutScrollBars = "::-webkit-scrollbar{display:none!important}";
-
-// The bridge's scripts and the page's look that every page shares.
-WebKitUserContentManager* pageContent()
-{
-    WebKitUserContentManager* content = webkit_user_content_manager_new();
-    WebKitUserStyleSheet* look = webkit_user_style_sheet_new(kWithoutScrollBars, WEBKIT_USER_CONTENT_INJECT_ALL_FRAMES,
-        WEBKIT_USER_STYLE_LEVEL_USER, nullptr, nullptr);
-    webkit_user_content_manager_add_style_sheet(content, look);
-    webkit_user_style_sheet_unref(look);
-    webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeMessageHandler, kBridgeWorld);
-    WebKitUserScript* relay = webkit_user_script_new_for_world(bridgeRelayScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, relay);
-    webkit_user_script_unref(relay);
-    WebKitUserScript* script = webkit_user_script_new(bridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
-    return content;
-}
-
 }
 
 WebEngineWebKit::WebEngineWebKit()
     : m_sink(std::make_unique<PageEventSink>(*this))
 {
     WebKitSettings* settings = pageSettings();
-    WebKitUserContentManager* content = pageContent();
+    WebKitUserContentManager* content = newPageContent();
     // Its context and web process are the warm view's.
     m_view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", BrowserSession::warmView(), "settings", settings,
         "user-content-manager", content, nullptr));

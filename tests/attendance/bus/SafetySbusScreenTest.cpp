@@ -165,6 +165,33 @@ TEST_F(SafetySbusScreenTest, AFailedDayShowsAnErrorWithARetryNeverNoRecords)
     EXPECT_EQ(bus->safeBusList().size(), 7u);
 }
 
+// Opened offline, the page knows neither the day nor the month's rest days; the retry brings both.
+TEST_F(SafetySbusScreenTest, TheRetryAlsoBringsBackTheRestDaysThatFailedWithTheDay)
+{
+    stub().forceReply(vq::kPathSafeCarStudent, forced("", 500, "text/plain"));
+    stub().forceReply(vq::kPathAttendanceVacations, forced("", 500, "text/plain"));
+    auto bus = openFromMineTab();
+    ASSERT_TRUE(loop().runUntil([&] { return bus->showsDayError(); }));
+    loop().runUntilIdle();
+    EXPECT_EQ(bus->dayView("2025-12-07")->status, "0") << "no plan came";
+
+    stub().clearForcedReply(vq::kPathSafeCarStudent);
+    stub().clearForcedReply(vq::kPathAttendanceVacations);
+    platform::testing::ScreenTester t{window};
+    ASSERT_TRUE(t.tap("重新加载"));
+    ASSERT_TRUE(waitForPlan(*bus, "2025-12"));
+    ASSERT_TRUE(loop().runUntil([&] { return !bus->showsDayError(); }));
+    loop().runUntilIdle();
+    auto sunday = bus->dayView("2025-12-07");
+    ASSERT_TRUE(sunday);
+    EXPECT_EQ(sunday->status, "1");
+    EXPECT_EQ(sunday->textLabel()->textColor(), *vq::colorWithHexString(vq::kColorRestDay));
+    const auto before = requestsFor(vq::kPathSafeCarStudent);
+    touchDay(*bus, "2025-12-07");
+    loop().runUntilIdle();
+    EXPECT_EQ(requestsFor(vq::kPathSafeCarStudent), before) << "a rest day takes no tap";
+}
+
 TEST_F(SafetySbusScreenTest, ConfirmingTheArrivalHomeSendsTheDayAndReachesHome)
 {
     auto bus = openFromMineTab();
