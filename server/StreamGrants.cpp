@@ -45,6 +45,12 @@ std::optional<std::string> StreamGrants::tokenOf(const std::string& grant, const
     return found->second.first;
 }
 
+bool StreamGrants::admits(const AccessTokens& tokens, const std::string& grant, const std::string& camera) const
+{
+    const auto token = tokenOf(grant, camera);
+    return token && tokens.isLive(*token);
+}
+
 std::string StreamGrants::granted(const std::string& address, const std::string& grant)
 {
     return address + (address.find('?') == std::string::npos ? "?" : "&") + kQueryKey + "=" + grant;

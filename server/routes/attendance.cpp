@@ -2,6 +2,7 @@
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
 #include "server/StandInServer.h"
+#include "server/StreamGrants.h"
 #include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
@@ -20,6 +21,7 @@ constexpr const char* kNoMonth = "请选择月份";
 constexpr const char* kNoDays = "请选择请假日期";
 constexpr const char* kNoLeaveType = "请选择请假类型";
 constexpr int kChinaOffsetHours = 8;
+constexpr const char* kPhotoPaths = "/attendance_photos/";
 
 // Leaves the parents sent since the server started, by child and day.
 struct LeaveBook {
@@ -111,6 +113,27 @@ Json recordsOf(const Json& fixture, const std::string& monthText, std::chrono::y
     return days;
 }
 
+// The records' photos on this server carry the session's grant for each, a grant of the photo's
+// path (no camera id holds a slash): the photo path shows nothing without it.
+Json withPhotoGrants(StandInServer& server, Json days, const std::string& token)
+{
+    const std::string ownPhotos = server.url(kPhotoPaths);
+    for (auto& records : days)
+        for (auto& record : records) {
+            auto images = record.find("images");
+            if (images == record.end() || !images->is_array())
+                continue;
+            for (auto& image : *images) {
+                if (!image.is_string() || image.get<std::string>().rfind(ownPhotos, 0) != 0)
+                    continue;
+                const auto address = image.get<std::string>();
+                const auto path = address.substr(server.baseUrl().size());
+                image = StreamGrants::granted(address, server.streamGrants().grantFor(token, path));
+            }
+        }
+    return days;
+}
+
 void monthRoute(StandInServer& server, const std::shared_ptr<LeaveBook>& book, bool plan,
                 const httplib::Request& request, httplib::Response& response)
 {
@@ -134,7 +157,9 @@ void monthRoute(StandInServer& server, const std::shared_ptr<LeaveBook>& book, b
         std::lock_guard lock(book->mutex);
         leaves = book->leaves[student];
     }
-    server.cipher().write(request, response, Envelope::success(recordsOf(*fixture, monthText, *month, leaves, student)));
+    const auto token = AccessTokens::parameter(request, "access_token").value_or("");
+    server.cipher().write(request, response,
+        Envelope::success(withPhotoGrants(server, recordsOf(*fixture, monthText, *month, leaves, student), token)));
 }
 
 void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& request, httplib::Response& response)
@@ -175,9 +200,15 @@ void fixtureListRoute(StandInServer& server, const char* member, const httplib::
     server.cipher().write(request, response, Envelope::success(fixture->value(member, Json::array())));
 }
 
-// A photo of a sign-in or sign-out: a plain coloured picture named after the photo.
-void photoRoute(const httplib::Request& request, httplib::Response& response)
+// A photo of a sign-in or sign-out: a plain coloured picture named after the photo, shown only for
+// a grant of that photo handed to a session that is still live.
+void photoRoute(StandInServer& server, const httplib::Request& request, httplib::Response& response)
 {
+    if (!server.streamGrants().admits(server.accessTokens(), request.get_param_value(StreamGrants::kQueryKey), request.path)) {
+        response.status = 403;
+        response.set_content("this photo shows only for the session its address was handed to", "text/plain");
+        return;
+    }
     const std::string name = request.matches[1].str();
     const double shade = double(std::hash<std::string>{}(name) % 200) / 255.0;
     const auto picture = platform::Image::solid(platform::Color::rgb(0.35 + shade / 3, 0.6, 0.45 + shade / 4), {480, 360});
@@ -215,8 +246,8 @@ void addAttendanceRoutes(StandInServer& server)
     server.route("GET", "/vq/common/students", [&server](const httplib::Request& request, httplib::Response& response) {
         fixtureListRoute(server, "students", request, response);
     });
-    server.route("GET", R"(/attendance_photos/([A-Za-z0-9-]+)\.jpg)", [](const httplib::Request& request, httplib::Response& response) {
-        photoRoute(request, response);
+    server.route("GET", R"(/attendance_photos/([A-Za-z0-9-]+)\.jpg)", [&server](const httplib::Request& request, httplib::Response& response) {
+        photoRoute(server, request, response);
     }, StandInServer::Access::Open);
 }
 

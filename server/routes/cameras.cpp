@@ -45,14 +45,19 @@ std::optional<Camera> findCamera(const StandInServer& server, const std::string&
 // A stream plays only for a grant of its camera handed to a session that is still live.
 bool granted(StandInServer& server, const httplib::Request& request, const std::string& camera)
 {
-    const auto token = server.streamGrants().tokenOf(request.get_param_value(StreamGrants::kQueryKey), camera);
-    return token && server.accessTokens().isLive(*token);
+    return server.streamGrants().admits(server.accessTokens(), request.get_param_value(StreamGrants::kQueryKey), camera);
 }
 
 void refused(httplib::Response& response)
 {
     response.status = 403;
     response.set_content("this stream plays only for the session its address was handed to", "text/plain");
+}
+
+void coverRefused(httplib::Response& response)
+{
+    response.status = 403;
+    response.set_content("this cover shows only for the session its id was handed to", "text/plain");
 }
 
 void notFound(httplib::Response& response)
@@ -93,7 +98,7 @@ std::string damaged(std::string segment)
 
 // The cameras' streams: a live HLS playlist per camera that slides over its looped test picture,
 // a finite recording of any length for tests and benchmarks, the segments, and the cover each
-// camera's list entry names. The streams play for the grant the camera list handed out.
+// camera's list entry names. Streams and covers answer the grant the camera list handed out.
 void addCameraRoutes(StandInServer& server)
 {
     server.route("GET", R"(/live/([A-Za-z0-9_-]+)\.m3u8)", [&server](const httplib::Request& request, httplib::Response& response) {
@@ -134,8 +139,12 @@ void addCameraRoutes(StandInServer& server)
         response.set_content(camera->stream == "damaged" && index == 1 ? damaged(segment) : segment, kSegmentType);
     }, StandInServer::Access::Open);
 
-    server.route("GET", R"(/zimg/camera-cover-([A-Za-z0-9_-]+))", [&server](const httplib::Request& request, httplib::Response& response) {
-        const auto camera = findCamera(server, request.matches[1].str());
+    // The cover's id carries the grant after a dot: the client asks for the id as the list handed it.
+    server.route("GET", R"(/zimg/camera-cover-([A-Za-z0-9_-]+)(?:\.([0-9a-f]{32}))?)", [&server](const httplib::Request& request, httplib::Response& response) {
+        const auto id = request.matches[1].str();
+        const auto camera = findCamera(server, id);
+        if (camera && !server.streamGrants().admits(server.accessTokens(), request.matches[2].str(), id))
+            return coverRefused(response);
         const auto cover = camera ? CameraStreams::coverJpeg(camera->label) : std::string();
         if (cover.empty())
             return notFound(response);

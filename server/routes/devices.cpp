@@ -20,6 +20,8 @@ namespace {
 constexpr const char* kUnknownDevice = "设备编号无效，请确认后重试";
 constexpr const char* kWrongDeviceType = "设备类型不符，请确认后重试";
 constexpr const char* kDevicePagePath = "/pages/device_page";
+// The image id of a stand-in camera's cover: the prefix and the camera's id.
+constexpr const char* kCameraCoverPrefix = "camera-cover-";
 
 // The devices the fixture "device" lists, with the bindings each child's family made since the
 // server started: a device bound for the child asked about carries its page address. Any thread.
@@ -128,8 +130,8 @@ Json camerasFor(Json envelope, const ChildPlaces::Place& place)
     return envelope;
 }
 
-// The live addresses of this server's own cameras carry the session's grant for each camera: the
-// stream paths play nothing without it.
+// The live addresses of this server's own cameras, and their covers' ids, carry the session's grant
+// for each camera: the stream and cover paths show nothing without it.
 Json withStreamGrants(StandInServer& server, Json envelope, const std::string& token)
 {
     const auto found = envelope.is_object() ? envelope.find("data") : envelope.end();
@@ -137,10 +139,13 @@ Json withStreamGrants(StandInServer& server, Json envelope, const std::string& t
         return envelope;
     const std::string ownStreams = server.url("/live/");
     for (auto& camera : *found) {
+        const auto id = momentText(camera, "_id");
         const auto address = momentText(camera, "live_url");
-        if (address.rfind(ownStreams, 0) != 0)
-            continue;
-        camera["live_url"] = StreamGrants::granted(address, server.streamGrants().grantFor(token, momentText(camera, "_id")));
+        if (address.rfind(ownStreams, 0) == 0)
+            camera["live_url"] = StreamGrants::granted(address, server.streamGrants().grantFor(token, id));
+        const std::string ownCover = kCameraCoverPrefix + id;
+        if (!id.empty() && momentText(camera, "cover") == ownCover)
+            camera["cover"] = ownCover + "." + server.streamGrants().grantFor(token, id);
     }
     return envelope;
 }

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <filesystem>
 #include <set>
 #include <span>
@@ -41,16 +42,28 @@ protected:
     {
         server = std::make_unique<StandInServer>(vqtest::serverFixturesDirectory());
         ASSERT_TRUE(server->start(0));
+        server->accessTokens().add(kReader);
         client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
     }
 
     // The path to ask for: a full address as it stands, an id on the image server as a small
-    // thumbnail (drawing every photo at full size would only make the test slow).
+    // thumbnail (drawing every photo at full size would only make the test slow). Camera covers and
+    // attendance photos carry a session's grant, as the camera list and the records hand them out.
     std::string pathOf(const std::string& picture) const
     {
         const std::string base = server->baseUrl();
+        auto& grants = server->streamGrants();
+        if (picture.rfind(base + "/attendance_photos/", 0) == 0) {
+            const auto path = picture.substr(base.size());
+            return vq::server::StreamGrants::granted(path, grants.grantFor(kReader, path));
+        }
+        if (picture.rfind(kCoverPrefix, 0) == 0)
+            return "/zimg/" + picture + "." + grants.grantFor(kReader, picture.substr(std::strlen(kCoverPrefix))) + "?p=1&w=40&h=40";
         return picture.rfind(base, 0) == 0 ? picture.substr(base.size()) : "/zimg/" + picture + "?p=1&w=40&h=40";
     }
+
+    static constexpr const char* kReader = "token-fixture-pictures";
+    static constexpr const char* kCoverPrefix = "camera-cover-";
 
     std::shared_ptr<const platform::Image> fetch(const std::string& path)
     {

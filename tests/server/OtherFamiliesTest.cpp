@@ -490,6 +490,84 @@ TEST_F(OtherFamiliesTest, ACameraPlaysOnlyAtTheAddressTheFamilysOwnListHandedOut
     EXPECT_EQ(ended->status, 403) << "an ended session's addresses stop playing";
 }
 
+// A camera's cover and a record's photo show only at the address the family's own list handed out,
+// and only while that family's session lasts: knowing or guessing the bare address shows no child.
+TEST_F(OtherFamiliesTest, CoversAndAttendancePhotosShowOnlyAtTheAddressesTheFamilysOwnListsHandedOut)
+{
+    const auto coversOf = [](const Json& reply) {
+        std::map<std::string, std::string> covers;
+        for (const auto& camera : reply.value("data", Json::array()))
+            covers[camera.value("_id", "")] = camera.value("cover", "");
+        return covers;
+    };
+    // 李小红's class camera cam-6; 赵小雨 shares 李小明's class 30001.
+    const auto xiaohongs = coversOf(send("GET", "/vq/video_monitors", asWang({{"user_id", "20002"}, {"student_id", "20002"}})));
+    const auto zhaos = coversOf(send("GET", "/vq/video_monitors", asZhao()));
+    ASSERT_TRUE(xiaohongs.count("cam-6"));
+    ASSERT_TRUE(zhaos.count("cam-1"));
+    ASSERT_EQ(xiaohongs.at("cam-6").rfind("camera-cover-cam-6.", 0), 0u) << xiaohongs.at("cam-6");
+    ASSERT_EQ(zhaos.at("cam-1").rfind("camera-cover-cam-1.", 0), 0u) << zhaos.at("cam-1");
+    const std::string zhaosCoverGrant = zhaos.at("cam-1").substr(zhaos.at("cam-1").find('.') + 1);
+    EXPECT_NE(coversOf(send("GET", "/vq/video_monitors", asWang())).at("cam-1"), zhaos.at("cam-1"))
+        << "each session has its own cover id of a camera both families see";
+
+    // The records of 李小明's December and 赵小雨's: the first photo of the 2nd, as each list hands it out.
+    const auto firstPhotoOf = [&](const Json& who) {
+        Json asked = who;
+        asked["date"] = "2025-12";
+        const auto reply = send("GET", "/vq/parent_attendances", asked);
+        const auto days = reply.value("data", Json::object());
+        const auto day = days.value("2025-12-02", Json::array());
+        const auto images = day.empty() ? Json::array() : day.front().value("images", Json::array());
+        return images.empty() || !images.front().is_string() ? std::string() : images.front().get<std::string>();
+    };
+    const std::string base = server->url("");
+    const auto wangsPhoto = firstPhotoOf(asWang());
+    const auto zhaosPhoto = firstPhotoOf(asZhao());
+    ASSERT_EQ(wangsPhoto.rfind(base + "/attendance_photos/in-02a.jpg?grant=", 0), 0u) << wangsPhoto;
+    ASSERT_EQ(zhaosPhoto.rfind(base + "/attendance_photos/in-02a.jpg?grant=", 0), 0u) << zhaosPhoto;
+    EXPECT_NE(wangsPhoto, zhaosPhoto) << "each session has its own address of a photo";
+    const std::string wangsPhotoPath = wangsPhoto.substr(base.size());
+    const std::string wangsPhotoGrant = wangsPhotoPath.substr(wangsPhotoPath.find("grant="));
+    const std::string wangsCoverPath = "/zimg/" + xiaohongs.at("cam-6") + "?w=164&h=122&p=1";
+
+    struct Case {
+        const char* name;
+        std::string path;
+    };
+    const std::vector<Case> refused{
+        {"another class's cover by its bare id", "/zimg/camera-cover-cam-6?w=164&h=122&p=1"},
+        {"another class's cover with the grant of the family's own camera", "/zimg/camera-cover-cam-6." + zhaosCoverGrant},
+        {"the family's own cover by its bare id", "/zimg/camera-cover-cam-1"},
+        {"a cover with a made-up grant", "/zimg/camera-cover-cam-1.00000000000000000000000000000000"},
+        {"a cover with a photo's grant", "/zimg/camera-cover-cam-1." + wangsPhotoGrant.substr(6)},
+        {"a photo by its bare address", "/attendance_photos/in-02a.jpg"},
+        {"another photo with the grant of the family's own", "/attendance_photos/in-02b.jpg?" + wangsPhotoGrant},
+        {"a photo with a camera's grant", "/attendance_photos/in-02a.jpg?grant=" + zhaosCoverGrant},
+        {"a photo with a made-up grant", "/attendance_photos/in-02a.jpg?grant=00000000000000000000000000000000"},
+    };
+    for (const auto& c : refused) {
+        const auto answer = client->Get(c.path);
+        ASSERT_TRUE(answer) << c.name;
+        EXPECT_EQ(answer->status, 403) << c.name;
+        EXPECT_NE(answer->get_header_value("Content-Type"), "image/jpeg") << c.name;
+    }
+
+    for (const auto& path : {wangsCoverPath, wangsPhotoPath}) {
+        const auto own = client->Get(path);
+        ASSERT_TRUE(own) << path;
+        EXPECT_EQ(own->status, 200) << path;
+        EXPECT_EQ(own->get_header_value("Content-Type"), "image/jpeg") << path;
+    }
+
+    server->accessTokens().endSession(kWangToken, "10100002");
+    for (const auto& path : {wangsCoverPath, wangsPhotoPath}) {
+        const auto ended = client->Get(path);
+        ASSERT_TRUE(ended) << path;
+        EXPECT_EQ(ended->status, 403) << "an ended session's addresses stop showing: " << path;
+    }
+}
+
 TEST_F(OtherFamiliesTest, EachChildSeesTheTeachersOfTheirOwnClass)
 {
     // 李小明 is in class 30001, his sister 李小红 in 30002; 赵小雨 shares his class.

@@ -375,7 +375,9 @@ TEST_F(CaleadarScreenTest, ARecordWithPhotosOpensTheViewerOnTheFirstPhoto)
     ASSERT_TRUE(viewer->browser());
     EXPECT_EQ(viewer->browser()->currentPhotoIndex(), 0u);
     ASSERT_EQ(viewer->browser()->photos().size(), 3u);
-    EXPECT_EQ(viewer->browser()->photos()[0]->url(), stub().url("/attendance_photos/in-02a.jpg"));
+    const auto address = viewer->browser()->photos()[0]->url().value_or("");
+    EXPECT_EQ(address.rfind(stub().url("/attendance_photos/in-02a.jpg?grant="), 0), 0u) << "the address the records handed out";
+    ASSERT_TRUE(loop().runUntil([&] { return viewer->browser()->photos()[0]->image() != nullptr; })) << "the photo shows";
     // The application clearing the flag leaves the viewer in attendance mode.
     vq::saveUserDefault(platform::Value(std::string()), vq::kAttDefaultPhotoBrowsing);
     EXPECT_TRUE(viewer->browser()->attendanceMode());

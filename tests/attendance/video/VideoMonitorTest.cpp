@@ -1,3 +1,4 @@
+#include "attendance/video/Keys.h"
 #include "attendance/video/VideoControlListTableViewCell.h"
 #include "attendance/video/VideoControlListTableViewController.h"
 #include "attendance/video/VideoPlayViewController.h"
@@ -7,6 +8,7 @@
 #include "tests/attendance/devices/DeviceScreenFixture.h"
 #include "tests/support/ForcedReplies.h"
 #include "ui/ColorHex.h"
+#include "ui/ImageNamed.h"
 
 using platform::ReachabilityStatus;
 
@@ -108,6 +110,15 @@ TEST_F(VideoMonitorTest, TheListShowsTheServersCamerasAndOnlyOnlineOnesOpen)
         EXPECT_EQ(cover->queryValue("h"), "122");
         EXPECT_EQ(cover->queryValue("p"), "1");
     }
+    // The first camera's cover, fetched at the id the family's list handed out, replaces the placeholder.
+    auto first = std::dynamic_pointer_cast<vq::VideoControlListTableViewCell>(
+        list->tableView()->cellForRowAtIndexPath(platform::ui::IndexPath::forRow(0, 0)));
+    ASSERT_TRUE(first);
+    const auto placeholder = vq::imageWithName(std::string(vq::kImageCameraPlaceholder));
+    ASSERT_TRUE(loop().runUntil([&] {
+        const auto shown = first->coverImageView()->image();
+        return shown && placeholder && shown->size() != placeholder->size();
+    })) << "the cover shows";
 
     tapCamera(*list, 1);
     tapCamera(*list, 2);
