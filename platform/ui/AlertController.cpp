@@ -195,8 +195,11 @@ void AlertController::loadView()
     rebuild();
 }
 
-void AlertController::viewWillAppear(bool)
+void AlertController::viewWillAppear(bool animated)
 {
+    // The second click of a double-click on what opened the alert must not answer it.
+    if (animated)
+        holdTouchesWhileFading();
     Responder* focused = Responder::firstResponder();
     if (!focused)
         return;
@@ -210,12 +213,18 @@ void AlertController::viewWillAppear(bool)
 
 void AlertController::viewWillDisappear(bool animated)
 {
-    // The alert leaves the tree at once; the fade-out the window shows still takes the touches
-    // that follow, as the second click of a double-click on its button. Without a window no one
-    // aims.
-    if (!animated || !animations::isLive())
+    // The alert leaves the tree at once; its fade-out still takes the touches that follow, as the
+    // second click of a double-click on its button.
+    if (animated)
+        holdTouchesWhileFading();
+}
+
+void AlertController::holdTouchesWhileFading()
+{
+    // Only a fade the window shows holds touches: without a window no one aims.
+    if (!animations::isLive())
         return;
-    View::animate(kFadeOutDuration, {}, [shield = std::make_shared<TouchShield>()](bool) mutable { shield.reset(); });
+    View::animate(kFadeDuration, {}, [shield = std::make_shared<TouchShield>()](bool) mutable { shield.reset(); });
 }
 
 void AlertController::viewDidDisappear(bool)

@@ -23,9 +23,9 @@ class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
 
-    // How long an alert dismissed with animation in a window keeps taking every touch while it
-    // fades out: long enough that the second click of a double-click on a button lands on nothing.
-    static constexpr double kFadeOutDuration = TapGestureRecognizer::kMultiTapInterval;
+    // How long an alert shown or dismissed with animation in a window takes every touch while it
+    // fades in or out: long enough that the second click of a double-click lands on nothing.
+    static constexpr double kFadeDuration = TapGestureRecognizer::kMultiTapInterval;
 
     AlertController(std::optional<std::string> title, std::optional<std::string> message, Style style);
     static std::shared_ptr<AlertController> make(std::optional<std::string> title, std::optional<std::string> message,
@@ -65,6 +65,7 @@ public:
 private:
     std::shared_ptr<AlertAction> returnAction() const;
     std::shared_ptr<AlertAction> cancelAction() const;
+    void holdTouchesWhileFading();
     void rebuild();
     void layoutPanel();
 

@@ -370,6 +370,7 @@ protected:
         alert->addAction(AlertAction::make("取消", AlertAction::Style::Cancel));
         alert->addAction(AlertAction::make("删除", AlertAction::Style::Destructive, [this](AlertAction&) { ++deleted; }));
         ASSERT_TRUE(window->rootViewController()->present(alert, true));
+        clock->advance(AlertController::kFadeDuration);
         window->layoutIfNeeded();
         for (const auto& button : alert->actionButtons())
             if (button->currentTitle() == "删除")
@@ -405,7 +406,7 @@ TEST_P(ClickAfterAlert, ADoubleClickOnAButtonLeavesTheScreenBelowUntouched)
 TEST_P(ClickAfterAlert, AClickAtAParentsPaceAfterwardsReachesTheScreen)
 {
     click(onDelete);
-    clock->advance(AlertController::kFadeOutDuration);
+    clock->advance(AlertController::kFadeDuration);
     click(onDelete);
     EXPECT_EQ(deleted, 1);
     EXPECT_EQ(photo->phases, (std::vector<std::string>{"began", "ended"}));
@@ -416,6 +417,22 @@ TEST_P(ClickAfterAlert, AnAlertTakenAwayWithoutAnimationShieldsNothing)
     alert->dismiss(false);
     click(onDelete);
     EXPECT_EQ(photo->phases, (std::vector<std::string>{"began", "ended"}));
+}
+
+TEST_P(ClickAfterAlert, TheSecondClickOfADoubleClickThatOpenedAnAlertDoesNotAnswerIt)
+{
+    alert->dismiss(false);
+    auto again = AlertController::make("", "确定删除这张照片?", GetParam());
+    again->addAction(AlertAction::make("取消", AlertAction::Style::Cancel));
+    again->addAction(AlertAction::make("删除", AlertAction::Style::Destructive, [this](AlertAction&) { ++deleted; }));
+    ASSERT_TRUE(window->rootViewController()->present(again, true));
+    click(onDelete);
+    EXPECT_EQ(deleted, 0);
+    EXPECT_EQ(window->topPresentedViewController(), again);
+    clock->advance(AlertController::kFadeDuration);
+    click(onDelete);
+    EXPECT_EQ(deleted, 1);
+    EXPECT_TRUE(photo->phases.empty());
 }
 
 TEST_P(ClickAfterAlert, WithoutAWindowShowingTheFadeTheNextTapIsTaken)
