@@ -2,8 +2,7 @@
 
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/ViewAnimations.h"
+#include "platform/ui/TouchHold.h"
 
 #include <algorithm>
 
@@ -28,16 +27,6 @@ public:
 
 private:
     std::function<void()> m_onLayout;
-};
-
-// Holds the application's touches off for as long as it lives; also ends when the run loop drops
-// the call that holds it.
-class TouchShield {
-public:
-    TouchShield() { Application::sharedApplication().beginIgnoringInteractionEvents(); }
-    ~TouchShield() { Application::sharedApplication().endIgnoringInteractionEvents(); }
-    TouchShield(const TouchShield&) = delete;
-    TouchShield& operator=(const TouchShield&) = delete;
 };
 
 }
@@ -221,10 +210,7 @@ void AlertController::viewWillDisappear(bool animated)
 
 void AlertController::holdTouchesWhileFading()
 {
-    // Only a fade the window shows holds touches: without a window no one aims.
-    if (!animations::isLive())
-        return;
-    View::animate(kFadeDuration, {}, [shield = std::make_shared<TouchShield>()](bool) mutable { shield.reset(); });
+    holdTouchesFor(kFadeDuration);
 }
 
 void AlertController::viewDidDisappear(bool)

@@ -4,7 +4,7 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/View.h"
-#include "platform/ui/ViewAnimations.h"
+#include "platform/ui/TouchHold.h"
 #include "platform/ui/Window.h"
 
 #include <algorithm>
@@ -167,15 +167,10 @@ void NavigationController::beginTransition(bool animated)
     if (!animated)
         return;
     ++m_transitionsRunning;
-    // A transition the window shows takes no touches: the second click of a double click, meant
-    // for the leaving screen, would land on the arriving one. Without a window no one aims.
-    const bool holdsTouches = animations::isLive();
-    if (holdsTouches)
-        Application::sharedApplication().beginIgnoringInteractionEvents();
+    // The second click of a double click, meant for the leaving screen, would land on the
+    // arriving one.
     std::weak_ptr<ViewController> weak = weak_from_this();
-    View::animate(kTransitionDuration, std::function<void()>(), [weak, holdsTouches](bool) {
-        if (holdsTouches)
-            Application::sharedApplication().endIgnoringInteractionEvents();
+    holdTouchesFor(kTransitionDuration, [weak] {
         if (auto self = std::static_pointer_cast<NavigationController>(weak.lock()))
             --self->m_transitionsRunning;
     });
