@@ -261,19 +261,24 @@ void AlertController::layoutPanel()
         return;
     const Rect b = background->bounds();
     const double width = m_style == Style::Alert ? kAlertWidth : b.width() - 2 * kSheetMargin;
-    double y = kTextMargin;
-    for (auto& label : {m_titleLabel, m_messageLabel}) {
-        if (label->isHidden())
-            continue;
-        const Size s = label->sizeThatFits({width - 2 * kTextMargin, 0});
-        label->setFrame({kTextMargin, y, width - 2 * kTextMargin, s.height});
-        y += s.height + 4;
+    // A sheet of choices alone (a page's <select>) starts with its first choice.
+    const bool hasText = !m_titleLabel->isHidden() || !m_messageLabel->isHidden() || !m_textFields.empty();
+    double y = 0;
+    if (hasText) {
+        y = kTextMargin;
+        for (auto& label : {m_titleLabel, m_messageLabel}) {
+            if (label->isHidden())
+                continue;
+            const Size s = label->sizeThatFits({width - 2 * kTextMargin, 0});
+            label->setFrame({kTextMargin, y, width - 2 * kTextMargin, s.height});
+            y += s.height + 4;
+        }
+        for (auto& field : m_textFields) {
+            field->setFrame({kTextMargin, y + 4, width - 2 * kTextMargin, 24});
+            y += 28;
+        }
+        y += kTextMargin - 4;
     }
-    for (auto& field : m_textFields) {
-        field->setFrame({kTextMargin, y + 4, width - 2 * kTextMargin, 24});
-        y += 28;
-    }
-    y += kTextMargin - 4;
     const bool sideBySide = m_style == Style::Alert && m_buttons.size() == 2;
     if (sideBySide) {
         const double half = (width - 0.5) / 2;
@@ -282,8 +287,10 @@ void AlertController::layoutPanel()
         y += kActionButtonHeight;
     } else {
         for (auto& button : m_buttons) {
-            button->setFrame({0, y + 0.5, width, kActionButtonHeight});
-            y += kActionButtonHeight + 0.5;
+            // A hairline of the panel parts each button from what lies above it.
+            const double hairline = y > 0 ? 0.5 : 0;
+            button->setFrame({0, y + hairline, width, kActionButtonHeight});
+            y += kActionButtonHeight + hairline;
         }
     }
     const double height = y;

@@ -33,4 +33,8 @@ struct PageOptionMenu {
 // The engine's index of the chosen item; nullopt when the parent chose none.
 using PageOptionMenuAnswer = std::function<void(std::optional<int> chosen)>;
 
+// Whether a page that stopped answering is ended (its page is lost, as when its web process
+// crashes) or waited on. Called at most once; a dropped answer waits.
+using PageNotAnsweringAnswer = std::function<void(bool end)>;
+
 }

@@ -13,11 +13,24 @@ namespace {
 
 constexpr const char* kTextOK = "确定";
 constexpr const char* kTextCancel = "取消";
+constexpr const char* kTextNotAnswering = "网页无响应";
+constexpr const char* kTextNotAnsweringMessage = "此网页没有响应，可以等待它恢复，或停止它。";
+constexpr const char* kTextEndPage = "停止网页";
+constexpr const char* kTextWait = "等待";
 
 std::shared_ptr<ViewController> screenInFront(const View& webView)
 {
     auto window = webView.window();
     return window ? window->topPresentedViewController() : nullptr;
+}
+
+bool isInSight(const View& webView)
+{
+    for (const View* view = &webView; view; view = view->superview().get()) {
+        if (view->isHidden())
+            return false;
+    }
+    return webView.window() != nullptr;
 }
 
 }
@@ -60,6 +73,20 @@ void presentPageOptionMenu(const View& webView, const PageOptionMenu& menu, Page
     }
     sheet->addAction(AlertAction::make(kTextCancel, AlertAction::Style::Cancel, [shared](AlertAction&) { (*shared)(std::nullopt); }));
     screen->present(sheet, true);
+}
+
+void askToEndPage(const View& webView, PageNotAnsweringAnswer answer)
+{
+    auto screen = screenInFront(webView);
+    if (!screen || !isInSight(webView)) {
+        answer(true);
+        return;
+    }
+    auto alert = AlertController::make(kTextNotAnswering, kTextNotAnsweringMessage);
+    auto shared = std::make_shared<PageNotAnsweringAnswer>(std::move(answer));
+    alert->addAction(AlertAction::make(kTextWait, AlertAction::Style::Cancel, [shared](AlertAction&) { (*shared)(false); }));
+    alert->addAction(AlertAction::make(kTextEndPage, AlertAction::Style::Destructive, [shared](AlertAction&) { (*shared)(true); }));
+    screen->present(alert, true);
 }
 
 }

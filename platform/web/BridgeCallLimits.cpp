@@ -23,15 +23,15 @@ std::string shortened(const std::string& name)
 bool BridgeCallLimits::admits(const std::string& name, const std::string& data)
 {
     if (name.size() > kMaxNameBytes) {
-        logOnce("web: the page called a handler by a name too long, refused: " + shortened(name));
+        logOnce(Refusal::NameTooLong, "web: the page called a handler by a name too long, refused: " + shortened(name));
         return false;
     }
     if (data.size() > kMaxDataBytes) {
-        logOnce("web: the page handed a handler more data than a call may carry, refused: " + shortened(name));
+        logOnce(Refusal::DataTooLarge, "web: the page handed a handler more data than a call may carry, refused: " + shortened(name));
         return false;
     }
     if (*m_waiting >= kMaxWaitingCalls) {
-        logOnce("web: the page has too many calls waiting for answers; further calls are refused");
+        logOnce(Refusal::TooManyWaiting, "web: the page has too many calls waiting for answers; further calls are refused");
         return false;
     }
     return true;
@@ -39,7 +39,7 @@ bool BridgeCallLimits::admits(const std::string& name, const std::string& data)
 
 void BridgeCallLimits::unheard(const std::string& name)
 {
-    logOnce("web: the page called a handler nobody registered: " + shortened(name));
+    logOnce(Refusal::Unheard, "web: the page called a handler nobody registered: " + shortened(name));
 }
 
 void BridgeCallLimits::pageChanged() { m_logged.clear(); }
@@ -50,13 +50,10 @@ std::shared_ptr<void> BridgeCallLimits::waitingCall()
     return std::shared_ptr<void>(nullptr, [waiting = m_waiting](void*) { --*waiting; });
 }
 
-void BridgeCallLimits::logOnce(const std::string& what)
+void BridgeCallLimits::logOnce(Refusal kind, const std::string& what)
 {
-    // The first words say the kind of refusal: one line per kind and page.
-    const std::string kind = what.substr(0, what.find(':'));
-    if (!m_logged.insert(kind).second)
-        return;
-    Log::write(what);
+    if (m_logged.insert(kind).second)
+        Log::write(what);
 }
 
 }

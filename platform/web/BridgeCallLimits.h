@@ -27,10 +27,13 @@ public:
     std::shared_ptr<void> waitingCall();
 
 private:
-    void logOnce(const std::string& what);
+    enum class Refusal { NameTooLong, DataTooLarge, TooManyWaiting, Unheard };
+
+    // One line per kind and page.
+    void logOnce(Refusal, const std::string& what);
 
     std::shared_ptr<long> m_waiting = std::make_shared<long>(0);
-    std::set<std::string> m_logged;
+    std::set<Refusal> m_logged;
 };
 
 }

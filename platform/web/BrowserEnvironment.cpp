@@ -9,6 +9,16 @@
 
 namespace platform::web {
 
+namespace {
+
+// Engine work-around, seen on WebKitGTK 2.50.6: the engine collects a page's script garbage some
+// seconds after each load, at rest too, with a marking thread per core. Our pages' heaps are small:
+// one thread marks them in half the CPU time of a helper thread per core, each woken and put back
+// to sleep many times over.
+void markPageGarbageOnOneThread() { setenv("JSC_numberOfGCMarkers", "1", 0); }
+
+}
+
 void prepareBrowserEnvironment()
 {
     // Our windows are SDL's on X; the toolkit only hosts the browser's offscreen pages there.
@@ -18,10 +28,7 @@ void prepareBrowserEnvironment()
     // The engine's watcher of the whole machine's memory reads /proc every second or so, page or
     // no page: each web process watches its own memory instead (see the browser session).
     setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", 0);
-    // The engine collects a page's script garbage some seconds after each load, at rest too. Our
-    // pages' heaps are small: one thread marks them in half the CPU time of a helper thread per
-    // core, each woken and put back to sleep many times over.
-    setenv("JSC_numberOfGCMarkers", "1", 0);
+    markPageGarbageOnOneThread();
     // Our pages hide their scroll bars, yet the engine would fade its overlay ones in and out
     // after a load and after each scroll, 60 times a second for seconds: classic bars, hidden
     // the same way, have nothing to fade.

@@ -6,6 +6,7 @@ typedef struct _cairo cairo_t;
 
 namespace platform::web {
 
+// Engine work-around, seen on WebKitGTK 2.50.6 with GTK 3's scroll bar theme.
 // The engine's scroll bar theme paints the one-pixel border of the page's scroll corner even when
 // the page has no corner, at the view's top-left: a speck of black at 38 of 255 (white on a dark
 // page) each time the engine repaints that pixel, which its scroll copy then carries down the

@@ -320,9 +320,8 @@ GtkWidget* PageEventSink::createWindow(WebKitWebView*, WebKitNavigationAction* a
 
 void PageEventSink::processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, PageEventSink* sink)
 {
-    if (reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
-        return;
-    Log::write("web: the page's web process ended unexpectedly");
+    // Ended by the client: a page that stopped answering, this one or another of the shared process.
+    Log::write(reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? "web: the page's web process was ended" : "web: the page's web process ended unexpectedly");
     sink->stopped();
     sink->m_phase = Phase::Idle;
     ui::WebError error;

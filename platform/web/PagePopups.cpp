@@ -3,6 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/web/PageResponsiveness.h"
 
 #include <webkit2/webkit2.h>
 
@@ -13,7 +14,11 @@ namespace {
 // A dialog the page waits on: closed once, with the parent's answer or, when the answer is
 // dropped, as refused.
 struct WaitingDialog {
-    explicit WaitingDialog(WebKitScriptDialog* waiting) : dialog(webkit_script_dialog_ref(waiting)) {}
+    WaitingDialog(WebKitScriptDialog* waiting, std::shared_ptr<void> open)
+        : dialog(webkit_script_dialog_ref(waiting))
+        , pageWaits(std::move(open))
+    {
+    }
     ~WaitingDialog()
     {
         webkit_script_dialog_close(dialog);
@@ -23,6 +28,7 @@ struct WaitingDialog {
     WaitingDialog& operator=(const WaitingDialog&) = delete;
 
     WebKitScriptDialog* dialog;
+    std::shared_ptr<void> pageWaits;
 };
 
 struct WaitingMenu {
@@ -50,9 +56,10 @@ std::optional<ui::PageDialog::Kind> kindOf(WebKitScriptDialogType type)
 
 }
 
-PagePopups::PagePopups(WebKitWebView* view, const ui::WebEngine::Events& events)
+PagePopups::PagePopups(WebKitWebView* view, const ui::WebEngine::Events& events, PageResponsiveness& responsiveness)
     : m_view(view)
     , m_events(events)
+    , m_responsiveness(responsiveness)
 {
     g_signal_connect(view, "script-dialog", G_CALLBACK(scriptDialog), this);
     g_signal_connect(view, "show-option-menu", G_CALLBACK(optionMenu), this);
@@ -105,7 +112,7 @@ int PagePopups::scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, PagePop
         return TRUE;
     }
     // Until it is closed, the page waits: an unanswered dialog closes as refused.
-    auto waiting = std::make_shared<WaitingDialog>(dialog);
+    auto waiting = std::make_shared<WaitingDialog>(dialog, popups->m_responsiveness.dialogOpen());
     ui::PageDialog request;
     request.kind = *kind;
     const char* message = webkit_script_dialog_get_message(dialog);

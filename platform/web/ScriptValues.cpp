@@ -6,7 +6,8 @@ namespace platform::web {
 
 namespace {
 
-void keepScriptMachine(JSCValue* value)
+// Engine work-around, seen on WebKitGTK 2.50.6: see the header.
+void keepScriptMachineFromIdleTeardown(JSCValue* value)
 {
     static JSCContext* kept = nullptr;
     JSCContext* machine = jsc_value_get_context(value);
@@ -23,7 +24,7 @@ std::string takeText(JSCValue* value, bool stringsOnly)
 {
     if (!value)
         return {};
-    keepScriptMachine(value);
+    keepScriptMachineFromIdleTeardown(value);
     std::string out;
     const bool wanted = stringsOnly ? jsc_value_is_string(value) : !jsc_value_is_undefined(value) && !jsc_value_is_null(value);
     if (wanted) {

@@ -1,5 +1,6 @@
 #include "platform/web/WebEngineWebKit.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/web/BrowserSession.h"
 #include "platform/web/CornerSpecks.h"
@@ -9,8 +10,10 @@
 #include "platform/web/PageEventSink.h"
 #include "platform/web/PageInputEvents.h"
 #include "platform/web/PageInputMethod.h"
+#include "platform/web/PagePermissions.h"
 #include "platform/web/PagePopups.h"
 #include "platform/web/PageRepaints.h"
+#include "platform/web/PageResponsiveness.h"
 #include "platform/web/ScriptValues.h"
 
 #include <gtk/gtk.h>
@@ -65,7 +68,9 @@ WebEngineWebKit::WebEngineWebKit()
             m_events.needsDisplay();
     });
     m_dragScroll = std::make_unique<PageDragScroll>(m_view);
-    m_popups = std::make_unique<PagePopups>(m_view, m_events);
+    m_responsiveness = std::make_unique<PageResponsiveness>(m_view, [this] { pageStoppedAnswering(); });
+    m_popups = std::make_unique<PagePopups>(m_view, m_events, *m_responsiveness);
+    m_permissions = std::make_unique<PagePermissions>(m_view);
 }
 
 WebEngineWebKit::~WebEngineWebKit()
@@ -74,6 +79,8 @@ WebEngineWebKit::~WebEngineWebKit()
     m_repaints.reset();
     m_dragScroll.reset();
     m_popups.reset();
+    m_permissions.reset();
+    m_responsiveness.reset();
     webkit_web_view_stop_loading(m_view);
     // Destroying the toplevel destroys the view; the web process stays for the next page.
     gtk_widget_destroy(m_window);
@@ -97,6 +104,26 @@ void WebEngineWebKit::load(const HttpRequest& request, ui::WebNavigationType typ
     m_sink->nativeLoadStarting(webkit_uri_request_get_uri(uriRequest), type, request.timeoutSeconds);
     webkit_web_view_load_request(m_view, uriRequest);
     g_object_unref(uriRequest);
+}
+
+void WebEngineWebKit::pageStoppedAnswering()
+{
+    if (!m_events.pageNotAnswering) {
+        endPageThatIsNotAnswering();
+        return;
+    }
+    m_events.pageNotAnswering([this, alive = std::weak_ptr<int>(m_lifetime)](bool end) {
+        // A page that answered again while the parent read the question is kept.
+        if (end && !alive.expired() && m_responsiveness->isNotAnswering())
+            endPageThatIsNotAnswering();
+    });
+}
+
+void WebEngineWebKit::endPageThatIsNotAnswering()
+{
+    Log::write("web: the page that stopped answering is ended with its web process");
+    // Every page of the shared web process goes with it, each reported as lost.
+    webkit_web_view_terminate_web_process(m_view);
 }
 
 bool WebEngineWebKit::screenAllows(const HttpRequest& request, ui::WebNavigationType type)

@@ -13,8 +13,10 @@ namespace platform::web {
 
 class PageEventSink;
 class PageDragScroll;
+class PagePermissions;
 class PagePopups;
 class PageRepaints;
+class PageResponsiveness;
 
 // The browser engine: one WebKitGTK web view in an offscreen toplevel, sized to the web view's
 // frame in pixels and zoomed to the screen's scale. Its pixels are what the web view paints;
@@ -65,13 +67,18 @@ private:
     Point pixels(Point) const;
     // Asks the screen whether a load may start.
     bool screenAllows(const HttpRequest&, ui::WebNavigationType);
+    // The screen decides about a page that stopped answering; ending it ends its web process.
+    void pageStoppedAnswering();
+    void endPageThatIsNotAnswering();
 
     Events m_events;
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
     std::unique_ptr<PageEventSink> m_sink;
     std::unique_ptr<PageDragScroll> m_dragScroll;
+    std::unique_ptr<PageResponsiveness> m_responsiveness;
     std::unique_ptr<PagePopups> m_popups;
+    std::unique_ptr<PagePermissions> m_permissions;
     std::unique_ptr<PageRepaints> m_repaints;
     bool m_asking = false;
     bool m_stoppedWhileAsking = false;
@@ -79,6 +86,8 @@ private:
     Point m_holdPoint;
     Size m_size;
     double m_scale = 1;
+    // Expires with the engine: an answer that comes later is dropped.
+    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 }

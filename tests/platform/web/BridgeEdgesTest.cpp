@@ -86,12 +86,17 @@ TEST_F(BridgeEdges, CallsPastTheLimitsAreRefusedLoggedOnceAndThePageGoesOn)
     load(server->url("/web/loop.html"));
     ASSERT_TRUE(waitFor([&] { return heard >= 2 * BridgeCallLimits::kMaxWaitingCalls; }));
 
-    std::size_t bridgeLines = 0;
-    for (const auto& line : logged) {
-        if (line.find("handler") == std::string::npos && line.find("calls") == std::string::npos)
-            continue;
-        ++bridgeLines;
+    const char* kinds[] = {"a name too long", "more data than a call may carry", "too many calls waiting", "nobody registered"};
+    const auto linesOf = [&](const std::string& kind) {
+        std::size_t lines = 0;
+        for (const auto& line : logged)
+            lines += line.find(kind) != std::string::npos ? 1 : 0;
+        return lines;
+    };
+    ASSERT_TRUE(waitFor([&] { return linesOf(kinds[2]) == 2; }));
+    loop().runUntil([] { return false; }, 0.3);
+    for (const char* kind : kinds)
+        EXPECT_EQ(linesOf(kind), 2u) << "once a page: " << kind;
+    for (const auto& line : logged)
         EXPECT_LT(line.size(), 400u) << "shortened";
-    }
-    EXPECT_LE(bridgeLines, 8u) << "once a kind and page";
 }

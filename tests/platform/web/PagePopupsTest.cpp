@@ -147,6 +147,8 @@ TEST_F(PagePopups, ASelectOpensAnActionSheetInsideTheWindow)
     EXPECT_EQ(alert()->preferredStyle(), AlertController::Style::ActionSheet);
     EXPECT_EQ(buttons(), (std::vector<std::string>{"小班", "中班", "大班", "取消"}));
     EXPECT_FALSE(alert()->displayedActions()[2]->isEnabled());
+    alert()->view()->layoutIfNeeded();
+    EXPECT_EQ(alert()->actionButtons().front()->frame().y(), 0) << "no empty band above the first item";
     EXPECT_EQ(toolkitWindows(), windows) << "no engine menu outside the window";
     tapAlertButton("中班");
     ASSERT_TRUE(waitFor([&] { return out() == "b"; })) << out();

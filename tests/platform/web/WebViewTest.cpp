@@ -123,7 +123,11 @@ TEST_F(WebViewTest, StopAndANewLoadCancelTheLoadInFlight)
 
     webView->loadRequest(slow);
     ASSERT_TRUE(waitFor([&] { return server->requestLog().entriesFor("/web/slow.html").size() == 2; }));
-    load("about:blank");
+    // The cancelled load's failure comes first, then the new page's end: waited for both.
+    HttpRequest blank;
+    blank.url = "about:blank";
+    webView->loadRequest(blank);
+    ASSERT_TRUE(waitFor([&] { return recorder.finished == 1; }));
     ASSERT_EQ(recorder.failures.size(), 2u);
     EXPECT_EQ(recorder.failures[1].code, WebError::kCancelled);
     loop().runUntil([] { return false; }, 0.3);
