@@ -128,7 +128,9 @@ int PagePopups::scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, PagePop
             webkit_script_dialog_confirm_set_confirmed(waiting->dialog, accepted);
         if (kind == ui::PageDialog::Kind::Prompt && accepted)
             webkit_script_dialog_prompt_set_text(waiting->dialog, text.c_str());
-        waiting.reset();
+        // Closed on the next turn: an answer given at once (no screen to show it on) comes while
+        // the engine is still inside its signal, where closing the dialog frees it under the engine.
+        RunLoop::main().post([closing = std::move(waiting)] {});
     });
     return TRUE;
 }

@@ -43,6 +43,14 @@ std::shared_ptr<void> PageResponsiveness::dialogOpen()
     });
 }
 
+void PageResponsiveness::waitOn()
+{
+    if (!m_state->reported)
+        return;
+    m_state->reported = false;
+    restart(*m_state);
+}
+
 void PageResponsiveness::restart(State& state)
 {
     state.askedAt = Clock::shared().now();

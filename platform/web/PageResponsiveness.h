@@ -29,8 +29,10 @@ public:
 
     // Held while a dialog of the page waits for the parent.
     std::shared_ptr<void> dialogOpen();
-    // Whether the last question is still unanswered.
+    // Whether the page was reported and has not answered since.
     bool isNotAnswering() const { return m_state->reported; }
+    // The parent chose to wait: a page still silent kNotAnsweringSeconds from now is reported again.
+    void waitOn();
 
 private:
     struct State {

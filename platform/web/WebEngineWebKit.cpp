@@ -113,9 +113,13 @@ void WebEngineWebKit::pageStoppedAnswering()
         return;
     }
     m_events.pageNotAnswering([this, alive = std::weak_ptr<int>(m_lifetime)](bool end) {
+        if (alive.expired())
+            return;
         // A page that answered again while the parent read the question is kept.
-        if (end && !alive.expired() && m_responsiveness->isNotAnswering())
+        if (end && m_responsiveness->isNotAnswering())
             endPageThatIsNotAnswering();
+        else if (!end)
+            m_responsiveness->waitOn();
     });
 }
 
