@@ -23,6 +23,8 @@ struct ForcedReply {
     bool endlessBody = false;
     // Sent as the Location header when not empty (a redirect, with a 3xx status).
     std::string location = {};
+    // Sent as the Content-Disposition header when not empty ("attachment; filename=...").
+    std::string contentDisposition = {};
 };
 
 }

@@ -234,6 +234,8 @@ void StandInServer::writeForcedReply(const ForcedReply& reply, httplib::Response
     response.status = reply.status;
     if (!reply.location.empty())
         response.set_header("Location", reply.location);
+    if (!reply.contentDisposition.empty())
+        response.set_header("Content-Disposition", reply.contentDisposition);
     std::string body = reply.body;
     if (body.size() < reply.padToBytes)
         body.append(reply.padToBytes - body.size(), ' ');

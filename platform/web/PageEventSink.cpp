@@ -87,6 +87,17 @@ struct PendingReply {
     PendingReply& operator=(const PendingReply&) = delete;
 };
 
+bool isAttachment(WebKitURIResponse* response)
+{
+    SoupMessageHeaders* headers = response ? webkit_uri_response_get_http_headers(response) : nullptr;
+    char* disposition = nullptr;
+    if (!headers || !soup_message_headers_get_content_disposition(headers, &disposition, nullptr))
+        return false;
+    const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
+    g_free(disposition);
+    return attachment;
+}
+
 std::string stringProperty(JSCValue* object, const char* name)
 {
     return takeText(jsc_value_object_get_property(object, name), true);
@@ -151,10 +162,10 @@ gboolean PageEventSink::decidePolicy(WebKitWebView*, WebKitPolicyDecision* decis
 
 gboolean PageEventSink::decideResponse(WebKitResponsePolicyDecision* response)
 {
-    // Only what the engine can show: anything else would be a download.
+    // Only what the engine can show: anything else, or a page sent to be saved, would be a download.
     const char* uri = webkit_uri_request_get_uri(webkit_response_policy_decision_get_request(response));
     const bool blank = uri && g_str_has_prefix(uri, "about:");
-    if (!blank && !webkit_response_policy_decision_is_mime_type_supported(response)) {
+    if (!blank && (!webkit_response_policy_decision_is_mime_type_supported(response) || isAttachment(webkit_response_policy_decision_get_response(response)))) {
         Log::write("web: a reply the page cannot show was refused");
         webkit_policy_decision_ignore(WEBKIT_POLICY_DECISION(response));
         return TRUE;
