@@ -4,6 +4,9 @@
 #include "tests/platform/devices/MediaPlayerFixture.h"
 #include "tests/support/ForcedReplies.h"
 
+#include <sys/inotify.h>
+#include <unistd.h>
+
 #include <chrono>
 #include <fstream>
 #include <optional>
@@ -44,6 +47,30 @@ int connectionsHeldTo(int port)
     }
     return held;
 }
+
+// Whether anything opened the file since the last look, as the kernel saw it.
+class FileOpens {
+public:
+    explicit FileOpens(const std::filesystem::path& file) : m_watch(inotify_init1(IN_NONBLOCK))
+    {
+        inotify_add_watch(m_watch, file.c_str(), IN_OPEN | IN_ACCESS);
+    }
+    ~FileOpens() { close(m_watch); }
+    FileOpens(const FileOpens&) = delete;
+    FileOpens& operator=(const FileOpens&) = delete;
+
+    bool sinceLastLook()
+    {
+        alignas(inotify_event) char events[4096];
+        bool opened = false;
+        while (read(m_watch, events, sizeof events) > 0)
+            opened = true;
+        return opened;
+    }
+
+private:
+    int m_watch;
+};
 
 vq::server::ForcedReply silence()
 {
@@ -256,11 +283,13 @@ TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
 }
 
 // Only streams from a server are played: an address of another kind fails before anything is
-// opened, and a playlist's entry or a redirect leading to another kind shows nothing.
+// opened, and a playlist's entry or a redirect leading to another kind shows nothing and is never
+// read (the file is not opened, the joined addresses are not asked for).
 TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
 {
     const auto segmentFile = root / "0.ts";
     std::ofstream(segmentFile, std::ios::binary) << firstSegment();
+    FileOpens segmentFileOpens(segmentFile);
     const std::string fileAddress = "file://" + segmentFile.string();
     const std::string dataAddress = "data:video/mp2t;base64,"
         + platform::crypto::base64Encode(platform::crypto::Bytes(firstSegment().begin(), firstSegment().end()));
@@ -289,6 +318,13 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
          vqtest::reply(200, playlistNaming(fileAddress), vqtest::kPlaylistType), Outcome::ShowsNothing},
         {"a playlist naming inline data", stub().url("/live/entry"),
          vqtest::reply(200, playlistNaming(dataAddress), vqtest::kPlaylistType), Outcome::ShowsNothing},
+        {"a playlist naming joined addresses", stub().url("/live/entry"),
+         vqtest::reply(200, playlistNaming("concat:" + vqtest::grantedStreamUrl(stub(), "/live/cam-1/1.ts") + "|" + segmentAddress),
+             vqtest::kPlaylistType),
+         Outcome::ShowsNothing},
+        {"a playlist naming a local file joined to the server's segment", stub().url("/live/entry"),
+         vqtest::reply(200, playlistNaming("concat:" + segmentFile.string() + "|" + segmentAddress), vqtest::kPlaylistType),
+         Outcome::ShowsNothing},
         {"a playlist naming a bare connection", stub().url("/live/entry"),
          vqtest::reply(200, playlistNaming("tcp://" + hostAndPort + "/live/cam-1/0.ts"), vqtest::kPlaylistType), Outcome::ShowsNothing},
         {"a variant that is a local file", stub().url("/live/entry"),
@@ -308,8 +344,9 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
         resetObserved();
         if (c.entry)
             stub().forceReply("/live/entry", *c.entry);
+        // The standard time-out: no deadline is under test here, and a busy machine must not turn a
+        // refusal into a time-out.
         player = std::make_unique<Player>(c.address);
-        player->setNetworkTimeout(2);
         player->play();
         if (c.outcome == Outcome::RefusedUnopened) {
             EXPECT_FALSE(player->isDecoding());
@@ -327,7 +364,10 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
             EXPECT_EQ(reason, Player::kReasonPlaybackError);
             EXPECT_FALSE(error.empty());
             EXPECT_EQ(framesShown, 0) << "nothing from " << c.address.substr(0, 40) << " is shown";
+            for (const auto& entry : stub().requestLog().entries())
+                EXPECT_EQ(entry.path, "/live/entry") << "only the playlist or redirect was asked for";
         }
+        EXPECT_FALSE(segmentFileOpens.sinceLastLook()) << "the local file was never opened";
     }
 }
 
