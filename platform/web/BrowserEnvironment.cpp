@@ -17,6 +17,25 @@ namespace {
 // to sleep many times over.
 void markPageGarbageOnOneThread() { setenv("JSC_numberOfGCMarkers", "1", 0); }
 
+bool isBareC(const char* locale) { return !locale || !*locale || std::string_view(locale) == "C" || std::string_view(locale) == "POSIX"; }
+
+// The engine's own words on pages (a file field's "选择文件", "未选择文件") are the phone's: Chinese,
+// from the engine's catalogue. gettext reads LANGUAGE only outside the bare C locale, and C.UTF-8 is
+// built into the C library: no locale needs installing. Only the messages' category changes.
+void speakChineseOnPages()
+{
+    setenv("LANGUAGE", "zh_CN", 1);
+    const char* all = std::getenv("LC_ALL");
+    if (all && *all) {
+        if (isBareC(all))
+            setenv("LC_ALL", "C.UTF-8", 1);
+        return;
+    }
+    const char* messages = std::getenv("LC_MESSAGES");
+    if (isBareC(messages && *messages ? messages : std::getenv("LANG")))
+        setenv("LC_MESSAGES", "C.UTF-8", 1);
+}
+
 }
 
 void prepareBrowserEnvironment()
@@ -29,6 +48,7 @@ void prepareBrowserEnvironment()
     // no page: each web process watches its own memory instead (see the browser session).
     setenv("WEBKIT_DISABLE_MEMORY_PRESSURE_MONITOR", "1", 0);
     markPageGarbageOnOneThread();
+    speakChineseOnPages();
     // Our pages hide their scroll bars, yet the engine would fade its overlay ones in and out
     // after a load and after each scroll, 60 times a second for seconds: classic bars, hidden
     // the same way, have nothing to fade.

@@ -57,6 +57,9 @@ WebKitWebContext* makeContext(const std::filesystem::path& data)
         cookies.c_str(), WEBKIT_COOKIE_PERSISTENT_STORAGE_SQLITE);
     g_object_unref(manager);
     webkit_web_context_set_cache_model(context, WEBKIT_CACHE_MODEL_DOCUMENT_BROWSER);
+    // Pages see the phone's language: dates in Chinese order, Chinese first in Accept-Language.
+    const char* const languages[] = {"zh-CN", nullptr};
+    webkit_web_context_set_preferred_languages(context, languages);
     if (webProcessSandboxWorks()) {
         webkit_web_context_set_sandbox_enabled(context, TRUE);
         // The service terms are file pages of the bundle.
