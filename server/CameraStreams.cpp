@@ -20,7 +20,8 @@ namespace vq::server {
 
 namespace {
 
-constexpr unsigned kBars[] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x000000};
+// The last bar is grey, not black: the picture's right edge shows against a player's black.
+constexpr unsigned kBars[] = {0xFFFFFF, 0xFFFF00, 0x00FFFF, 0x00FF00, 0xFF00FF, 0xFF0000, 0x0000FF, 0x808080};
 constexpr int kBarsHeight = 120;
 
 platform::Color barColour(unsigned rgb)

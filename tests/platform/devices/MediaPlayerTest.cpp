@@ -416,6 +416,29 @@ TEST_F(MediaPlayerTest, PlaylistsThatLoopEndAtOnceWithTheError)
 
 // Frames come at most at the size they are shown at; a picture far beyond any camera's is
 // refused with the decoding error instead of taking gigabytes.
+// A picture fills its width to the last column at whatever width the view asks for: no strip of
+// unconverted pixels at its right.
+TEST_F(MediaPlayerTest, APictureReachesItsRightEdgeAtEveryWidth)
+{
+    const auto bars = vq::server::CameraStreams::barColours();
+    for (const double width : {160.0, 101.0, 150.5, 187.0, 93.0}) {
+        SCOPED_TRACE(width);
+        auto viewPlayer = std::make_shared<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
+        auto view = platform::MoviePlayerView::make(viewPlayer);
+        view->setFrame({0, 0, width, 400});
+        view->layoutIfNeeded();
+        viewPlayer->play();
+        ASSERT_TRUE(loop().runUntil([&] { return viewPlayer->currentFrame() != nullptr; }));
+        const auto frame = viewPlayer->currentFrame();
+        const int y = frame->pixelHeight() / 3;
+        for (const int x : {frame->pixelWidth() - 1, frame->pixelWidth() - 2}) {
+            const auto seen = frame->pixel(x, y);
+            EXPECT_TRUE(near(seen, bars.back())) << "column " << x << " of " << frame->pixelWidth() << ": " << seen.red << " " << seen.green << " " << seen.blue;
+        }
+        viewPlayer->stop();
+    }
+}
+
 TEST_F(MediaPlayerTest, FramesComeAtTheSizeTheyAreShownAndHugeOnesAreRefused)
 {
     auto viewPlayer = std::make_shared<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
