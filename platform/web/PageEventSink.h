@@ -16,7 +16,7 @@ class WebEngineWebKit;
 
 // Turns the engine's signals into the web view's events: navigation policy (the screens decide),
 // load start / finish / failure, progress, the bridge's script messages, new-window requests
-// (they load in the same view), a crashed web process and changed pixels. Also ends a load that
+// (they load in the same view), a web process that crashed or was ended, and changed pixels. Also ends a load that
 // outlasts its request's time-out.
 class PageEventSink {
 public:
