@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WebImageManager.h"
 
+#include "bench/BenchRow.h"
 #include "bench/LongTexts.h"
 #include "bench/RatioReporter.h"
 
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -101,7 +103,7 @@ BENCHMARK(BM_LongMomentText)
     ->Args({1024 * 1024, kThai})
     ->Args({1024 * 1024, kDigits})
     ->Args({1024 * 1024, kLatin})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->MinWarmUpTime(0.2);
 
 // What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once.
 void BM_LongMomentTextUnfolded(benchmark::State& state)
@@ -123,7 +125,7 @@ BENCHMARK(BM_LongMomentTextUnfolded)
     ->Args({1024 * 1024, kThai})
     ->Args({1024 * 1024, kDigits})
     ->Args({1024 * 1024, kLatin})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+    ->Unit(benchmark::kMillisecond)->Iterations(3)->MinWarmUpTime(0.2);
 
 // The feed opened on a cache of this many moments, until the main loop has nothing left to do.
 void BM_ManyMomentsListed(benchmark::State& state)
@@ -157,7 +159,27 @@ void BM_ManyMomentsListed(benchmark::State& state)
         ui::Application::sharedApplication().reset();
     }
 }
-BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->MinWarmUpTime(0.01);
+
+// The named runs' times as one cell ("7.8 / 81 ms"), judged against one aim each (0: none).
+void printRow(const RatioReporter& reporter, const std::string& measures, const std::vector<std::string>& names,
+              const std::vector<double>& aims, const char* aimText)
+{
+    std::string figures;
+    bool met = true;
+    bool judged = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const double time = reporter.time(names[i]);
+        if (time <= 0)
+            return benchrow::printMissing(measures, "not measured");
+        figures += (figures.empty() ? "" : " / ") + benchrow::figure(time, "", time < 100 ? 1 : 0);
+        if (aims[i] > 0) {
+            judged = true;
+            met = met && time <= aims[i];
+        }
+    }
+    benchrow::print(measures, "-", figures + " ms", aimText, judged ? benchrow::verdict(met) : "-");
+}
 
 }
 
@@ -166,5 +188,22 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
+    std::printf("\n");
+    const auto listed = [](const char* bytes, int script) {
+        return std::string("BM_LongMomentText/bytes:") + bytes + "/script:" + std::to_string(script);
+    };
+    const auto unfolded = [](const char* bytes, int script) {
+        return std::string("BM_LongMomentTextUnfolded/bytes:") + bytes + "/script:" + std::to_string(script);
+    };
+    printRow(reporter, "long post listed (numbers, folded height, fold check, folded paint), 72 KB / 1 MB",
+        {listed("73728", kChinese), listed("1048576", kChinese)}, {20, 300}, "20 ms / 300 ms");
+    printRow(reporter, "long post listed, 1 MB Thai / digits and punctuation / English",
+        {listed("1048576", kThai), listed("1048576", kDigits), listed("1048576", kLatin)}, {300, 300, 300}, "300 ms");
+    printRow(reporter, "long post unfolded the first time, 72 KB / 1 MB", {unfolded("73728", kChinese), unfolded("1048576", kChinese)},
+        {0, 0}, "-");
+    printRow(reporter, "long post unfolded the first time, 1 MB Thai / digits and punctuation / English",
+        {unfolded("1048576", kThai), unfolded("1048576", kDigits), unfolded("1048576", kLatin)}, {0, 0, 0}, "-");
+    printRow(reporter, "feed opened on 2,000 / 10,000 cached moments, to an idle loop",
+        {"BM_ManyMomentsListed/2000", "BM_ManyMomentsListed/10000"}, {0, 2000}, "10,000 under 2 s");
     return 0;
 }

@@ -105,8 +105,9 @@ void BM_BareProcess(benchmark::State& state)
     }
 }
 
-BENCHMARK(BM_ClientColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_BareProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+// One start of each first, so neither pays for a cold page cache.
+BENCHMARK(BM_ClientColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->MinWarmUpTime(0.01);
+BENCHMARK(BM_BareProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime()->MinWarmUpTime(0.01);
 
 }
 
@@ -137,7 +138,9 @@ int main(int argc, char** argv)
     server.stop();
 
     std::printf("\n");
-    reporter.printRatio("BM_ClientColdStart/iterations:5/real_time", "BM_BareProcess/iterations:5/real_time",
-        "a bare process (sqlite3 open, plists read, one empty PNG frame)", 2.0);
+    // A busy machine delays the client's threads more than the bare process's one.
+    const double aim = BenchLoad::requested() > 0 ? 2.0 : 1.5;
+    reporter.printRatio("cold start to the first painted tab / bare process", "BM_ClientColdStart", "BM_BareProcess",
+        "a bare process (sqlite3 open, plists read, one empty PNG frame)", aim);
     return 0;
 }
