@@ -73,11 +73,11 @@ public:
         return value == found->second.end() ? 0 : value->second;
     }
 
-    // The run's time with its unit ("0.27 ms"), or "-" when it did not happen.
+    // The run's time in milliseconds ("0.270 ms"), or "-" when it did not happen.
     std::string timeText(const std::string& name) const
     {
-        const auto found = m_units.find(name);
-        return found == m_units.end() ? "-" : benchrow::figure(time(name), (" " + found->second).c_str(), time(name) < 10 ? 3 : 1);
+        const auto found = m_milliseconds.find(name);
+        return found == m_milliseconds.end() ? "-" : benchrow::figure(found->second, " ms", found->second < 10 ? 3 : 1);
     }
 
     // One line: the ratio, what it is measured against and, with an aim above 0, whether it holds;
@@ -107,19 +107,19 @@ private:
     void keep(const Run& run)
     {
         const double time = run.GetAdjustedRealTime();
-        const std::string unit = benchmark::GetTimeUnitString(run.time_unit);
+        const double milliseconds = time / benchmark::GetTimeUnitMultiplier(run.time_unit) * 1000;
         std::string base = run.run_name.function_name;
         if (!run.run_name.args.empty())
             base += "/" + run.run_name.args;
         for (const auto& name : {run.run_name.str(), base}) {
             m_times[name] = time;
-            m_units[name] = unit;
+            m_milliseconds[name] = milliseconds;
             for (const auto& [counterName, value] : run.counters)
                 m_counters[name][counterName] = value.value;
         }
     }
 
     std::map<std::string, double> m_times;
-    std::map<std::string, std::string> m_units;
+    std::map<std::string, double> m_milliseconds;
     std::map<std::string, std::map<std::string, double>> m_counters;
 };

@@ -78,20 +78,27 @@ void listLongText(vq::ClassNewsModel& record, const std::string& text)
 
 // What the feed pays to list the post: its folded height, whether it is over the fold, and its
 // folded text painted as the row shows it.
+void listAndPaint(vq::ClassNewsModel& record, const std::string& text)
+{
+    listLongText(record, text);
+    auto textView = vq::ZKTextView::make();
+    auto unfold = vq::cellTextButton(13);
+    vq::layoutMomentText(*textView, *unfold, record, Screen::main().size().width, "全文");
+    ImageContext context(textView->bounds().size, Screen::main().scale());
+    textView->draw(context, textView->bounds());
+    benchmark::DoNotOptimize(record.islessLimit);
+}
+
+// Each repetition starts with one untimed listing: the first meets cold caches and swung
+// five-fold. (The library's own warm-up does not take a fixed iteration count.)
 void BM_LongMomentText(benchmark::State& state)
 {
     setting();
     vq::ClassNewsModel record;
     const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
-    for (auto _ : state) {
-        listLongText(record, text);
-        auto textView = vq::ZKTextView::make();
-        auto unfold = vq::cellTextButton(13);
-        vq::layoutMomentText(*textView, *unfold, record, Screen::main().size().width, "全文");
-        ImageContext context(textView->bounds().size, Screen::main().scale());
-        textView->draw(context, textView->bounds());
-        benchmark::DoNotOptimize(record.islessLimit);
-    }
+    listAndPaint(record, text);
+    for (auto _ : state)
+        listAndPaint(record, text);
     if (record.islessLimit)
         state.SkipWithError("the text should be longer than the fold");
     state.counters["numbers"] = static_cast<double>(record.attributedDataZK.size());
@@ -103,7 +110,7 @@ BENCHMARK(BM_LongMomentText)
     ->Args({1024 * 1024, kThai})
     ->Args({1024 * 1024, kDigits})
     ->Args({1024 * 1024, kLatin})
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->MinWarmUpTime(0.2);
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
 
 // What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once.
 void BM_LongMomentTextUnfolded(benchmark::State& state)
@@ -111,6 +118,8 @@ void BM_LongMomentTextUnfolded(benchmark::State& state)
     setting();
     vq::ClassNewsModel record;
     const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
+    listLongText(record, text);
+    benchmark::DoNotOptimize(record.contentUnFoldHeight());
     for (auto _ : state) {
         state.PauseTiming();
         listLongText(record, text);
@@ -125,7 +134,25 @@ BENCHMARK(BM_LongMomentTextUnfolded)
     ->Args({1024 * 1024, kThai})
     ->Args({1024 * 1024, kDigits})
     ->Args({1024 * 1024, kLatin})
-    ->Unit(benchmark::kMillisecond)->Iterations(3)->MinWarmUpTime(0.2);
+    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The feed opened on the cached moments, until the main loop has nothing left to do; false if it
+// never went idle.
+bool openFeedUntilIdle()
+{
+    ui::Application::sharedApplication().reset();
+    auto window = ui::Window::make();
+    auto feed = vq::FirstViewController::make();
+    window->setRootViewController(feed);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    const bool idle = RunLoop::main().runUntilIdle(600);
+    benchmark::DoNotOptimize(feed->cellList().size());
+    window.reset();
+    feed.reset();
+    ui::Application::sharedApplication().reset();
+    return idle;
+}
 
 // The feed opened on a cache of this many moments, until the main loop has nothing left to do.
 void BM_ManyMomentsListed(benchmark::State& state)
@@ -144,22 +171,15 @@ void BM_ManyMomentsListed(benchmark::State& state)
         rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     }
     store.insertRows(rows, 0, std::string(vq::kTableClassNews));
+    // Once untimed first: the first opening meets cold caches.
+    if (!openFeedUntilIdle())
+        state.SkipWithError("the main loop never went idle");
     for (auto _ : state) {
-        ui::Application::sharedApplication().reset();
-        auto window = ui::Window::make();
-        auto feed = vq::FirstViewController::make();
-        window->setRootViewController(feed);
-        window->makeKeyAndVisible();
-        window->layoutIfNeeded();
-        if (!RunLoop::main().runUntilIdle(600))
+        if (!openFeedUntilIdle())
             state.SkipWithError("the main loop never went idle");
-        benchmark::DoNotOptimize(feed->cellList().size());
-        window.reset();
-        feed.reset();
-        ui::Application::sharedApplication().reset();
     }
 }
-BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1)->MinWarmUpTime(0.01);
+BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 // The named runs' times as one cell ("7.8 / 81 ms"), judged against one aim each (0: none).
 void printRow(const RatioReporter& reporter, const std::string& measures, const std::vector<std::string>& names,

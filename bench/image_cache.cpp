@@ -107,6 +107,6 @@ int main(int argc, char** argv)
 
     std::printf("\n");
     reporter.printRatio("", "BM_DiskHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
-    reporter.printRatio("image cache memory hit / read and decode", "BM_MemoryHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
+    reporter.printRatio("", "BM_MemoryHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
     return 0;
 }
