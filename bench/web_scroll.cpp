@@ -6,8 +6,9 @@
 // the wheel event to the engine's repaint notice, the notice to our copy of its pixels (the
 // frame's paint starting), the copy to the frame shown. Aim: notch to shown frame median at most
 // 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. A notch sent as the
-// frame before is shown waits for the display's next interval by its nature: its aims are one
-// display interval plus the floor's frame more. The floor: showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
+// frame before is shown waits out the display's next interval by its nature: its median is held
+// to one display interval plus the floor's frame, its p99 to two plus that frame. The floor:
+// showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
 // keeps N other threads busy meanwhile.
 #include "bench/BenchRow.h"
 #include "bench/BrowserBench.h"
@@ -44,7 +45,6 @@ namespace fs = std::filesystem;
 using namespace platform;
 
 constexpr int kNotches = 120;
-constexpr double kDisplayInterval = 1000.0 / 60;
 constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 
 using Clock = std::chrono::steady_clock;
@@ -249,9 +249,10 @@ void printTimes(const char* what, const FrameTimes& times, const char* aim)
 BENCHMARK(BM_ShowPreparedFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelArticleFrames)->ArgName("anyMoment")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-// The split of one way of turning the wheel and its row. `waited` is what the way itself adds
-// before a notch can be shown: nothing for notches at any moment; for a notch sent as the frame
-// before is shown, one display interval plus the floor's frame.
+// The split of one way of turning the wheel and its row. `waited` is what the way itself adds to
+// the aims of one and two display intervals: nothing for notches at any moment; for a notch sent
+// as the frame before is shown, which waits out the display's next interval by its nature, the
+// floor's frame (its median is held to one interval plus that frame).
 void printSplit(const char* row, const char* how, const NotchSplit& split, double waited)
 {
     constexpr double kMedianAim = 16.7, kTailAim = 33, kFrameAim = 16.7;
@@ -300,7 +301,7 @@ int main(int argc, char** argv)
         "notches at any moment of the display's frame", g_anyMoment, 0);
     printSplit("web: wheel notch to the frame shown, median / p99, each as the frame before is shown",
         "each notch as the frame before is shown (never sooner than the display's rate)", g_asFramesShow,
-        kDisplayInterval + g_floorFrames.percentile(0.5));
+        g_floorFrames.percentile(0.5));
     auto& w = windowed();
     RunLoop::main().setEventSource(nullptr);
     w.webView.reset();
