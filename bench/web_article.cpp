@@ -299,7 +299,8 @@ void printMemoryAfterTenPages()
     const double afterTen = printMemory(("after " + std::to_string(opened) + " pages").c_str());
     if (opened < 10)
         return benchrow::printMissing(kRow, "only " + std::to_string(opened) + " articles opened");
-    benchrow::print(kRow, benchrow::figure(discoverOnly, " MB", 0) + " the discover page alone", benchrow::figure(afterTen, " MB", 0),
+    std::printf("%-28s %.0f MB with the discover page only, %.0f MB after ten articles\n", "ten articles", discoverOnly, afterTen);
+    benchrow::print(kRow, "-", benchrow::figure(afterTen, " MB", 0),
         benchrow::aim(kBoundMb, " MB"), benchrow::verdict(afterTen <= kBoundMb));
 }
 
