@@ -7,8 +7,9 @@
 //
 // floor, figure and aim are short texts with their units ("0.31 ms", "1.43x", "2 %"), "-" where
 // there is none; the verdict is `ok`, `OVER`, or `-` for a figure without an aim. No field holds
-// a tab, a newline or a "|". scripts/bench adds BENCH_LOAD and the load average at the program's
-// start, and prints the rows of all programs as one table (and as markdown).
+// a tab, a newline or a "|". Any program can print them (a new one needs only these lines);
+// scripts/bench adds the load average at the program's start to each, and prints the rows of all
+// programs as one table under BENCH_LOAD's value, and as markdown in bench-table.md.
 
 #include <cstdio>
 #include <string>
