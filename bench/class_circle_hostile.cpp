@@ -215,7 +215,7 @@ int main(int argc, char** argv)
     const auto unfolded = [](const char* bytes, int script) {
         return std::string("BM_LongMomentTextUnfolded/bytes:") + bytes + "/script:" + std::to_string(script);
     };
-    printRow(reporter, "long post listed (numbers, folded height, fold check, folded paint), 72 KB / 1 MB",
+    printRow(reporter, "long post listed, 72 KB / 1 MB",
         {listed("73728", kChinese), listed("1048576", kChinese)}, {20, 300}, "20 ms / 300 ms");
     printRow(reporter, "long post listed, 1 MB Thai / digits and punctuation / English",
         {listed("1048576", kThai), listed("1048576", kDigits), listed("1048576", kLatin)}, {300, 300, 300}, "300 ms");
@@ -223,7 +223,7 @@ int main(int argc, char** argv)
         {0, 0}, "-");
     printRow(reporter, "long post unfolded the first time, 1 MB Thai / digits and punctuation / English",
         {unfolded("1048576", kThai), unfolded("1048576", kDigits), unfolded("1048576", kLatin)}, {0, 0, 0}, "-");
-    printRow(reporter, "feed opened on 2,000 / 10,000 cached moments, to an idle loop",
+    printRow(reporter, "feed opened on 2,000 / 10,000 cached moments",
         {"BM_ManyMomentsListed/2000", "BM_ManyMomentsListed/10000"}, {0, 2000}, "10,000 under 2 s");
     return 0;
 }
