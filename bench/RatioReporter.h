@@ -20,10 +20,11 @@ public:
     {
         ConsoleReporter::ReportRuns(runs);
         for (const auto& run : runs) {
-            // With --benchmark_repetitions the median stands for the benchmark; a single run
-            // stands for itself.
+            // A run that stopped on an error has no figure to compare.
             if (run.error_occurred)
                 continue;
+            // With --benchmark_repetitions the median stands for the benchmark; a single run
+            // stands for itself.
             if (run.run_type == Run::RT_Aggregate) {
                 if (run.aggregate_name == "median")
                     keep(run);
