@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <string>
@@ -12,9 +13,7 @@ class BenchLoad {
 public:
     BenchLoad()
     {
-        const char* text = std::getenv("BENCH_LOAD");
-        const int count = text ? std::atoi(text) : 0;
-        for (int i = 0; i < count; ++i)
+        for (int i = 0; i < requested(); ++i)
             m_threads.emplace_back([this] { spin(); });
     }
 
@@ -29,6 +28,13 @@ public:
     BenchLoad& operator=(const BenchLoad&) = delete;
 
     int threads() const { return static_cast<int>(m_threads.size()); }
+
+    // The busy threads BENCH_LOAD asks for: aims that differ quiet and loaded read it.
+    static int requested()
+    {
+        const char* text = std::getenv("BENCH_LOAD");
+        return text ? std::max(0, std::atoi(text)) : 0;
+    }
 
 private:
     void spin()

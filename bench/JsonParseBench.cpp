@@ -89,7 +89,7 @@ int main(int argc, char** argv)
     reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
-    reporter.printRatio("BM_OursKeys", "BM_PlainKeys", "nlohmann::json::parse", 1.5);
-    reporter.printRatio("BM_OursRecords", "BM_PlainRecords", "nlohmann::json::parse", 1.5);
+    reporter.printRatio("JSON decode, keys / nlohmann", "BM_OursKeys", "BM_PlainKeys", "nlohmann::json::parse", 1.5);
+    reporter.printRatio("JSON decode, records / nlohmann", "BM_OursRecords", "BM_PlainRecords", "nlohmann::json::parse", 1.5);
     return 0;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "BenchRow.h"
+
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -20,6 +22,9 @@ public:
         double highQuartile = 0;
         double lowest = 0;
         double highest = 0;
+        // Each side's own median sample, in milliseconds.
+        double oursMilliseconds = 0;
+        double floorMilliseconds = 0;
     };
 
     // `ours` and `floor` each do one sample's work. One pair is run first and not counted (caches,
@@ -29,6 +34,8 @@ public:
         time(ours);
         time(floor);
         std::vector<double> ratios;
+        std::vector<double> ourTimes;
+        std::vector<double> floors;
         ratios.reserve(static_cast<std::size_t>(pairs));
         for (int i = 0; i < pairs; ++i) {
             double oursTime = 0;
@@ -42,8 +49,13 @@ public:
             }
             if (floorTime > 0)
                 ratios.push_back(oursTime / floorTime);
+            ourTimes.push_back(oursTime * 1000);
+            floors.push_back(floorTime * 1000);
         }
-        return figureOf(std::move(ratios));
+        auto figure = figureOf(std::move(ratios));
+        figure.oursMilliseconds = medianOf(std::move(ourTimes));
+        figure.floorMilliseconds = medianOf(std::move(floors));
+        return figure;
     }
 
     // The ratios' median, quartiles and extremes.
@@ -64,20 +76,35 @@ public:
     }
 
     // One line: the median ratio, what it is measured against, the spread and, with an aim above
-    // 0, whether it holds.
-    static void print(const std::string& ours, const Figure& figure, const std::string& against, double aim)
+    // 0, whether it holds; then its row of the closing table under `row` (see BenchRow.h).
+    static void print(const std::string& row, const std::string& ours, const Figure& figure, const std::string& against, double aim)
     {
-        if (figure.pairs == 0)
+        if (figure.pairs == 0) {
+            benchrow::printMissing(row, "not measured");
             return;
+        }
         std::printf("%-28s %.2fx %s, median of %d paired samples (quartiles %.2f-%.2f, range %.2f-%.2f)", ours.c_str(), figure.median,
             against.c_str(), figure.pairs, figure.lowQuartile, figure.highQuartile, figure.lowest, figure.highest);
         if (aim > 0)
             std::printf(" (aim %.1fx) %s\n", aim, figure.median <= aim ? "ok" : "OVER");
         else
             std::printf(" (reported, no aim)\n");
+        char spread[64];
+        std::snprintf(spread, sizeof spread, " (quartiles %.2f-%.2f)", figure.lowQuartile, figure.highQuartile);
+        benchrow::print(row, benchrow::figure(figure.floorMilliseconds, " ms", 3) + ", in turn",
+            benchrow::figure(figure.median, "x") + spread, aim > 0 ? benchrow::aim(aim, "x") : "-",
+            aim > 0 ? benchrow::verdict(figure.median <= aim) : "-");
     }
 
 private:
+    static double medianOf(std::vector<double> values)
+    {
+        if (values.empty())
+            return 0;
+        std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+        return values[values.size() / 2];
+    }
+
     static double time(const std::function<void()>& sample)
     {
         const auto start = std::chrono::steady_clock::now();

@@ -259,10 +259,26 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
-    reporter.printRatio("BM_PullDown", "BM_PullDownFloor", "vs decoding with nlohmann alone", 0);
-    reporter.printRatio("BM_ScrollFeed", "BM_ScrollFeedFloor", "vs painting with Cairo/Pango directly", 2.0);
+    reporter.printRatio("feed pull-down / nlohmann decode", "BM_PullDown", "BM_PullDownFloor", "vs decoding with nlohmann alone", 0);
+    reporter.printRatio("feed scroll repaint / direct Cairo", "BM_ScrollFeed", "BM_ScrollFeedFloor", "vs painting with Cairo/Pango directly", 2.0);
     const double merge = reporter.time("BM_MergeAndWriteBack");
     if (merge > 0)
         std::printf("%-28s %.2f ms (aim under 5 ms) %s\n", "BM_MergeAndWriteBack", merge, merge < 5 ? "ok" : "OVER");
+    if (merge > 0)
+        benchrow::printJudged("class-circle merge and write-back, 20 into 200", "-", merge, 5, " ms");
+    else
+        benchrow::printMissing("class-circle merge and write-back, 20 into 200", "not measured");
+    // Resident memory must not grow with scrolls once the caches are filled.
+    constexpr double kGrowthAimKb = 512;
+    const double growth = reporter.counter("BM_ScrollFeedMemory/iterations:1000/repeats:1", "growth_kb");
+    const double perThousand = reporter.counter("BM_ScrollFeedMemory/iterations:6000/repeats:1", "growth_per_1000_after_kb");
+    const double resident = reporter.counter("BM_ScrollFeedMemory/iterations:1000/repeats:1", "rss_kb");
+    if (resident <= 0) {
+        benchrow::printMissing("feed scrolls: memory growth, scroll 100 to 1,000 / per 1,000 to 6,000", "not measured");
+        return 0;
+    }
+    benchrow::print("feed scrolls: memory growth, scroll 100 to 1,000 / per 1,000 to 6,000", benchrow::figure(resident / 1024, " MB resident", 1),
+        benchrow::figure(growth, " kB", 0) + " / " + benchrow::figure(perThousand, " kB", 0), benchrow::aim(kGrowthAimKb, " kB"),
+        benchrow::verdict(growth <= kGrowthAimKb && perThousand <= kGrowthAimKb));
     return 0;
 }

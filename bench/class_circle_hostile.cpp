@@ -20,6 +20,7 @@
 #include "platform/ui/Window.h"
 #include "platform/ui/WebImageManager.h"
 
+#include "bench/BenchRow.h"
 #include "bench/LongTexts.h"
 #include "bench/RatioReporter.h"
 
@@ -29,6 +30,7 @@
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -76,20 +78,27 @@ void listLongText(vq::ClassNewsModel& record, const std::string& text)
 
 // What the feed pays to list the post: its folded height, whether it is over the fold, and its
 // folded text painted as the row shows it.
+void listAndPaint(vq::ClassNewsModel& record, const std::string& text)
+{
+    listLongText(record, text);
+    auto textView = vq::ZKTextView::make();
+    auto unfold = vq::cellTextButton(13);
+    vq::layoutMomentText(*textView, *unfold, record, Screen::main().size().width, "全文");
+    ImageContext context(textView->bounds().size, Screen::main().scale());
+    textView->draw(context, textView->bounds());
+    benchmark::DoNotOptimize(record.islessLimit);
+}
+
+// Each repetition starts with one untimed listing: the first meets cold caches and swung
+// five-fold. (The library's own warm-up does not take a fixed iteration count.)
 void BM_LongMomentText(benchmark::State& state)
 {
     setting();
     vq::ClassNewsModel record;
     const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
-    for (auto _ : state) {
-        listLongText(record, text);
-        auto textView = vq::ZKTextView::make();
-        auto unfold = vq::cellTextButton(13);
-        vq::layoutMomentText(*textView, *unfold, record, Screen::main().size().width, "全文");
-        ImageContext context(textView->bounds().size, Screen::main().scale());
-        textView->draw(context, textView->bounds());
-        benchmark::DoNotOptimize(record.islessLimit);
-    }
+    listAndPaint(record, text);
+    for (auto _ : state)
+        listAndPaint(record, text);
     if (record.islessLimit)
         state.SkipWithError("the text should be longer than the fold");
     state.counters["numbers"] = static_cast<double>(record.attributedDataZK.size());
@@ -109,6 +118,8 @@ void BM_LongMomentTextUnfolded(benchmark::State& state)
     setting();
     vq::ClassNewsModel record;
     const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
+    listLongText(record, text);
+    benchmark::DoNotOptimize(record.contentUnFoldHeight());
     for (auto _ : state) {
         state.PauseTiming();
         listLongText(record, text);
@@ -124,6 +135,24 @@ BENCHMARK(BM_LongMomentTextUnfolded)
     ->Args({1024 * 1024, kDigits})
     ->Args({1024 * 1024, kLatin})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The feed opened on the cached moments, until the main loop has nothing left to do; false if it
+// never went idle.
+bool openFeedUntilIdle()
+{
+    ui::Application::sharedApplication().reset();
+    auto window = ui::Window::make();
+    auto feed = vq::FirstViewController::make();
+    window->setRootViewController(feed);
+    window->makeKeyAndVisible();
+    window->layoutIfNeeded();
+    const bool idle = RunLoop::main().runUntilIdle(600);
+    benchmark::DoNotOptimize(feed->cellList().size());
+    window.reset();
+    feed.reset();
+    ui::Application::sharedApplication().reset();
+    return idle;
+}
 
 // The feed opened on a cache of this many moments, until the main loop has nothing left to do.
 void BM_ManyMomentsListed(benchmark::State& state)
@@ -142,22 +171,35 @@ void BM_ManyMomentsListed(benchmark::State& state)
         rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
     }
     store.insertRows(rows, 0, std::string(vq::kTableClassNews));
+    // Once untimed first: the first opening meets cold caches.
+    if (!openFeedUntilIdle())
+        state.SkipWithError("the main loop never went idle");
     for (auto _ : state) {
-        ui::Application::sharedApplication().reset();
-        auto window = ui::Window::make();
-        auto feed = vq::FirstViewController::make();
-        window->setRootViewController(feed);
-        window->makeKeyAndVisible();
-        window->layoutIfNeeded();
-        if (!RunLoop::main().runUntilIdle(600))
+        if (!openFeedUntilIdle())
             state.SkipWithError("the main loop never went idle");
-        benchmark::DoNotOptimize(feed->cellList().size());
-        window.reset();
-        feed.reset();
-        ui::Application::sharedApplication().reset();
     }
 }
 BENCHMARK(BM_ManyMomentsListed)->Arg(2000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+// The named runs' times as one cell ("7.8 / 81 ms"), judged against one aim each (0: none).
+void printRow(const RatioReporter& reporter, const std::string& measures, const std::vector<std::string>& names,
+              const std::vector<double>& aims, const char* aimText)
+{
+    std::string figures;
+    bool met = true;
+    bool judged = false;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        const double time = reporter.time(names[i]);
+        if (time <= 0)
+            return benchrow::printMissing(measures, "not measured");
+        figures += (figures.empty() ? "" : " / ") + benchrow::figure(time, "", time < 100 ? 1 : 0);
+        if (aims[i] > 0) {
+            judged = true;
+            met = met && time <= aims[i];
+        }
+    }
+    benchrow::print(measures, "-", figures + " ms", aimText, judged ? benchrow::verdict(met) : "-");
+}
 
 }
 
@@ -166,5 +208,22 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
+    std::printf("\n");
+    const auto listed = [](const char* bytes, int script) {
+        return std::string("BM_LongMomentText/bytes:") + bytes + "/script:" + std::to_string(script);
+    };
+    const auto unfolded = [](const char* bytes, int script) {
+        return std::string("BM_LongMomentTextUnfolded/bytes:") + bytes + "/script:" + std::to_string(script);
+    };
+    printRow(reporter, "long post listed, 72 KB / 1 MB",
+        {listed("73728", kChinese), listed("1048576", kChinese)}, {20, 300}, "20 ms / 300 ms");
+    printRow(reporter, "long post listed, 1 MB Thai / digits and punctuation / English",
+        {listed("1048576", kThai), listed("1048576", kDigits), listed("1048576", kLatin)}, {300, 300, 300}, "300 ms");
+    printRow(reporter, "long post unfolded the first time, 72 KB / 1 MB", {unfolded("73728", kChinese), unfolded("1048576", kChinese)},
+        {0, 0}, "-");
+    printRow(reporter, "long post unfolded the first time, 1 MB Thai / digits and punctuation / English",
+        {unfolded("1048576", kThai), unfolded("1048576", kDigits), unfolded("1048576", kLatin)}, {0, 0, 0}, "-");
+    printRow(reporter, "feed opened on 2,000 / 10,000 cached moments",
+        {"BM_ManyMomentsListed/2000", "BM_ManyMomentsListed/10000"}, {0, 2000}, "10,000 under 2 s");
     return 0;
 }

@@ -1,6 +1,7 @@
 // Cold start of the client to the tab shell's first painted screen, as a whole process, with an
 // archived login and the stand-in server on loopback; against a bare process that opens the same
 // SQLite file and property lists and paints one empty frame to PNG.
+#include "PairedRatio.h"
 #include "RatioReporter.h"
 #include "SignedInDataFolder.h"
 
@@ -87,11 +88,14 @@ int bareStart(const fs::path& data, const fs::path& screens)
     return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
 }
 
+// Each repetition starts one untimed process first, so neither side pays for a cold page cache.
 void BM_ClientColdStart(benchmark::State& state)
 {
     const auto& s = setup();
+    const std::vector<std::string> client{s.client.string(), "--data-dir", s.data.string(), "--screens", s.screens.string(), "--stop-at-home"};
+    run(client);
     for (auto _ : state) {
-        if (!run({s.client.string(), "--data-dir", s.data.string(), "--screens", s.screens.string(), "--stop-at-home"}))
+        if (!run(client))
             state.SkipWithError("the client did not reach the tab shell");
     }
 }
@@ -99,8 +103,10 @@ void BM_ClientColdStart(benchmark::State& state)
 void BM_BareProcess(benchmark::State& state)
 {
     const auto& s = setup();
+    const std::vector<std::string> bare{s.self.string(), "--bare", s.data.string(), s.screens.string()};
+    run(bare);
     for (auto _ : state) {
-        if (!run({s.self.string(), "--bare", s.data.string(), s.screens.string()}))
+        if (!run(bare))
             state.SkipWithError("the bare process failed");
     }
 }
@@ -132,12 +138,23 @@ int main(int argc, char** argv)
         return 1;
     }
 
+    // A busy machine delays the client's threads more than the bare process's one.
+    const double aim = BenchLoad::requested() > 0 ? 2.0 : 1.5;
+    const std::string against = "a bare process (sqlite3 open, plists read, one empty PNG frame)";
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    // Then a client and a bare process in turn: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&] {
+        if (reporter.ratio("BM_ClientColdStart", "BM_BareProcess") <= 0)
+            return;
+        constexpr int kPairs = 11;
+        const std::vector<std::string> client{s.client.string(), "--data-dir", s.data.string(), "--screens", s.screens.string(), "--stop-at-home"};
+        const std::vector<std::string> bare{s.self.string(), "--bare", s.data.string(), s.screens.string()};
+        PairedRatio::print("cold start to the first painted tab / bare process", "BM_ClientColdStart",
+            PairedRatio::measure([&] { run(client); }, [&] { run(bare); }, kPairs), against, aim);
+    });
     server.stop();
 
     std::printf("\n");
-    reporter.printRatio("BM_ClientColdStart/iterations:5/real_time", "BM_BareProcess/iterations:5/real_time",
-        "a bare process (sqlite3 open, plists read, one empty PNG frame)", 2.0);
+    reporter.printRatio("", "BM_ClientColdStart", "BM_BareProcess", against, aim);
     return 0;
 }

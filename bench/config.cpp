@@ -1,6 +1,7 @@
 // Start-up loads: the environment configuration from its caches copy and the parent session from
 // the user's database and user defaults, each against reading the same files' bytes. Prints the
-// absolute times (target: under 1 ms each) and the ratios to the byte reads.
+// absolute times (target: under 1 ms each) and the ratios to the byte reads, then both once more
+// taken in turn with the byte reads.
 #include "core/Keys.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/session/ParentInfoCenter.h"
@@ -11,6 +12,8 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include "bench/BenchRow.h"
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -18,6 +21,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <string>
 
@@ -56,36 +60,74 @@ void prepareSandbox()
         { "gender", "2" }, { "phone", "13800000000" }, { "birthday", "1990-01-01" }, { "students", students } });
 }
 
+void loadConfiguration()
+{
+    benchmark::DoNotOptimize(vq::EnvironmentConfigModel::init().env_configs());
+}
+
+void readConfigurationBytes()
+{
+    benchmark::DoNotOptimize(platform::files::read(vq::EnvironmentConfigModel::cachesPath()));
+}
+
+void loadParentSession()
+{
+    // From disk: the database file is opened again, as at start-up.
+    vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
+    platform::UserDefaults::resetStandardUserDefaults();
+    benchmark::DoNotOptimize(vq::ParentInfoCenter::init().currentChildInfo());
+}
+
+void readParentSessionBytes()
+{
+    benchmark::DoNotOptimize(platform::files::read(databasePath()));
+    benchmark::DoNotOptimize(platform::files::read(platform::UserDefaults::standardUserDefaults().filePath()));
+}
+
 void BM_LoadConfiguration(benchmark::State& state)
 {
     for (auto _ : state)
-        benchmark::DoNotOptimize(vq::EnvironmentConfigModel::init().env_configs());
+        loadConfiguration();
 }
 
 void BM_ReadConfigurationBytes(benchmark::State& state)
 {
-    const auto path = vq::EnvironmentConfigModel::cachesPath();
     for (auto _ : state)
-        benchmark::DoNotOptimize(platform::files::read(path));
+        readConfigurationBytes();
 }
 
 void BM_LoadParentSession(benchmark::State& state)
 {
-    for (auto _ : state) {
-        // From disk: the database file is opened again, as at start-up.
-        vq::XGRKTBTool::sharedRKTBManager().setStoreManger(nullptr);
-        platform::UserDefaults::resetStandardUserDefaults();
-        benchmark::DoNotOptimize(vq::ParentInfoCenter::init().currentChildInfo());
-    }
+    for (auto _ : state)
+        loadParentSession();
 }
 
 void BM_ReadParentSessionBytes(benchmark::State& state)
 {
-    const auto defaults = platform::UserDefaults::standardUserDefaults().filePath();
-    for (auto _ : state) {
-        benchmark::DoNotOptimize(platform::files::read(databasePath()));
-        benchmark::DoNotOptimize(platform::files::read(defaults));
-    }
+    for (auto _ : state)
+        readParentSessionBytes();
+}
+
+// A load and its floor in turn, so that load from the rest of the machine falls on both: the
+// load's own median time is the figure (aim under 1 ms), the floor's beside it tells how much of
+// it the machine took.
+void comparePaired(const RatioReporter& reporter)
+{
+    constexpr int kPairs = 301;
+    constexpr double kAimMs = 1;
+    auto paired = [&reporter](const char* row, const char* load, const char* bytes, const std::function<void()>& ours,
+                      const std::function<void()>& floor) {
+        if (reporter.ratio(load, bytes) <= 0)
+            return benchrow::printMissing(row, "not measured");
+        const auto figure = PairedRatio::measure(ours, floor, kPairs);
+        std::printf("%-24s %.3f ms in turn with reading the bytes (%.3f ms), %.1fx (target < 1 ms) %s\n", load,
+            figure.oursMilliseconds, figure.floorMilliseconds, figure.median, figure.oursMilliseconds < kAimMs ? "ok" : "OVER");
+        benchrow::print(row, benchrow::figure(figure.floorMilliseconds, " ms", 3) + " the files read, in turn",
+            benchrow::figure(figure.oursMilliseconds, " ms", 3) + " (" + benchrow::figure(figure.median, "x", 1) + ")",
+            benchrow::aim(kAimMs, " ms"), benchrow::verdict(figure.oursMilliseconds < kAimMs));
+    };
+    paired("configuration load", "BM_LoadConfiguration", "BM_ReadConfigurationBytes", loadConfiguration, readConfigurationBytes);
+    paired("parent session load", "BM_LoadParentSession", "BM_ReadParentSessionBytes", loadParentSession, readParentSessionBytes);
 }
 
 BENCHMARK(BM_LoadConfiguration)->Unit(benchmark::kMicrosecond);
@@ -101,7 +143,7 @@ int main(int argc, char** argv)
     platform::Log::setSink([](const std::string&) {});
     prepareSandbox();
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    reporter.runBenchmarks(&argc, argv, [&reporter] { comparePaired(reporter); });
 
     auto line = [&reporter](const char* load, const char* bytes) {
         const double ratio = reporter.ratio(load, bytes);

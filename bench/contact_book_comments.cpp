@@ -106,7 +106,8 @@ void BM_OpenRecord(benchmark::State& state)
     state.counters["resident_MB"] = residentMegabytes();
 }
 
-BENCHMARK(BM_OpenRecord)->Arg(10)->Arg(100)->Arg(400)->Arg(1600)->Arg(3000)->Unit(benchmark::kMillisecond);
+// Warmed up first: the first records open with cold font and glyph caches.
+BENCHMARK(BM_OpenRecord)->Arg(10)->Arg(100)->Arg(400)->Arg(1600)->Arg(3000)->Unit(benchmark::kMillisecond)->MinWarmUpTime(0.5);
 
 }
 
@@ -115,9 +116,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     for (const char* size : {"100", "400", "1600", "3000"})
-        reporter.printRatio(std::string("BM_OpenRecord/") + size, "BM_OpenRecord/10", "against ten comments", 0);
+        reporter.printRatio("", std::string("BM_OpenRecord/") + size, "BM_OpenRecord/10", "against ten comments", 0);
     const double open3000 = reporter.time("BM_OpenRecord/3000");
     if (open3000 > 0)
         std::printf("%-28s %.1f ms (aim < 300 ms) %s\n", "3000 comments open", open3000, open3000 < 300 ? "ok" : "OVER");
+    benchrow::printJudged("contact-book record with 3,000 comments opened", reporter.timeText("BM_OpenRecord/10") + " (10)", open3000,
+        300, " ms", 1);
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageCache.h"
 
+#include "bench/PairedRatio.h"
 #include "bench/PhotoJpeg.h"
 #include "bench/RatioReporter.h"
 
@@ -51,25 +52,32 @@ Setup& setup()
     return instance;
 }
 
+void readAndDecode()
+{
+    const auto bytes = platform::files::read(setup().path);
+    auto image = platform::Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+    benchmark::DoNotOptimize(image);
+}
+
+void diskHit()
+{
+    auto& cache = setup().cache;
+    cache.clearMemory();
+    auto image = cache.imageFromDiskCache(kKey);
+    benchmark::DoNotOptimize(image);
+}
+
 void BM_ReadAndDecode(benchmark::State& state)
 {
-    const auto path = setup().path;
-    for (auto _ : state) {
-        const auto bytes = platform::files::read(path);
-        auto image = platform::Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
-        benchmark::DoNotOptimize(image);
-    }
+    for (auto _ : state)
+        readAndDecode();
 }
 BENCHMARK(BM_ReadAndDecode);
 
 void BM_DiskHit(benchmark::State& state)
 {
-    auto& cache = setup().cache;
-    for (auto _ : state) {
-        cache.clearMemory();
-        auto image = cache.imageFromDiskCache(kKey);
-        benchmark::DoNotOptimize(image);
-    }
+    for (auto _ : state)
+        diskHit();
 }
 BENCHMARK(BM_DiskHit);
 
@@ -90,10 +98,15 @@ int main(int argc, char** argv)
 {
     std::printf("JPEG of %zu bytes\n", setup().bytes.size());
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    // A disk hit and the floor in turn as well: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        if (reporter.ratio("BM_DiskHit", "BM_ReadAndDecode") > 0)
+            PairedRatio::print("image cache disk hit / read and decode", "BM_DiskHit", PairedRatio::measure(diskHit, readAndDecode, 301),
+                "reading and decoding the file", 1.2);
+    });
 
     std::printf("\n");
-    reporter.printRatio("BM_DiskHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
-    reporter.printRatio("BM_MemoryHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
+    reporter.printRatio("", "BM_DiskHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
+    reporter.printRatio("", "BM_MemoryHit", "BM_ReadAndDecode", "reading and decoding the file", 1.2);
     return 0;
 }

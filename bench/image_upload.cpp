@@ -8,6 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "server/StandInServer.h"
 
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -51,22 +52,28 @@ void setUp()
     }
 }
 
-// What the client's upload does with prepared JPEG bytes: sign, send, wait, map the reply.
+// What the client's upload does with prepared JPEG bytes: sign, send, wait, map the reply. The
+// number of uploads that succeeded.
+int clientUploadNine()
+{
+    std::atomic<bool> finished{false};
+    int ids = 0;
+    platform::dispatch::globalQueue().async([&] {
+        for (const auto& photo : g_photos) {
+            vq::PicServiceManager().uploadImageWithUrl(g_server->url("/upload"), photo, "image/jpeg",
+                [&](const platform::Json& reply) { ids += reply.contains("info"); }, nullptr);
+        }
+        finished = true;
+    });
+    platform::RunLoop::main().runUntil([&] { return finished.load(); }, 60);
+    return ids;
+}
+
 void BM_ClientUploadNine(benchmark::State& state)
 {
     setUp();
     for (auto _ : state) {
-        std::atomic<bool> finished{false};
-        int ids = 0;
-        platform::dispatch::globalQueue().async([&] {
-            for (const auto& photo : g_photos) {
-                vq::PicServiceManager().uploadImageWithUrl(g_server->url("/upload"), photo, "image/jpeg",
-                    [&](const platform::Json& reply) { ids += reply.contains("info"); }, nullptr);
-            }
-            finished = true;
-        });
-        platform::RunLoop::main().runUntil([&] { return finished.load(); }, 60);
-        if (ids != kPhotos)
+        if (clientUploadNine() != kPhotos)
             state.SkipWithError("not every upload succeeded");
     }
 }
@@ -76,27 +83,31 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*)
     return size * count;
 }
 
+void curlUploadNine()
+{
+    for (const auto& photo : g_photos) {
+        const auto request = vq::PicServiceManager::uploadRequest(g_server->url("/upload"), photo, "image/jpeg",
+                                                                  vq::PicServiceManager::nowTimeStamp());
+        CURL* curl = curl_easy_init();
+        curl_slist* headers = nullptr;
+        for (const auto& [name, value] : request.headers)
+            headers = curl_slist_append(headers, (name + ": " + value).c_str());
+        curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDS, photo.data());
+        curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(photo.size()));
+        curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
+        curl_easy_perform(curl);
+        curl_slist_free_all(headers);
+        curl_easy_cleanup(curl);
+    }
+}
+
 void BM_CurlUploadNine(benchmark::State& state)
 {
     setUp();
-    for (auto _ : state) {
-        for (const auto& photo : g_photos) {
-            const auto request = vq::PicServiceManager::uploadRequest(g_server->url("/upload"), photo, "image/jpeg",
-                                                                      vq::PicServiceManager::nowTimeStamp());
-            CURL* curl = curl_easy_init();
-            curl_slist* headers = nullptr;
-            for (const auto& [name, value] : request.headers)
-                headers = curl_slist_append(headers, (name + ": " + value).c_str());
-            curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
-            curl_easy_setopt(curl, CURLOPT_HTTPHEADER, headers);
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDS, photo.data());
-            curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(photo.size()));
-            curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
-            curl_easy_perform(curl);
-            curl_slist_free_all(headers);
-            curl_easy_cleanup(curl);
-        }
-    }
+    for (auto _ : state)
+        curlUploadNine();
 }
 
 BENCHMARK(BM_ClientUploadNine)->Unit(benchmark::kMillisecond);
@@ -108,9 +119,14 @@ int main(int argc, char** argv)
 {
     curl_global_init(CURL_GLOBAL_DEFAULT);
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    // Nine of ours and nine bare ones in turn as well: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        if (reporter.ratio("BM_ClientUploadNine", "BM_CurlUploadNine") > 0)
+            PairedRatio::print("nine photo uploads / bare libcurl", "BM_ClientUploadNine",
+                PairedRatio::measure([] { clientUploadNine(); }, curlUploadNine, 31), "nine bare libcurl uploads", 1.2);
+    });
     std::printf("\n");
-    reporter.printRatio("BM_ClientUploadNine", "BM_CurlUploadNine", "nine bare libcurl uploads", 1.2);
+    reporter.printRatio("", "BM_ClientUploadNine", "BM_CurlUploadNine", "nine bare libcurl uploads", 1.2);
     if (g_server)
         g_server->stop();
     return 0;

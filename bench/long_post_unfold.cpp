@@ -1,9 +1,9 @@
 // A 1 MB post unfolded ("全文") in the class-circle feed as the window shows it: each turn of the
 // main loop runs what is due and repaints the changed part of the frame at scale 2, beside the
-// feed's animated activity gift. Reports the main thread's CPU
-// from the tap until the unfolded row is painted, the longest single turn, and the main thread's
-// share of a core over 3 s at rest with the post unfolded. Aims: under 1.5 s, no turn over
-// 100 ms, under 2 % at rest.
+// feed's animated activity gift. Reports the time from the tap until the unfolded row is painted
+// (wall time, with the main thread's CPU beside it), the longest single turn (wall time), and the
+// main thread's share of a core over 3 s at rest with the post unfolded, for each script: the
+// median of the repetitions. Aims: under 1.5 s, no turn over 100 ms, under 2 % at rest.
 #include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
@@ -20,8 +20,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
-#include "bench/BenchLoad.h"
+#include "bench/BenchRow.h"
 #include "bench/LongTexts.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -31,9 +32,11 @@
 #include <cstdint>
 #include <ctime>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -42,6 +45,25 @@ using namespace vqbench;
 
 constexpr double kFrameSeconds = 1.0 / 60;
 constexpr double kRestSeconds = 3;
+constexpr double kUnfoldAimMs = 1500;
+constexpr double kTurnAimMs = 100;
+constexpr double kRestAimPercent = 2;
+
+using WallClock = std::chrono::steady_clock;
+
+// Each repetition's figures, by script.
+struct UnfoldFigures {
+    std::vector<double> unfoldMs;
+    std::vector<double> unfoldCpuMs;
+    std::vector<double> longestTurnMs;
+    std::vector<double> restPercent;
+};
+std::map<std::int64_t, UnfoldFigures> g_figures;
+
+double wallMsSince(WallClock::time_point start)
+{
+    return std::chrono::duration<double, std::milli>(WallClock::now() - start).count();
+}
 
 double threadCpuSeconds()
 {
@@ -107,13 +129,13 @@ std::shared_ptr<ui::ImageView> gift()
 }
 
 // One turn of the window's loop: what is due, then the changed part of the frame. Returns its
-// main-thread CPU seconds.
+// wall time in milliseconds.
 double turn(RetainedFrame& frame, ui::Window& window)
 {
-    const double before = threadCpuSeconds();
+    const auto before = WallClock::now();
     RunLoop::main().pump();
     frame.paint(&window);
-    return threadCpuSeconds() - before;
+    return wallMsSince(before);
 }
 
 void BM_LongPostUnfoldInFeed(benchmark::State& state)
@@ -121,6 +143,7 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     setting();
     static int round = 0;
     const std::string text = textOfBytes(1024 * 1024, state.range(0));
+    double unfoldMs = 0;
     double unfoldCpu = 0;
     double longest = 0;
     double restShare = 0;
@@ -151,9 +174,10 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
 
         // The tap, then turns at 60 a second until the unfolded row is painted.
         const double start = threadCpuSeconds();
+        const auto wallStart = WallClock::now();
         cell->unfoldButton->sendActions(ui::Control::TouchUpInside);
-        longest = threadCpuSeconds() - start;
-        auto next = std::chrono::steady_clock::now();
+        longest = wallMsSince(wallStart);
+        auto next = WallClock::now();
         bool painted = false;
         while (!painted) {
             const bool unfolded = !record->foldOrNot;
@@ -163,27 +187,35 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
             std::this_thread::sleep_until(next);
         }
         unfoldCpu = threadCpuSeconds() - start;
+        unfoldMs = wallMsSince(wallStart);
 
         // At rest, the post unfolded on screen and the gift turning.
         const double restStart = threadCpuSeconds();
-        const auto wallStart = std::chrono::steady_clock::now();
-        next = wallStart;
-        while (std::chrono::steady_clock::now() - wallStart < std::chrono::duration<double>(kRestSeconds)) {
+        const auto restWallStart = WallClock::now();
+        next = restWallStart;
+        while (WallClock::now() - restWallStart < std::chrono::duration<double>(kRestSeconds)) {
             turn(frame, *window);
             next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
             std::this_thread::sleep_until(next);
         }
-        const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
-        restShare = (threadCpuSeconds() - restStart) / wall;
+        restShare = (threadCpuSeconds() - restStart) / (wallMsSince(restWallStart) / 1000);
         if (record->foldOrNot)
             state.SkipWithError("the post did not unfold");
         window.reset();
         feed.reset();
         ui::Application::sharedApplication().reset();
     }
-    state.counters["unfold_main_ms"] = unfoldCpu * 1000;
-    state.counters["longest_turn_ms"] = longest * 1000;
+    state.counters["unfold_ms"] = unfoldMs;
+    state.counters["unfold_main_cpu_ms"] = unfoldCpu * 1000;
+    state.counters["longest_turn_ms"] = longest;
     state.counters["rest_core_pct"] = restShare * 100;
+    if (!state.error_occurred()) {
+        auto& figures = g_figures[state.range(0)];
+        figures.unfoldMs.push_back(unfoldMs);
+        figures.unfoldCpuMs.push_back(unfoldCpu * 1000);
+        figures.longestTurnMs.push_back(longest);
+        figures.restPercent.push_back(restShare * 100);
+    }
 }
 BENCHMARK(BM_LongPostUnfoldInFeed)
     ->ArgName("script")
@@ -196,14 +228,42 @@ BENCHMARK(BM_LongPostUnfoldInFeed)
     ->Iterations(1)
     ->UseRealTime();
 
+double median(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(values.size() / 2), values.end());
+    return values[values.size() / 2];
+}
+
+// One row for one figure: each script's median, and the verdict on the highest.
+void printScriptsRow(const char* row, std::vector<double> UnfoldFigures::*figure, double aim, const char* unit, int decimals)
+{
+    if (g_figures.empty()) {
+        benchrow::printMissing(row, "not measured");
+        return;
+    }
+    std::string figures;
+    double highest = 0;
+    for (const auto& [script, each] : g_figures) {
+        const double value = median(each.*figure);
+        figures += (figures.empty() ? "" : " / ") + benchrow::figure(value, "", decimals);
+        highest = std::max(highest, value);
+    }
+    benchrow::print(row, "-", figures + unit, benchrow::aim(aim, unit), benchrow::verdict(highest <= aim));
+}
+
 }
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    BenchLoad load;
-    std::printf("(BENCH_LOAD: %d busy threads beside the benchmark)\n", load.threads());
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
+    RatioReporter reporter;
+    reporter.runBenchmarks(&argc, argv);
+    std::printf("\n");
+    printScriptsRow("1 MB post unfolded in the feed (Chinese / Thai / digits / English / emoji): tap to painted row",
+        &UnfoldFigures::unfoldMs, kUnfoldAimMs, " ms", 0);
+    printScriptsRow("1 MB post unfolded in the feed: longest turn of the loop", &UnfoldFigures::longestTurnMs, kTurnAimMs, " ms", 0);
+    printScriptsRow("1 MB post unfolded in the feed: main thread at rest, share of a core", &UnfoldFigures::restPercent,
+        kRestAimPercent, " %", 1);
     return 0;
 }

@@ -1,7 +1,7 @@
 // The album picker over a pictures folder of 5,000 photos (1600 x 1200 JPEGs): opening it to its
 // first painted frame (aim: under 200 ms), the same until every visible thumbnail has arrived
-// from the workers, and a pick up to the next frame (aim: one frame, 16.7 ms). Thumbnails start
-// cold on every open.
+// from the workers, and a pick up to the next frame (aim: one frame, 16.7 ms), in wall time.
+// Thumbnails start cold on every open.
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/devices/PhotoThumbnails.h"
 #include "platform/foundation/RunLoop.h"
@@ -11,8 +11,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
-#include "bench/BenchLoad.h"
+#include "bench/BenchRow.h"
 #include "bench/PhotoJpeg.h"
+#include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
@@ -84,7 +85,6 @@ void settle()
 
 void BM_OpenToFirstFrame(benchmark::State& state)
 {
-    BenchLoad load;
     folder();
     for (auto _ : state) {
         state.PauseTiming();
@@ -101,7 +101,6 @@ void BM_OpenToFirstFrame(benchmark::State& state)
 
 void BM_OpenUntilThumbnailsShow(benchmark::State& state)
 {
-    BenchLoad load;
     folder();
     for (auto _ : state) {
         state.PauseTiming();
@@ -116,7 +115,6 @@ void BM_OpenUntilThumbnailsShow(benchmark::State& state)
 
 void BM_PickToNextFrame(benchmark::State& state)
 {
-    BenchLoad load;
     folder();
     auto open = openPicker();
     settle();
@@ -136,4 +134,21 @@ void BM_PickToNextFrame(benchmark::State& state)
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenUntilThumbnailsShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PickToNextFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK_MAIN();
+
+// Through the reporter, so BENCH_LOAD's busy threads run beside these figures as beside the others.
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    reporter.runBenchmarks(&argc, argv);
+    std::printf("\n");
+    const auto row = [&reporter](const char* measures, const char* name, double aim) {
+        if (reporter.time(name) <= 0)
+            benchrow::printMissing(measures, "not measured");
+        else
+            benchrow::printJudged(measures, "-", reporter.time(name), aim, " ms", 1);
+    };
+    row("album picker over 5,000 photos: opened to its first frame", "BM_OpenToFirstFrame", 200);
+    row("album picker: opened until the visible thumbnails show", "BM_OpenUntilThumbnailsShow", 0);
+    row("album picker: a pick to the next frame", "BM_PickToNextFrame", 16.7);
+    return 0;
+}

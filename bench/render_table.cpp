@@ -265,7 +265,7 @@ int main(int argc, char** argv)
     reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
-    reporter.printRatio("BM_ViewTree", "BM_CairoDirect", "direct Cairo, table of 20 rows", 2);
-    reporter.printRatio("BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly", "direct Cairo, table of 20 rows", 2);
+    reporter.printRatio("table of 20 rows, layout and paint / direct Cairo", "BM_ViewTree", "BM_CairoDirect", "direct Cairo, table of 20 rows", 2);
+    reporter.printRatio("table of 20 rows, paint / direct Cairo", "BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly", "direct Cairo, table of 20 rows", 2);
     return 0;
 }

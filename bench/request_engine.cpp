@@ -181,18 +181,18 @@ void BM_CurlEncipheredDeciphered(benchmark::State& state)
 void comparePaired(const RatioReporter& reporter)
 {
     constexpr int kPairs = 1001;
-    auto paired = [&reporter](const char* ours, const char* floor, const std::function<void()>& oursSample,
+    auto paired = [&reporter](const char* row, const char* ours, const char* floor, const std::function<void()>& oursSample,
                       const std::function<void()>& floorSample, const char* against, double aim) {
         if (reporter.ratio(ours, floor) > 0)
-            PairedRatio::print(ours, PairedRatio::measure(oursSample, floorSample, kPairs), against, aim);
+            PairedRatio::print(row, ours, PairedRatio::measure(oursSample, floorSample, kPairs), against, aim);
     };
     const std::string plainUrl = bareUrl(kPlainPath);
     const std::string cipherUrl = bareUrl(kCipherPath);
     const std::string key = secretKey();
-    paired("BM_EnginePlain", "BM_CurlPlain", [] { engineRequestOnce(kPlainPath); }, [&] { fetch(plainUrl); }, "bare libcurl GET", 1.3);
-    paired("BM_EngineEnciphered", "BM_CurlEnciphered", [] { engineRequestOnce(kCipherPath); }, [&] { fetch(cipherUrl); },
+    paired("request engine, plain GET / bare libcurl", "BM_EnginePlain", "BM_CurlPlain", [] { engineRequestOnce(kPlainPath); }, [&] { fetch(plainUrl); }, "bare libcurl GET", 1.3);
+    paired("request engine, enciphered / bare libcurl", "BM_EngineEnciphered", "BM_CurlEnciphered", [] { engineRequestOnce(kCipherPath); }, [&] { fetch(cipherUrl); },
         "bare libcurl GET", 0);
-    paired("BM_EngineEnciphered", "BM_CurlEncipheredDeciphered", [] { engineRequestOnce(kCipherPath); },
+    paired("request engine, enciphered / libcurl + deciphering", "BM_EngineEnciphered", "BM_CurlEncipheredDeciphered", [] { engineRequestOnce(kCipherPath); },
         [&] { decipherDirectly(fetch(cipherUrl), key); }, "libcurl GET + nettle/nlohmann decipher", 1.3);
 }
 

@@ -115,7 +115,7 @@ int main(int argc, char** argv)
         if (reporter.ratio("BM_ZKTextViewHeights", "BM_PangoDirectHeights") <= 0)
             return;
         constexpr int kPairs = 31;
-        PairedRatio::print("BM_ZKTextViewHeights", PairedRatio::measure(zkTextViewHeights, pangoDirectHeights, kPairs),
+        PairedRatio::print("1,000 post heights / Pango", "BM_ZKTextViewHeights", PairedRatio::measure(zkTextViewHeights, pangoDirectHeights, kPairs),
             "Pango directly, 1,000 post heights", 1.5);
     });
     return 0;

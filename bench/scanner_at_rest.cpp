@@ -1,10 +1,11 @@
 // The device scanner without a camera in the desktop window at scale 2, its lines moving and
 // nothing else: the client's CPU (all its threads, from the kernel's account) over 10 s after
-// 2 s of settling, as a share of one core. Aim: under 2 %. Needs a display (Xvfb will do);
-// without one it uses SDL's offscreen video driver, which shows nothing and costs less. The loop
-// sleeps in GLib's poll, as the client's does. No BENCH_LOAD: its threads would be counted.
+// 2 s of settling, as a share of one core. Aim: under 2 %. On the desktop's display or, without
+// one, a private Xvfb: every frame goes to an X server as the client's do. The loop sleeps in
+// GLib's poll, as the client's does. No BENCH_LOAD: its threads would be counted.
 #include "attendance/devices/WatchingBingingQRViewController.h"
 #include "platform/display/DesktopWindow.h"
+#include "platform/display/PrivateDisplay.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/RunLoop.h"
@@ -13,6 +14,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+
+#include "bench/BenchRow.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -30,6 +33,7 @@ using namespace platform;
 constexpr double kSettleSeconds = 2;
 constexpr double kRestSeconds = 10;
 constexpr double kAimPercent = 2;
+constexpr const char* kRow = "device scanner without a camera at rest in the window: CPU share of a core";
 
 double processCpuSeconds()
 {
@@ -55,8 +59,15 @@ void runFor(double seconds)
 
 int main()
 {
-    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-        setenv("SDL_VIDEODRIVER", "offscreen", 0);
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        const auto own = display::startPrivateDisplay();
+        if (!own) {
+            std::fprintf(stderr, "bench_scanner_at_rest: no display and no Xvfb\n");
+            benchrow::printMissing(kRow, "no display");
+            return 1;
+        }
+        setenv("DISPLAY", own->c_str(), 1);
+    }
     const auto root = std::filesystem::temp_directory_path() / ("vq-bench-scanner-" + std::to_string(getpid()));
     std::filesystem::create_directories(root);
     Sandbox::setRoot(root);
@@ -89,6 +100,7 @@ int main()
     const double share = (processCpuSeconds() - cpuStart) / (wallSeconds() - wallStart) * 100;
     std::printf("%-40s %.2f %% of a core (aim %.0f %%) %s\n", "scanner without a camera, at rest", share, kAimPercent,
                 share < kAimPercent ? "ok" : "OVER");
+    benchrow::printJudged(kRow, "-", share, kAimPercent, " %");
     window.reset();
     navigation.reset();
     ui::Application::sharedApplication().reset();

@@ -194,7 +194,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
-    reporter.printRatio("BM_ConfigurationWhile1100PollsWait", "BM_ConfigurationOnAnIdleServer", "the same request on an idle server", 3);
+    reporter.printRatio("stand-in: configuration while 1,100 polls wait / idle", "BM_ConfigurationWhile1100PollsWait", "BM_ConfigurationOnAnIdleServer", "the same request on an idle server", 3);
     if (g_server)
         g_server->stop();
     return 0;

@@ -109,10 +109,10 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
-    reporter.printRatio("BM_LoadSessions/20000", "BM_ReadSessionBytes/20000", "reading the file's bytes", 0);
-    reporter.printRatio("BM_SaveOnSignIn/20000", "BM_WriteSessionBytes/20000", "writing the file's bytes", 0);
-    reporter.printRatio("BM_LoadSessions/20000", "BM_LoadSessions/5000", "loading 5,000 sessions", 5);
-    reporter.printRatio("BM_SaveOnSignIn/20000", "BM_SaveOnSignIn/5000", "saving 5,000 sessions", 5);
+    reporter.printRatio("", "BM_LoadSessions/20000", "BM_ReadSessionBytes/20000", "reading the file's bytes", 0);
+    reporter.printRatio("", "BM_SaveOnSignIn/20000", "BM_WriteSessionBytes/20000", "writing the file's bytes", 0);
+    reporter.printRatio("stand-in: sessions loaded, 20,000 / 5,000", "BM_LoadSessions/20000", "BM_LoadSessions/5000", "loading 5,000 sessions", 5);
+    reporter.printRatio("stand-in: sessions saved, 20,000 / 5,000", "BM_SaveOnSignIn/20000", "BM_SaveOnSignIn/5000", "saving 5,000 sessions", 5);
     std::printf("20,000 sessions: load %.1f ms, save %.1f ms\n", reporter.time("BM_LoadSessions/20000"),
         reporter.time("BM_SaveOnSignIn/20000"));
     std::error_code error;

@@ -250,8 +250,8 @@ int main(int argc, char** argv)
     reporter.runBenchmarks(&argc, argv);
 
     std::printf("\n");
-    reporter.printRatio("BM_StorePut/iterations:3", "BM_RawPut/iterations:3", "raw sqlite3", 1.5);
-    reporter.printRatio("BM_StoreGetById", "BM_RawGetById", "raw sqlite3", 1.5);
-    reporter.printRatio("BM_StoreNewest20", "BM_RawNewest20", "raw sqlite3", 1.5);
+    reporter.printRatio("store put, 1,000 rows / raw sqlite3", "BM_StorePut", "BM_RawPut", "raw sqlite3", 1.5);
+    reporter.printRatio("store get by id / raw sqlite3", "BM_StoreGetById", "BM_RawGetById", "raw sqlite3", 1.5);
+    reporter.printRatio("store newest 20 / raw sqlite3", "BM_StoreNewest20", "BM_RawNewest20", "raw sqlite3", 1.5);
     return 0;
 }

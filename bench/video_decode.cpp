@@ -1,6 +1,8 @@
-// The camera player's road from a stand-in camera's stream to pictures, against the ffmpeg
-// command decoding the same stream to nothing (its floor), and the player's memory over ten
-// minutes of a stream played faster than real time on a virtual clock.
+// The camera player's road from a stand-in camera's stream to pictures, against its floor: the
+// same libav calls with nothing of the client around them (open the address, decode the video
+// stream on as many codec threads, convert each picture to 32-bit RGB at its size), both in real
+// time. Also the player's memory over ten minutes of a stream played faster than real time on a
+// virtual clock.
 #include "platform/devices/MoviePlayerController.h"
 #include "platform/devices/VideoStreamDecoder.h"
 #include "platform/foundation/Clock.h"
@@ -10,7 +12,18 @@
 
 #include "bench/RatioReporter.h"
 
+extern "C" {
+#include <libavcodec/avcodec.h>
+#include <libavformat/avformat.h>
+#include <libavutil/imgutils.h>
+#include <libswscale/swscale.h>
+}
+
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
+#include <thread>
+#include <vector>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
@@ -69,16 +82,68 @@ void BM_DecodeTwentySeconds(benchmark::State& state)
     state.counters["frames"] = static_cast<double>(frames);
 }
 
-void BM_FfmpegToNull(benchmark::State& state)
+// The floor's road: every picture of the address decoded and converted as the player's decoder
+// does, with libav alone. The number of pictures, or -1 when the stream could not be read.
+long decodeWithLibavAlone(const std::string& url)
+{
+    AVFormatContext* format = nullptr;
+    if (avformat_open_input(&format, url.c_str(), nullptr, nullptr) < 0)
+        return -1;
+    long pictures = -1;
+    AVCodecContext* codec = nullptr;
+    AVPacket* packet = av_packet_alloc();
+    AVFrame* frame = av_frame_alloc();
+    SwsContext* scaler = nullptr;
+    std::vector<std::uint8_t> pixels;
+    const AVCodec* decoder = nullptr;
+    const int stream = avformat_find_stream_info(format, nullptr) < 0 ? -1 : av_find_best_stream(format, AVMEDIA_TYPE_VIDEO, -1, -1, &decoder, 0);
+    if (stream >= 0 && (codec = avcodec_alloc_context3(decoder)) && avcodec_parameters_to_context(codec, format->streams[stream]->codecpar) >= 0) {
+        codec->thread_count = std::clamp(static_cast<int>(std::thread::hardware_concurrency()), 1, 4);
+        codec->thread_type = FF_THREAD_FRAME | FF_THREAD_SLICE;
+        if (avcodec_open2(codec, decoder, nullptr) >= 0) {
+            pictures = 0;
+            auto receive = [&] {
+                while (avcodec_receive_frame(codec, frame) == 0) {
+                    scaler = sws_getCachedContext(scaler, frame->width, frame->height, static_cast<AVPixelFormat>(frame->format), frame->width,
+                        frame->height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
+                    const int stride = frame->width * 4;
+                    pixels.resize(static_cast<std::size_t>(stride) * static_cast<std::size_t>(frame->height));
+                    std::uint8_t* planes[4] = {pixels.data(), nullptr, nullptr, nullptr};
+                    int strides[4] = {stride, 0, 0, 0};
+                    sws_scale(scaler, frame->data, frame->linesize, 0, frame->height, planes, strides);
+                    av_frame_unref(frame);
+                    ++pictures;
+                }
+            };
+            while (av_read_frame(format, packet) >= 0) {
+                if (packet->stream_index == stream && avcodec_send_packet(codec, packet) >= 0)
+                    receive();
+                av_packet_unref(packet);
+            }
+            avcodec_send_packet(codec, nullptr);
+            receive();
+        }
+    }
+    sws_freeContext(scaler);
+    av_frame_free(&frame);
+    av_packet_free(&packet);
+    avcodec_free_context(&codec);
+    avformat_close_input(&format);
+    return pictures;
+}
+
+void BM_LibavAlone(benchmark::State& state)
 {
     setUp();
-    const std::string command = "ffmpeg -nostdin -v error -i '" + recording(kDecodedSeconds) + "' -f null -";
+    long frames = 0;
     for (auto _ : state) {
-        if (std::system(command.c_str()) != 0) {
-            state.SkipWithError("ffmpeg failed (is the ffmpeg command installed?)");
+        frames = decodeWithLibavAlone(recording(kDecodedSeconds));
+        if (frames <= 0) {
+            state.SkipWithError("libav could not read the stand-in's stream");
             return;
         }
     }
+    state.counters["frames"] = static_cast<double>(frames);
 }
 
 // Ten minutes of stream through the whole player: frames handed to the main loop, shown as the
@@ -119,8 +184,8 @@ void BM_PlayTenMinutesMemory(benchmark::State& state)
 
 }
 
-BENCHMARK(BM_DecodeTwentySeconds)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FfmpegToNull)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_DecodeTwentySeconds)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_LibavAlone)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_PlayTenMinutesMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 int main(int argc, char** argv)
@@ -128,7 +193,8 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
-    reporter.printRatio("BM_DecodeTwentySeconds", "BM_FfmpegToNull", "ffmpeg -i URL -f null -", 1.2);
+    reporter.printRatio("live video: 20 s decoded / libav alone", "BM_DecodeTwentySeconds", "BM_LibavAlone",
+        "the same libav calls alone", 1.2);
     if (g_server)
         g_server->stop();
     return 0;

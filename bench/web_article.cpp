@@ -7,6 +7,7 @@
 // for each article it opens. Then the resident memory of this client and its WebKit
 // processes with the discover page alone and after ten pages opened that way, what ten pages
 // leave behind being the difference. Runs on the desktop's display or a private Xvfb.
+#include "bench/BenchRow.h"
 #include "bench/BrowserBench.h"
 #include "bench/RatioReporter.h"
 #include "bench/SignedInDataFolder.h"
@@ -228,8 +229,8 @@ BENCHMARK(BM_BareWebKitArticleSnapshot)->Unit(benchmark::kMillisecond)->Iteratio
 
 // The resident memory of this client and its WebKit processes (VmRSS summed), each process's
 // part by kind, and beside it the proportional share (each shared page divided among the
-// processes that map it, so what several map counts once).
-void printMemory(const char* moment)
+// processes that map it, so what several map counts once). Returns the summed MB.
+double printMemory(const char* moment)
 {
     long self = 0, webkit = 0, proportional = 0;
     int processes = 0;
@@ -253,13 +254,17 @@ void printMemory(const char* moment)
             std::printf("  %-16s %6.1f MB: own %6.1f, files %6.1f, shared %6.1f\n", info.name.c_str(), info.residentKilobytes / 1024.0,
                 info.anonymousKilobytes / 1024.0, info.fileKilobytes / 1024.0, info.sharedKilobytes / 1024.0);
     }
+    return (self + webkit) / 1024.0;
 }
 
 // The client's memory with its WebKit processes, once ten articles were opened and left.
 void printMemoryAfterTenPages()
 {
+    constexpr const char* kRow = "web: resident memory of the client and its WebKit processes after ten articles";
+    // What the client and its engine took before the web process was shared.
+    constexpr double kBoundMb = 468;
     if (!client().discover)
-        return;
+        return benchrow::printMissing(kRow, "not measured");
     // The discover page's article cards, in its order, over and over.
     std::vector<std::string> cards;
     std::istringstream ids(platform::testing::pageAnswer(*client().discover->webView(), 
@@ -267,8 +272,8 @@ void printMemoryAfterTenPages()
     for (std::string id; ids >> id;)
         cards.push_back("#" + id);
     if (cards.empty())
-        return;
-    printMemory("with the discover page only");
+        return benchrow::printMissing(kRow, "not measured");
+    const double discoverOnly = printMemory("with the discover page only");
     int opened = 0;
     for (std::size_t tried = 0; tried < 20 && opened < 10; ++tried) {
         const std::string& card = cards[tried % cards.size()];
@@ -291,7 +296,12 @@ void printMemoryAfterTenPages()
         backToDiscover();
     }
     RunLoop::main().runUntilIdle(2);
-    printMemory(("after " + std::to_string(opened) + " pages").c_str());
+    const double afterTen = printMemory(("after " + std::to_string(opened) + " pages").c_str());
+    if (opened < 10)
+        return benchrow::printMissing(kRow, "only " + std::to_string(opened) + " articles opened");
+    std::printf("%-28s %.0f MB with the discover page only, %.0f MB after ten articles\n", "ten articles", discoverOnly, afterTen);
+    benchrow::print(kRow, "-", benchrow::figure(afterTen, " MB", 0),
+        benchrow::aim(kBoundMb, " MB"), benchrow::verdict(afterTen <= kBoundMb));
 }
 
 }
@@ -316,7 +326,7 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
-    reporter.printRatio("BM_ClientArticleTapToFrame/iterations:10/real_time", "BM_BareWebKitArticleSnapshot/iterations:10/real_time",
+    reporter.printRatio("web: card tap to the article's first frame / bare WebKitGTK view", "BM_ClientArticleTapToFrame", "BM_BareWebKitArticleSnapshot",
         "a bare WebKitGTK view in its own process loading the article and taking its first snapshot", 0.5);
     printMemoryAfterTenPages();
     auto& c = client();

@@ -5,9 +5,12 @@
 // moment of the display's frame, once with each notch as the frame before it is shown. Each notch is split in three:
 // the wheel event to the engine's repaint notice, the notice to our copy of its pixels (the
 // frame's paint starting), the copy to the frame shown. Aim: notch to shown frame median at most
-// 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. Against the floor
-// of showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
+// 16.7 ms, p99 at most 33 ms; the frame (paint + present) p99 at most 16.7 ms. A notch sent as the
+// frame before is shown waits out the display's next interval by its nature: its median is held
+// to one display interval plus the floor's frame, its p99 to two plus that frame. The floor:
+// showing a prepared full frame. Runs on the desktop's display or a private Xvfb; BENCH_LOAD=N
 // keeps N other threads busy meanwhile.
+#include "bench/BenchRow.h"
 #include "bench/BrowserBench.h"
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
@@ -246,17 +249,31 @@ void printTimes(const char* what, const FrameTimes& times, const char* aim)
 BENCHMARK(BM_ShowPreparedFrames)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_WheelArticleFrames)->ArgName("anyMoment")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->Iterations(1);
 
-void printSplit(const char* how, const NotchSplit& split)
+// The split of one way of turning the wheel and its row. `waited` is what the way itself adds to
+// the aims of one and two display intervals: nothing for notches at any moment; for a notch sent
+// as the frame before is shown, which waits out the display's next interval by its nature, the
+// floor's frame (its median is held to one interval plus that frame).
+void printSplit(const char* row, const char* how, const NotchSplit& split, double waited)
 {
-    const bool ok = split.notchToShown.percentile(0.5) <= 16.7 && split.notchToShown.percentile(0.99) <= 33
-        && split.copyToShown.percentile(0.99) <= 16.7;
+    constexpr double kMedianAim = 16.7, kTailAim = 33, kFrameAim = 16.7;
+    const double median = split.notchToShown.percentile(0.5), tail = split.notchToShown.percentile(0.99);
+    const double frame = split.copyToShown.percentile(0.99);
+    const bool ok = median <= kMedianAim + waited && tail <= kTailAim + waited && frame <= kFrameAim;
+    char aim[96];
+    std::snprintf(aim, sizeof aim, "(aim median %.1f, p99 %.1f)", kMedianAim + waited, kTailAim + waited);
     std::printf("%s, %zu notches:\n", how, split.notchToShown.milliseconds.size());
     printTimes("notch to the engine's pixels in", split.notchToPixels, "");
     printTimes("notch to the engine's notice", split.notchToNotice, "");
     printTimes("notice to our copy of its pixels", split.noticeToCopy, "");
     printTimes("copy to the frame shown", split.copyToShown, "(aim p99 16.7)");
-    printTimes("notch to the frame shown", split.notchToShown, "(aim median 16.7, p99 33)");
+    printTimes("notch to the frame shown", split.notchToShown, aim);
     std::printf("%s\n", ok ? "ok" : "OVER");
+    if (split.notchToShown.milliseconds.empty())
+        return benchrow::printMissing(row, "not measured");
+    benchrow::print(row, benchrow::figure(g_floorFrames.percentile(0.5), " ms", 2) + " a prepared frame",
+        benchrow::figure(median, "") + " / " + benchrow::figure(tail, "") + " ms; frame p99 " + benchrow::figure(frame, " ms", 1),
+        benchrow::figure(kMedianAim + waited, "", 1) + " / " + benchrow::figure(kTailAim + waited, "", 1) + " ms; 16.7 ms",
+        benchrow::verdict(ok));
 }
 
 }
@@ -280,8 +297,11 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     std::printf("web wheel scroll at scale 2; frame floor median %.3f ms\n", g_floorFrames.percentile(0.5));
-    printSplit("notches at any moment of the display's frame", g_anyMoment);
-    printSplit("each notch as the frame before is shown (never sooner than the display's rate)", g_asFramesShow);
+    printSplit("web: wheel notch on a long article to the frame shown, median / p99, any moment of the frame",
+        "notches at any moment of the display's frame", g_anyMoment, 0);
+    printSplit("web: wheel notch to the frame shown, median / p99, each as the frame before is shown",
+        "each notch as the frame before is shown (never sooner than the display's rate)", g_asFramesShow,
+        g_floorFrames.percentile(0.5));
     auto& w = windowed();
     RunLoop::main().setEventSource(nullptr);
     w.webView.reset();

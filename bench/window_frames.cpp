@@ -1,9 +1,10 @@
 // Frames of the desktop window while a finger (the mouse) drags a 200-moment class-circle feed:
 // 120 drag steps, each painted and shown (paint + present), at scale 2. Against the floor of
 // showing a prepared full frame of the same size. Prints the median and the 99th percentile
-// frame time; aim: median at most 8 ms, p99 at most 16.7 ms. Without a display it uses SDL's
-// offscreen video driver.
+// frame time; aim: median at most 8 ms, p99 at most 16.7 ms. On the desktop's display or, without
+// one, a private Xvfb.
 #include "platform/display/DesktopWindow.h"
+#include "platform/display/PrivateDisplay.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/TouchDriver.h"
 #include "platform/ui/ViewController.h"
@@ -38,8 +39,6 @@ Frames g_floorFrames;
 struct WindowedFeed {
     WindowedFeed()
     {
-        if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY"))
-            setenv("SDL_VIDEODRIVER", "offscreen", 0);
         std::string why;
         display = display::DesktopWindow::open({{kWidth, kHeight}, kScale, {}}, why);
         if (!display) {
@@ -111,14 +110,31 @@ BENCHMARK(BM_DragFeedFrames)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char** argv)
 {
+    constexpr const char* kRow = "window: 120 drag frames of a 200-moment feed at scale 2, median / p99";
+    // Before any thread: the private display forks.
+    if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
+        const auto own = display::startPrivateDisplay();
+        if (!own) {
+            std::fprintf(stderr, "bench_window_frames: no display and no Xvfb\n");
+            benchrow::printMissing(kRow, "no display");
+            return 1;
+        }
+        setenv("DISPLAY", own->c_str(), 1);
+    }
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
-    reporter.printRatio("BM_DragFeedFrames", "BM_ShowPreparedFrames", "120 painted frames vs 120 shown ones", 0);
+    reporter.printRatio("", "BM_DragFeedFrames", "BM_ShowPreparedFrames", "120 painted frames vs 120 shown ones", 0);
     const double median = g_feedFrames.percentile(0.5);
     const double p99 = g_feedFrames.percentile(0.99);
     const double floor = g_floorFrames.percentile(0.5);
     std::printf("%-28s median %.2f ms (aim 8) p99 %.2f ms (aim 16.7); floor median %.3f ms; ratio %.1fx %s\n",
                 "frame time at scale 2", median, p99, floor, floor > 0 ? median / floor : 0.0,
                 median <= 8 && p99 <= 16.7 ? "ok" : "OVER");
+    if (g_feedFrames.milliseconds.empty())
+        benchrow::printMissing(kRow, "not measured");
+    else
+        benchrow::print(kRow, benchrow::figure(floor, " ms", 2) + " a prepared frame",
+            benchrow::figure(median, " ms") + " / " + benchrow::figure(p99, " ms"), "8 ms / 16.7 ms",
+            benchrow::verdict(median <= 8 && p99 <= 16.7));
     return 0;
 }
