@@ -73,9 +73,42 @@ bool readsAsDigits(const std::string& text)
     return std::all_of(plain.begin(), plain.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-void cutPhone(platform::ui::TextField& field)
+namespace {
+
+bool isGroupSeparator(char c)
+{
+    return c == ' ' || c == '-';
+}
+
+std::string withoutGroupSeparators(std::string text)
+{
+    std::erase_if(text, isGroupSeparator);
+    return text;
+}
+
+}
+
+bool readsAsPhoneNumber(const std::string& text)
+{
+    if (text.empty())
+        return true;
+    const std::string digits = withoutGroupSeparators(text);
+    return !digits.empty() && readsAsDigits(digits);
+}
+
+void readPhoneDigits(platform::ui::TextField& field)
 {
     readPlainForms(field);
+    if (field.markedTextRange())
+        return;
+    std::string digits = withoutGroupSeparators(field.text());
+    if (digits != field.text())
+        field.setText(std::move(digits));
+}
+
+void cutPhone(platform::ui::TextField& field)
+{
+    readPhoneDigits(field);
     if (length(field.text()) > kPhoneLength)
         field.setText(platform::utf16::substring(field.text(), {0, kPhoneLength}));
 }

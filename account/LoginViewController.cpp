@@ -339,7 +339,7 @@ void LoginViewController::touchesEnded(const platform::ui::Touch&)
 bool LoginViewController::textFieldShouldChangeCharactersInRange(platform::ui::TextField& field, platform::Range,
                                                                  const std::string& replacement)
 {
-    if (field.tag() == kPasswordFieldTag || codeinput::readsAsDigits(replacement))
+    if (field.tag() == kPasswordFieldTag || codeinput::readsAsPhoneNumber(replacement))
         return true;
     Hub::showError(kTextWrongPhone);
     return false;
@@ -358,7 +358,7 @@ void LoginViewController::textFieldDidChange()
     // Nothing is cut while a Chinese input method still composes.
     if (platform::ui::Keyboard::shared().inputLanguage() == "zh-Hans" && m_phoneTextField->markedTextRange())
         return;
-    codeinput::readPlainForms(*m_phoneTextField);
+    codeinput::readPhoneDigits(*m_phoneTextField);
     const std::string& text = m_phoneTextField->text();
     if (length(text) > kPhoneLength)
         m_phoneTextField->setText(platform::utf16::substring(text, {0, kPhoneLength}));

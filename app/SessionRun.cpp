@@ -135,7 +135,9 @@ void useTheDesktop(const ClientOptions& options)
 }
 
 // Pushes that arrive while the window is not the active one become the desktop's notifications,
-// whose click brings the window back; the icon's badge shows in the title and on the launcher.
+// whose click brings the window back; without a notification service they show in the window at
+// once, as while it is active. The icon's badge shows on the launcher, and the title counts the
+// pushes the window has not been active for.
 std::shared_ptr<platform::display::DesktopNotifications> useDesktopNotifications(DesktopWindow& window)
 {
     std::string why;
@@ -144,7 +146,7 @@ std::shared_ptr<platform::display::DesktopNotifications> useDesktopNotifications
     if (notifications)
         platform::UserNotificationCenter::current().setNotificationService(notifications, [&window] { window.raise(); });
     else
-        std::fprintf(stderr, "vaxiqo: no desktop notifications (%s); pushes are taken in by the push client alone\n", why.c_str());
+        std::fprintf(stderr, "vaxiqo: no desktop notifications (%s); pushes show in the window\n", why.c_str());
     std::weak_ptr<platform::display::DesktopNotifications> launcher = notifications;
     platform::ui::Application::sharedApplication().setIconBadgeDisplay([&window, launcher](long count) {
         window.showBadge(count);

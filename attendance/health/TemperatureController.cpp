@@ -115,10 +115,11 @@ void TemperatureController::loadDataFromServer()
 
 void TemperatureController::takeToday(std::vector<TemperatureTodayModel> readings)
 {
-    if (!readings.empty())
-        m_todayArr = std::move(readings);
-    if (m_todayArr.empty())
+    // A first reading the gauge refuses is no reading of today: neither kept nor its time shown
+    // beside the earlier reading's value.
+    if (readings.empty() || !TemperatureView::accepts(readings.front().temperature.value_or("")))
         return;
+    m_todayArr = std::move(readings);
     m_temperatureView->setTemperature(m_todayArr.front().temperature.value_or(""));
     m_temperatureView->setTimeStr(m_todayArr.front().time.value_or(""));
 }

@@ -90,15 +90,21 @@ void TemperatureView::showReadingViews(bool shown)
         part->setHidden(!shown);
 }
 
+bool TemperatureView::accepts(const std::string& temperature)
+{
+    const auto reading = TemperatureBands::plainReading(temperature);
+    if (!reading)
+        return false;
+    const auto whole = static_cast<long>(*reading);
+    return whole >= kTemperatureStart && whole <= kTemperatureEnd;
+}
+
 void TemperatureView::setTemperature(std::string temperature)
 {
     m_temperature = std::move(temperature);
+    if (!accepts(m_temperature))
+        return;
     const auto reading = TemperatureBands::plainReading(m_temperature);
-    if (!reading)
-        return;
-    const auto whole = static_cast<long>(*reading);
-    if (whole < kTemperatureStart || whole > kTemperatureEnd)
-        return;
     showReadingViews(true);
     jisuanTemepare(m_temperature);
     m_temperatureLabel->setText(TemperatureBands::decimalText(*reading));

@@ -20,6 +20,9 @@ public:
     static std::shared_ptr<TemperatureView> make();
     std::string className() const override { return "TemperatureView"; }
 
+    // Whether the gauge shows the reading: a plain decimal text whose whole degrees lie between
+    // 34 and 43.
+    static bool accepts(const std::string& temperature);
     const std::string& temperature() const { return m_temperature; }
     void setTemperature(std::string temperature);
     const std::string& timeStr() const { return m_timeStr; }

@@ -38,6 +38,25 @@ bool isRemote(const platform::UserNotification& notification)
     return info.is_object() && (info.contains("payload") || info.contains("aps"));
 }
 
+// The payload's message with an empty `item_id` given the push client's message id; anything
+// else as it came.
+platform::Json withItemId(const platform::Json& payload, const std::string& msgId)
+{
+    auto message = payload;
+    if (payload.is_string()) {
+        auto parsed = platform::json::parseOrdered(payload.get<std::string>());
+        if (!parsed || !parsed->is_object())
+            return payload;
+        message = std::move(*parsed);
+    }
+    if (!message.is_object())
+        return payload;
+    const auto itemId = message.find("item_id");
+    if (itemId == message.end() || itemId->is_null() || (itemId->is_string() && itemId->get<std::string>().empty()))
+        message["item_id"] = msgId;
+    return message;
+}
+
 template <class Model>
 std::optional<Model> thirdParty(std::optional<Model> ThirdPartyConfigModel::*member)
 {
@@ -199,8 +218,10 @@ void AppDelegate::configGeTui()
             return;
         const auto msgId = self->nextMessageId();
         self->geTuiSdkDidReceivePayloadData(payload.dump(), {}, msgId, false, {});
-        // Where the desktop shows notifications, the message comes by the system's road as well.
-        platform::UserNotificationCenter::current().deliverRemoteNotification(remoteNotification(payload, msgId));
+        // The message comes by the system's road as well, under the item id the client road gave
+        // it, so that road finds it stored already.
+        platform::UserNotificationCenter::current().deliverRemoteNotification(
+            remoteNotification(withItemId(payload, msgId), msgId));
     });
     const bool started = push->start(textOr(getui.appID), textOr(getui.appKey), textOr(getui.appSecret));
     push->setBackgroundMode(true);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/push/TakenInMessages.h"
 #include "platform/devices/UserNotification.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/json/Json.h"
@@ -86,12 +87,14 @@ public:
     // The system's notification of a pushed message: the client's name as its title, the
     // message's text as its body, the message under "payload".
     static platform::UserNotification remoteNotification(const platform::Json& payload, const std::string& identifier);
-    // The system road: stores the message under "payload" and raises the bus screen for service 7.
+    // The system road: stores the message under "payload" (unless this process has stored it
+    // already, by either road) and raises the bus screen for service 7.
     void receiveRemoteNotification(const platform::Json& userInfo, bool autoJumpToVC);
 
     // Push: the push client's side.
     void geTuiSdkDidRegisterClient(const std::string& clientId);
-    // The client road: stores the message, applies account messages, asks screens to refresh.
+    // The client road: stores the message (once, as above), applies account messages, asks
+    // screens to refresh.
     void geTuiSdkDidReceivePayloadData(const std::string& payload, const std::string& taskId,
         const std::string& msgId, bool offLine, const std::string& appId);
 
@@ -109,6 +112,7 @@ private:
     std::shared_ptr<VersionCheck> m_versionCheck;
     std::optional<platform::Json> m_safeBusJumpDic;
     unsigned long m_messageCount = 0;
+    TakenInMessages m_takenIn;
 };
 
 }

@@ -151,7 +151,12 @@ void AppDelegate::receiveRemoteNotification(const platform::Json& userInfo, bool
     m_safeBusJumpDic = payload;
     auto message = messageFrom(payload);
     if (message) {
-        DBBusinessUtil::insertGeTuiInfoToDB(*message);
+        // A message the client road (or an earlier notification) stored is not stored again: a
+        // click on its notification after its screen cleared it must not bring it back.
+        if (!m_takenIn.contains(message->item_id.value_or(""))) {
+            DBBusinessUtil::insertGeTuiInfoToDB(*message);
+            m_takenIn.takeIn(message->item_id.value_or(""));
+        }
         if (integerField(message->service_type) == 7) {
             auto& defaults = platform::UserDefaults::standardUserDefaults();
             defaults.setString("yes", kUserDefaultPush);
@@ -197,6 +202,7 @@ void AppDelegate::geTuiSdkDidReceivePayloadData(const std::string& payload, cons
         if (isEmptyText(message->item_id))
             message->item_id = msgId;
         DBBusinessUtil::insertGeTuiInfoToDB(*message);
+        m_takenIn.takeIn(message->item_id.value_or(""));
         if (message->service_type == "6") {
             if (message->operate_type == "1") {
                 platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, 5L);

@@ -11,7 +11,6 @@
 #include "platform/net/SuggestedFilename.h"
 #include "platform/net/URLSessionManager.h"
 
-#include <atomic>
 #include <memory>
 
 namespace vq {
@@ -43,26 +42,17 @@ platform::URLSessionManager::Completion decodedTo(NetWorkManager::DecodedSuccess
 // The end of a synchronous call's wait: the first report of it releases the caller.
 struct CallWait {
     platform::dispatch::Semaphore released{0};
-    std::atomic<bool> done{false};
 
-    void release()
-    {
-        done = true;
-        released.signal();
-    }
+    void release() { released.signal(); }
 };
 
-// Keeps the calling thread until the wait is released. The main thread turns its loop meanwhile,
-// as the releasing report needs this very thread.
-void waitFor(const std::shared_ptr<CallWait>& wait, double timeoutSeconds)
+// Keeps a background caller's thread until the wait is released. The main thread never waits:
+// the releasing report needs that very thread, and turning its loop from here would nest it.
+void waitFor(const std::shared_ptr<CallWait>& wait)
 {
-    auto& mainLoop = platform::RunLoop::main();
-    if (!mainLoop.isCurrentThread()) {
-        wait->released.wait();
+    if (platform::RunLoop::main().isCurrentThread())
         return;
-    }
-    while (!wait->done)
-        mainLoop.runUntil([&wait] { return wait->done.load(); }, timeoutSeconds + 1);
+    wait->released.wait();
 }
 
 // The progress callback, releasing the wait once it reports the whole total.
@@ -155,7 +145,7 @@ void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool 
     platform::URLSessionManager().dataTask(request, releasingAtTheEnd(std::move(uploadProgress), wait),
         releasingAtTheEnd(std::move(downloadProgress), wait), std::move(completion));
     if (sync)
-        waitFor(wait, request.timeoutSeconds);
+        waitFor(wait);
 }
 
 void NetWorkManager::uploadTaskRequest(const platform::HttpRequest& request, const std::filesystem::path& fromFile,
@@ -201,23 +191,13 @@ void NetWorkManager::downloadTaskRequest(const platform::HttpRequest& request, P
 void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool sync, DecodedSuccess success, Failure failure)
 {
     auto finished = std::make_shared<platform::dispatch::Semaphore>(0);
-    auto done = std::make_shared<std::atomic<bool>>(false);
-    auto completion = [handOver = decodedTo(std::move(success), std::move(failure)), finished, done](
+    auto completion = [handOver = decodedTo(std::move(success), std::move(failure)), finished](
                           const platform::HttpResponse& response, const platform::Json& decoded, const std::optional<platform::HttpError>& error) {
         handOver(response, decoded, error);
-        *done = true;
         finished->signal();
     };
-    auto& mainLoop = platform::RunLoop::main();
-    if (!sync) {
+    if (!sync || platform::RunLoop::main().isCurrentThread()) {
         platform::URLSessionManager().dataTask(request, std::move(completion));
-        return;
-    }
-    if (mainLoop.isCurrentThread()) {
-        platform::URLSessionManager().dataTask(request, std::move(completion));
-        // The completion needs this very thread: turn the loop until it has run.
-        while (!*done)
-            mainLoop.runUntil([&done] { return done->load(); }, request.timeoutSeconds + 1);
         return;
     }
     // This thread waits for the reply anyway: it runs the transfer itself instead of handing it

@@ -47,9 +47,9 @@ public:
     void POST(const std::string& url, const Parameters& params, const std::string& data, const std::string& name,
               const std::string& mimeType, Success, Failure);
 
-    // Runs a prepared request. With `sync`, returns only after success or failure has run on the
-    // main thread: a background caller blocks; a caller on the main thread keeps the main loop
-    // turning meanwhile instead of waiting forever.
+    // Runs a prepared request. With `sync`, a background caller's thread returns only after
+    // success or failure has run on the main thread. The main thread is never held and its loop
+    // never turned from here: there the call returns at once and the callbacks tell the outcome.
     void dataTaskRequest(const platform::HttpRequest&, bool sync, DecodedSuccess, Failure);
     // The same with the progress of the body sent and of the reply received. With `sync`, the
     // wait ends as soon as either progress reports its whole total (possibly before success or

@@ -113,14 +113,12 @@ void UserNotificationCenter::setNotificationService(std::shared_ptr<Notification
     m_raiseApplication = std::move(raiseApplication);
 }
 
-bool UserNotificationCenter::deliverRemoteNotification(const UserNotification& notification)
+void UserNotificationCenter::deliverRemoteNotification(const UserNotification& notification)
 {
-    if (!m_service)
-        return false;
     auto& app = ui::Application::sharedApplication();
-    if (app.applicationState() == ui::Application::State::Active) {
+    if (!m_service || app.applicationState() == ui::Application::State::Active) {
         present(notification);
-        return true;
+        return;
     }
     // Clicked later: the centre the click answers is this one, which lives for the process.
     const bool shown = m_service->show(notification, [this, notification] {
@@ -128,9 +126,11 @@ bool UserNotificationCenter::deliverRemoteNotification(const UserNotification& n
             m_raiseApplication();
         respond(notification, kDefaultActionIdentifier);
     });
-    if (shown)
-        app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() + 1);
-    return true;
+    if (!shown) {
+        present(notification);
+        return;
+    }
+    app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() + 1);
 }
 
 void UserNotificationCenter::reset()

@@ -76,11 +76,11 @@ public:
     // click first brings the application to the front (`raiseApplication`). None: they are not.
     void setNotificationService(std::shared_ptr<NotificationService> service, std::function<void()> raiseApplication);
     bool hasNotificationService() const { return m_service != nullptr; }
-    // A remote notification arrives. In front (the application active), the will-present handler
-    // has it; otherwise the service shows it, the icon's badge grows by one, and its click raises
-    // the application and answers the response handler with the default action. False (nothing
-    // happens) without a service.
-    bool deliverRemoteNotification(const UserNotification& notification);
+    // A remote notification arrives. Not active, the service shows it, the icon's badge grows by
+    // one, and its click raises the application and answers the response handler with the default
+    // action. Active, or where nothing can show it outside (no service, or the service refused
+    // it), the will-present handler has it: a push is never lost for want of a desktop service.
+    void deliverRemoteNotification(const UserNotification& notification);
 
     // System side: what the user answers the next authorisation requests.
     void setAuthorizationAnswer(bool granted) { m_grants = granted; }

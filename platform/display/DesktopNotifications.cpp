@@ -17,6 +17,8 @@ namespace {
 constexpr const char* kDefaultAction = "default";
 constexpr const char* kDefaultActionLabel = "打开";
 constexpr const char* kPayloadHint = "payload";
+constexpr const char* kServiceName = "org.freedesktop.Notifications";
+constexpr const char* kServicePath = "/org/freedesktop/Notifications";
 // The launcher entry that docks read (the Unity launcher API): the client's desktop file.
 constexpr const char* kLauncherEntryUri = "application://vaxiqo.desktop";
 constexpr const char* kLauncherEntryPath = "/com/vaxiqo/parents/LauncherEntry";
@@ -24,21 +26,17 @@ constexpr const char* kLauncherEntryInterface = "com.canonical.Unity.LauncherEnt
 
 }
 
-struct DesktopNotifications::Open {
-    std::weak_ptr<DesktopNotifications> owner;
-    NotifyNotification* notification = nullptr;
-    std::function<void()> activated;
-
-    ~Open()
-    {
-        g_signal_handlers_disconnect_by_data(notification, this);
-        g_object_unref(notification);
-    }
-};
-
 std::shared_ptr<DesktopNotifications> DesktopNotifications::connect(const std::string& applicationName, std::string& why)
 {
+    GError* error = nullptr;
+    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, &error);
+    if (!bus) {
+        why = std::string("no session bus: ") + (error ? error->message : "no reason given");
+        g_clear_error(&error);
+        return nullptr;
+    }
     if (!notify_is_initted() && !notify_init(applicationName.c_str())) {
+        g_object_unref(bus);
         why = "the notification library did not start";
         return nullptr;
     }
@@ -48,7 +46,8 @@ std::shared_ptr<DesktopNotifications> DesktopNotifications::connect(const std::s
     char* specVersion = nullptr;
     if (!notify_get_server_info(&name, &vendor, &version, &specVersion)) {
         notify_uninit();
-        why = "no notification service on the session bus";
+        g_object_unref(bus);
+        why = "a session bus, but no notification service on it";
         return nullptr;
     }
     Log::write(std::string("notifications: ") + (name ? name : "?") + " " + (version ? version : "?"));
@@ -56,14 +55,41 @@ std::shared_ptr<DesktopNotifications> DesktopNotifications::connect(const std::s
     g_free(vendor);
     g_free(version);
     g_free(specVersion);
-    // The service's answers (clicks, closings) are GLib signals on the default context.
+    // The service's answers (clicks) are signals on the bus, dispatched on the default context.
     GLibMainContext::shared().serve();
-    return std::shared_ptr<DesktopNotifications>(new DesktopNotifications());
+    auto notifications = std::shared_ptr<DesktopNotifications>(new DesktopNotifications(bus));
+    notifications->answerActions();
+    return notifications;
+}
+
+DesktopNotifications::DesktopNotifications(GDBusConnection* bus)
+    : m_bus(bus)
+{
+}
+
+// Our own subscription rather than libnotify's: libnotify stops answering a notification's
+// actions once the daemon has closed it, and a daemon's history brings closed ones back.
+void DesktopNotifications::answerActions()
+{
+    using Owner = std::weak_ptr<DesktopNotifications>;
+    m_actionSubscription = g_dbus_connection_signal_subscribe(m_bus, nullptr, kServiceName, "ActionInvoked",
+        kServicePath, nullptr, G_DBUS_SIGNAL_FLAGS_NONE,
+        [](GDBusConnection*, const char*, const char*, const char*, const char*, GVariant* parameters, gpointer data) {
+            if (!g_variant_is_of_type(parameters, G_VARIANT_TYPE("(us)")))
+                return;
+            guint32 id = 0;
+            const char* action = nullptr;
+            g_variant_get(parameters, "(u&s)", &id, &action);
+            if (auto self = static_cast<Owner*>(data)->lock())
+                self->actionInvoked(id, action ? action : "");
+        },
+        new Owner(weak_from_this()), [](gpointer data) { delete static_cast<Owner*>(data); });
 }
 
 DesktopNotifications::~DesktopNotifications()
 {
-    m_open.clear();
+    g_dbus_connection_signal_unsubscribe(m_bus, m_actionSubscription);
+    g_object_unref(m_bus);
     notify_uninit();
 }
 
@@ -75,53 +101,56 @@ bool DesktopNotifications::show(const UserNotification& notification, std::funct
         const std::string text = payload.is_string() ? payload.get<std::string>() : payload.dump();
         notify_notification_set_hint(shown, kPayloadHint, g_variant_new_string(text.c_str()));
     }
-    auto open = std::make_unique<Open>();
-    open->owner = weak_from_this();
-    open->notification = shown;
-    open->activated = std::move(activated);
-    Open* raw = open.get();
-    notify_notification_add_action(shown, kDefaultAction, kDefaultActionLabel,
-        [](NotifyNotification*, char*, gpointer data) {
-            auto* clicked = static_cast<Open*>(data);
-            if (clicked->activated)
-                clicked->activated();
-        },
-        raw, nullptr);
-    g_signal_connect(shown, "closed", G_CALLBACK(+[](NotifyNotification*, gpointer data) {
-        auto* closed = static_cast<Open*>(data);
-        // Forgotten after the signal: the library still holds the notification while it emits.
-        RunLoop::main().post([owner = closed->owner, closed] {
-            if (auto self = owner.lock())
-                self->forget(closed);
-        });
-    }), raw);
+    // Kept until the person acts on it: a push (the child off the bus) is still there to click when
+    // they come back to the desk. Daemons may not answer a click once they have expired one.
+    notify_notification_set_timeout(shown, NOTIFY_EXPIRES_NEVER);
+    // The daemon offers the click; the subscription above answers it.
+    notify_notification_add_action(shown, kDefaultAction, kDefaultActionLabel, [](NotifyNotification*, char*, gpointer) {},
+        nullptr, nullptr);
     GError* error = nullptr;
-    if (!notify_notification_show(shown, &error)) {
+    const bool sent = notify_notification_show(shown, &error);
+    guint id = 0;
+    g_object_get(shown, "id", &id, nullptr);
+    g_object_unref(shown);
+    if (!sent) {
         Log::write(std::string("notifications: not shown (") + (error ? error->message : "no reason") + ")");
         g_clear_error(&error);
         return false;
     }
-    m_open.push_back(std::move(open));
+    if (m_shown.size() == kAnswered)
+        m_shown.pop_front();
+    m_shown.push_back({id, std::move(activated)});
     return true;
 }
 
-void DesktopNotifications::forget(const Open* open)
+void DesktopNotifications::actionInvoked(std::uint32_t id, const std::string& action)
 {
-    std::erase_if(m_open, [open](const std::unique_ptr<Open>& each) { return each.get() == open; });
+    if (action != kDefaultAction)
+        return;
+    const auto found = std::find_if(m_shown.begin(), m_shown.end(), [id](const Shown& each) { return each.id == id; });
+    if (found == m_shown.end() || !found->activated)
+        return;
+    // Answered from the run loop, not inside the bus's dispatch: the answer may show screens.
+    RunLoop::main().post([weak = weak_from_this(), id] {
+        auto self = weak.lock();
+        if (!self)
+            return;
+        const auto clicked = std::find_if(self->m_shown.begin(), self->m_shown.end(), [id](const Shown& each) { return each.id == id; });
+        if (clicked != self->m_shown.end() && clicked->activated) {
+            auto activated = clicked->activated;
+            activated();
+        }
+    });
 }
 
 void DesktopNotifications::showBadge(long count)
 {
-    GDBusConnection* bus = g_bus_get_sync(G_BUS_TYPE_SESSION, nullptr, nullptr);
-    if (!bus)
-        return;
     GVariantBuilder properties;
     g_variant_builder_init(&properties, G_VARIANT_TYPE("a{sv}"));
     g_variant_builder_add(&properties, "{sv}", "count", g_variant_new_int64(count));
     g_variant_builder_add(&properties, "{sv}", "count-visible", g_variant_new_boolean(count > 0));
-    g_dbus_connection_emit_signal(bus, nullptr, kLauncherEntryPath, kLauncherEntryInterface, "Update",
+    g_dbus_connection_emit_signal(m_bus, nullptr, kLauncherEntryPath, kLauncherEntryInterface, "Update",
         g_variant_new("(sa{sv})", kLauncherEntryUri, &properties), nullptr);
-    g_object_unref(bus);
 }
 
 }

@@ -422,6 +422,10 @@ void DesktopWindow::focusChanged(bool focused)
         app.resignActive();
     else if (focused && app.applicationState() == State::Inactive)
         app.becomeActive();
+    if (focused && m_unseen > 0) {
+        m_unseen = 0;
+        showTitle();
+    }
 }
 
 void DesktopWindow::enterBackground()
@@ -446,6 +450,8 @@ void DesktopWindow::enterForeground()
     auto& app = ui::Application::sharedApplication();
     app.enterForeground();
     app.becomeActive();
+    m_unseen = 0;
+    showTitle();
 }
 
 void DesktopWindow::raise()
@@ -459,7 +465,18 @@ void DesktopWindow::raise()
 
 void DesktopWindow::showBadge(long count)
 {
-    const std::string title = count > 0 ? "(" + std::to_string(count) + ") " + kTitle : std::string(kTitle);
+    const bool active = ui::Application::sharedApplication().applicationState() == ui::Application::State::Active;
+    if (count <= 0 || active)
+        m_unseen = 0;
+    else if (count > m_badge)
+        m_unseen += count - m_badge;
+    m_badge = count;
+    showTitle();
+}
+
+void DesktopWindow::showTitle()
+{
+    const std::string title = m_unseen > 0 ? "(" + std::to_string(m_unseen) + ") " + kTitle : std::string(kTitle);
     SDL_SetWindowTitle(m_window, title.c_str());
 }
 

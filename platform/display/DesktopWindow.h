@@ -62,7 +62,9 @@ public:
     // Brings the window to the front with the keyboard's focus, restored if it was minimised
     // (the click on one of the application's notifications).
     void raise();
-    // The application icon's badge number as the title's count; 0 shows the plain title.
+    // The application icon's badge number. The title counts only what it gained while the window
+    // was not the active one (what the person has not seen), and shows the plain title again once
+    // the window becomes active.
     void showBadge(long count);
 
     void dispatchEvents() override;
@@ -73,6 +75,7 @@ private:
     DesktopWindow(SDL_Window*, const Options&, double scale, double refreshRate);
     void handle(const SDL_Event&);
     void handleWindowEvent(const SDL_Event&);
+    void showTitle();
     void handleKey(const SDL_Event&);
     void handleWheel(const SDL_Event&);
     void handleFinger(const SDL_Event&);
@@ -101,6 +104,8 @@ private:
     bool m_shown = false;
     bool m_closed = false;
     bool m_inBackground = false;
+    long m_badge = 0;
+    long m_unseen = 0;  // the title's count
     std::string m_lastDescription;
     std::weak_ptr<ui::Window> m_translatedWindow;
     std::unique_ptr<InputTranslator> m_translator;

@@ -1,6 +1,7 @@
 #include "platform/foundation/UserDefaults.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <memory>
@@ -49,21 +50,52 @@ UserDefaults::UserDefaults(std::filesystem::path file)
     load();
 }
 
+std::filesystem::path UserDefaults::copyPath() const
+{
+    return m_file.string() + kCopySuffix;
+}
+
 void UserDefaults::load()
 {
     m_values.clear();
-    auto bytes = files::read(m_file);
-    if (!bytes)
+    if (auto values = dictionaryIn(m_file)) {
+        m_values = std::move(*values);
         return;
+    }
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(m_file, error)))
+        return;
+    // There but unreadable: kept aside for a look, and the copy stands in, so a damaged file
+    // signs nobody out.
+    const auto movedTo = files::moveAside(m_file);
+    auto copy = dictionaryIn(copyPath());
+    Log::write("设置文件 " + m_file.filename().string() + " 已损坏"
+        + (movedTo ? "，已移到 " + movedTo->filename().string() : std::string("，无法移开"))
+        + (copy ? "，改用副本" : "，改用新文件"));
+    if (!copy)
+        return;
+    m_values = std::move(*copy);
+    save();
+}
+
+std::optional<Value::Dictionary> UserDefaults::dictionaryIn(const std::filesystem::path& file)
+{
+    auto bytes = files::read(file);
+    if (!bytes)
+        return std::nullopt;
     auto decoded = Value::fromPropertyList(*bytes);
-    if (decoded && decoded->isDictionary())
-        m_values = decoded->asDictionary();
+    if (!decoded || !decoded->isDictionary())
+        return std::nullopt;
+    return decoded->asDictionary();
 }
 
 bool UserDefaults::save()
 {
     files::makeFolders(m_file.parent_path());
-    return files::writeAtomically(m_file, Value(m_values).toBinary());
+    const auto bytes = Value(m_values).toBinary();
+    const bool saved = files::writeAtomically(m_file, bytes);
+    files::writeAtomically(copyPath(), bytes);
+    return saved;
 }
 
 std::optional<Value> UserDefaults::objectForKey(const std::string& key) const

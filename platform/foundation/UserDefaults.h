@@ -10,9 +10,10 @@
 namespace platform {
 
 // The application's key-value settings, kept in a binary property list under the sandbox's
-// preferences folder. Every change is written through at once (atomically, owner-only), so
-// nothing is lost when the process ends; a file that does not decode reads as empty defaults.
-// Thread-safe.
+// preferences folder, with a copy beside it. Every change is written through at once to both
+// (atomically, owner-only), so nothing is lost when the process ends. A file that is there but
+// does not decode is moved aside with a log line, and the copy stands in for it (empty defaults
+// when the copy does not decode either). Thread-safe.
 class UserDefaults {
 public:
     // Follows the sandbox: after Sandbox::setRoot() the next call reads the new root's defaults.
@@ -49,12 +50,16 @@ public:
     bool synchronize();
 
     std::filesystem::path filePath() const;
+    // Beside the file: its name and kCopySuffix.
+    std::filesystem::path copyPath() const;
+    static constexpr const char* kCopySuffix = ".copy";
 
     explicit UserDefaults(std::filesystem::path file);
 
 private:
     void load();
     bool save();
+    static std::optional<Value::Dictionary> dictionaryIn(const std::filesystem::path& file);
 
     mutable std::mutex m_mutex;
     std::filesystem::path m_file;

@@ -50,7 +50,7 @@ TEST_F(LoginFieldEditing, APasteWithAnythingButDigitsIsRefusedWholeAndTheNumberS
     input->text("13912345678");
     ASSERT_EQ(screen->phoneTextField()->text(), "13912345678");
     input->key(vqtest::keys::kSelectAll);
-    paste("138 0000 0000");
+    paste("138 0000 abcd");
     EXPECT_EQ(screen->phoneTextField()->text(), "13912345678");
     EXPECT_TRUE(showsOverlay(vq::kTextWrongPhone));
 }

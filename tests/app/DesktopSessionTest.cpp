@@ -1244,3 +1244,125 @@ TEST_F(DesktopNotificationsSession, ABusPushWhileAnotherWindowIsActiveIsANotific
 }
 
 }
+
+namespace {
+
+// Every road a push takes into the window, with a notification daemon on a private session bus
+// and without any session bus: one stored message per push, and a bus message ends on the bus
+// screen. The title counts only the pushes that came while the window was not active.
+struct Road {
+    const char* name;
+    bool bus;     // a session bus with the notification daemon
+    bool active;  // the window active when the pushes come
+};
+
+class PushRoads : public DesktopNotificationsSession, public ::testing::WithParamInterface<Road> {
+protected:
+    void SetUp() override
+    {
+        if (GetParam().bus) {
+            DesktopNotificationsSession::SetUp();
+            return;
+        }
+        DesktopSession::SetUp();
+        if (IsSkipped())
+            return;
+        // No bus named and none at the runtime folder's usual place.
+        const fs::path runtime = root / "runtime";
+        fs::create_directories(runtime);
+        clientEnvironment = {"DBUS_SESSION_BUS_ADDRESS=", "XDG_RUNTIME_DIR=" + runtime.string()};
+    }
+
+    bool push(const char* fixture)
+    {
+        httplib::Client http("127.0.0.1", stub().port());
+        const auto sent = http.Post("/push/channel?alias=20001", {{vq::server::StandInServer::kHookKeyHeader, stub().hookKey()}},
+                                    fixture, "application/json");
+        return sent && sent->status == 202;
+    }
+
+    bool daemonShowed(const std::string& body) const
+    {
+        return GetParam().bus && fileText(noted).find(body) != std::string::npos;
+    }
+
+    // The expiry (milliseconds, 0 for never) the client asked of the daemon with its last notification.
+    std::optional<std::string> lastExpiryAsked() const
+    {
+        const std::string seen = fileText(busWatched);
+        const auto call = seen.rfind("member=Notify");
+        if (call == std::string::npos)
+            return std::nullopt;
+        const auto end = seen.find("\nsignal ", call);
+        const std::string arguments = seen.substr(call, end == std::string::npos ? std::string::npos : end - call);
+        const auto last = arguments.rfind("int32 ");
+        if (last == std::string::npos)
+            return std::nullopt;
+        return arguments.substr(last + 6, arguments.find('\n', last) - last - 6);
+    }
+};
+
+constexpr const char* kThumbsUpWithoutItemId =
+    R"({"service_type":"1","operate_type":"3","operator_name":"王老师","summary_content":"王老师赞了你的动态","operated_at":"1765870000000"})";
+constexpr const char* kThumbsUpBody = "王老师赞了你的动态";
+constexpr const char* kBusBody = "李小明已下车，请确认到家";
+
+TEST_P(PushRoads, EachPushIsStoredOnceAndABusPushEndsOnTheBusScreen)
+{
+    const Road& road = GetParam();
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(signInByTyping()) << fileText(described);
+    ASSERT_TRUE(waitUntil([this] { return stub().pushChannel().isPolled("20001"); })) << "the client does not listen for its child";
+    Seen s;
+    if (!road.active) {
+        ASSERT_TRUE(focusAnotherWindow());
+        ASSERT_TRUE(waitFor([](const Seen& now) { return !now.active; }, &s)) << fileText(described);
+    }
+    const std::string counted = road.active ? "Vaxiqo家长端" : "(1) Vaxiqo家长端";
+
+    // A thumbs-up without an item id: one message, however many roads it took.
+    ASSERT_TRUE(push(kThumbsUpWithoutItemId));
+    ASSERT_TRUE(waitFor([](const Seen& now) { return now.containsText("条新消息"); }, &s)) << fileText(described);
+    EXPECT_TRUE(s.find("你有1条新消息")) << fileText(described);
+    EXPECT_TRUE(waitUntil([&] { return windowTitle() == counted; })) << windowTitle();
+    const bool notified = !road.active && road.bus;
+    if (notified) {
+        ASSERT_TRUE(waitUntil([this] { return daemonShowed(kThumbsUpBody); })) << fileText(noted);
+        // The parent dismisses it.
+        ASSERT_TRUE(control({"close-all"}));
+    }
+
+    // A bus message.
+    ASSERT_TRUE(push(stub().fixture("safecar_push")->dump().c_str()));
+    if (notified) {
+        ASSERT_TRUE(waitUntil([this] { return daemonShowed(kBusBody); })) << fileText(noted);
+        EXPECT_TRUE(waitUntil([this] { return windowTitle() == "(2) Vaxiqo家长端"; })) << windowTitle();
+        EXPECT_EQ(screenNow().screen, "FirstViewController") << "nothing raised before the click";
+        // The daemon keeps it until the parent acts on it: a parent who comes back later still
+        // finds it, and its click still answers.
+        EXPECT_EQ(lastExpiryAsked(), "0") << fileText(busWatched);
+        ASSERT_TRUE(control({"action", "0"}));
+        ASSERT_TRUE(waitFor([](const Seen& now) { return now.active && now.screen == "SafetySbusViewController"; }, &s))
+            << fileText(described);
+    } else {
+        // In front, or with nothing to show it outside: the window has it at once.
+        ASSERT_TRUE(waitFor([](const Seen& now) { return now.screen == "SafetySbusViewController"; }, &s)) << fileText(described);
+        EXPECT_FALSE(daemonShowed(kBusBody)) << "the window shows it itself";
+        EXPECT_EQ(s.active, road.active);
+        EXPECT_TRUE(waitUntil([this, &road] { return windowTitle() == (road.active ? "Vaxiqo家长端" : "(2) Vaxiqo家长端"); }))
+            << windowTitle();
+        if (!road.active) {
+            ASSERT_TRUE(focusTheWindow());
+        }
+    }
+    // Back at the window, the title counts nothing.
+    EXPECT_TRUE(waitUntil([this] { return windowTitle() == "Vaxiqo家长端"; })) << windowTitle();
+}
+
+INSTANTIATE_TEST_SUITE_P(Roads, PushRoads,
+    ::testing::Values(Road{"NoBusActive", false, true}, Road{"NoBusInactive", false, false},
+        Road{"DaemonActive", true, true}, Road{"DaemonInactive", true, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}

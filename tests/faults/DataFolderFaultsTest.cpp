@@ -21,15 +21,29 @@ struct Row {
     bool cachedRow;
     // The user's file was moved aside, and the log says so with this text.
     std::optional<std::string> setAsideLog;
+    // A line the log holds besides.
+    std::optional<std::string> logLine = std::nullopt;
 };
 
 class DamagedDataFolder : public vqtest::DataFolderFaultTest, public ::testing::WithParamInterface<Row> {};
 
-// With no session the guide of a build not yet seen comes first (the defaults that remembered it
-// are gone); the user's file stays on disk for the next sign-in.
+constexpr const char* kDefaultsSetAside = "设置文件 com.vaxiqo.parents.plist 已损坏，已移到 com.vaxiqo.parents.plist.corrupt-";
+
+// The damaged defaults are moved aside and logged; their copy stands in, and the parent is back
+// in the tabs, still signed in.
+Row recoveredDefaults(const char* name, Damage damage)
+{
+    return Row{name, StoredFile::UserDefaults, damage, faults::kTabsScreen, std::nullopt, true, true, true, std::nullopt,
+        std::string(kDefaultsSetAside)};
+}
+
+// Both the defaults and their copy damaged: with no session the guide of a build not yet seen
+// comes first (the defaults that remembered it are gone); the user's file stays on disk for the
+// next sign-in.
 Row lostDefaults(const char* name, Damage damage)
 {
-    return Row{name, StoredFile::UserDefaults, damage, faults::kGuideScreen, std::nullopt, false, true, true, std::nullopt};
+    return Row{name, StoredFile::UserDefaultsAndItsCopy, damage, faults::kGuideScreen, std::nullopt, false, true, true,
+        std::nullopt, std::string("，改用新文件")};
 }
 
 // The file only makes the launch slower or poorer: the parent is back in the tabs as before.
@@ -76,6 +90,9 @@ TEST_P(DamagedDataFolder, TheParentSeesTheRightScreenAndKeepsWhatCanBeKept)
     if (row.setAsideLog) {
         EXPECT_TRUE(logged(*row.setAsideLog)) << *row.setAsideLog;
     }
+    if (row.logLine) {
+        EXPECT_TRUE(logged(*row.logLine)) << *row.logLine;
+    }
 
     // The store works on whatever file it opened: the server's device list is cached again.
     if (row.session) {
@@ -85,13 +102,21 @@ TEST_P(DamagedDataFolder, TheParentSeesTheRightScreenAndKeepsWhatCanBeKept)
 
 INSTANTIATE_TEST_SUITE_P(Files, DamagedDataFolder,
     ::testing::Values(
-        lostDefaults("DefaultsEmpty", Damage::Empty),
-        lostDefaults("DefaultsGarbage", Damage::Garbage),
-        lostDefaults("DefaultsTruncated", Damage::Truncated),
-        lostDefaults("DefaultsDirectory", Damage::Directory),
-        lostDefaults("DefaultsFifo", Damage::Fifo),
-        lostDefaults("DefaultsDeeplyNested", Damage::DeeplyNested),
+        recoveredDefaults("DefaultsEmpty", Damage::Empty),
+        recoveredDefaults("DefaultsGarbage", Damage::Garbage),
+        recoveredDefaults("DefaultsTruncated", Damage::Truncated),
+        recoveredDefaults("DefaultsDirectory", Damage::Directory),
+        recoveredDefaults("DefaultsFifo", Damage::Fifo),
+        recoveredDefaults("DefaultsDeeplyNested", Damage::DeeplyNested),
         harmless("DefaultsReadOnly", StoredFile::UserDefaults, Damage::ReadOnly),
+        harmless("DefaultsCopyGarbage", StoredFile::UserDefaultsCopy, Damage::Garbage),
+        harmless("DefaultsCopyDirectory", StoredFile::UserDefaultsCopy, Damage::Directory),
+        lostDefaults("DefaultsAndCopyEmpty", Damage::Empty),
+        lostDefaults("DefaultsAndCopyGarbage", Damage::Garbage),
+        lostDefaults("DefaultsAndCopyTruncated", Damage::Truncated),
+        lostDefaults("DefaultsAndCopyDirectory", Damage::Directory),
+        lostDefaults("DefaultsAndCopyFifo", Damage::Fifo),
+        lostDefaults("DefaultsAndCopyDeeplyNested", Damage::DeeplyNested),
 
         harmless("ConfigCopyEmpty", StoredFile::ConfigCopy, Damage::Empty),
         harmless("ConfigCopyGarbage", StoredFile::ConfigCopy, Damage::Garbage),

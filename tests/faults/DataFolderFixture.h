@@ -37,7 +37,7 @@
 namespace vqtest {
 
 // The files of the data folder a launch reads.
-enum class StoredFile { UserDefaults, ConfigCopy, Rights, LoginArchive, LoginArchiveCopy, UserDatabase };
+enum class StoredFile { UserDefaults, UserDefaultsCopy, UserDefaultsAndItsCopy, ConfigCopy, Rights, LoginArchive, LoginArchiveCopy, UserDatabase };
 
 // How a file is damaged before the launch.
 enum class Damage { Empty, Garbage, Truncated, Directory, Fifo, ReadOnly, DeeplyNested };
@@ -122,7 +122,10 @@ protected:
     {
         switch (file) {
         case StoredFile::UserDefaults:
+        case StoredFile::UserDefaultsAndItsCopy:
             return platform::UserDefaults::standardUserDefaults().filePath();
+        case StoredFile::UserDefaultsCopy:
+            return platform::UserDefaults::standardUserDefaults().copyPath();
         case StoredFile::ConfigCopy:
             return vq::EnvironmentConfigModel::cachesPath();
         case StoredFile::Rights:
@@ -142,6 +145,11 @@ protected:
 
     void damage(StoredFile file, Damage how)
     {
+        if (file == StoredFile::UserDefaultsAndItsCopy) {
+            damage(StoredFile::UserDefaults, how);
+            damage(StoredFile::UserDefaultsCopy, how);
+            return;
+        }
         const auto path = pathOf(file);
         ASSERT_TRUE(std::filesystem::is_regular_file(path)) << path;
         const auto bytes = platform::files::read(path).value_or("");

@@ -236,6 +236,42 @@ TEST_F(TemperatureScreen, EachReadingShowsOnlyInsideItsBounds)
     }
 }
 
+// Readings no thermometer of a child gives ("365", a reading without its point; "999") are
+// refused on a later visit and not kept as today's reading: the gauge keeps the earlier reading
+// where it stood, with its own time, and the chart draws no point for them.
+TEST_F(TemperatureScreen, ReadingsBeyondTheGaugeAreRefusedAndTheEarlierReadingStays)
+{
+    auto health = open();
+    ASSERT_TRUE(health);
+    const auto& gauge = *health->temperatureView();
+    ASSERT_EQ(gauge.temperatureLabel()->text(), "36.6");
+    const double marker = gauge.yuanViewConstraintX();
+    auto statistics = *stub().fixture("healthy_statistics");
+    for (const char* sent : {"365", "999", "365.0", "99.9", "100", "44"}) {
+        const platform::Json today{{"return_code", "0"},
+            {"data", platform::Json::array({{{"_id", "t-2"}, {"time", "202512131030"}, {"temperature", sent}}})}};
+        auto history = statistics.at("data");
+        history["line"] = platform::Json::array({{{"date", "12-13"}, {"temperature", sent}, {"time", "12月13日 10:30"}}});
+        stub().forceReply(vq::kPathHealthyToday, forced(today.dump()));
+        stub().forceReply(vq::kPathHealthyStatistics, forced(platform::Json{{"return_code", "0"}, {"data", history}}.dump()));
+        const auto asked = requestsFor(vq::kPathHealthyToday);
+        auto line = health->tempChart()->lineView();
+        health->viewWillAppear(false);
+        ASSERT_TRUE(loop().runUntil([&] { return health->tempChart()->lineView() != line && requestsFor(vq::kPathHealthyToday) > asked; }));
+        loop().runUntilIdle();
+        platform::testing::ScreenTester t{window};
+        EXPECT_EQ(gauge.temperatureLabel()->text(), "36.6") << sent;
+        EXPECT_EQ(gauge.timeLabel()->text(), "08:15测量") << "the refused reading's time is not shown: " << sent;
+        EXPECT_TRUE(health->todayArr().empty()) << "not kept as today's reading: " << sent;
+        EXPECT_TRUE(t.shows("宝宝今日体温正常，请放心！")) << sent;
+        EXPECT_FALSE(t.shows(std::string(sent) + ".0")) << sent;
+        EXPECT_EQ(gauge.yuanViewConstraintX(), marker) << sent;
+        const auto& points = health->tempChart()->lineView()->dataArray();
+        ASSERT_EQ(points.size(), 1u) << sent;
+        EXPECT_EQ(points.front().value, vq::HXTempModel::kNotDrawn) << sent;
+    }
+}
+
 // A finger on a reading of the history selects it: its label box shows that reading's value.
 TEST_F(TemperatureScreen, ATapOnAReadingOfTheChartSelectsIt)
 {

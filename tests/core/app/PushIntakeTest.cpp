@@ -281,28 +281,38 @@ protected:
         auto nav = std::dynamic_pointer_cast<vq::MainNavigationViewController>(window->rootViewController()->presentedViewController());
         return nav ? std::dynamic_pointer_cast<vq::SafetyBusScreenFields>(nav->topViewController()) : nullptr;
     }
+
+
+    // The client as a desktop session starts it: the notification centre, the service when there
+    // is one, the push client, and the window active or not.
+    void startPushes(const DesktopCase& c)
+    {
+        showTabShell();
+        delegate->registerRemoteNotification();
+        if (c.service)
+            UserNotificationCenter::current().setNotificationService(service, [this] { ++raised; });
+        vq::RequestEnvironment::updateConfig(
+            Json{{"thirdparty_configs", {{"GeTui", {{"appID", "a"}, {"appKey", "k"}, {"appSecret", "s"}}}}}});
+        delegate->configGeTui();
+        vq::RequestEnvironment::reset();
+        auto& app = ui::Application::sharedApplication();
+        if (c.active)
+            app.becomeActive();
+        else
+            app.resignActive();
+        loop().runUntilIdle();
+        refreshes = 0;
+    }
+
+    std::shared_ptr<RecordingService> service = std::make_shared<RecordingService>();
+    int raised = 0;
 };
 
 TEST_P(DesktopPushes, BusPushFromThePushService)
 {
     const auto& c = GetParam();
-    showTabShell();
-    delegate->registerRemoteNotification();
-    auto service = std::make_shared<RecordingService>();
-    int raised = 0;
-    if (c.service)
-        UserNotificationCenter::current().setNotificationService(service, [&raised] { ++raised; });
-    vq::RequestEnvironment::updateConfig(
-        Json{{"thirdparty_configs", {{"GeTui", {{"appID", "a"}, {"appKey", "k"}, {"appSecret", "s"}}}}}});
-    delegate->configGeTui();
-    vq::RequestEnvironment::reset();
+    startPushes(c);
     auto& app = ui::Application::sharedApplication();
-    if (c.active)
-        app.becomeActive();
-    else
-        app.resignActive();
-    loop().runUntilIdle();
-    refreshes = 0;
 
     ASSERT_TRUE(transport->deliver(R"({"service_type":"7","operate_type":"1","item_id":"bus-1","summary_content":"王小明已下车"})"));
     ASSERT_TRUE(loop().runUntil([&] { return refreshes >= 1; }));
@@ -329,9 +339,34 @@ TEST_P(DesktopPushes, BusPushFromThePushService)
     EXPECT_EQ(busNotices, 1);
 }
 
+// One push, one stored message, whichever roads it takes: a message without an item id is
+// stored under the push client's id by both, and the click on its notification, after the
+// screen that shows it has cleared it, does not bring it back.
+TEST_P(DesktopPushes, AMessageWithoutAnItemIdIsStoredOnce)
+{
+    const auto& c = GetParam();
+    startPushes(c);
+    ASSERT_TRUE(transport->deliver(R"({"service_type":"4","operate_type":"1","summary_content":"王老师赞了你的动态"})"));
+    ASSERT_TRUE(loop().runUntil([&] { return refreshes >= 1; }));
+    loop().runUntilIdle();
+    EXPECT_EQ(stored("4", std::string("1")), 1u);
+    ASSERT_EQ(service->shown.size(), c.shown ? 1u : 0u);
+    if (!c.shown)
+        return;
+    service->clicks.front()();
+    loop().runUntilIdle();
+    EXPECT_EQ(stored("4", std::string("1")), 1u) << "the click stores nothing more";
+    DBBusinessUtil::clearGeTuiInfoByServiceType("4", std::string("1"));
+    service->clicks.front()();
+    loop().runUntilIdle();
+    EXPECT_EQ(stored("4", std::string("1")), 0u) << "read and cleared: a later click does not bring it back";
+}
+
+// Without a notification service the message goes in front, as when the window is active: the
+// bus screen opens at once, whatever the window's state.
 INSTANTIATE_TEST_SUITE_P(WindowStates, DesktopPushes,
-    ::testing::Values(DesktopCase{"NoServiceActive", false, true, false, false, 0},
-        DesktopCase{"NoServiceInactive", false, false, false, false, 0},
+    ::testing::Values(DesktopCase{"NoServiceActive", false, true, false, true, 1},
+        DesktopCase{"NoServiceInactive", false, false, false, true, 1},
         DesktopCase{"ServiceActive", true, true, false, true, 1},
         DesktopCase{"ServiceInactive", true, false, true, false, 1}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -174,14 +174,20 @@ TEST_F(NetWorkManagerTest, ASynchronousDataTaskFromABackgroundQueueReturnsAfterI
     }
 }
 
-TEST_F(NetWorkManagerTest, ASynchronousDataTaskOnTheMainThreadDoesNotHang)
+// The main thread is never held and its loop never nested: the call returns before anything
+// queued on the loop has run, and the outcome comes through the loop afterwards.
+TEST_F(NetWorkManagerTest, ASynchronousDataTaskOnTheMainThreadReturnsAtOnceAndAnswersThroughTheLoop)
 {
     stub().forceReply("/upload", reply(500, "{}"));
     platform::HttpRequest request;
     request.url = stub().url("/upload");
+    bool queuedRan = false;
+    platform::dispatch::mainQueue().async([&] { queuedRan = true; });
     bool failed = false;
     transport()->dataTaskRequest(request, true, nullptr, [&](const platform::HttpError&) { failed = true; });
-    EXPECT_TRUE(failed);
+    EXPECT_FALSE(queuedRan) << "the main loop was turned inside the call";
+    EXPECT_FALSE(failed);
+    ASSERT_TRUE(loop().runUntil([&] { return failed; }));
 }
 
 TEST_F(NetWorkManagerTest, ReachabilityReportsAsBooleansAndNames)

@@ -228,15 +228,20 @@ TEST_F(TransferTasks, ASynchronousProgressTaskReturnsOnceAProgressIsWholeOrTheTa
     }
 }
 
-TEST_F(TransferTasks, ASynchronousProgressTaskOnTheMainThreadReturns)
+// As the plain data task: on the main thread the call returns at once, without turning the loop.
+TEST_F(TransferTasks, ASynchronousProgressTaskOnTheMainThreadReturnsAtOnceAndReportsThroughTheLoop)
 {
     auto upload = request("PUT", "/transfer/upload");
     upload.body = patternBytes(1000);
     Outcome outcome;
+    bool queuedRan = false;
+    platform::dispatch::mainQueue().async([&] { queuedRan = true; });
     transport()->dataTaskRequest(upload, true, outcome.upload(), nullptr, outcome.success(), outcome.failure());
+    EXPECT_FALSE(queuedRan) << "the main loop was turned inside the call";
+    EXPECT_TRUE(outcome.uploads.empty());
+    runUntilEnded(outcome);
     ASSERT_FALSE(outcome.uploads.empty());
     EXPECT_EQ(outcome.uploads.back().fractionCompleted(), 1.0);
-    runUntilEnded(outcome);
     EXPECT_TRUE(outcome.reply);
 }
 

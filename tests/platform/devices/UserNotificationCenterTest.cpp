@@ -127,7 +127,8 @@ TEST_F(UserNotificationCenterTest, IconBadgeNeverNegative)
 
 TEST_F(UserNotificationCenterTest, RemoteNotificationsGoInFrontOrToTheServiceByTheApplicationsState)
 {
-    enum class Expect { Nothing, InFront, Shown, Refused };
+    // Where nothing can show it outside, the application has it in front: it is never lost.
+    enum class Expect { InFront, Shown, RefusedThenInFront };
     struct Case {
         const char* name;
         bool service;
@@ -136,12 +137,13 @@ TEST_F(UserNotificationCenterTest, RemoteNotificationsGoInFrontOrToTheServiceByT
         Expect expect;
     };
     const Case cases[] = {
-        {"no service, active", false, true, &Application::becomeActive, Expect::Nothing},
-        {"no service, inactive", false, true, &Application::resignActive, Expect::Nothing},
+        {"no service, active", false, true, &Application::becomeActive, Expect::InFront},
+        {"no service, inactive", false, true, &Application::resignActive, Expect::InFront},
+        {"no service, in the background", false, true, &Application::enterBackground, Expect::InFront},
         {"active", true, true, &Application::becomeActive, Expect::InFront},
         {"inactive", true, true, &Application::resignActive, Expect::Shown},
         {"in the background", true, true, &Application::enterBackground, Expect::Shown},
-        {"refused by the service", true, false, &Application::resignActive, Expect::Refused},
+        {"refused by the service", true, false, &Application::resignActive, Expect::RefusedThenInFront},
     };
     auto& app = Application::sharedApplication();
     for (const auto& c : cases) {
@@ -168,9 +170,9 @@ TEST_F(UserNotificationCenterTest, RemoteNotificationsGoInFrontOrToTheServiceByT
         auto notification = notice("m1", "");
         notification.userInfo = platform::Json{{"payload", {{"service_type", "7"}}}};
 
-        EXPECT_EQ(fresh.deliverRemoteNotification(notification), c.expect != Expect::Nothing);
-        EXPECT_EQ(inFront, (c.expect == Expect::InFront ? std::vector<std::string>{"m1"} : std::vector<std::string>{}));
-        const bool offered = c.expect == Expect::Shown || c.expect == Expect::Refused;
+        fresh.deliverRemoteNotification(notification);
+        EXPECT_EQ(inFront, (c.expect == Expect::Shown ? std::vector<std::string>{} : std::vector<std::string>{"m1"}));
+        const bool offered = c.expect != Expect::InFront;
         ASSERT_EQ(service->shown.size(), offered ? 1u : 0u);
         EXPECT_EQ(app.applicationIconBadgeNumber(), c.expect == Expect::Shown ? 3 : 2);
         EXPECT_TRUE(responses.empty()) << "nothing is answered before a click";

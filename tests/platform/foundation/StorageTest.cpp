@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <atomic>
+#include <filesystem>
 #include <thread>
 #include <vector>
 
@@ -83,17 +84,35 @@ TEST_F(StorageTest, WrongKindsReadAsAbsentOrZero)
     EXPECT_FALSE(defaults.objectForKey("dictionary"));
 }
 
-TEST_F(StorageTest, UnreadableDefaultsFilesGiveEmptyDefaultsAndAreReplacedOnTheNextWrite)
+// An unreadable defaults file is moved aside, never overwritten: its copy stands in for it, and
+// with no readable copy the defaults start empty and are written afresh on the next change.
+TEST_F(StorageTest, UnreadableDefaultsFilesAreSetAsideAndTheirCopyStandsIn)
 {
     auto& defaults = UserDefaults::standardUserDefaults();
+    const auto setAside = [&defaults] {
+        std::size_t count = 0;
+        for (const auto& entry : std::filesystem::directory_iterator(defaults.filePath().parent_path()))
+            count += entry.path().filename().string().starts_with(defaults.filePath().filename().string() + ".corrupt-");
+        return count;
+    };
+    std::size_t aside = 0;
     for (std::string contents : {std::string("not a property list"), std::string("bplist00garbagegarbage"),
              Value(Value::Array{Value(1)}).toBinary(), std::string()}) {
+        SCOPED_TRACE(contents);
+        std::filesystem::remove(defaults.copyPath());
         ASSERT_TRUE(files::writeAtomically(defaults.filePath(), contents));
         UserDefaults::resetStandardUserDefaults();
         EXPECT_TRUE(defaults.dictionaryRepresentation().empty());
+        EXPECT_EQ(setAside(), ++aside);
         defaults.setString("v", "k");
         UserDefaults::resetStandardUserDefaults();
         EXPECT_EQ(defaults.stringForKey("k"), "v");
+
+        ASSERT_TRUE(files::writeAtomically(defaults.filePath(), contents));
+        UserDefaults::resetStandardUserDefaults();
+        EXPECT_EQ(defaults.stringForKey("k"), "v") << "the copy stood in";
+        EXPECT_EQ(setAside(), ++aside);
+        defaults.removeObjectForKey("k");
     }
 }
 

@@ -138,7 +138,11 @@ INSTANTIATE_TEST_SUITE_P(Cases, PhotoPickerLimits, ::testing::Values(
     PickCase{"TwoTakenPhotosBothCount", 3, {"camera", "shoot", "camera", "shoot", "a0", "a1"}, {"3", "", "", ""}, "已选 3/3", 1, 3},
     PickCase{"ABarTapUnpicksAnAlbumPhotoAndRenumbers", 9, {"a0", "camera", "shoot", "a1", "bar0"}, {"", "2", "", ""}, "已选 2/9", 0, 2},
     PickCase{"ABarTapUnpicksATakenPhoto", 9, {"a0", "camera", "shoot", "a1", "bar1"}, {"1", "2", "", ""}, "已选 2/9", 0, 2},
-    PickCase{"ABarTapAtTheMaximumMakesRoomForTheCamera", 2, {"a0", "a1", "bar0", "camera", "shoot"}, {"", "1", "", ""}, "已选 2/2", 0, 2}),
+    PickCase{"ABarTapAtTheMaximumMakesRoomForTheCamera", 2, {"a0", "a1", "bar0", "camera", "shoot"}, {"", "1", "", ""}, "已选 2/2", 0, 2},
+    // The shutter pressed again as the camera closes on the ninth photo: nine stays nine.
+    PickCase{"APictureTakenAtTheMaximumIsNotAdded", 9,
+        {"a0", "a1", "a2", "a3", "camera", "shoot", "camera", "shoot", "camera", "shoot", "camera", "shoot", "camera", "shoot", "shoot"},
+        {"1", "2", "3", "4"}, "已选 9/9", 0, 9}),
     [](const auto& param) { return std::string(param.param.name); });
 
 }
