@@ -491,6 +491,7 @@ TEST_P(AlertKeys, ReturnAndEscapeAnswerTheAlert)
 using Action = AlertAction::Style;
 const std::vector<std::pair<std::string, Action>> kDeleteActions{{"取消", Action::Cancel}, {"删除", Action::Destructive}};
 const std::vector<std::pair<std::string, Action>> kOkOnly{{"确定", Action::Default}};
+const std::vector<std::pair<std::string, Action>> kCancelOnly{{"好的", Action::Cancel}};
 const std::vector<std::pair<std::string, Action>> kPhotoSheet{
     {"拍照", Action::Default}, {"从手机相册选择", Action::Default}, {"取消", Action::Cancel}};
 constexpr KeyPress kControlReturn{KeyPress::kReturn, KeyPress::kControl};
@@ -499,6 +500,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, ::testing::Values(
     AlertKeyCase{"ReturnRunsTheOneActionBesideCancel", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "删除"},
     AlertKeyCase{"EscapeCancels", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kEscape, "取消"},
     AlertKeyCase{"ReturnRunsTheOnlyAction", AlertController::Style::Alert, kOkOnly, vqtest::keys::kReturn, "确定"},
+    AlertKeyCase{"ReturnRunsTheOnlyActionThoughItCancels", AlertController::Style::Alert, kCancelOnly, vqtest::keys::kReturn, "好的"},
+    AlertKeyCase{"EscapeRunsTheOnlyCancelAction", AlertController::Style::Alert, kCancelOnly, vqtest::keys::kEscape, "好的"},
     AlertKeyCase{"EscapeWithoutCancelLeavesTheAlert", AlertController::Style::Alert, kOkOnly, vqtest::keys::kEscape, ""},
     AlertKeyCase{"ReturnPicksNoneOfASheetsChoices", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kReturn, ""},
     AlertKeyCase{"EscapeCancelsASheet", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kEscape, "取消"},
