@@ -140,7 +140,9 @@ KeyboardEditing::ShouldChange TextEditor::judge()
 void TextEditor::insertText(const std::string& typed)
 {
     const std::string text = withinPasteLimit(typed);
-    change(Change::Typing, text, [&] { return m_editing.insert(text, judge()); });
+    // A key types one character; more at once are an input method's result, committed whole.
+    const Change kind = keyboardtext::characters(text).size() > 1 ? Change::Composed : Change::Typing;
+    change(kind, text, [&] { return m_editing.insert(text, judge()); });
 }
 
 void TextEditor::paste(const std::string& pasted)
@@ -186,7 +188,7 @@ void TextEditor::setMarkedText(const std::string& marked)
 
 void TextEditor::commitMarkedText(const std::string& committed)
 {
-    change(Change::Typing, committed, [&] { return m_editing.commitMarked(committed, judge()); });
+    change(Change::Composed, committed, [&] { return m_editing.commitMarked(committed, judge()); });
 }
 
 void TextEditor::setProgrammaticText(std::string text)
