@@ -137,6 +137,20 @@ bool presentation(const View& view, Presentation& shown)
     return true;
 }
 
+bool presentationAt(const View& view, double time, Presentation& shown)
+{
+    auto& s = state();
+    auto found = s.moving.find(&view);
+    if (found == s.moving.end())
+        return false;
+    const Moving& moving = found->second;
+    const double elapsed = time - moving.start;
+    if (moving.view.expired() || elapsed >= moving.duration || !samePresentation(currentOf(view), moving.to))
+        return false;
+    shown = elapsed <= 0 ? moving.from : between(moving.from, moving.to, curveValue(moving.curve, elapsed / moving.duration));
+    return true;
+}
+
 bool running()
 {
     auto& s = state();
