@@ -89,7 +89,8 @@ void collectEditors(const std::shared_ptr<View>& view, std::vector<View*>& edito
         collectEditors(subview, editors);
 }
 
-void focusNextEditor(View& from)
+// Tab moves on in reading order, Shift+Tab back; each wraps around.
+void focusNextEditor(View& from, bool backward)
 {
     auto window = from.window();
     if (!window)
@@ -109,6 +110,10 @@ void focusNextEditor(View& from)
     auto at = std::find(editors.begin(), editors.end(), &from);
     if (at == editors.end() || editors.size() < 2)
         return;
+    if (backward) {
+        (at == editors.begin() ? editors.back() : *(at - 1))->becomeFirstResponder();
+        return;
+    }
     ++at;
     (at == editors.end() ? editors.front() : *at)->becomeFirstResponder();
 }
@@ -377,7 +382,7 @@ bool TextEditor::editKey(const KeyPress& key)
         returnKey();
         return true;
     case KeyPress::kTab:
-        focusNextEditor(editorView());
+        focusNextEditor(editorView(), shift);
         return true;
     default:
         return false;
