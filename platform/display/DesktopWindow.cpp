@@ -7,6 +7,7 @@
 #include "platform/display/WindowConnection.h"
 #include "platform/display/WindowGeometry.h"
 #include "platform/display/XDisplayErrors.h"
+#include "platform/foundation/Clock.h"
 #include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/GraphicsContext.h"
@@ -136,6 +137,7 @@ bool DesktopWindow::present()
 {
     auto window = ui::Application::sharedApplication().keyWindow();
     const auto started = std::chrono::steady_clock::now();
+    const double paintedAt = Clock::shared().now();
     const auto changed = m_frame.paint(window.get());
     // Only a frame that showed pixels counts against the display's rate: one that showed nothing
     // (the wheel's turn, before the engine has repainted) must not hold back the next change.
@@ -153,6 +155,7 @@ bool DesktopWindow::present()
         // waited again.
         m_frameStarted = started;
         m_lastFrame = std::chrono::steady_clock::now();
+        m_shownAt = paintedAt;
     }
     m_dirty = false;
     if (!m_options.describeTo.empty()) {
@@ -281,7 +284,9 @@ void DesktopWindow::handle(const SDL_Event& event)
     case SDL_MOUSEBUTTONDOWN:
         if (input && event.button.button == SDL_BUTTON_LEFT) {
             SDL_CaptureMouse(SDL_TRUE);
-            input->buttonDown(pointOf(event.button.x, event.button.y));
+            // The person aimed at the frame shown last: a step taken since (a slide begun) may
+            // have moved the tree already.
+            input->buttonDown(pointOf(event.button.x, event.button.y), m_shownAt);
         }
         break;
     case SDL_MOUSEMOTION:

@@ -96,6 +96,7 @@ private:
     std::chrono::duration<double> m_frameInterval;
     std::chrono::steady_clock::time_point m_lastFrame{};
     std::chrono::steady_clock::time_point m_frameStarted{};  // when the last frame shown began painting
+    std::optional<double> m_shownAt;  // the shared clock's time the last frame shown was painted at
     std::uint32_t m_wakeEvent = 0;
     // The X connection, watched when the loop sleeps in GLib's poll (-1: not read yet).
     int m_connectionFd = -1;

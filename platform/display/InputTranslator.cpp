@@ -1,7 +1,9 @@
 #include "platform/display/InputTranslator.h"
 
 #include "platform/display/DesktopKeys.h"
+#include "platform/display/ShownTarget.h"
 #include "platform/display/WheelScroll.h"
+#include "platform/foundation/Clock.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Responder.h"
 #include "platform/ui/ViewController.h"
@@ -22,24 +24,26 @@ InputTranslator::~InputTranslator()
     ui::Keyboard::shared().hardwareKeyboardDisconnected();
 }
 
-void InputTranslator::buttonDown(Point point)
+void InputTranslator::buttonDown(Point point, std::optional<double> shownAt)
 {
     if (m_touches.isTouching())
         m_touches.cancelled();
     m_window->layoutIfNeeded();
-    m_touches.began(point);
+    const Point aimed = treePointOf(*m_window, point, shownAt.value_or(Clock::shared().now()));
+    m_aim = {aimed.x - point.x, aimed.y - point.y};
+    m_touches.began(aimed);
 }
 
 void InputTranslator::pointerMoved(Point point)
 {
     if (m_touches.isTouching())
-        m_touches.moved(point);
+        m_touches.moved({point.x + m_aim.x, point.y + m_aim.y});
 }
 
 void InputTranslator::buttonUp(Point point)
 {
     if (m_touches.isTouching())
-        m_touches.ended(point);
+        m_touches.ended({point.x + m_aim.x, point.y + m_aim.y});
 }
 
 void InputTranslator::pointerLost()

@@ -6,6 +6,7 @@
 #include "platform/ui/TouchDriver.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace platform::ui {
@@ -27,8 +28,10 @@ public:
     InputTranslator(const InputTranslator&) = delete;
     InputTranslator& operator=(const InputTranslator&) = delete;
 
-    // The left button.
-    void buttonDown(Point);
+    // The left button. The press lands on what the frame painted at `shownAt` (the shared
+    // clock's time; none: now) showed under the pointer, and the finger keeps that aim until
+    // it lifts.
+    void buttonDown(Point, std::optional<double> shownAt = std::nullopt);
     // Moves with the button held drag the finger; other moves do nothing.
     void pointerMoved(Point);
     void buttonUp(Point);
@@ -60,6 +63,8 @@ private:
     std::shared_ptr<ui::Window> m_window;
     ui::TouchDriver m_touches;
     ui::PinchDriver m_pinches;
+    // From where the pointer is to where the pressed view lies in the tree, while it is pressed.
+    Point m_aim;
 };
 
 }

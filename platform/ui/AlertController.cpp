@@ -140,6 +140,9 @@ bool AlertController::keyDown(const KeyPress& key)
 
 std::shared_ptr<AlertAction> AlertController::returnAction() const
 {
+    // An alert of one button ("好的") has one answer, whatever the button's style.
+    if (m_actions.size() == 1)
+        return m_actions.front();
     std::shared_ptr<AlertAction> only;
     for (const auto& a : m_actions) {
         if (a->style() == AlertAction::Style::Cancel)

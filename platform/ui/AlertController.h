@@ -18,7 +18,8 @@ namespace platform::ui {
 // over what is below. A tap on an action dismisses the alert, then runs the action's handler.
 // While it is up it holds the keyboard: the input focused below loses it, and gets it back when
 // the alert goes unless something else took it meanwhile. With a hardware keyboard, Return runs
-// its only action that is not the cancel one and Escape its cancel action.
+// its only action (of one) or its only action that is not the cancel one, and Escape its cancel
+// action.
 class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };

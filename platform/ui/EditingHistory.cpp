@@ -1,5 +1,7 @@
 #include "platform/ui/EditingHistory.h"
 
+#include "platform/foundation/Clock.h"
+
 #include <algorithm>
 #include <cctype>
 
@@ -17,12 +19,16 @@ bool isBlank(const std::string& text)
 void EditingHistory::changed(State before, Change change, const std::string& typed)
 {
     m_redo.clear();
+    const double now = Clock::shared().now();
+    const bool runs = change == Change::Typing || change == Change::Deleting;
     // Typing after a space begins a word, and with it a step.
-    const bool joins = change != Change::Other && change == m_run && !(change == Change::Typing && m_runEndsWord && !isBlank(typed));
+    const bool newWord = change == Change::Typing && m_runEndsWord && !isBlank(typed);
+    const bool joins = runs && change == m_run && !newWord && now - m_lastChange < kPauseSeconds;
     if (!joins)
         push(m_undo, std::move(before));
     m_run = change;
     m_runEndsWord = change == Change::Typing && isBlank(typed);
+    m_lastChange = now;
 }
 
 void EditingHistory::clear()

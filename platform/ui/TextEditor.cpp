@@ -89,7 +89,8 @@ void collectEditors(const std::shared_ptr<View>& view, std::vector<View*>& edito
         collectEditors(subview, editors);
 }
 
-void focusNextEditor(View& from)
+// Tab moves on in reading order, Shift+Tab back; each wraps around.
+void focusNextEditor(View& from, bool backward)
 {
     auto window = from.window();
     if (!window)
@@ -109,6 +110,10 @@ void focusNextEditor(View& from)
     auto at = std::find(editors.begin(), editors.end(), &from);
     if (at == editors.end() || editors.size() < 2)
         return;
+    if (backward) {
+        (at == editors.begin() ? editors.back() : *(at - 1))->becomeFirstResponder();
+        return;
+    }
     ++at;
     (at == editors.end() ? editors.front() : *at)->becomeFirstResponder();
 }
@@ -140,7 +145,9 @@ KeyboardEditing::ShouldChange TextEditor::judge()
 void TextEditor::insertText(const std::string& typed)
 {
     const std::string text = withinPasteLimit(typed);
-    change(Change::Typing, text, [&] { return m_editing.insert(text, judge()); });
+    // A key types one character; more at once are an input method's result, committed whole.
+    const Change kind = keyboardtext::characters(text).size() > 1 ? Change::Composed : Change::Typing;
+    change(kind, text, [&] { return m_editing.insert(text, judge()); });
 }
 
 void TextEditor::paste(const std::string& pasted)
@@ -186,7 +193,7 @@ void TextEditor::setMarkedText(const std::string& marked)
 
 void TextEditor::commitMarkedText(const std::string& committed)
 {
-    change(Change::Typing, committed, [&] { return m_editing.commitMarked(committed, judge()); });
+    change(Change::Composed, committed, [&] { return m_editing.commitMarked(committed, judge()); });
 }
 
 void TextEditor::setProgrammaticText(std::string text)
@@ -375,7 +382,7 @@ bool TextEditor::editKey(const KeyPress& key)
         returnKey();
         return true;
     case KeyPress::kTab:
-        focusNextEditor(editorView());
+        focusNextEditor(editorView(), shift);
         return true;
     default:
         return false;

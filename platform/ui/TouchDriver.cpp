@@ -26,12 +26,15 @@ TouchDriver::TouchDriver(std::shared_ptr<View> root) : m_root(std::move(root)) {
 void TouchDriver::collectRecognizers(const std::shared_ptr<View>& hit)
 {
     m_recognizers.clear();
-    // A control's own tracking wins over taps and presses watched by the views around it.
+    // A control's own tracking wins over taps and presses watched by the views around it; so does
+    // a text input's, whose clicks place the caret and select words (a screen's tap that ends
+    // editing must not take them from it).
     const auto* control = dynamic_cast<const Control*>(hit.get());
-    const bool controlTakesTaps = control && control->isEnabled();
+    const bool textInput = hit && dynamic_cast<const TextEditor*>(hit.get()) && hit->canBecomeFirstResponder();
+    const bool controlTakesTaps = (control && control->isEnabled()) || textInput;
     // In text being typed in, a drag selects, as it does in any desktop editor: the lists around
     // it do not move with the pointer.
-    const bool editing = hit && dynamic_cast<const TextEditor*>(hit.get()) && hit->isFirstResponder();
+    const bool editing = textInput && hit->isFirstResponder();
     for (auto v = hit; v; v = v->superview()) {
         for (const auto& r : v->gestureRecognizers()) {
             // One finger is no pinch: those take the pinch driver's two.

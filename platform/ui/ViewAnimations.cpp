@@ -122,17 +122,24 @@ void willChange(View& view)
 
 bool presentation(const View& view, Presentation& shown)
 {
+    if (presentationAt(view, Clock::shared().now(), shown))
+        return true;
+    // A view that changed again outside an animation, or went away, shows as it is from now on.
+    state().moving.erase(&view);
+    return false;
+}
+
+bool presentationAt(const View& view, double time, Presentation& shown)
+{
     auto& s = state();
     auto found = s.moving.find(&view);
     if (found == s.moving.end())
         return false;
     const Moving& moving = found->second;
-    const double elapsed = Clock::shared().now() - moving.start;
+    const double elapsed = time - moving.start;
     // A view that changed again outside an animation, or went away, shows as it is.
-    if (moving.view.expired() || elapsed >= moving.duration || !samePresentation(currentOf(view), moving.to)) {
-        s.moving.erase(found);
+    if (moving.view.expired() || elapsed >= moving.duration || !samePresentation(currentOf(view), moving.to))
         return false;
-    }
     shown = elapsed <= 0 ? moving.from : between(moving.from, moving.to, curveValue(moving.curve, elapsed / moving.duration));
     return true;
 }

@@ -31,6 +31,9 @@ void willChange(View&);
 
 // The view as it shows now, when an animation is moving it; false otherwise.
 bool presentation(const View&, Presentation&);
+// The view as a frame painted at `time` of the shared clock showed it, when an animation was
+// moving it then or has moved it since; false otherwise.
+bool presentationAt(const View&, double time, Presentation&);
 // Whether any animation is still moving something (the window keeps painting frames).
 bool running();
 

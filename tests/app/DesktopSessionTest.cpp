@@ -45,6 +45,7 @@ using Clock = std::chrono::steady_clock;
 using namespace vqtest;
 
 constexpr double kStateLimitSeconds = 90;
+constexpr long kLoginPanelRest = 111;
 
 // One visible text of the window and where it lies, in points.
 struct Shown {
@@ -401,7 +402,14 @@ protected:
             if (!xdotool({"mouseup", "1"}))
                 return false;
         }
-        return clickUntil("立即体验", [](const Seen& now) { return now.find("请输入手机号") != nullptr; });
+        if (!clickUntil("立即体验", [](const Seen& now) { return now.find("请输入手机号") != nullptr; }))
+            return false;
+        // A moment after the screen shows, its panel slides up to rest (111 points down on this
+        // phone size): the parent clicks the fields where they stay.
+        return waitFor([](const Seen& now) {
+            const Shown* phone = now.find("请输入手机号");
+            return phone && std::lround(phone->y) == kLoginPanelRest;
+        });
     }
 
     // Signs the demo parent in by typing alone: Return in the password field signs in.

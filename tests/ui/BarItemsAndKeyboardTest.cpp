@@ -3,6 +3,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/ViewController.h"
 #include "tests/support/MainLoopFixture.h"
 #include "ui/BarButtonItemFactory.h"
@@ -55,9 +56,13 @@ public:
         field = TextField::make({20, 100, 300, 40});
         field->setPlaceholder("新密码");
         view()->addSubview(field);
+        post = TextView::make({20, 160, 300, 120});
+        post->setText("今天 去 公园");
+        view()->addSubview(post);
         vq::setupForDismissKeyboard(shared_from_this());
     }
     std::shared_ptr<TextField> field;
+    std::shared_ptr<TextView> post;
 };
 
 class DismissKeyboard : public vqtest::MainLoopTest {
@@ -90,6 +95,33 @@ TEST_F(DismissKeyboard, ATapAnywhereClosesTheKeyboardOnlyWhileItShows)
     EXPECT_FALSE(screen->field->isFirstResponder());
     EXPECT_FALSE(Keyboard::shared().isVisible());
     EXPECT_TRUE(screen->view()->gestureRecognizers().empty());
+}
+
+// Clicks inside the text being written are the editor's: each keeps the focus and places the
+// caret, a double click selects the word under it, and typing goes on at the caret.
+TEST_F(DismissKeyboard, ClicksInsideTheTextBoxKeepItsFocus)
+{
+    auto screen = std::make_shared<PasswordScreen>();
+    ScreenTester t{screen};
+    t.pumpUntilIdle();
+    const auto& post = screen->post;
+    const Point inText = post->convertPoint(post->bounds().center(), nullptr);
+    for (int click = 1; click <= 4; ++click) {
+        ASSERT_TRUE(t.tapAt(inText));
+        EXPECT_TRUE(post->isFirstResponder()) << "after click " << click;
+        EXPECT_TRUE(Keyboard::shared().isVisible()) << "after click " << click;
+        clock->advance(1);  // each click on its own, no double click
+    }
+    const Point onFirstWord = post->convertPoint(Point{12, 10}, nullptr);
+    ASSERT_TRUE(t.tapAt(onFirstWord));
+    ASSERT_TRUE(t.tapAt(onFirstWord));
+    EXPECT_TRUE(post->isFirstResponder());
+    EXPECT_EQ(post->selectedRange(), (Range{0, 2})) << "a double click selects the word";
+    Keyboard::shared().input()->insertText("明天");
+    EXPECT_EQ(post->text(), "明天 去 公园");
+    // A tap outside the text still ends editing.
+    t.tapAt({200, 500});
+    EXPECT_FALSE(post->isFirstResponder());
 }
 
 TEST_F(DismissKeyboard, ObserversOutliveTheScreenHarmlessly)

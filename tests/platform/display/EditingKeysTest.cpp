@@ -42,12 +42,12 @@ protected:
         return keyPress.has_value();
     }
 
-    std::vector<TextField*> tabOrder(TextField& from, int presses)
+    std::vector<TextField*> tabOrder(TextField& from, int presses, Uint16 modifiers = KMOD_NONE)
     {
         from.becomeFirstResponder();
         std::vector<TextField*> visited;
         for (int i = 0; i < presses; ++i) {
-            press(SDLK_TAB);
+            press(SDLK_TAB, modifiers);
             visited.push_back(dynamic_cast<TextField*>(Responder::firstResponder()));
         }
         return visited;
@@ -160,6 +160,8 @@ TEST_F(EditingKeys, TabFollowsTheReadingOrderNotTheOrderTheFieldsWereAdded)
     auto fourth = addField({10, 20, 300, 40}, container);
     auto second = addField({200, 100, 150, 40});
     EXPECT_EQ(tabOrder(*first, 4), (std::vector<TextField*>{second.get(), third.get(), fourth.get(), first.get()}));
+    EXPECT_EQ(tabOrder(*first, 4, KMOD_LSHIFT), (std::vector<TextField*>{fourth.get(), third.get(), second.get(), first.get()}))
+        << "Shift+Tab goes back";
 }
 
 TEST_F(EditingKeys, TabSkipsFieldsAParentCannotSeeOrUse)

@@ -450,6 +450,63 @@ INSTANTIATE_TEST_SUITE_P(Styles, ClickAfterAlert,
                              return row.param == AlertController::Style::Alert ? "Alert" : "ActionSheet";
                          });
 
+// The login screen's panel slides up once it has shown for a while. A parent who clicks the
+// phone field as the slide begins (on a busy machine, before a frame shows it moving) gets the
+// number in the phone field: the click lands on what the window showed under the pointer, though
+// the tree holds the slide's end, where the password field lies under that point.
+struct AimCase {
+    const char* name;
+    double frameShownAt;  // seconds from the slide's start; negative: a frame before it
+    double clickAt;
+};
+
+void PrintTo(const AimCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
+class ClickDuringASlide : public DesktopInput, public ::testing::WithParamInterface<AimCase> {
+protected:
+    void SetUp() override
+    {
+        DesktopInput::SetUp();
+        ui::animations::setLive(true);
+    }
+    void TearDown() override
+    {
+        ui::animations::setLive(false);
+        DesktopInput::TearDown();
+    }
+};
+
+TEST_P(ClickDuringASlide, TheClickLandsOnTheFieldShownAndTheKeysFollowIt)
+{
+    const auto& c = GetParam();
+    auto panel = View::make({30, 180, 315, 260});
+    root->addSubview(panel);
+    auto phone = addField({0, 0, 315, 45}, panel);
+    auto password = addField({0, 60, 315, 45}, panel);
+    const double before = clock->now();
+    clock->advance(1);
+    const double slideStart = clock->now();
+    View::animate(1.0, [&] { panel->setFrame({30, 111, 315, 260}); });
+    ASSERT_EQ(password->convertRect(password->bounds(), nullptr).minY(), 171) << "the tree holds the end at once";
+    clock->advance(c.clickAt);
+    const Point onThePhoneField{188, 203};
+    input->buttonDown(onThePhoneField, c.frameShownAt < 0 ? before : slideStart + c.frameShownAt);
+    input->buttonUp(onThePhoneField);
+    for (const char* digit : {"1", "3", "8", "0", "0", "0", "0", "0", "0", "0", "0"})
+        input->text(digit);
+    EXPECT_EQ(phone->text(), "13800000000");
+    EXPECT_EQ(password->text(), "");
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ClickDuringASlide, ::testing::Values(
+    AimCase{"FrameBeforeTheSlide", -1, 0.3},
+    AimCase{"FirstFrameOfTheSlide", 0, 0.2},
+    AimCase{"FrameAFifthIntoTheSlide", 0.2, 0.25}),
+    [](const ::testing::TestParamInfo<AimCase>& row) { return std::string(row.param.name); });
+
 struct AlertKeyCase {
     const char* name;
     AlertController::Style style;
@@ -491,6 +548,7 @@ TEST_P(AlertKeys, ReturnAndEscapeAnswerTheAlert)
 using Action = AlertAction::Style;
 const std::vector<std::pair<std::string, Action>> kDeleteActions{{"取消", Action::Cancel}, {"删除", Action::Destructive}};
 const std::vector<std::pair<std::string, Action>> kOkOnly{{"确定", Action::Default}};
+const std::vector<std::pair<std::string, Action>> kCancelOnly{{"好的", Action::Cancel}};
 const std::vector<std::pair<std::string, Action>> kPhotoSheet{
     {"拍照", Action::Default}, {"从手机相册选择", Action::Default}, {"取消", Action::Cancel}};
 constexpr KeyPress kControlReturn{KeyPress::kReturn, KeyPress::kControl};
@@ -499,6 +557,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, ::testing::Values(
     AlertKeyCase{"ReturnRunsTheOneActionBesideCancel", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "删除"},
     AlertKeyCase{"EscapeCancels", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kEscape, "取消"},
     AlertKeyCase{"ReturnRunsTheOnlyAction", AlertController::Style::Alert, kOkOnly, vqtest::keys::kReturn, "确定"},
+    AlertKeyCase{"ReturnRunsTheOnlyActionThoughItCancels", AlertController::Style::Alert, kCancelOnly, vqtest::keys::kReturn, "好的"},
+    AlertKeyCase{"EscapeRunsTheOnlyCancelAction", AlertController::Style::Alert, kCancelOnly, vqtest::keys::kEscape, "好的"},
     AlertKeyCase{"EscapeWithoutCancelLeavesTheAlert", AlertController::Style::Alert, kOkOnly, vqtest::keys::kEscape, ""},
     AlertKeyCase{"ReturnPicksNoneOfASheetsChoices", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kReturn, ""},
     AlertKeyCase{"EscapeCancelsASheet", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kEscape, "取消"},

@@ -301,6 +301,43 @@ TEST_F(TextEditing, UndoAndRedoWalkThroughTypingPastesAndCuts)
     EXPECT_EQ(field->text(), "hello work") << "a run of deletions is one step";
 }
 
+// Chinese has no spaces to end a word at: each commit of the input method is a step of its own,
+// and so is typing after a pause.
+TEST_F(TextEditing, UndoStepsBreakAtEachCommitAndAfterAPause)
+{
+    auto field = focusedField("");
+    input->composition("ni");
+    input->text("你");
+    input->composition("hao");
+    input->text("好");
+    input->text("朋友");  // committed without a composition shown
+    ASSERT_EQ(field->text(), "你好朋友");
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "你好");
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "你");
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "");
+
+    type("ab");
+    clock->advance(EditingHistory::kPauseSeconds / 2);
+    type("cd");
+    clock->advance(EditingHistory::kPauseSeconds + 0.1);
+    type("ef");
+    input->key(keys::kBackspace);
+    clock->advance(EditingHistory::kPauseSeconds + 0.1);
+    input->key(keys::kBackspace);
+    ASSERT_EQ(field->text(), "abcd");
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "abcde") << "deleting after a pause is a step of its own";
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "abcdef");
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "abcd") << "typing after a pause is a step of its own";
+    input->key(keys::kUndo);
+    EXPECT_EQ(field->text(), "") << "typing within the pause joins the step";
+}
+
 TEST_F(TextEditing, UndoAndRedoPassTheFieldsDelegate)
 {
     // A field that takes digits up to eleven, and refuses every change once it is locked.

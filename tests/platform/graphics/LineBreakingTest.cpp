@@ -22,6 +22,26 @@ int glyphsBeyondCharacters(PangoLayoutLine* line, const char* text)
     return glyphs - static_cast<int>(g_utf8_strlen(text + line->start_index, line->length));
 }
 
+// A label draws its lines clipped to its width: a glyph laid out past it would show cut. At any
+// width, wrapped by characters (the feed's text) or by words, the glyphs' ink lies inside it: a
+// line that ends in "communication r" ends with the whole "r" inside. (A glyph whose ink hangs
+// past its own advance, as an "f" does, may stand out by that overhang, as in any text layout.)
+TEST(LineBreaking, EveryGlyphLiesInsideTheWidthAtEveryWidth)
+{
+    const auto text = AttributedText::plain("家长们好 communication receipt 明天的活动 communication r 请带水壶 Wednesday!");
+    for (const auto mode : {LineBreakMode::CharWrap, LineBreakMode::WordWrap}) {
+        TextStyle style;
+        style.font = Font::systemFont(15);
+        style.lineBreakMode = mode;
+        for (double width = 40; width <= 300; width += 0.25) {
+            const auto layout = TextLayout::make(text, style, width, 1e6);
+            const Rect ink = layout->inkExtents();
+            EXPECT_GE(ink.minX(), 0) << "width " << width;
+            EXPECT_LE(ink.maxX(), width) << "width " << width << (mode == LineBreakMode::CharWrap ? ", by characters" : ", by words");
+        }
+    }
+}
+
 TEST(LineBreaking, AWordBrokenBetweenLinesTakesNoHyphen)
 {
     const std::vector<std::string> texts{

@@ -363,6 +363,30 @@ TEST_F(PartialRepaint, ARepaintInPartShowsWhatAWholeRepaintShows)
              };
          },
          true},
+        {"a background colour changed only in alpha",
+         [](Window& w, VirtualClock&) -> std::function<void()> {
+             w.addSubview(box({20, 80, 60, 60}, kRed));
+             auto over = box({40, 100, 60, 60}, kBlue);
+             w.addSubview(over);
+             return [over] { over->setBackgroundColor(kBlue.withAlpha(0.3)); };
+         },
+         true},
+        {"a border colour changed only in alpha",
+         [](Window& w, VirtualClock&) -> std::function<void()> {
+             auto framed = box({20, 80, 60, 40}, Color::clear());
+             framed->setBorderWidth(4);
+             framed->setBorderColor(kBlue);
+             w.addSubview(framed);
+             return [framed] { framed->setBorderColor(kBlue.withAlpha(0.2)); };
+         },
+         true},
+        {"a label's text colour changed only in alpha",
+         [](Window& w, VirtualClock&) -> std::function<void()> {
+             auto shown = label({20, 120, 160, 20}, "已读 read", 15);
+             w.addSubview(shown);
+             return [shown] { shown->setTextColor(Color::black().withAlpha(0.25)); };
+         },
+         true},
         {"an image placed by another content mode",
          [](Window& w, VirtualClock&) -> std::function<void()> {
              auto photo = ImageView::make(Rect{20, 80, 80, 60});
