@@ -113,7 +113,7 @@ TEST_F(FeedPhotoArrivalTest, PhonePhotosArrivingWhileTheFeedScrollsLeaveItsFrame
     for (int frame = 0; frame < 4; ++frame) {
         ASSERT_TRUE(tester->swipe(table, platform::testing::ScreenTester::Direction::Up, 120)) << frame;
         tester->pump();
-        ASSERT_TRUE(platform::render::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
+        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
         EXPECT_GT(table->contentOffset().y, offset) << "frame " << frame << " scrolled on";
         offset = table->contentOffset().y;
         for (const auto& cell : photoCells())
