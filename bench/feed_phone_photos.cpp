@@ -1,8 +1,8 @@
 // A feed page of twenty phone-sized pictures (4032 x 3024 JPEGs and 4096 x 4096 PNGs, each one
 // post's only photo) fetched from a loopback image server while the feed is scrolled through, one
-// frame at a time. Prints the longest main-thread stretch while they arrive (aim: none over one
-// frame, 16.7 ms: decoding is not the main thread's) and the resident memory they add at the peak
-// and at the end (aim: under 100 MB).
+// frame at a time. Prints the longest main-thread task while they arrive, in the main thread's own
+// processor time (aim: none over one frame, 16.7 ms: decoding is not the main thread's), and the
+// resident memory they add at the peak and at the end (aim: under 100 MB).
 #include "classcircle/FirstViewController.h"
 #include "classcircle/MomentAddresses.h"
 #include "core/net/RequestEnvironment.h"
@@ -282,9 +282,10 @@ int main(int argc, char** argv)
         std::printf("%-28s longest main-thread task %.2f ms of its CPU, %.2f ms wall (aim under %.1f ms) %s\n",
             "phone photos scrolled", worst.longestTaskCpuMs, worst.longestTaskMs, kFrameAimMs,
             worst.longestTaskCpuMs < kFrameAimMs ? "ok" : "OVER");
-        std::printf("%-28s longest frame (layout, painting) %.2f ms of its CPU, %.2f ms wall (aim under %.1f ms) %s\n",
-            "phone photos scrolled", worst.longestFrameCpuMs, worst.longestFrameMs, kFrameAimMs,
-            worst.longestFrameCpuMs < kFrameAimMs ? "ok" : "OVER");
+        // The whole window painted each frame, where the window repaints only what changed: the
+        // feed's own cost beside the photos', reported without an aim.
+        std::printf("%-28s longest frame, whole window laid out and painted: %.2f ms of its CPU, %.2f ms wall (reported, no aim)\n",
+            "phone photos scrolled", worst.longestFrameCpuMs, worst.longestFrameMs);
         std::printf("%-28s resident growth %.1f MB at the peak, %.1f MB at the end (aim under %.0f MB) %s\n",
             "phone photos scrolled", worst.peakGrowthMb, worst.endGrowthMb, kMemoryAimMb,
             worst.peakGrowthMb < kMemoryAimMb ? "ok" : "OVER");
