@@ -12,7 +12,6 @@ namespace vq {
 namespace {
 
 constexpr const char* kEmotionPattern = "\\[em:(\\d+):\\]";
-constexpr double kSingleSide = 180;
 
 std::shared_ptr<ZKTextView> measuringView(const std::string& text, const std::string& shown, bool unfold)
 {
@@ -69,7 +68,7 @@ float ClassNewsModel::calculateShowImageHeightNow()
         const auto loaded = loadTempClassNewsImages(unsentImages.front().imagePath.value_or(""));
         showImageHeight = loaded.empty() ? 0.0f : static_cast<float>(singlePhotoSize(loaded.front()->size()).height);
     } else {
-        showImageHeight = static_cast<float>(kSingleSide);
+        showImageHeight = static_cast<float>(kSinglePhotoSide);
     }
     return showImageHeight;
 }
@@ -104,13 +103,13 @@ platform::Size ClassNewsModel::singlePhotoSize(platform::Size image)
 {
     const double w = image.width;
     const double h = image.height;
-    if (w < kSingleSide && h < kSingleSide)
+    if (w < kSinglePhotoSide && h < kSinglePhotoSide)
         return {w, h};
     if (w > h)
-        return {kSingleSide, kSingleSide * h / w};
+        return {kSinglePhotoSide, kSinglePhotoSide * h / w};
     if (w < h)
-        return {kSingleSide * w / h, kSingleSide};
-    return {kSingleSide, kSingleSide};
+        return {kSinglePhotoSide * w / h, kSinglePhotoSide};
+    return {kSinglePhotoSide, kSinglePhotoSide};
 }
 
 double ClassNewsModel::gridSide()

@@ -90,6 +90,8 @@ struct ClassNewsModel {
 
     // The size of one photo shown alone, from its own size.
     static platform::Size singlePhotoSize(platform::Size image);
+    // The longer side of a post's only photo in the feed, in points.
+    static constexpr double kSinglePhotoSide = 180;
     // The side of one grid cell on the main screen.
     static double gridSide();
     // The height of a grid of `count` photos.

@@ -258,7 +258,7 @@ void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector
             pictures->push_back(loaded.front());
         }
     } else if (!m_model->images.empty()) {
-        bigImageView->setFrame({0, 0, 180, 180});
+        bigImageView->setFrame({0, 0, ClassNewsModel::kSinglePhotoSide, ClassNewsModel::kSinglePhotoSide});
         m_oneImageUrl = fullPhotoAddress(m_model->images.front());
         pictures->push_back(m_oneImageUrl);
         std::weak_ptr<platform::ui::ImageView> weakView = bigImageView;

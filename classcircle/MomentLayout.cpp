@@ -1,6 +1,7 @@
 #include "classcircle/MomentLayout.h"
 
 #include "classcircle/MomentAddresses.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/WebImageManager.h"
 
 namespace vq {
@@ -11,8 +12,11 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
     if (record->isUnsent() || record->images.size() != 1)
         return now;
     std::weak_ptr<ClassNewsModel> weak = record;
+    // Decoded as the row's photo view asks for it, so the row's load finds this decode in the cache.
+    const double side = ClassNewsModel::kSinglePhotoSide;
+    const auto target = platform::DecodeTarget::forView({side, side}, platform::Screen::main().scale(), platform::DecodeTarget::Fit::Cover);
     platform::ui::WebImageManager::sharedManager().loadImage(fullPhotoAddress(record->images.front()),
-        platform::ui::WebImageManager::RetryFailed, {},
+        platform::ui::WebImageManager::RetryFailed, target, {},
         [weak](std::shared_ptr<const platform::Image> image, const std::optional<platform::HttpError>&,
                platform::ui::ImageCache::CacheType, const std::string&) {
             auto self = weak.lock();

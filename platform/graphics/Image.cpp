@@ -2,6 +2,7 @@
 
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageHeader.h"
+#include "platform/graphics/ReducedPng.h"
 
 #include <cairo.h>
 #include <turbojpeg.h>
@@ -87,7 +88,7 @@ std::shared_ptr<cairo_surface_t> opaquePngAsArgb32(cairo_surface_t* surface)
     return adopt(view);
 }
 
-std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes)
+std::shared_ptr<cairo_surface_t> decodeWholePng(std::span<const unsigned char> bytes)
 {
     ByteReader reader{bytes};
     cairo_surface_t* surface = cairo_image_surface_create_from_png_stream(readBytes, &reader);
@@ -98,25 +99,62 @@ std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes)
     return opaquePngAsArgb32(surface);
 }
 
-// The largest of the decoder's reductions (whole size first) that brings the picture within the
-// pixel bound.
-std::optional<tjscalingfactor> jpegReduction(int width, int height)
+// Whole blocks of pixels averaged while reading, when the target needs half the picture or less.
+std::shared_ptr<cairo_surface_t> decodePng(std::span<const unsigned char> bytes, double wanted, int width, double& reduction)
+{
+    const int step = std::max(1, static_cast<int>(std::floor(1 / wanted)));
+    if (step == 1)
+        return decodeWholePng(bytes);
+    auto surface = ReducedPng::decode(bytes, [step](int, int) { return step; });
+    if (surface)
+        reduction = double(cairo_image_surface_get_width(surface.get())) / width;
+    return surface;
+}
+
+// The decoder's reduction for a picture that needs `wanted` of each side: the smallest that still
+// gives that many pixels, within the pixel bound; past the bound, the largest within it.
+std::optional<tjscalingfactor> jpegReduction(int width, int height, double wanted)
 {
     int count = 0;
     const tjscalingfactor* factors = tjGetScalingFactors(&count);
-    std::optional<tjscalingfactor> chosen;
+    std::optional<tjscalingfactor> enough;
+    std::optional<tjscalingfactor> largest;
+    auto value = [](tjscalingfactor f) { return double(f.num) / f.denom; };
     for (int i = 0; i < count; ++i) {
         const tjscalingfactor f = factors[i];
         if (f.num > f.denom || static_cast<long long>(TJSCALED(width, f)) * TJSCALED(height, f) > Image::kMaxPixels)
             continue;
-        if (!chosen || double(f.num) / f.denom > double(chosen->num) / chosen->denom)
-            chosen = f;
+        if (!largest || value(f) > value(*largest))
+            largest = f;
+        if (value(f) >= wanted && (!enough || value(f) < value(*enough)))
+            enough = f;
     }
-    return chosen;
+    return enough ? enough : largest;
 }
 
-// A JPEG decoded whole or, past the pixel bound, reduced while decoding; `reduction` says by how much.
-std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes, double& reduction)
+// The decoder reduces by eighths at most: what it leaves over twice the target is scaled once more.
+std::shared_ptr<cairo_surface_t> shrunkTo(std::shared_ptr<cairo_surface_t> surface, double share)
+{
+    const int w = cairo_image_surface_get_width(surface.get()), h = cairo_image_surface_get_height(surface.get());
+    const int toW = std::max(1, static_cast<int>(std::ceil(w * share))), toH = std::max(1, static_cast<int>(std::ceil(h * share)));
+    cairo_surface_t* smaller = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, toW, toH);
+    if (!usable(smaller)) {
+        cairo_surface_destroy(smaller);
+        return surface;
+    }
+    cairo_t* cr = cairo_create(smaller);
+    cairo_scale(cr, double(toW) / w, double(toH) / h);
+    cairo_set_source_surface(cr, surface.get(), 0, 0);
+    cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_GOOD);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_paint(cr);
+    cairo_destroy(cr);
+    return adopt(smaller);
+}
+
+// A JPEG reduced while decoding to what the target needs, within the pixel bound; `reduction`
+// says by how much.
+std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes, double wanted, double& reduction)
 {
     tjhandle handle = tjInitDecompress();
     if (!handle)
@@ -128,7 +166,7 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
     std::optional<tjscalingfactor> factor;
     if (tjDecompressHeader3(handle, data, size, &width, &height, &subsampling, &colorspace) == 0
         && width > 0 && height > 0 && width <= Image::kMaxPixelSide && height <= Image::kMaxPixelSide)
-        factor = jpegReduction(width, height);
+        factor = jpegReduction(width, height, wanted);
     if (factor) {
         const tjscalingfactor chosen = *factor;
         const int w = TJSCALED(width, chosen), h = TJSCALED(height, chosen);
@@ -149,6 +187,10 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
             cairo_surface_destroy(surface);
     }
     tjDestroy(handle);
+    if (result && reduction > 2 * wanted) {
+        result = shrunkTo(std::move(result), wanted / reduction);
+        reduction = double(cairo_image_surface_get_width(result.get())) / width;
+    }
     return result;
 }
 
@@ -185,13 +227,15 @@ Image::Image(std::shared_ptr<cairo_surface_t> surface, double scale, EdgeInsets 
 {
 }
 
-std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes, double scale)
+std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes, double scale, const DecodeTarget& target)
 {
     const auto header = ImageHeader::read(bytes);
     if (!header || !withinBounds(*header))
         return nullptr;
+    const double wanted = target.reductionFor(header->width, header->height);
     double reduction = 1;
-    auto surface = header->kind == ImageHeader::Kind::Png ? decodePng(bytes) : decodeJpeg(bytes, reduction);
+    auto surface = header->kind == ImageHeader::Kind::Png ? decodePng(bytes, wanted, header->width, reduction)
+                                                          : decodeJpeg(bytes, wanted, reduction);
     if (!surface)
         return nullptr;
     scale = std::isfinite(scale) && scale > 0 ? scale : 1;

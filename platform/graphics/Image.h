@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
+#include "platform/graphics/DecodeTarget.h"
 #include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Geometry.h"
 
@@ -17,8 +18,11 @@ namespace platform {
 class Image {
 public:
     // PNG or JPEG bytes; nullptr when the bytes are neither or are corrupt. The size in the
-    // header is checked before any pixel is decoded.
-    static std::shared_ptr<const Image> decode(std::span<const unsigned char> bytes, double scale = 1);
+    // header is checked before any pixel is decoded. Decoded into the pixels the target needs
+    // (JPEG scaled while decoding, PNG reduced row by row); the scale shrinks with the pixels, so
+    // the size in points stays the picture's.
+    static std::shared_ptr<const Image> decode(std::span<const unsigned char> bytes, double scale = 1,
+                                               const DecodeTarget& target = DecodeTarget::whole());
     // A PNG or JPEG file; the scale is read from an "@2x" / "@3x" suffix of the file name.
     static std::shared_ptr<const Image> fromFile(const std::string& path);
     // An image of one colour.

@@ -3,16 +3,18 @@
 #include "platform/crypto/Md5.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/ui/ImageDecodeQueue.h"
 
+#include <optional>
 #include <span>
 
 namespace platform::ui {
 
 namespace {
 
-std::shared_ptr<const Image> decodeBytes(const std::string& bytes)
+std::shared_ptr<const Image> decodeBytes(const std::string& bytes, const DecodeTarget& target)
 {
-    return Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    return Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), 1, target);
 }
 
 bool isCacheFile(const std::filesystem::directory_entry& entry)
@@ -36,7 +38,12 @@ ImageCache::ImageCache(std::string nameSpace, std::filesystem::path folder)
 {
 }
 
-ImageCache::~ImageCache() = default;
+ImageCache::~ImageCache()
+{
+    // Reads first (they may hand a decode on), then the decodes that still need this cache.
+    m_io.reset();
+    m_decodes.wait();
+}
 
 std::filesystem::path ImageCache::diskCachePath() const
 {
@@ -51,12 +58,13 @@ std::filesystem::path ImageCache::cachePathForKey(const std::string& key) const
     return diskCachePath() / crypto::md5Hex(key);
 }
 
-void ImageCache::storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk)
+void ImageCache::storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk,
+                            const DecodeTarget& target)
 {
     if (key.empty())
         return;
     if (image)
-        remember(key, image);
+        remember(key, target, image);
     if (!toDisk || bytes.empty())
         return;
     const auto path = cachePathForKey(key);
@@ -74,19 +82,28 @@ bool ImageCache::storeImageDataToDisk(const std::string& bytes, const std::strin
     return files::makeFolders(path.parent_path()) && files::writeAtomically(path, bytes);
 }
 
-std::shared_ptr<const Image> ImageCache::imageFromMemoryCache(const std::string& key) const
+std::shared_ptr<const Image> ImageCache::imageFromMemoryCache(const std::string& key, const DecodeTarget& target) const
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_index.find(key);
     if (found == m_index.end())
         return nullptr;
-    m_order.splice(m_order.begin(), m_order, found->second);
-    return found->second->second;
+    std::optional<Position> best;
+    for (const auto& position : found->second) {
+        if (!target.isServedBy(position->target))
+            continue;
+        if (!best || costOf(*position->image) < costOf(*(*best)->image))
+            best = position;
+    }
+    if (!best)
+        return nullptr;
+    m_order.splice(m_order.begin(), m_order, *best);
+    return (*best)->image;
 }
 
-std::shared_ptr<const Image> ImageCache::imageFromDiskCache(const std::string& key)
+std::shared_ptr<const Image> ImageCache::imageFromDiskCache(const std::string& key, const DecodeTarget& target)
 {
-    if (auto image = imageFromMemoryCache(key))
+    if (auto image = imageFromMemoryCache(key, target))
         return image;
     if (key.empty())
         return nullptr;
@@ -94,25 +111,45 @@ std::shared_ptr<const Image> ImageCache::imageFromDiskCache(const std::string& k
     const auto bytes = files::read(path);
     if (!bytes)
         return nullptr;
-    auto image = decodeBytes(*bytes);
+    auto image = decodeBytes(*bytes, target);
     if (!image) {
         std::error_code error;
         std::filesystem::remove(path, error);
         return nullptr;
     }
-    remember(key, image);
+    remember(key, target, image);
     return image;
 }
 
 void ImageCache::queryDiskCache(const std::string& key, QueryDone done)
 {
-    if (auto image = imageFromMemoryCache(key)) {
+    queryDiskCache(key, DecodeTarget::whole(), std::move(done));
+}
+
+void ImageCache::queryDiskCache(const std::string& key, const DecodeTarget& target, QueryDone done)
+{
+    if (auto image = imageFromMemoryCache(key, target)) {
         dispatch::mainQueue().async([done = std::move(done), image] { done(image, CacheType::Memory); });
         return;
     }
-    m_io->async([this, key, done = std::move(done)] {
-        auto image = imageFromDiskCache(key);
-        dispatch::mainQueue().async([done, image] { done(image, image ? CacheType::Disk : CacheType::None); });
+    // Read on the cache's own queue, so a miss never waits behind the pictures being decoded.
+    m_io->async([this, key, target, done = std::move(done)]() mutable {
+        const auto path = cachePathForKey(key);
+        auto bytes = files::read(path);
+        if (!bytes) {
+            dispatch::mainQueue().async([done = std::move(done)] { done(nullptr, CacheType::None); });
+            return;
+        }
+        m_decodes.async(ImageDecodeQueue::shared(), [this, key, target, path, bytes = std::move(*bytes), done = std::move(done)] {
+            auto image = decodeBytes(bytes, target);
+            if (image) {
+                remember(key, target, image);
+            } else {
+                std::error_code error;
+                std::filesystem::remove(path, error);
+            }
+            dispatch::mainQueue().async([done, image] { done(image, image ? CacheType::Disk : CacheType::None); });
+        });
     });
 }
 
@@ -128,9 +165,8 @@ void ImageCache::removeImage(const std::string& key, bool fromDisk)
         std::lock_guard lock(m_mutex);
         const auto found = m_index.find(key);
         if (found != m_index.end()) {
-            m_cost -= costOf(*found->second->second);
-            m_order.erase(found->second);
-            m_index.erase(found);
+            for (const auto& position : std::vector(found->second))
+                forget(position);
         }
     }
     if (fromDisk && !key.empty()) {
@@ -191,29 +227,36 @@ std::size_t ImageCache::memoryCost() const
     return m_cost;
 }
 
-void ImageCache::remember(const std::string& key, std::shared_ptr<const Image> image)
+void ImageCache::remember(const std::string& key, const DecodeTarget& target, std::shared_ptr<const Image> image)
 {
     std::lock_guard lock(m_mutex);
-    const auto found = m_index.find(key);
-    if (found != m_index.end()) {
-        m_cost -= costOf(*found->second->second);
-        m_order.erase(found->second);
-        m_index.erase(found);
+    if (const auto found = m_index.find(key); found != m_index.end()) {
+        for (const auto& position : std::vector(found->second)) {
+            if (position->target == target)
+                forget(position);
+        }
     }
     m_cost += costOf(*image);
-    m_order.emplace_front(key, std::move(image));
-    m_index.emplace(key, m_order.begin());
+    m_order.push_front(Entry{key, target, std::move(image)});
+    m_index[key].push_back(m_order.begin());
     evict();
+}
+
+void ImageCache::forget(Position position)
+{
+    m_cost -= costOf(*position->image);
+    auto& decodes = m_index[position->key];
+    std::erase(decodes, position);
+    if (decodes.empty())
+        m_index.erase(position->key);
+    m_order.erase(position);
 }
 
 void ImageCache::evict()
 {
     // The newest image stays even when it alone is over the limit.
-    while (m_cost > m_maxMemoryCost && m_order.size() > 1) {
-        m_cost -= costOf(*m_order.back().second);
-        m_index.erase(m_order.back().first);
-        m_order.pop_back();
-    }
+    while (m_cost > m_maxMemoryCost && m_order.size() > 1)
+        forget(std::prev(m_order.end()));
 }
 
 std::size_t ImageCache::costOf(const Image& image)

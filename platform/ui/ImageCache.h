@@ -11,11 +11,14 @@
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 namespace platform::ui {
 
-// Downloaded images by key (the address text): decoded in a memory tier, their bytes in a disk
-// tier under the sandbox's caches. A key's file is named by the MD5 of the key, so nothing a
+// Downloaded images by key (the address text): decoded in a memory tier, bounded in decoded bytes
+// and holding each key at the decode targets it was asked for, their bytes in a disk tier under
+// the sandbox's caches. A lookup is served only by a decode with the pixels its target needs (a
+// thumbnail's decode never stands in for a full-screen one). A key's file is named by the MD5 of the key, so nothing a
 // server sends ever names a file. Memory and disk calls are thread-safe; completions run on the
 // main run loop.
 class ImageCache {
@@ -29,16 +32,20 @@ public:
     explicit ImageCache(std::string nameSpace, std::filesystem::path folder = {});
     ~ImageCache();
 
-    void storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk = true);
+    void storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk = true,
+                    const DecodeTarget& target = DecodeTarget::whole());
     // Writes the bytes at once, on the calling thread; false when the file cannot be written.
     bool storeImageDataToDisk(const std::string& bytes, const std::string& key);
 
-    std::shared_ptr<const Image> imageFromMemoryCache(const std::string& key) const;
+    // The smallest decode of the key that serves the target.
+    std::shared_ptr<const Image> imageFromMemoryCache(const std::string& key,
+                                                      const DecodeTarget& target = DecodeTarget::whole()) const;
     // Memory first, then the disk (decoded on the calling thread and kept in memory). A file that
     // no longer decodes is removed, so the next load fetches the image again.
-    std::shared_ptr<const Image> imageFromDiskCache(const std::string& key);
-    // Memory at once; else the disk on the cache's own queue. `done` runs on the main run loop.
+    std::shared_ptr<const Image> imageFromDiskCache(const std::string& key, const DecodeTarget& target = DecodeTarget::whole());
+    // Memory at once; else the disk, decoded on the image decode queue. `done` runs on the main run loop.
     void queryDiskCache(const std::string& key, QueryDone done);
+    void queryDiskCache(const std::string& key, const DecodeTarget& target, QueryDone done);
     bool diskImageExists(const std::string& key) const;
 
     void removeImage(const std::string& key, bool fromDisk = true);
@@ -58,9 +65,15 @@ public:
     std::size_t memoryCost() const;
 
 private:
-    using Entry = std::pair<std::string, std::shared_ptr<const Image>>;
+    struct Entry {
+        std::string key;
+        DecodeTarget target;
+        std::shared_ptr<const Image> image;
+    };
+    using Position = std::list<Entry>::iterator;
 
-    void remember(const std::string& key, std::shared_ptr<const Image> image);
+    void remember(const std::string& key, const DecodeTarget& target, std::shared_ptr<const Image> image);
+    void forget(Position);
     void evict();
     static std::size_t costOf(const Image&);
 
@@ -70,9 +83,10 @@ private:
 
     mutable std::mutex m_mutex;
     mutable std::list<Entry> m_order;  // most recently used first
-    std::unordered_map<std::string, std::list<Entry>::iterator> m_index;
+    std::unordered_map<std::string, std::vector<Position>> m_index;  // each key's decodes
     std::size_t m_cost = 0;
     std::unique_ptr<dispatch::SerialQueue> m_io;
+    dispatch::Group m_decodes;
 };
 
 }

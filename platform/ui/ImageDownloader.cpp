@@ -1,6 +1,8 @@
 #include "platform/ui/ImageDownloader.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Log.h"
+#include "platform/ui/ImageDecodeQueue.h"
 
 #include <algorithm>
 #include <span>
@@ -21,6 +23,24 @@ HttpError errorWith(HttpError::Code code, std::string description, long status =
     error.status = status;
     error.description = std::move(description);
     return error;
+}
+
+// The address as a log line may name it: without its query, and cut where a server made it long.
+std::string addressForLog(const std::string& url)
+{
+    constexpr std::size_t kLongest = 96;
+    std::string address = Log::redactedUrl(url);
+    if (address.size() > kLongest)
+        address = address.substr(0, kLongest) + "…";
+    return address;
+}
+
+void logRefusal(const std::string& url, const HttpError& error)
+{
+    if (error.code == HttpError::Code::CannotDecodeContent)
+        Log::write("image: refused a picture that is damaged, of an unknown kind or too large: " + addressForLog(url));
+    else if (error.code == HttpError::Code::DataLengthExceedsMaximum)
+        Log::write("image: refused a picture larger than a download may be: " + addressForLog(url));
 }
 
 // What one download of a shared request holds: cancelling it withdraws that download alone.
@@ -52,6 +72,12 @@ ImageDownloader& ImageDownloader::sharedDownloader()
 
 std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url, Progress progress, Completed completed)
 {
+    return downloadImage(url, DecodeTarget::whole(), std::move(progress), std::move(completed));
+}
+
+std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url, const DecodeTarget& target,
+                                                         Progress progress, Completed completed)
+{
     if (!isHttpAddress(url)) {
         dispatch::mainQueue().async([completed = std::move(completed)] {
             completed(nullptr, {}, errorWith(HttpError::Code::BadURL, "not an http address"));
@@ -61,7 +87,7 @@ std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url,
     auto& request = m_inFlight[url];
     if (!request)
         request = startRequest(url);
-    auto waiter = std::make_shared<Waiter>(Waiter{std::move(progress), std::move(completed)});
+    auto waiter = std::make_shared<Waiter>(Waiter{target, std::move(progress), std::move(completed)});
     request->waiters.push_back(waiter);
     std::weak_ptr<Request> weakRequest = request;
     std::weak_ptr<Waiter> weakWaiter = waiter;
@@ -104,24 +130,57 @@ void ImageDownloader::finish(const std::string& url, const std::shared_ptr<Reque
     // Gone from the table first, so a waiter that asks again from its completion starts afresh.
     if (auto it = m_inFlight.find(url); it != m_inFlight.end() && it->second == request)
         m_inFlight.erase(it);
-    std::shared_ptr<const Image> image;
     std::optional<HttpError> failure = error;
     if (!failure && !response.isSuccessStatus())
         failure = errorWith(HttpError::Code::BadServerResponse, "image request refused", response.status);
-    if (!failure) {
-        const auto& body = response.body;
-        image = Image::decode(std::span(reinterpret_cast<const unsigned char*>(body.data()), body.size()));
-        if (!image)
-            failure = errorWith(HttpError::Code::CannotDecodeContent, "not a decodable image", response.status);
+    if (failure) {
+        logRefusal(url, *failure);
+        complete(*request, std::nullopt, nullptr, {}, failure);
+        return;
     }
-    // One at a time from the front: a completion may still withdraw a waiter behind it.
-    while (!request->waiters.empty()) {
-        auto waiter = request->waiters.front();
-        request->waiters.erase(request->waiters.begin());
+    auto body = std::make_shared<const std::string>(response.body);
+    std::vector<DecodeTarget> targets;
+    for (const auto& waiter : request->waiters) {
+        if (std::find(targets.begin(), targets.end(), waiter->target) == targets.end())
+            targets.push_back(waiter->target);
+    }
+    for (const auto& target : targets)
+        decode(url, request, body, target, response.status);
+}
+
+void ImageDownloader::decode(const std::string& url, const std::shared_ptr<Request>& request,
+                             std::shared_ptr<const std::string> body, const DecodeTarget& target, long status)
+{
+    ImageDecodeQueue::shared().async([url, request, body, target, status] {
+        auto image = Image::decode(std::span(reinterpret_cast<const unsigned char*>(body->data()), body->size()), 1, target);
+        dispatch::mainQueue().async([url, request, body, target, image, status] {
+            std::optional<HttpError> failure;
+            if (!image) {
+                failure = errorWith(HttpError::Code::CannotDecodeContent, "not a decodable image", status);
+                if (!std::exchange(request->refusalLogged, true))
+                    logRefusal(url, *failure);
+            }
+            complete(*request, target, image, *body, failure);
+        });
+    });
+}
+
+void ImageDownloader::complete(Request& request, const std::optional<DecodeTarget>& target,
+                               const std::shared_ptr<const Image>& image, const std::string& bytes,
+                               const std::optional<HttpError>& failure)
+{
+    auto& waiters = request.waiters;
+    for (;;) {
+        const auto next = std::find_if(waiters.begin(), waiters.end(),
+            [&](const auto& waiter) { return !target || waiter->target == *target; });
+        if (next == waiters.end())
+            return;
+        auto waiter = *next;
+        waiters.erase(next);
         if (failure)
             waiter->completed(nullptr, {}, failure);
         else
-            waiter->completed(image, response.body, std::nullopt);
+            waiter->completed(image, bytes, std::nullopt);
     }
 }
 

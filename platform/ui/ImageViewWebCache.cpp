@@ -1,5 +1,7 @@
 #include "platform/ui/ImageViewWebCache.h"
 
+#include "platform/foundation/Screen.h"
+
 #include <map>
 
 namespace platform::ui {
@@ -11,6 +13,16 @@ std::map<const ImageView*, std::shared_ptr<WebImageOperation>>& runningLoads()
 {
     static std::map<const ImageView*, std::shared_ptr<WebImageOperation>> loads;
     return loads;
+}
+
+// The pixels the view shows at the window's scale; before its first layout, as many as the screen's.
+DecodeTarget decodeTargetOf(const ImageView& view)
+{
+    Size points = view.bounds().size;
+    if (points.width <= 0 || points.height <= 0)
+        points = Screen::main().size();
+    const auto fit = view.contentMode() == ContentMode::ScaleAspectFit ? DecodeTarget::Fit::Within : DecodeTarget::Fit::Cover;
+    return DecodeTarget::forView(points, Screen::main().scale(), fit);
 }
 
 }
@@ -38,7 +50,7 @@ void setImageWithURL(const std::shared_ptr<ImageView>& view, const std::string& 
     const ImageView* key = view.get();
     auto finished = std::make_shared<bool>(false);
     auto self = std::make_shared<std::weak_ptr<WebImageOperation>>();
-    auto operation = manager.loadImage(url, options, std::move(progress),
+    auto operation = manager.loadImage(url, options, decodeTargetOf(*view), std::move(progress),
         [weak, key, finished, self, completed = std::move(completed)](std::shared_ptr<const Image> image,
             const std::optional<HttpError>& error, ImageCache::CacheType type, const std::string& address) {
             *finished = true;

@@ -1,6 +1,7 @@
 #include "platform/ui/WebImageManager.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/Screen.h"
 
 namespace platform::ui {
 
@@ -51,6 +52,13 @@ bool WebImageManager::diskImageExistsForURL(const std::string& url) const
 std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string& url, unsigned options,
                                                               Progress progress, Completed completed)
 {
+    return loadImage(url, options, DecodeTarget::whole(), std::move(progress), std::move(completed));
+}
+
+std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string& url, unsigned options,
+                                                              const DecodeTarget& target, Progress progress,
+                                                              Completed completed)
+{
     auto operation = std::make_shared<WebImageOperation>();
     if (!completed)
         completed = [](auto&&...) {};
@@ -61,12 +69,12 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
     }
     const std::string key = cacheKeyForURL(url);
     if (!(options & RefreshCached)) {
-        if (auto image = m_cache.imageFromMemoryCache(key)) {
+        if (auto image = m_cache.imageFromMemoryCache(key, target)) {
             completed(image, std::nullopt, ImageCache::CacheType::Memory, url);
             return operation;
         }
     }
-    m_cache.queryDiskCache(key, [this, url, options, operation, progress = std::move(progress),
+    m_cache.queryDiskCache(key, target, [this, url, options, target, operation, progress = std::move(progress),
                                     completed](std::shared_ptr<const Image> image, ImageCache::CacheType type) mutable {
         if (operation->isCancelled())
             return;
@@ -74,17 +82,19 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
             completed(image, std::nullopt, type, url);
             return;
         }
-        download(url, options, image, operation, std::move(progress), std::move(completed));
+        download(url, options, target, image, operation, std::move(progress), std::move(completed));
     });
     return operation;
 }
 
 void WebImageManager::prefetch(const std::string& url, unsigned options)
 {
-    loadImage(url, options, {}, {});
+    const auto screen = DecodeTarget::forView(Screen::main().size(), Screen::main().scale(), DecodeTarget::Fit::Cover);
+    loadImage(url, options, screen, {}, {});
 }
 
-void WebImageManager::download(const std::string& url, unsigned options, std::shared_ptr<const Image> cached,
+void WebImageManager::download(const std::string& url, unsigned options, const DecodeTarget& target,
+                               std::shared_ptr<const Image> cached,
                                const std::shared_ptr<WebImageOperation>& operation, Progress progress,
                                Completed completed)
 {
@@ -94,8 +104,8 @@ void WebImageManager::download(const std::string& url, unsigned options, std::sh
         if (progress && live && !live->isCancelled())
             progress(received, expected);
     };
-    auto task = m_downloader.downloadImage(url, std::move(reportProgress),
-        [this, url, options, cached, operation, completed](std::shared_ptr<const Image> image, std::string bytes,
+    auto task = m_downloader.downloadImage(url, target, std::move(reportProgress),
+        [this, url, options, target, cached, operation, completed](std::shared_ptr<const Image> image, std::string bytes,
                                                             const std::optional<HttpError>& error) {
             if (operation->isCancelled())
                 return;
@@ -108,7 +118,7 @@ void WebImageManager::download(const std::string& url, unsigned options, std::sh
                 std::lock_guard lock(m_mutex);
                 m_failedURLs.erase(url);
             }
-            m_cache.storeImage(image, std::move(bytes), cacheKeyForURL(url), !(options & CacheMemoryOnly));
+            m_cache.storeImage(image, std::move(bytes), cacheKeyForURL(url), !(options & CacheMemoryOnly), target);
             completed(image, std::nullopt, ImageCache::CacheType::None, url);
         });
     operation->setDownloadTask(std::move(task));

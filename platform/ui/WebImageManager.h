@@ -38,9 +38,15 @@ public:
     static WebImageManager& sharedManager();
     WebImageManager(ImageCache& cache, ImageDownloader& downloader);
 
+    // Decoded into the pixels the target needs, off the main thread; the cache serves only a decode
+    // that has them.
+    std::shared_ptr<WebImageOperation> loadImage(const std::string& url, unsigned options, const DecodeTarget& target,
+                                                 Progress progress, Completed completed);
+    // The whole picture (within Image's bound): for a caller that shows no view of it.
     std::shared_ptr<WebImageOperation> loadImage(const std::string& url, unsigned options, Progress progress,
                                                  Completed completed);
-    // Downloads into the cache without a view and without a completion.
+    // Downloads into the cache without a view and without a completion, decoded to cover the screen
+    // (what a full-screen view of it takes at most).
     void prefetch(const std::string& url, unsigned options = RetryFailed | LowPriority);
 
     // The cache key of an address: the address text.
@@ -52,7 +58,7 @@ public:
     ImageDownloader& imageDownloader() { return m_downloader; }
 
 private:
-    void download(const std::string& url, unsigned options, std::shared_ptr<const Image> cached,
+    void download(const std::string& url, unsigned options, const DecodeTarget& target, std::shared_ptr<const Image> cached,
                   const std::shared_ptr<WebImageOperation>& operation, Progress progress, Completed completed);
     void noteFailure(const std::string& url, const HttpError& error);
 

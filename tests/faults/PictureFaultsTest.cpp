@@ -1,6 +1,7 @@
 // Pictures as a broken or hostile server may send them, fetched the way every picture of the client
 // is (the image downloader over the real transport): small files whose headers claim huge sizes
 // must not make the client allocate what they claim.
+#include "platform/foundation/Log.h"
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageDownloader.h"
 #include "tests/support/ForcedReplies.h"
@@ -10,6 +11,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <cmath>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -110,10 +112,11 @@ protected:
         std::optional<HttpError> error;
     };
 
-    Outcome download(const std::string& path)
+    Outcome download(const std::string& path, const platform::DecodeTarget& target = platform::DecodeTarget::whole(),
+                     const std::string& query = "")
     {
         Outcome outcome;
-        platform::ui::ImageDownloader::sharedDownloader().downloadImage(stub().url(path), {},
+        platform::ui::ImageDownloader::sharedDownloader().downloadImage(stub().url(path) + query, target, {},
             [&outcome](std::shared_ptr<const Image> image, std::string, const std::optional<HttpError>& error) {
                 outcome.done = true;
                 outcome.image = std::move(image);
@@ -156,6 +159,60 @@ TEST_F(PictureFaults, HugeClaimsAreRefusedOrDecodedWithinWhatAScreenShows)
         // The picture itself, not a blank: the grey the file was made of.
         EXPECT_NEAR(outcome.image->pixel(3, 3).red, 0.5, 0.05);
     }
+}
+
+TEST_F(PictureFaults, PhoneSizedPicturesAreDecodedToThePixelsTheViewNeeds)
+{
+    const std::vector<PictureRow> rows{
+        {"PhonePhoto", greyJpeg(4032, 3024, false), platform::Size{4032, 3024}},
+        {"SquarePngAtTheBound", bilevelPng(4096, 4096), platform::Size{4096, 4096}},
+        {"PanoramaPng", bilevelPng(16384, 1024), platform::Size{16384, 1024}},
+        {"TinyJpegClaimingSixteenThousandSquare", tinyJpegClaiming(16384, 16384, false), platform::Size{16384, 16384}},
+    };
+    // A thumbnail of 90 points at scale 2.
+    const auto target = platform::DecodeTarget::forView({90, 90}, 2, platform::DecodeTarget::Fit::Cover);
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string path = std::string("/img/thumb-") + row.name;
+        stub().forceReply(path, vqtest::reply(200, row.bytes, "image/jpeg"));
+        const Outcome outcome = download(path, target);
+        ASSERT_TRUE(outcome.image);
+        const int width = int(row.points->width), height = int(row.points->height);
+        const double share = target.reductionFor(width, height);
+        EXPECT_GE(outcome.image->pixelWidth(), std::floor(width * share) - 1);
+        EXPECT_GE(outcome.image->pixelHeight(), std::floor(height * share) - 1);
+        EXPECT_LE(outcome.image->pixelWidth(), 2 * std::ceil(width * share) + 2);
+        EXPECT_LE(outcome.image->pixelHeight(), 2 * std::ceil(height * share) + 2);
+        EXPECT_NEAR(outcome.image->size().width, width, width / 100.0);
+        EXPECT_NEAR(outcome.image->size().height, height, height / 100.0);
+    }
+}
+
+TEST_F(PictureFaults, ARefusedPictureLeavesOneLineNamingItsAddressWithoutItsQuery)
+{
+    const std::string png = bilevelPng(64, 64);
+    const std::vector<PictureRow> rows{
+        {"TooLarge", tinyPngClaiming(20000, 20000), std::nullopt},
+        {"NoPicture", "<html>not a picture</html>", std::nullopt},
+        {"CutShort", png.substr(0, png.size() / 2), std::nullopt},
+    };
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        lines.clear();
+        const std::string path = std::string("/img/refused-") + row.name;
+        stub().forceReply(path, vqtest::reply(200, row.bytes, "image/png"));
+        const Outcome outcome = download(path, platform::DecodeTarget::whole(), "?token=secret-token");
+        EXPECT_FALSE(outcome.image);
+        std::size_t naming = 0;
+        for (const auto& line : lines) {
+            naming += line.find(path) != std::string::npos ? 1 : 0;
+            EXPECT_EQ(line.find("secret-token"), std::string::npos) << line;
+        }
+        EXPECT_EQ(naming, 1u);
+    }
+    platform::Log::setSink({});
 }
 
 }

@@ -128,3 +128,38 @@ TEST_F(ImageDownloadSharing, TheRequestEndsWhenItsLastWaiterCancels)
     EXPECT_TRUE(fresh.hasImage) << "a download after the cancel does not join the ended request";
     EXPECT_EQ(requestsFor("/img/held.jpg"), 2u);
 }
+
+TEST_F(ImageDownloadSharing, APictureAskedForAgainFromAFailedCompletionGetsAFreshRequestAndItsOwnOutcome)
+{
+    struct Case {
+        const char* name;
+        vq::server::ForcedReply failing;
+        HttpError::Code error;
+    };
+    const std::vector<Case> cases{
+        {"a refusal", vqtest::reply(404, "no such image", "text/plain"), HttpError::Code::BadServerResponse},
+        {"bytes that are no picture", vqtest::reply(200, "not an image", "image/png"), HttpError::Code::CannotDecodeContent},
+    };
+    for (const auto& c : cases) {
+        server->requestLog().clear();
+        stub().forceReply("/img/again.jpg", c.failing);
+        SharedDownloadOutcome first;
+        SharedDownloadOutcome again;
+        ImageDownloader::sharedDownloader().downloadImage(stub().url("/img/again.jpg"), {},
+            [&](std::shared_ptr<const platform::Image> image, std::string, const std::optional<HttpError>& error) {
+                first.done = true;
+                first.hasImage = image != nullptr;
+                if (error)
+                    first.error = error->code;
+                // The server mends the picture before the parent's screen asks for it again.
+                stub().forceReply("/img/again.jpg", vqtest::reply(200, pictureBytes(), "image/png"));
+                download("/img/again.jpg", again);
+            });
+        ASSERT_TRUE(loop().runUntil([&] { return again.done; })) << c.name;
+        EXPECT_EQ(first.error, c.error) << c.name;
+        EXPECT_FALSE(first.hasImage) << c.name;
+        EXPECT_TRUE(again.hasImage) << c.name << ": the second download has its own outcome";
+        EXPECT_FALSE(again.error) << c.name;
+        EXPECT_EQ(requestsFor("/img/again.jpg"), 2u) << c.name << ": asked again, the picture is fetched again";
+    }
+}

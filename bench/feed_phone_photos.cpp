@@ -1,0 +1,294 @@
+// A feed page of twenty phone-sized pictures (4032 x 3024 JPEGs and 4096 x 4096 PNGs, each one
+// post's only photo) fetched from a loopback image server while the feed is scrolled through, one
+// frame at a time. Prints the longest main-thread task while they arrive, in the main thread's own
+// processor time (aim: none over one frame, 16.7 ms: decoding is not the main thread's), and the
+// resident memory they add at the peak and at the end (aim: under 100 MB).
+#include "classcircle/FirstViewController.h"
+#include "classcircle/MomentAddresses.h"
+#include "core/net/RequestEnvironment.h"
+#include "core/session/ParentInfoCenter.h"
+#include "core/store/StoreKeys.h"
+#include "core/store/XGRKTBTool.h"
+#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Sandbox.h"
+#include "platform/foundation/Screen.h"
+#include "platform/graphics/ImageContext.h"
+#include "platform/render/ViewRenderer.h"
+#include "platform/ui/Application.h"
+#include "platform/ui/WebImageManager.h"
+#include "platform/ui/Window.h"
+
+#include "bench/FrameTimes.h"
+#include "bench/RatioReporter.h"
+
+#include <benchmark/benchmark.h>
+#include <httplib.h>
+#include <turbojpeg.h>
+
+#include <algorithm>
+#include <ctime>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+using namespace platform;
+
+constexpr int kPhotos = 20;
+constexpr double kFrameAimMs = 16.7;
+constexpr double kMemoryAimMb = 100;
+
+// A phone photo's worth of detail: gradients with grain, so it compresses as a photo does.
+std::string phonePhotoJpeg()
+{
+    constexpr int kW = 4032, kH = 3024;
+    std::vector<unsigned char> pixels(std::size_t(kW) * kH * 3);
+    unsigned seed = 7;
+    for (int y = 0; y < kH; ++y) {
+        for (int x = 0; x < kW; ++x) {
+            seed = seed * 1664525u + 1013904223u;
+            unsigned char* p = &pixels[(std::size_t(y) * kW + x) * 3];
+            p[0] = static_cast<unsigned char>(x * 255 / kW + (seed >> 28));
+            p[1] = static_cast<unsigned char>(y * 255 / kH + (seed >> 29));
+            p[2] = static_cast<unsigned char>(128 + (seed >> 27));
+        }
+    }
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, pixels.data(), kW, 0, kH, TJPF_RGB, &out, &size, TJSAMP_420, 90, 0);
+    std::string bytes(reinterpret_cast<const char*>(out), size);
+    tjFree(out);
+    tjDestroy(handle);
+    return bytes;
+}
+
+std::string squarePng()
+{
+    ImageContext context({4096, 4096}, 1, true);
+    for (int band = 0; band < 64; ++band)
+        context.fillRect({0, band * 64.0, 4096, 64}, Color::rgb(band / 64.0, 0.5, 1 - band / 64.0));
+    const auto png = context.image()->pngData();
+    return {png.begin(), png.end()};
+}
+
+// The main thread's own processor time (ms): what it spent working, however busy the machine.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
+}
+
+double residentKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(field));
+    }
+    return 0;
+}
+
+// Starts the peak over from what is resident now.
+void resetResidentPeak()
+{
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+class PhotoServer {
+public:
+    PhotoServer()
+        : m_jpeg(phonePhotoJpeg())
+        , m_png(squarePng())
+    {
+        m_server.Get(R"(/zimg/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
+            const std::string id = request.matches[1];
+            if (id.rfind("jpeg-", 0) == 0)
+                response.set_content(m_jpeg, "image/jpeg");
+            else
+                response.set_content(m_png, "image/png");
+        });
+        m_port = m_server.bind_to_any_port("127.0.0.1");
+        // Bound and listening already: connections wait in the backlog until the loop takes them.
+        m_thread = std::thread([this] { m_server.listen_after_bind(); });
+    }
+    ~PhotoServer()
+    {
+        m_server.stop();
+        m_thread.join();
+    }
+    int port() const { return m_port; }
+
+private:
+    std::string m_jpeg;
+    std::string m_png;
+    httplib::Server m_server;
+    int m_port = 0;
+    std::thread m_thread;
+};
+
+struct Setting {
+    Setting()
+    {
+        root = std::filesystem::temp_directory_path() / ("vq-bench-phone-photos-" + std::to_string(getpid()));
+        std::filesystem::create_directories(root);
+        Sandbox::setRoot(root);
+        RunLoop::main().bindToCurrentThread();
+        vq::RequestEnvironment::updateConfig(Json{{"env_configs",
+            {{"zimg_download_endpoint", "http://127.0.0.1:" + std::to_string(server.port()) + "/zimg"}}}});
+        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "10001"}});
+        auto& store = vq::XGRKTBTool::sharedRKTBManager();
+        store.createCustomDBWithName(std::nullopt);
+        std::vector<vq::XGRKTBTool::Row> rows;
+        for (int i = 0; i < kPhotos; ++i) {
+            const std::string id = "m-" + std::to_string(i);
+            const auto pos = std::to_string(1000000 + i);
+            const Json moment{{"moment_id", id}, {"pos", pos}, {"label_type", "1"}, {"content", "今天的活动"},
+                {"images", Json::array({photoId(i)})}, {"creator_display_name", "张老师"}, {"creator_role", "3"},
+                {"created_at", "1765000000000"}};
+            rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
+        }
+        store.insertRows(rows, 0, std::string(vq::kTableClassNews));
+    }
+    ~Setting() { std::filesystem::remove_all(root); }
+
+    static std::string photoId(int i) { return (i % 2 ? "png-" : "jpeg-") + std::to_string(i); }
+
+    PhotoServer server;
+    std::filesystem::path root;
+};
+
+Setting& setting()
+{
+    static Setting instance;
+    return instance;
+}
+
+struct Figures {
+    double longestTaskMs = 0;
+    double longestTaskCpuMs = 0;
+    double longestFrameMs = 0;
+    double longestFrameCpuMs = 0;
+    double peakGrowthMb = 0;
+    double endGrowthMb = 0;
+    bool arrived = true;
+    int frames = 0;
+};
+Figures worst;
+
+bool allArrived()
+{
+    auto& cache = ui::WebImageManager::sharedManager().imageCache();
+    const double side = vq::ClassNewsModel::kSinglePhotoSide;
+    const auto target = DecodeTarget::forView({side, side}, Screen::main().scale(), DecodeTarget::Fit::Cover);
+    for (int i = 0; i < kPhotos; ++i) {
+        if (!cache.imageFromMemoryCache(vq::fullPhotoAddress(Setting::photoId(i)), target))
+            return false;
+    }
+    return true;
+}
+
+// The feed opened on the twenty posts and scrolled down a little each frame until every photo
+// has arrived and the last post is in sight; each turn of the main loop (the photos' completions
+// among its tasks) and each frame (layout and painting) timed on its own.
+void BM_PhonePhotosArriveWhileScrolling(benchmark::State& state)
+{
+    setting();
+    for (auto _ : state) {
+        auto& cache = ui::WebImageManager::sharedManager().imageCache();
+        cache.clearMemory();
+        cache.clearDisk();
+        Figures figures;
+        {
+            // The feed's own first frame (its cells, fonts and text) is not the photos' doing: the
+            // figures start once it is painted, before any photo has arrived.
+            auto window = ui::Window::make();
+            auto feed = vq::FirstViewController::make();
+            window->setRootViewController(feed);
+            window->makeKeyAndVisible();
+            window->layoutIfNeeded();
+            benchmark::DoNotOptimize(ViewRenderer::render(*window));
+            const double before = residentKb("VmRSS:");
+            resetResidentPeak();
+            auto table = feed->classNewsTableView();
+            double offset = 0;
+            const auto start = std::chrono::steady_clock::now();
+            bool done = false;
+            int frames = 0;
+            while (!done && millisecondsSince(start) < 120000) {
+                ++frames;
+                auto turn = std::chrono::steady_clock::now();
+                double cpu = threadCpuMs();
+                RunLoop::main().pump();
+                figures.longestTaskMs = std::max(figures.longestTaskMs, millisecondsSince(turn));
+                figures.longestTaskCpuMs = std::max(figures.longestTaskCpuMs, threadCpuMs() - cpu);
+                const double bottom = std::max(0.0, table->contentSize().height - table->bounds().height());
+                offset = std::min(bottom, offset + 40);
+                turn = std::chrono::steady_clock::now();
+                cpu = threadCpuMs();
+                table->setContentOffset({0, offset});
+                window->layoutIfNeeded();
+                benchmark::DoNotOptimize(ViewRenderer::render(*window));
+                figures.longestFrameMs = std::max(figures.longestFrameMs, millisecondsSince(turn));
+                figures.longestFrameCpuMs = std::max(figures.longestFrameCpuMs, threadCpuMs() - cpu);
+                done = offset >= bottom && allArrived();
+                // The display's pace: the next frame is asked for a frame's time later.
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+            }
+            figures.arrived = done;
+            figures.peakGrowthMb = (residentKb("VmHWM:") - before) / 1024;
+            figures.frames = frames;
+            figures.endGrowthMb = (residentKb("VmRSS:") - before) / 1024;
+            window.reset();
+            feed.reset();
+            ui::Application::sharedApplication().reset();
+        }
+        RunLoop::main().runUntilIdle(60);
+        worst.longestTaskMs = std::max(worst.longestTaskMs, figures.longestTaskMs);
+        worst.longestTaskCpuMs = std::max(worst.longestTaskCpuMs, figures.longestTaskCpuMs);
+        worst.longestFrameMs = std::max(worst.longestFrameMs, figures.longestFrameMs);
+        worst.longestFrameCpuMs = std::max(worst.longestFrameCpuMs, figures.longestFrameCpuMs);
+        worst.peakGrowthMb = std::max(worst.peakGrowthMb, figures.peakGrowthMb);
+        worst.endGrowthMb = std::max(worst.endGrowthMb, figures.endGrowthMb);
+        worst.arrived = worst.arrived && figures.arrived;
+        state.counters["longest_task_cpu_ms"] = figures.longestTaskCpuMs;
+        state.counters["longest_frame_cpu_ms"] = figures.longestFrameCpuMs;
+        state.counters["peak_growth_mb"] = figures.peakGrowthMb;
+        state.counters["frames"] = figures.frames;
+    }
+}
+BENCHMARK(BM_PhonePhotosArriveWhileScrolling)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}
+
+int main(int argc, char** argv)
+{
+    RatioReporter reporter;
+    reporter.runBenchmarks(&argc, argv, [] {
+        if (!worst.arrived)
+            std::printf("%-28s some photos never arrived: the figures below are not the whole page's\n", "phone photos");
+        // Judged on the main thread's own processor time: on a shared machine the wall clock
+        // also counts the turns other programs took from it.
+        std::printf("%-28s longest main-thread task %.2f ms of its CPU, %.2f ms wall (aim under %.1f ms) %s\n",
+            "phone photos scrolled", worst.longestTaskCpuMs, worst.longestTaskMs, kFrameAimMs,
+            worst.longestTaskCpuMs < kFrameAimMs ? "ok" : "OVER");
+        // The whole window painted each frame, where the window repaints only what changed: the
+        // feed's own cost beside the photos', reported without an aim.
+        std::printf("%-28s longest frame, whole window laid out and painted: %.2f ms of its CPU, %.2f ms wall (reported, no aim)\n",
+            "phone photos scrolled", worst.longestFrameCpuMs, worst.longestFrameMs);
+        std::printf("%-28s resident growth %.1f MB at the peak, %.1f MB at the end (aim under %.0f MB) %s\n",
+            "phone photos scrolled", worst.peakGrowthMb, worst.endGrowthMb, kMemoryAimMb,
+            worst.peakGrowthMb < kMemoryAimMb ? "ok" : "OVER");
+    });
+    return 0;
+}
