@@ -165,6 +165,9 @@ void shareToCircle(StandInServer& server, const httplib::Request& request, const
         {"creator_role", poster.role}, {"created_at", createdAt}, {"resource_type", textParameter(parameters, "resource_type")},
         {"thumbups", Json::array()}, {"relation_obj", Json{{"id", activityId}}}};
     const auto posterClass = ClassCirclePushes::posterClass(server, request, poster, textParameter(parameters, "class_id"));
+    // A family's moment is its class's; without one it would be the whole school's.
+    if (posterClass.empty() && !ClassCirclePushes::isStaff(poster))
+        return;
     if (!posterClass.empty())
         moment["class_id"] = posterClass;
     const std::string id = server.momentBoard().add(std::move(moment));

@@ -184,6 +184,9 @@ void addMomentRoutes(StandInServer& server)
         if (!poster)
             return ActingPerson::refuse(server, request, response);
         const auto posterClass = ClassCirclePushes::posterClass(server, request, *poster, textParameter(parameters, "class_id"));
+        // A moment without a class is the whole school's: only the school's staff post those.
+        if (posterClass.empty() && !ClassCirclePushes::isStaff(*poster))
+            return ActingPerson::refuse(server, request, response);
         const Json published = board.publish(*parameters, *poster, posterClass);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
         announcePosted(server, published.at("moment_id").get<std::string>(),
