@@ -261,14 +261,16 @@ TEST_F(FamilySharesTest, ACrowdOfOtherFamiliesPollsNeverTurnsAFamilysPollAway)
         std::this_thread::yield();
 
     // 赵小雨's device polls while the crowd fills the ceiling: it waits, and hears what comes.
-    std::thread sender([this] {
-        while (!server->pushChannel().isPolled(kXiaoyu))
+    std::atomic<bool> answered{false};
+    std::thread sender([this, &answered] {
+        while (!server->pushChannel().isPolled(kXiaoyu) && !answered)
             std::this_thread::yield();
         server->pushChannel().send(kXiaoyu, "{\"service_type\":\"1\"}");
     });
     httplib::Client device("127.0.0.1", server->port());
     device.set_read_timeout(60);
     const auto heard = device.Get(std::string("/push/channel?alias=") + kXiaoyu + "&wait=30&access_token=" + kZhaoToken);
+    answered = true;
     sender.join();
     ASSERT_TRUE(heard);
     EXPECT_EQ(heard->status, 200) << heard->body;
