@@ -8,6 +8,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <iostream>
 
 namespace vq::server {
@@ -96,10 +97,13 @@ struct StoredSession {
     std::vector<AccessTokens::Person> people;
     // None in files written before sessions expired: they count from the start that reads them.
     std::optional<std::int64_t> signedInAt;
+    // The order of sign-ins, which the cap on one person's sessions follows.
+    std::int64_t order = 0;
 };
 
-// The sessions' line: {token: {"at": seconds, "people": [...]}, ...}, or as files were written
-// before sessions expired, {token: [...]}. Anything else is no sessions file, even when it is JSON.
+// The sessions' line: {token: {"at": seconds, "n": order, "people": [...]}, ...}, or as files were
+// written before sessions expired, {token: [...]}; oldest sign-in first. Anything else is no
+// sessions file, even when it is JSON.
 std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(const platform::ParsedJson& stored)
 {
     if (!stored.is_object())
@@ -112,8 +116,11 @@ std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(con
         if (session.is_object()) {
             kept.signedInAt = secondsOf(session);
             const auto people = session.find("people");
-            if (!kept.signedInAt || people == session.end() || session.size() != 2)
+            const auto order = session.find("n");
+            if (!kept.signedInAt || people == session.end() || order == session.end() || !order->is_number_integer()
+                || session.size() != 3)
                 return std::nullopt;
+            kept.order = order->get<std::int64_t>();
             auto persons = peopleOfStored(*people);
             if (!persons)
                 return std::nullopt;
@@ -126,6 +133,7 @@ std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(con
         }
         sessions.emplace_back(token, std::move(kept));
     }
+    std::stable_sort(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
     return sessions;
 }
 
@@ -266,15 +274,19 @@ void AccessTokens::compactLocked()
     if (m_file.empty())
         return;
     std::string text = "{";
-    for (const auto& [token, session] : m_sessions) {
-        if (m_endedSessions.count(token) || expiredLocked(session))
-            continue;
-        if (text.size() > 1)
-            text += ',';
-        appendQuoted(text, token);
-        text += ":{\"at\":" + std::to_string(session.signedInAt) + ",\"people\":";
-        appendPersons(text, session.people);
-        text += '}';
+    std::int64_t order = 0;
+    for (const auto& [holder, tokens] : m_byHolder) {
+        for (const auto& token : tokens) {
+            const auto& session = m_sessions.at(token);
+            if (m_endedSessions.count(token) || expiredLocked(session))
+                continue;
+            if (text.size() > 1)
+                text += ',';
+            appendQuoted(text, token);
+            text += ":{\"at\":" + std::to_string(session.signedInAt) + ",\"n\":" + std::to_string(order++) + ",\"people\":";
+            appendPersons(text, session.people);
+            text += '}';
+        }
     }
     text += "}\n";
     told(platform::files::writeAtomically(m_file, text));
