@@ -174,8 +174,11 @@ TEST_F(FamilySharesTest, NothingARequestSendsGrowsWhatAnotherFamilyReadsOrNamesS
     }
 }
 
-TEST_F(FamilySharesTest, AFlagTakesOnlyItsValues)
+TEST_F(FamilySharesTest, AFlagOutsideItsValuesOrAListPastItsLengthIsRefused)
 {
+    Json manyDays = Json::array();
+    for (int day = 0; day < 63; ++day)
+        manyDays.push_back("2026-" + std::string(day < 31 ? "01-" : "02-") + (day % 31 < 9 ? "0" : "") + std::to_string(day % 31 + 1));
     struct Case {
         const char* name;
         const char* method;
@@ -186,6 +189,7 @@ TEST_F(FamilySharesTest, AFlagTakesOnlyItsValues)
         {"a letter neither anonymous nor named", "POST", "/vq/schoolmail", asZhao({{"content", "您好"}, {"is_anonymous", "2"}})},
         {"a moment of no category", "PUT", "/vq/moments", asZhao({{"label_type", "7"}, {"resource_type", "0"}, {"content", "周末"}})},
         {"a moment of no media kind", "PUT", "/vq/moments", asZhao({{"label_type", "1"}, {"resource_type", "2"}, {"content", "周末"}})},
+        {"a leave of more than two months of days", "PUT", "/vq/leave_attendance", asZhao({{"attendances", manyDays}, {"leave_type", "0"}})},
     };
     for (const auto& c : cases) {
         const auto reply = send(c.method, c.path, c.parameters);
