@@ -8,8 +8,13 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
 
+#include <sys/stat.h>
+
 int main(int argc, char** argv)
 {
+    // Before any thread: every file and folder the client, the engine, SQLite or the toolkit
+    // makes is the parent's alone.
+    ::umask(077);
     vq::ClientOptions options;
     if (const auto status = vq::readCommandLine(argc, argv, options))
         return *status;
@@ -17,6 +22,7 @@ int main(int argc, char** argv)
         platform::Sandbox::setRoot(options.dataDir);
         platform::UserDefaults::resetStandardUserDefaults();
     }
+    platform::Sandbox::makePrivate();
     platform::RunLoop::main().bindToCurrentThread();
     return vq::runClient(options);
 }

@@ -77,7 +77,7 @@ void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
         devices.emplace_back([i, port, &done] {
             httplib::Client device("127.0.0.1", port);
             device.set_read_timeout(60);
-            // A refused poll (503 past the ceiling) tries again after the client's first pause.
+            // A refused poll (503 past the family's ceiling) tries again after the client's first pause.
             while (!done) {
                 const auto answer = device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30&access_token=token-devices");
                 if (!answer || answer->status == 503)
@@ -85,7 +85,7 @@ void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
             }
         });
     }
-    // Every device has polled once: the ceiling's worth wait, the rest are turned away.
+    // Every device has polled once: one family's ceiling's worth wait, the rest are turned away.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     for (auto _ : state)
         askConfiguration(state);

@@ -1,7 +1,8 @@
 // The stand-in server's sessions file with 5,000 and 20,000 sessions (three people each): loading
-// it at a start, and the save every sign-in makes, against reading and writing the same bytes.
-// Prints the ratios at 20,000 and how each grows from 5,000 to 20,000 (aim: at most 5x, in step with the
-// sessions; both grew with their square, 19 s at a start with 20,000).
+// it at a start, and what a sign-in and a sign-out write (a line each, appended), against reading and
+// writing the whole file's bytes. Prints the ratios at 20,000 and how each grows from 5,000 to 20,000
+// (aim: loading at most 5x, in step with the sessions; a sign-in at most 2x: it costs the same
+// however many sessions there are).
 #include "platform/foundation/FileUtil.h"
 #include "server/AccessTokens.h"
 
@@ -112,7 +113,7 @@ int main(int argc, char** argv)
     reporter.printRatio("", "BM_LoadSessions/20000", "BM_ReadSessionBytes/20000", "reading the file's bytes", 0);
     reporter.printRatio("", "BM_SaveOnSignIn/20000", "BM_WriteSessionBytes/20000", "writing the file's bytes", 0);
     reporter.printRatio("stand-in: sessions loaded, 20,000 / 5,000", "BM_LoadSessions/20000", "BM_LoadSessions/5000", "loading 5,000 sessions", 5);
-    reporter.printRatio("stand-in: sessions saved, 20,000 / 5,000", "BM_SaveOnSignIn/20000", "BM_SaveOnSignIn/5000", "saving 5,000 sessions", 5);
+    reporter.printRatio("stand-in: a sign-in among 20,000 / 5,000 sessions", "BM_SaveOnSignIn/20000", "BM_SaveOnSignIn/5000", "a sign-in among 5,000 sessions", 2);
     std::printf("20,000 sessions: load %.1f ms, save %.1f ms\n", reporter.time("BM_LoadSessions/20000"),
         reporter.time("BM_SaveOnSignIn/20000"));
     std::error_code error;

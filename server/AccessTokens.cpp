@@ -5,6 +5,10 @@
 #include "server/Json.h"
 #include "server/ParsedBody.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <algorithm>
 #include <iostream>
 
 namespace vq::server {
@@ -65,29 +69,104 @@ bool isTextMember(const platform::ParsedJson& object, const char* name)
     return found == object.end() || found->is_string();
 }
 
-// The sessions as a save writes them: {token: [{"id", "displayName", "avatar", "role"}, ...]}, every
-// token and id a non-empty text. Anything else is no sessions file, even when it is JSON.
-std::optional<std::map<std::string, std::vector<AccessTokens::Person>>> sessionsOf(const platform::ParsedJson& stored)
+// [{"id", "displayName", "avatar", "role"}, ...], every id a non-empty text.
+std::optional<std::vector<AccessTokens::Person>> peopleOfStored(const platform::ParsedJson& people)
+{
+    if (!people.is_array())
+        return std::nullopt;
+    std::vector<AccessTokens::Person> persons;
+    for (const auto& person : people) {
+        if (!person.is_object() || textMember(person, "id").empty())
+            return std::nullopt;
+        for (const char* name : {"id", "displayName", "avatar", "role"})
+            if (!isTextMember(person, name))
+                return std::nullopt;
+        persons.push_back(AccessTokens::Person{textMember(person, "id"), textMember(person, "displayName"),
+            textMember(person, "avatar"), textMember(person, "role")});
+    }
+    return persons;
+}
+
+std::optional<std::int64_t> secondsOf(const platform::ParsedJson& object)
+{
+    const auto found = object.find("at");
+    return found != object.end() && found->is_number_integer() ? std::optional(found->get<std::int64_t>()) : std::nullopt;
+}
+
+struct StoredSession {
+    std::vector<AccessTokens::Person> people;
+    // None in files written before sessions expired: they count from the start that reads them.
+    std::optional<std::int64_t> signedInAt;
+    // The order of sign-ins, which the cap on one person's sessions follows.
+    std::int64_t order = 0;
+};
+
+// The sessions' line: {token: {"at": seconds, "n": order, "people": [...]}, ...}, or as files were
+// written before sessions expired, {token: [...]}; oldest sign-in first. Anything else is no
+// sessions file, even when it is JSON.
+std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(const platform::ParsedJson& stored)
 {
     if (!stored.is_object())
         return std::nullopt;
-    std::map<std::string, std::vector<AccessTokens::Person>> sessions;
-    for (const auto& [token, people] : stored.items()) {
-        if (token.empty() || !people.is_array())
+    std::vector<std::pair<std::string, StoredSession>> sessions;
+    for (const auto& [token, session] : stored.items()) {
+        if (token.empty())
             return std::nullopt;
-        std::vector<AccessTokens::Person> persons;
-        for (const auto& person : people) {
-            if (!person.is_object() || textMember(person, "id").empty())
+        StoredSession kept;
+        if (session.is_object()) {
+            kept.signedInAt = secondsOf(session);
+            const auto people = session.find("people");
+            const auto order = session.find("n");
+            if (!kept.signedInAt || people == session.end() || order == session.end() || !order->is_number_integer()
+                || session.size() != 3)
                 return std::nullopt;
-            for (const char* name : {"id", "displayName", "avatar", "role"})
-                if (!isTextMember(person, name))
-                    return std::nullopt;
-            persons.push_back(AccessTokens::Person{textMember(person, "id"), textMember(person, "displayName"),
-                textMember(person, "avatar"), textMember(person, "role")});
+            kept.order = order->get<std::int64_t>();
+            auto persons = peopleOfStored(*people);
+            if (!persons)
+                return std::nullopt;
+            kept.people = std::move(*persons);
+        } else {
+            auto persons = peopleOfStored(session);
+            if (!persons)
+                return std::nullopt;
+            kept.people = std::move(*persons);
         }
-        sessions.emplace_hint(sessions.end(), token, std::move(persons));
+        sessions.emplace_back(token, std::move(kept));
     }
+    std::stable_sort(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
     return sessions;
+}
+
+// A line after the first: {"add": token, "at": seconds, "people": [...]} or {"end": token}.
+struct JournalLine {
+    std::string token;
+    std::optional<StoredSession> added;
+};
+
+std::optional<JournalLine> journalLineOf(const platform::ParsedJson& line)
+{
+    if (!line.is_object())
+        return std::nullopt;
+    if (line.size() == 1 && !textMember(line, "end").empty())
+        return JournalLine{textMember(line, "end"), std::nullopt};
+    const auto people = line.find("people");
+    const auto at = secondsOf(line);
+    if (line.size() != 3 || textMember(line, "add").empty() || !at || people == line.end())
+        return std::nullopt;
+    auto persons = peopleOfStored(*people);
+    if (!persons)
+        return std::nullopt;
+    return JournalLine{textMember(line, "add"), StoredSession{std::move(*persons), at}};
+}
+
+std::string addedLine(const std::string& token, std::int64_t signedInAt, const std::vector<AccessTokens::Person>& people)
+{
+    std::string line = "{\"add\":";
+    appendQuoted(line, token);
+    line += ",\"at\":" + std::to_string(signedInAt) + ",\"people\":";
+    appendPersons(line, people);
+    line += "}\n";
+    return line;
 }
 
 void logToStandardError(const std::string& line)
@@ -97,10 +176,28 @@ void logToStandardError(const std::string& line)
 
 }
 
+
 void AccessTokens::setLog(Log log)
 {
     std::lock_guard lock(m_mutex);
     m_log = std::move(log);
+}
+
+void AccessTokens::setClock(Clock clock)
+{
+    std::lock_guard lock(m_mutex);
+    m_clock = std::move(clock);
+}
+
+std::int64_t AccessTokens::nowLocked() const
+{
+    const auto now = m_clock ? m_clock() : std::chrono::system_clock::now();
+    return std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+}
+
+bool AccessTokens::expiredLocked(const Session& session) const
+{
+    return nowLocked() - session.signedInAt >= std::chrono::duration_cast<std::chrono::seconds>(kLifetime).count();
 }
 
 void AccessTokens::persistTo(const std::filesystem::path& file)
@@ -117,73 +214,184 @@ void AccessTokens::persistTo(const std::filesystem::path& file)
         m_file.clear();
         return;
     }
-    // A file read whole is already what a save would write.
-    if (std::filesystem::exists(status) && loadLocked())
-        return;
-    saveLocked();
+    if (std::filesystem::exists(status))
+        loadLocked();
+    // Written afresh: what a restart reads is one line, whatever the old file held.
+    compactLocked();
 }
 
 bool AccessTokens::loadLocked()
 {
     const auto bytes = platform::files::read(m_file);
-    const auto stored = bytes ? platform::json::parse(*bytes) : std::nullopt;
-    auto sessions = stored ? sessionsOf(*stored) : std::nullopt;
+    std::optional<std::vector<std::pair<std::string, StoredSession>>> sessions;
+    std::vector<JournalLine> journal;
+    if (bytes) {
+        // One JSON text (as files were written before sessions were appended to) or lines.
+        if (const auto whole = platform::json::parse(*bytes))
+            sessions = sessionsOf(*whole);
+        else {
+            std::string_view rest = *bytes;
+            const auto firstEnd = rest.find('\n');
+            const auto first = platform::json::parse(rest.substr(0, firstEnd));
+            sessions = first ? sessionsOf(*first) : std::nullopt;
+            rest = firstEnd == std::string_view::npos ? std::string_view() : rest.substr(firstEnd + 1);
+            while (sessions && !rest.empty()) {
+                const auto end = rest.find('\n');
+                const auto parsed = platform::json::parse(rest.substr(0, end));
+                auto line = parsed ? journalLineOf(*parsed) : std::nullopt;
+                // A last line cut short (the server stopped while writing it) is only that sign-in lost.
+                if (!line && end == std::string_view::npos)
+                    break;
+                if (!line)
+                    sessions.reset();
+                else
+                    journal.push_back(std::move(*line));
+                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
+            }
+        }
+    }
     if (!sessions) {
         const auto aside = platform::files::moveAside(m_file);
         m_log(kLogPrefix + m_file.string() + " cannot be read as sessions: "
             + (aside ? "moved aside to " + aside->string() : std::string("could not be moved aside")) + "; sessions start empty");
         return false;
     }
-    m_tokens.merge(*sessions);
+    const auto now = nowLocked();
+    for (auto& [token, stored] : *sessions)
+        addLocked(token, Session{std::move(stored.people), stored.signedInAt.value_or(now)});
+    for (auto& line : journal) {
+        if (line.added)
+            addLocked(line.token, Session{std::move(line.added->people), *line.added->signedInAt});
+        else
+            removeLocked(line.token);
+    }
     return true;
 }
 
-// Written member by member, so the file costs what it holds, however many sessions there are.
-void AccessTokens::saveLocked() const
+void AccessTokens::compactLocked()
 {
+    m_journalLines = 0;
     if (m_file.empty())
         return;
     std::string text = "{";
-    for (const auto& [token, people] : m_tokens) {
-        if (m_endedSessions.count(token))
-            continue;
-        if (text.size() > 1)
-            text += ',';
-        appendQuoted(text, token);
-        text += ':';
-        appendPersons(text, people);
+    std::int64_t order = 0;
+    for (const auto& [holder, tokens] : m_byHolder) {
+        for (const auto& token : tokens) {
+            const auto& session = m_sessions.at(token);
+            if (m_endedSessions.count(token) || expiredLocked(session))
+                continue;
+            if (text.size() > 1)
+                text += ',';
+            appendQuoted(text, token);
+            text += ":{\"at\":" + std::to_string(session.signedInAt) + ",\"n\":" + std::to_string(order++) + ",\"people\":";
+            appendPersons(text, session.people);
+            text += '}';
+        }
     }
-    text += '}';
-    const bool saved = platform::files::writeAtomically(m_file, text);
-    if (!saved && !m_saveFailing && m_log)
+    text += "}\n";
+    told(platform::files::writeAtomically(m_file, text));
+}
+
+// One write of a few hundred bytes at the file's end: a sign-in costs the same however many
+// sessions there are, and token checks wait for no more than that.
+void AccessTokens::appendLocked(const std::string& line)
+{
+    if (m_file.empty())
+        return;
+    if (++m_journalLines > m_sessions.size() + kMaxSessionsPerPerson)
+        return compactLocked();
+    const int fd = ::open(m_file.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
+    bool written = fd >= 0 && ::write(fd, line.data(), line.size()) == static_cast<ssize_t>(line.size());
+    if (fd >= 0)
+        written = ::close(fd) == 0 && written;
+    told(written);
+}
+
+void AccessTokens::told(bool written)
+{
+    if (!written && !m_writeFailing && m_log)
         m_log(kLogPrefix + m_file.string() + " cannot be written: sessions handed out now are lost at a restart");
-    m_saveFailing = !saved;
+    m_writeFailing = !written;
+}
+
+void AccessTokens::addLocked(const std::string& token, Session session)
+{
+    removeLocked(token);
+    if (expiredLocked(session))
+        return;
+    const std::string holder = session.people.empty() ? std::string() : session.people.front().id;
+    auto& held = m_byHolder[holder];
+    // Expired ones go first; then, past the cap, the holder's oldest.
+    std::erase_if(held, [&](const std::string& other) {
+        const auto found = m_sessions.find(other);
+        if (found == m_sessions.end() || !expiredLocked(found->second))
+            return false;
+        m_sessions.erase(found);
+        m_endedSessions.erase(other);
+        return true;
+    });
+    while (held.size() >= kMaxSessionsPerPerson) {
+        m_sessions.erase(held.front());
+        m_endedSessions.erase(held.front());
+        held.pop_front();
+    }
+    held.push_back(token);
+    m_sessions[token] = std::move(session);
+}
+
+void AccessTokens::removeLocked(const std::string& token)
+{
+    const auto found = m_sessions.find(token);
+    if (found == m_sessions.end())
+        return;
+    const std::string holder = found->second.people.empty() ? std::string() : found->second.people.front().id;
+    if (auto held = m_byHolder.find(holder); held != m_byHolder.end()) {
+        std::erase(held->second, token);
+        if (held->second.empty())
+            m_byHolder.erase(held);
+    }
+    m_sessions.erase(found);
 }
 
 void AccessTokens::add(const std::string& token, std::vector<Person> people)
 {
     std::lock_guard lock(m_mutex);
-    m_tokens[token] = std::move(people);
-    saveLocked();
+    Session session{std::move(people), nowLocked()};
+    const std::string line = addedLine(token, session.signedInAt, session.people);
+    m_endedSessions.erase(token);
+    addLocked(token, std::move(session));
+    appendLocked(line);
 }
 
 void AccessTokens::remove(const std::string& token)
 {
     std::lock_guard lock(m_mutex);
-    m_tokens.erase(token);
-    saveLocked();
+    removeLocked(token);
+    m_endedSessions.erase(token);
+    std::string line = "{\"end\":";
+    appendQuoted(line, token);
+    appendLocked(line + "}\n");
+}
+
+const AccessTokens::Session* AccessTokens::liveLocked(const std::string& token) const
+{
+    if (m_endedSessions.count(token))
+        return nullptr;
+    const auto found = m_sessions.find(token);
+    return found == m_sessions.end() || expiredLocked(found->second) ? nullptr : &found->second;
 }
 
 bool AccessTokens::contains(const std::string& token) const
 {
     std::lock_guard lock(m_mutex);
-    return m_tokens.count(token) > 0;
+    const auto found = m_sessions.find(token);
+    return found != m_sessions.end() && !expiredLocked(found->second);
 }
 
 bool AccessTokens::isLive(const std::string& token) const
 {
     std::lock_guard lock(m_mutex);
-    return m_tokens.count(token) > 0 && m_endedSessions.count(token) == 0;
+    return liveLocked(token) != nullptr;
 }
 
 std::optional<AccessTokens::Person> AccessTokens::actingAs(const httplib::Request& request, const std::string& userId) const
@@ -197,12 +405,10 @@ std::optional<AccessTokens::Person> AccessTokens::personOf(const std::string& to
     if (userId.empty())
         return std::nullopt;
     std::lock_guard lock(m_mutex);
-    if (m_endedSessions.count(token))
+    const auto* session = liveLocked(token);
+    if (!session)
         return std::nullopt;
-    const auto found = m_tokens.find(token);
-    if (found == m_tokens.end())
-        return std::nullopt;
-    for (const auto& person : found->second)
+    for (const auto& person : session->people)
         if (person.id == userId)
             return person;
     return std::nullopt;
@@ -211,15 +417,26 @@ std::optional<AccessTokens::Person> AccessTokens::personOf(const std::string& to
 std::optional<AccessTokens::Person> AccessTokens::holder(const httplib::Request& request) const
 {
     const auto token = parameter(request, "access_token");
-    if (!token)
-        return std::nullopt;
+    return token ? holderOf(*token) : std::nullopt;
+}
+
+std::optional<AccessTokens::Person> AccessTokens::holderOf(const std::string& token) const
+{
     std::lock_guard lock(m_mutex);
-    if (m_endedSessions.count(*token))
+    const auto* session = liveLocked(token);
+    if (!session || session->people.empty())
         return std::nullopt;
-    const auto found = m_tokens.find(*token);
-    if (found == m_tokens.end() || found->second.empty())
-        return std::nullopt;
-    return found->second.front();
+    return session->people.front();
+}
+
+std::vector<AccessTokens::Person> AccessTokens::peopleOf(const httplib::Request& request) const
+{
+    const auto token = parameter(request, "access_token");
+    if (!token)
+        return {};
+    std::lock_guard lock(m_mutex);
+    const auto* session = liveLocked(*token);
+    return session ? session->people : std::vector<Person>();
 }
 
 std::optional<std::string> AccessTokens::parameter(const httplib::Request& request, const std::string& name)
@@ -242,25 +459,27 @@ void AccessTokens::endSession(const std::string& token, const std::string& error
 {
     std::lock_guard lock(m_mutex);
     m_endedSessions[token] = errorCode;
-    saveLocked();
+    std::string line = "{\"end\":";
+    appendQuoted(line, token);
+    appendLocked(line + "}\n");
 }
 
 bool AccessTokens::check(const httplib::Request& request, httplib::Response& response) const
 {
     const auto token = parameter(request, "access_token");
-    if (token) {
+    std::string code = kRejectedCode;
+    if (token && !token->empty()) {
         std::unique_lock lock(m_mutex);
         const auto ended = m_endedSessions.find(*token);
-        if (ended != m_endedSessions.end()) {
-            const std::string code = ended->second;
-            lock.unlock();
-            Envelope::write(response, Envelope::failure(code, kRejectedMessage));
-            return false;
-        }
+        const auto found = m_sessions.find(*token);
+        if (ended != m_endedSessions.end())
+            code = ended->second;
+        else if (found != m_sessions.end() && expiredLocked(found->second))
+            code = kExpiredCode;
+        else if (found != m_sessions.end())
+            return true;
     }
-    if (token && !token->empty() && contains(*token))
-        return true;
-    Envelope::write(response, Envelope::failure(kRejectedCode, kRejectedMessage));
+    Envelope::write(response, Envelope::failure(code, kRejectedMessage));
     return false;
 }
 

@@ -11,6 +11,9 @@ namespace vq::server {
 namespace {
 
 constexpr const char* kExpiredSessionCode = "10100002";
+// As every route refuses a person the token may not act as.
+constexpr const char* kNotYourChildCode = "40003";
+constexpr const char* kNotYourChild = "只能以自己的身份操作";
 
 std::optional<std::string> text(const Json& parameters, const char* name)
 {
@@ -74,7 +77,7 @@ std::vector<AccessTokens::Person> peopleOf(const Json& account)
 
 }
 
-AccountBook::AccountBook(Loader loader) : m_loader(std::move(loader)) {}
+AccountBook::AccountBook(Loader loader, AccessTokens& tokens) : m_loader(std::move(loader)), m_tokens(tokens) {}
 
 bool AccountBook::ready()
 {
@@ -126,11 +129,46 @@ Json* AccountBook::accountLocked(const std::string& phone)
     return nullptr;
 }
 
+// The account whose parent (the first person of its sign-in) the token was handed to.
+Json* AccountBook::accountOfTokenLocked(const std::optional<std::string>& token)
+{
+    const auto holder = token ? m_tokens.holderOf(*token) : std::nullopt;
+    if (!holder)
+        return nullptr;
+    for (auto& account : (*m_book)["accounts"]) {
+        if (!account.is_object())
+            continue;
+        const auto people = peopleOf(account);
+        if (!people.empty() && people.front().id == holder->id)
+            return &account;
+    }
+    return nullptr;
+}
+
+bool AccountBook::tooLongLocked(const Json& parameters) const
+{
+    for (const auto& [name, most] : {std::pair{"phone", kMaxPhoneBytes}, std::pair{"password", kMaxPasswordBytes},
+             std::pair{"passwordNew", kMaxPasswordBytes}, std::pair{"avatar", kMaxAvatarBytes}})
+        if (text(parameters, name).value_or("").size() > most)
+            return true;
+    return false;
+}
+
 std::string AccountBook::issueLocked(Purpose purpose, const std::string& phone)
 {
+    // Random keys: the one dropped is any of those waiting.
+    if (m_oneTimeTokens.size() >= kMaxPending)
+        m_oneTimeTokens.erase(m_oneTimeTokens.begin());
     const std::string token = randomToken();
     m_oneTimeTokens[token] = OneTimeToken{purpose, phone};
     return token;
+}
+
+void AccountBook::rememberSmsLocked(const std::string& phone, Purpose purpose)
+{
+    if (m_smsSent.size() >= kMaxPending && !m_smsSent.count(phone))
+        m_smsSent.erase(m_smsSent.begin());
+    m_smsSent[phone] = purpose;
 }
 
 bool AccountBook::redeemLocked(const std::string& token, Purpose purpose, const std::string& phone)
@@ -154,7 +192,7 @@ bool AccountBook::pictureCodeMatchesLocked(const std::optional<std::string>& cod
     return true;
 }
 
-Json AccountBook::login(const Json& parameters, AccessTokens& tokens)
+Json AccountBook::login(const Json& parameters)
 {
     std::lock_guard lock(m_mutex);
     if (!loadLocked())
@@ -170,10 +208,9 @@ Json AccountBook::login(const Json& parameters, AccessTokens& tokens)
         return failureLocked("wrong_password");
 
     const std::string token = randomToken();
-    m_sessions[token] = *phone;
-    tokens.add(token, peopleOf(*account));
+    m_tokens.add(token, peopleOf(*account));
     if (account->value("token_state", "") == "expired")
-        tokens.endSession(token, kExpiredSessionCode);
+        m_tokens.endSession(token, kExpiredSessionCode);
     Json reply = Envelope::success();
     reply["access_token"] = token;
     reply["current_user_id"] = textOf(*account, "current_user_id");
@@ -185,8 +222,7 @@ Json AccountBook::parentInfo(const std::string& accessToken)
     std::lock_guard lock(m_mutex);
     if (!loadLocked())
         return Envelope::failure("1", "no accounts");
-    const auto session = m_sessions.find(accessToken);
-    const Json* account = session != m_sessions.end() ? accountLocked(session->second) : nullptr;
+    const Json* account = accountOfTokenLocked(accessToken);
     if (!account)
         return failureLocked("bad_token");
     Json reply = Envelope::success();
@@ -201,10 +237,9 @@ Json AccountBook::changePassword(const Json& parameters)
         return Envelope::failure("1", "no accounts");
     const auto oldPassword = text(parameters, "password");
     const auto newPassword = text(parameters, "passwordNew");
-    if (!present(oldPassword) || !present(newPassword))
+    if (!present(oldPassword) || !present(newPassword) || tooLongLocked(parameters))
         return failureLocked("bad_parameters");
-    const auto session = m_sessions.find(text(parameters, "access_token").value_or(""));
-    Json* account = session != m_sessions.end() ? accountLocked(session->second) : nullptr;
+    Json* account = accountOfTokenLocked(text(parameters, "access_token"));
     if (!account)
         return failureLocked("bad_token");
     if (account->value("password", "") != *oldPassword)
@@ -220,15 +255,17 @@ Json AccountBook::changeAvatar(const Json& parameters)
         return Envelope::failure("1", "no accounts");
     const auto avatar = text(parameters, "avatar");
     const auto childId = text(parameters, "user_id");
-    if (!present(avatar))
+    const auto token = text(parameters, "access_token");
+    if (!present(avatar) || tooLongLocked(parameters))
         return failureLocked("bad_parameters");
-    const auto session = m_sessions.find(text(parameters, "access_token").value_or(""));
-    Json* account = session != m_sessions.end() ? accountLocked(session->second) : nullptr;
+    if (!present(childId) || !token || !m_tokens.personOf(*token, *childId))
+        return Envelope::failure(kNotYourChildCode, kNotYourChild);
+    Json* account = accountOfTokenLocked(token);
     if (account && account->contains("parent") && (*account)["parent"].is_object()) {
         auto& students = (*account)["parent"]["students"];
         if (students.is_array())
             for (auto& student : students)
-                if (student.is_object() && childId && student.value("user_id", "") == *childId)
+                if (student.is_object() && student.value("user_id", "") == *childId)
                     student["user_avatar"] = *avatar;
     }
     return Envelope::success();
@@ -272,7 +309,7 @@ Json AccountBook::sendRecoverySms(const Json& parameters)
         return failureLocked("unknown_phone");
     if (!redeemLocked(*token, Purpose::Picture, *phone))
         return failureLocked("bad_token");
-    m_smsSent[*phone] = Purpose::Recovery;
+    rememberSmsLocked(*phone, Purpose::Recovery);
     return Envelope::success();
 }
 
@@ -308,7 +345,7 @@ Json AccountBook::resetPassword(const Json& parameters)
     const auto phone = text(parameters, "phone");
     const auto token = text(parameters, "token");
     const auto password = text(parameters, "passwordNew");
-    if (!present(phone) || !present(token) || !present(password))
+    if (!present(phone) || !present(token) || !present(password) || tooLongLocked(parameters))
         return failureLocked("bad_parameters");
     Json* account = accountLocked(*phone);
     if (!account)
@@ -325,13 +362,13 @@ Json AccountBook::sendRegisterSms(const Json& parameters)
     if (!loadLocked())
         return Envelope::failure("1", "no accounts");
     const auto phone = text(parameters, "phone");
-    if (!present(phone) || !present(text(parameters, "client_code")))
+    if (!present(phone) || !present(text(parameters, "client_code")) || tooLongLocked(parameters))
         return failureLocked("bad_parameters");
     if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
         return failureLocked("wrong_picture_code");
     if (accountLocked(*phone))
         return failureLocked("phone_taken");
-    m_smsSent[*phone] = Purpose::Register;
+    rememberSmsLocked(*phone, Purpose::Register);
     return Envelope::success();
 }
 
@@ -348,7 +385,7 @@ Json AccountBook::registerPassword(const Json& parameters)
     const auto phone = text(parameters, "phone");
     const auto token = text(parameters, "token");
     const auto password = text(parameters, "password");
-    if (!present(phone) || !present(token) || !present(password))
+    if (!present(phone) || !present(token) || !present(password) || tooLongLocked(parameters))
         return failureLocked("bad_parameters");
     if (accountLocked(*phone))
         return failureLocked("phone_taken");

@@ -13,19 +13,27 @@ namespace vq::server {
 
 // The accounts behind the sign-in road: sign-in, the parent record, registration and password
 // recovery. Starts from the fixture "accounts" (read on first use) and keeps its changes in
-// memory. Every operation takes the request's parameters and answers the reply envelope. Any thread.
+// memory. A session is the access tokens' one record (kept across restarts): the account of a
+// token is the one whose parent the token was handed to. Every operation takes the request's
+// parameters and answers the reply envelope. Any thread.
 class AccountBook {
 public:
     using Loader = std::function<std::optional<Json>()>;
+    // What registration and recovery keep of a phone and a password.
+    static constexpr std::size_t kMaxPhoneBytes = 20;
+    static constexpr std::size_t kMaxPasswordBytes = 64;
+    static constexpr std::size_t kMaxAvatarBytes = 256;
+    // Codes and one-time tokens waiting to be used; past it the oldest is forgotten.
+    static constexpr std::size_t kMaxPending = 4096;
 
-    explicit AccountBook(Loader loader);
+    AccountBook(Loader loader, AccessTokens& tokens);
 
     // False while the fixture is missing or broken.
     bool ready();
 
     // A right phone and password hand out a new access token (an account marked "expired" gets
     // one whose session has already ended).
-    Json login(const Json& parameters, AccessTokens& tokens);
+    Json login(const Json& parameters);
     Json parentInfo(const std::string& accessToken);
 
     // Recovery: picture code -> token; SMS code sent for that token; SMS code -> token; new password.
@@ -40,9 +48,9 @@ public:
     Json addUser(const Json& parameters);
     Json registerPassword(const Json& parameters);
 
-    // Signed-in changes: the password (the old one must match), the child's avatar (any signed-in
-    // token; the account's record follows when the token is one of this book's). The token is the
-    // parameter `access_token`.
+    // Signed-in changes: the password (the old one must match), the avatar of a child the token may
+    // act as (another is refused; the account's record follows when the token is one of this
+    // book's). The token is the parameter `access_token`.
     Json changePassword(const Json& parameters);
     Json changeAvatar(const Json& parameters);
     // The code the picture-code image shows.
@@ -62,14 +70,17 @@ private:
     bool loadLocked();
     Json failureLocked(const std::string& name) const;
     Json* accountLocked(const std::string& phone);
+    Json* accountOfTokenLocked(const std::optional<std::string>& token);
+    bool tooLongLocked(const Json& parameters) const;
     std::string issueLocked(Purpose, const std::string& phone);
+    void rememberSmsLocked(const std::string& phone, Purpose);
     bool redeemLocked(const std::string& token, Purpose, const std::string& phone);
     bool pictureCodeMatchesLocked(const std::optional<std::string>& code) const;
 
     Loader m_loader;
+    AccessTokens& m_tokens;
     std::mutex m_mutex;
     std::optional<Json> m_book;
-    std::map<std::string, std::string> m_sessions;  // access token -> phone
     std::map<std::string, OneTimeToken> m_oneTimeTokens;
     std::map<std::string, Purpose> m_smsSent;  // phone -> what the code was sent for
 };

@@ -130,12 +130,21 @@ std::string ClassCirclePushes::posterClass(StandInServer& server, const httplib:
     const auto accounts = server.fixture("accounts");
     if (auto own = classOf(accounts, poster.id); !own.empty())
         return own;
-    if (poster.role == kSchoolRole || poster.role == kTeacherRole)
+    if (isStaff(poster))
         return named;
     for (const auto& child : classAliases(accounts, named))
         if (server.accessTokens().actingAs(request, child))
             return named;
+    // A parent posting under their own id: their child's class, never the whole school.
+    for (const auto& person : server.accessTokens().peopleOf(request))
+        if (auto childClass = classOf(accounts, person.id); !childClass.empty())
+            return childClass;
     return {};
+}
+
+bool ClassCirclePushes::isStaff(const AccessTokens::Person& person)
+{
+    return person.role == kSchoolRole || person.role == kTeacherRole;
 }
 
 std::size_t ClassCirclePushes::announceMoment(StandInServer& server, const Json& moment, const std::vector<std::string>& aliases)

@@ -36,11 +36,14 @@ public:
     // The class of the accounts' child `childId`; empty when no child has that id.
     static std::string classOf(const std::optional<Json>& accounts, const std::string& childId);
     // The class a moment posted through the request by `poster` reaches: the poster's own when they
-    // are a child; for a parent, `named` when one of the token's own children is in it; for the
-    // school's staff (who are nobody's family: no sign-in hands their tokens out), `named`;
-    // otherwise none. A parent's request is never taken on its word.
+    // are a child; for a parent, `named` when one of the token's own children is in it, else the
+    // class of the token's first child that has one; for the school's staff (who are nobody's
+    // family: no sign-in hands their tokens out), `named`; otherwise none (a parent without a
+    // child in a class posts nothing). A parent's request is never taken on its word.
     static std::string posterClass(StandInServer&, const httplib::Request&, const AccessTokens::Person& poster,
         const std::string& named);
+    // The school's and the teachers' people: theirs alone are the moments without a class.
+    static bool isStaff(const AccessTokens::Person&);
 
     // Sends the moment's payload to the aliases but its poster's; answers how many took it.
     static std::size_t announceMoment(StandInServer&, const Json& moment, const std::vector<std::string>& aliases);

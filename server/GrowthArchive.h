@@ -8,9 +8,13 @@
 namespace vq::server {
 
 // The weeks each child's family saved from the growth archive's template page, newest first,
-// kept while the server runs. Any thread.
+// kept while the server runs: the newest `kMaxStories` of each child. Any thread.
 class GrowthArchive {
 public:
+    static constexpr std::size_t kMaxStories = 100;
+    static constexpr std::size_t kMaxTitleCharacters = 100;
+    static constexpr std::size_t kMaxStoryCharacters = 2000;
+
     struct Story {
         std::string title;
         std::string story;
@@ -18,7 +22,8 @@ public:
         std::string look;
     };
 
-    void add(const std::string& child, Story story);
+    // False (nothing kept) for a title or story past its length or a look the page does not offer.
+    bool add(const std::string& child, Story story);
     std::vector<Story> storiesOf(const std::string& child) const;
 
     // The saved weeks as the archive page's cards, their texts escaped.

@@ -11,8 +11,8 @@ namespace vq::server {
 
 namespace {
 
-constexpr const char* kCrowdedReply = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nContent-Type: text/plain\r\n"
-                                      "Content-Length: 48\r\n\r\ntoo many requests still being sent from here now";
+constexpr const char* kUnknownPeerReply = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Type: text/plain\r\n"
+                                          "Content-Length: 17\r\n\r\nIPv4 clients only";
 
 bool peerOf(socket_t socket, std::string& address, int& port)
 {
@@ -44,8 +44,8 @@ void closeSocket(socket_t socket)
 // The connection a worker serves, from its acceptance until its request is read.
 class GuardedHttpServer::Sender {
 public:
-    Sender(GuardedHttpServer& server, std::string address, DeadlineStream& stream)
-        : m_server(server), m_address(std::move(address)), m_stream(stream), m_outer(t_current)
+    Sender(GuardedHttpServer& server, std::string address, std::uint64_t place, DeadlineStream& stream)
+        : m_server(server), m_address(std::move(address)), m_place(place), m_stream(stream), m_outer(t_current)
     {
         t_current = this;
     }
@@ -62,7 +62,7 @@ public:
         if (m_reading) {
             m_reading = false;
             m_stream.liftDeadline();
-            m_server.release(m_address);
+            m_server.release(m_address, m_place);
         }
     }
 
@@ -71,6 +71,7 @@ public:
 private:
     GuardedHttpServer& m_server;
     const std::string m_address;
+    const std::uint64_t m_place;
     DeadlineStream& m_stream;
     Sender* m_outer;
     bool m_reading = true;
@@ -90,21 +91,28 @@ void GuardedHttpServer::requestRead()
         Sender::t_current->read();
 }
 
-bool GuardedHttpServer::admit(const std::string& address)
+std::uint64_t GuardedHttpServer::admit(const std::string& address, socket_t socket)
 {
     std::lock_guard lock(m_mutex);
     auto& sending = m_sending[address];
-    if (sending >= kMaxSendingPerAddress)
-        return false;
-    ++sending;
-    return true;
+    if (sending.size() >= kMaxSendingPerAddress) {
+        // Its worker's read ends at once; the socket stays open (and ours) until that worker
+        // releases its place, which needs this lock.
+        ::shutdown(sending.front().socket, SHUT_RDWR);
+        sending.pop_front();
+    }
+    sending.push_back(Sending{++m_lastPlace, socket});
+    return m_lastPlace;
 }
 
-void GuardedHttpServer::release(const std::string& address)
+void GuardedHttpServer::release(const std::string& address, std::uint64_t place)
 {
     std::lock_guard lock(m_mutex);
     const auto found = m_sending.find(address);
-    if (found != m_sending.end() && --found->second == 0)
+    if (found == m_sending.end())
+        return;
+    std::erase_if(found->second, [place](const Sending& sending) { return sending.place == place; });
+    if (found->second.empty())
         m_sending.erase(found);
 }
 
@@ -112,11 +120,12 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
     std::string address;
     int port = 0;
-    if (!peerOf(sock, address, port) || !admit(address)) {
-        ::send(sock, kCrowdedReply, std::char_traits<char>::length(kCrowdedReply), MSG_NOSIGNAL);
+    if (!peerOf(sock, address, port)) {
+        ::send(sock, kUnknownPeerReply, std::char_traits<char>::length(kUnknownPeerReply), MSG_NOSIGNAL);
         closeSocket(sock);
         return false;
     }
+    const auto place = admit(address, sock);
     std::chrono::milliseconds deadline;
     {
         std::lock_guard lock(m_mutex);
@@ -126,7 +135,7 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
     {
         DeadlineStream stream(sock, address, port, durationOf(read_timeout_sec_, read_timeout_usec_),
             durationOf(write_timeout_sec_, write_timeout_usec_), DeadlineStream::Clock::now() + deadline);
-        Sender sender(*this, address, stream);
+        Sender sender(*this, address, place, stream);
         // One request per connection: the reply says the connection closes.
         bool closed = false;
         served = process_request(stream, true, closed, nullptr);

@@ -2,9 +2,14 @@
 
 #include "platform/foundation/Utf16.h"
 
+#include <initializer_list>
+#include <string_view>
+
 namespace vq::server::MomentLimits {
 
 namespace {
+
+constexpr const char* kBadFlag = "参数错误";
 
 std::size_t characters(const Json& parameters, const char* key)
 {
@@ -18,9 +23,21 @@ std::size_t bytes(const Json& parameters, const char* key)
     return found != parameters.end() && found->is_string() ? found->get_ref<const std::string&>().size() : 0;
 }
 
+// An absent or empty flag keeps to its values: the moment stores it empty.
+bool isFlagOf(const Json& parameters, const char* key, std::initializer_list<std::string_view> values)
+{
+    const auto found = parameters.find(key);
+    if (found == parameters.end() || !found->is_string() || found->get_ref<const std::string&>().empty())
+        return true;
+    for (const auto value : values)
+        if (found->get_ref<const std::string&>() == value)
+            return true;
+    return false;
 }
 
-std::optional<std::string> breach(const Json& parameters, const char* nameKey, const char* avatarKey)
+}
+
+std::optional<std::string> breach(const Json& parameters)
 {
     if (!parameters.is_object())
         return std::nullopt;
@@ -34,8 +51,8 @@ std::optional<std::string> breach(const Json& parameters, const char* nameKey, c
             if (bytes(image, "path") > kMaxPhotoIdBytes)
                 return std::string("图片地址过长");
     }
-    if (characters(parameters, nameKey) > kMaxNameCharacters || bytes(parameters, avatarKey) > kMaxAvatarBytes)
-        return std::string("姓名或头像过长");
+    if (!isFlagOf(parameters, "label_type", {"1", "2", "3", "4"}) || !isFlagOf(parameters, "resource_type", {"0", "1"}))
+        return std::string(kBadFlag);
     return std::nullopt;
 }
 

@@ -1,5 +1,7 @@
 #include "server/ParameterText.h"
 
+#include "platform/foundation/Utf16.h"
+
 #include <algorithm>
 
 namespace vq::server {
@@ -17,6 +19,18 @@ std::optional<std::string> stringParameter(const std::optional<Json>& parameters
 std::string textParameter(const std::optional<Json>& parameters, const char* name)
 {
     return stringParameter(parameters, name).value_or(std::string());
+}
+
+bool fitsParameter(const Json& parameters, const char* name, std::size_t characters)
+{
+    if (!parameters.is_object())
+        return true;
+    const auto found = parameters.find(name);
+    if (found == parameters.end() || !found->is_string())
+        return true;
+    const auto& text = found->get_ref<const std::string&>();
+    // Each character takes a byte at least: a longer text is refused without counting.
+    return text.size() <= characters || (text.size() <= characters * 4 && platform::utf16::length(text) <= characters);
 }
 
 std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t most)

@@ -15,6 +15,10 @@ std::optional<std::string> stringParameter(const std::optional<Json>& parameters
 // The same, empty when there is none.
 std::string textParameter(const std::optional<Json>& parameters, const char* name);
 
+// True when the parameter is absent or a text of at most `characters` characters (as the client
+// counts them: UTF-16 units). What the server stores from a request is bounded so.
+bool fitsParameter(const Json& parameters, const char* name, std::size_t characters);
+
 // A whole number written in decimal digits only; none for any other text. Numbers past `most`
 // give `most`, so no text of digits can overflow what reads it.
 std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t most = INT64_MAX);

@@ -32,30 +32,51 @@ void PushChannel::setMaxWaitingPolls(std::size_t most)
     m_maxWaitingPolls = most;
 }
 
+void PushChannel::setMaxWaitingPollsPerFamily(std::size_t most)
+{
+    std::lock_guard lock(m_mutex);
+    m_maxWaitingPollsPerFamily = most;
+}
+
 std::vector<std::string> PushChannel::take(const std::string& alias, std::chrono::milliseconds wait,
     const std::function<bool()>& abandon)
 {
-    return this->wait(alias, wait, abandon).value_or(std::vector<std::string>());
+    return this->wait(alias, alias, wait, abandon).value_or(std::vector<std::string>());
 }
 
-std::optional<std::vector<std::string>> PushChannel::wait(const std::string& alias, std::chrono::milliseconds wait,
-    const std::function<bool()>& abandon)
+void PushChannel::forgetLocked(std::map<std::string, Poll>::iterator poll)
+{
+    if (const auto family = m_familyPolls.find(poll->second.family); family != m_familyPolls.end() && --family->second == 0)
+        m_familyPolls.erase(family);
+    m_polls.erase(poll);
+}
+
+std::optional<std::vector<std::string>> PushChannel::wait(const std::string& alias, const std::string& family,
+    std::chrono::milliseconds wait, const std::function<bool()>& abandon)
 {
     const auto deadline = std::chrono::steady_clock::now() + wait;
     std::unique_lock lock(m_mutex);
-    if (m_polls.size() >= m_maxWaitingPolls && !m_polls.count(alias))
+    if (const auto older = m_polls.find(alias); older != m_polls.end())
+        forgetLocked(older);
+    else if (m_familyPolls[family] >= m_maxWaitingPollsPerFamily)
         return std::nullopt;
+    if (m_polls.size() >= m_maxWaitingPolls && !m_polls.empty()) {
+        const auto oldest = std::min_element(m_polls.begin(), m_polls.end(),
+            [](const auto& a, const auto& b) { return a.second.number < b.second.number; });
+        forgetLocked(oldest);
+    }
     const auto poll = ++m_lastPoll;
-    m_polls[alias] = poll;
+    m_polls[alias] = Poll{poll, family};
+    ++m_familyPolls[family];
     m_arrived.notify_all();
     const auto done = [&](std::vector<std::string> taken) {
-        if (auto mine = m_polls.find(alias); mine != m_polls.end() && mine->second == poll)
-            m_polls.erase(mine);
+        if (auto mine = m_polls.find(alias); mine != m_polls.end() && mine->second.number == poll)
+            forgetLocked(mine);
         return taken;
     };
     for (;;) {
-        // Superseded: a newer poll took over (and may be gone already).
-        if (const auto newest = m_polls.find(alias); newest == m_polls.end() || newest->second != poll)
+        // Superseded or made room for: a newer poll took over (and may be gone already).
+        if (const auto newest = m_polls.find(alias); newest == m_polls.end() || newest->second.number != poll)
             return std::vector<std::string>();
         auto found = m_queues.find(alias);
         if (found != m_queues.end() && !found->second.empty()) {

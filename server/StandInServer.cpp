@@ -56,7 +56,9 @@ StandInServer::StandInServer(std::string fixturesDirectory)
     , m_momentBoard([this] { return fixture("moments"); })
 {
     // A worker for every request in flight: waiting push polls must not hold up other routes.
-    m_http.new_task_queue = [] { return new WorkerPool(); };
+    m_http.new_task_queue = [this] {
+        return new WorkerPool(WorkerPool::kMaxWorkers, m_workerIdleRetirement, [this](std::size_t workers) { m_workerCount = workers; });
+    };
     m_http.set_payload_max_length(kMaxRequestBodyBytes);
     // One request per connection: stop() never waits on a client's idle kept-alive socket.
     m_http.set_keep_alive_max_count(1);

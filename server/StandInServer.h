@@ -10,9 +10,11 @@
 #include "server/RequestLog.h"
 #include "server/ServerCipher.h"
 #include "server/StreamGrants.h"
+#include "server/WorkerPool.h"
 
 #include <httplib.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
@@ -81,6 +83,9 @@ public:
     const FixtureStore& fixtures() const { return m_fixtures; }
     // Tests shorten the time a connection has to send its whole request.
     void setRequestDeadline(std::chrono::milliseconds deadline) { m_http.setRequestDeadline(deadline); }
+    // Tests shorten how long an idle worker stays (before start()), and count the workers.
+    void setWorkerIdleRetirement(std::chrono::milliseconds idle) { m_workerIdleRetirement = idle; }
+    std::size_t workerCount() const { return m_workerCount; }
 
 private:
     void handle(const httplib::Request&, httplib::Response&, const Handler&, Access);
@@ -99,6 +104,9 @@ private:
     PushChannel m_pushChannel;
     StreamGrants m_streamGrants;
     GuardedHttpServer m_http;
+    std::chrono::milliseconds m_workerIdleRetirement = WorkerPool::kIdleRetirement;
+    // The running server's workers (the library makes and deletes the pool around its accept loop).
+    std::atomic<std::size_t> m_workerCount{0};
     std::thread m_thread;
     int m_port = 0;
     int m_listenSocket = -1;

@@ -81,6 +81,25 @@ void Sandbox::resetRoot()
     setRoot({});
 }
 
+void Sandbox::makePrivate()
+{
+    const auto top = root();
+    files::makeFolders(top);
+    const auto shut = [](const std::filesystem::path& path) {
+        std::error_code error;
+        const auto status = std::filesystem::symlink_status(path, error);
+        if (error || std::filesystem::is_symlink(status))
+            return;
+        std::filesystem::permissions(path, std::filesystem::perms::group_all | std::filesystem::perms::others_all,
+            std::filesystem::perm_options::remove, error);
+    };
+    shut(top);
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(top, std::filesystem::directory_options::skip_permission_denied, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error))
+        shut(it->path());
+}
+
 std::filesystem::path Sandbox::documents()
 {
     return folder("Documents");

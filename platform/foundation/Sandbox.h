@@ -15,6 +15,9 @@ public:
     static void resetRoot();
     // Changes whenever the root is set, so holders of sandbox paths can tell they are stale.
     static unsigned long generation();
+    // Makes the root (when missing) and takes group and other access from it and everything in
+    // it, whoever made them before: what the engine and the stores keep there is the parent's alone.
+    static void makePrivate();
 
     static std::filesystem::path documents();    // <root>/Documents
     static std::filesystem::path caches();       // <root>/Library/Caches

@@ -15,16 +15,9 @@ constexpr const char* kTeacherRole = "3";
 }
 
 std::optional<AccessTokens::Person> named(StandInServer& server, const httplib::Request& request,
-    const std::optional<Json>& parameters, const char* idKey, const char* nameKey, const char* avatarKey)
+    const std::optional<Json>& parameters, const char* idKey)
 {
-    auto person = server.accessTokens().actingAs(request, textParameter(parameters, idKey));
-    if (!person)
-        return std::nullopt;
-    if (person->displayName.empty() && nameKey)
-        person->displayName = textParameter(parameters, nameKey);
-    if (person->avatar.empty() && avatarKey)
-        person->avatar = textParameter(parameters, avatarKey);
-    return person;
+    return server.accessTokens().actingAs(request, textParameter(parameters, idKey));
 }
 
 void refuse(StandInServer& server, const httplib::Request& request, httplib::Response& response)

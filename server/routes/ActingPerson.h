@@ -18,10 +18,10 @@ namespace ActingPerson {
 constexpr const char* kRefusedCode = "40003";
 constexpr const char* kRefusedMessage = "只能以自己的身份操作";
 
-// The person named by the parameter `idKey` when the request's token may act as them; the names
-// the token's record lacks come from the parameters `nameKey` and `avatarKey` (when given).
+// The person named by the parameter `idKey` when the request's token may act as them, as the
+// account has them: names and avatars the request carries are never taken.
 std::optional<AccessTokens::Person> named(StandInServer&, const httplib::Request&,
-    const std::optional<Json>& parameters, const char* idKey, const char* nameKey = nullptr, const char* avatarKey = nullptr);
+    const std::optional<Json>& parameters, const char* idKey);
 
 // The refusal envelope, in the form the client asked.
 void refuse(StandInServer&, const httplib::Request&, httplib::Response&);

@@ -3,6 +3,7 @@
 #include "server/Envelope.h"
 #include "server/ServerCipher.h"
 #include "server/StandInServer.h"
+#include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
 
 #include <memory>
@@ -58,16 +59,18 @@ void answerPictureImage(AccountBook& book, httplib::Response& response)
 // The sign-in road: open to anyone but the parent and teacher records.
 void addAccountRoutes(StandInServer& server)
 {
-    auto book = std::make_shared<AccountBook>([&server] { return server.fixture("accounts"); });
-    auto* tokens = &server.accessTokens();
+    auto book = std::make_shared<AccountBook>([&server] { return server.fixture("accounts"); }, server.accessTokens());
     constexpr auto open = StandInServer::Access::Open;
 
     server.route("GET", "/vq/login",
-        serve(server, book, Cipher::Required, [book, tokens](const Json& p) { return book->login(p, *tokens); }), open);
+        serve(server, book, Cipher::Required, [book](const Json& p) { return book->login(p); }), open);
     server.route("GET", "/vq/common/parent_info", [&server, book](const httplib::Request& request, httplib::Response& response) {
         server.cipher().write(request, response, book->parentInfo(AccessTokens::parameter(request, "access_token").value_or("")));
     });
+    // A teacher's own record: the teachers' client asks for it, a parent's token is refused.
     server.route("GET", "/vq/common/teacher_info", [&server](const httplib::Request& request, httplib::Response& response) {
+        if (ActingPerson::refuseUnlessTeacher(server, request, response))
+            return;
         const auto fixture = server.fixture("teacher_info");
         if (!fixture || !fixture->is_object()) {
             response.status = 500;

@@ -20,6 +20,10 @@ namespace {
 constexpr const char* kNoMonth = "请选择月份";
 constexpr const char* kNoDays = "请选择请假日期";
 constexpr const char* kNoLeaveType = "请选择请假类型";
+constexpr const char* kTooManyDays = "请假天数过多";
+// A leave covers two months at most; a child's book keeps the latest days it holds up to this many.
+constexpr std::size_t kMaxLeaveDays = 62;
+constexpr std::size_t kMaxLeaveDaysKept = 1000;
 constexpr int kChinaOffsetHours = 8;
 constexpr const char* kPhotoPaths = "/attendance_photos/";
 
@@ -173,6 +177,8 @@ void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& 
             daysOk = daysOk && day.is_string() && std::regex_match(day.get<std::string>(), dayForm);
     if (!daysOk)
         return server.cipher().write(request, response, Envelope::failure("40002", kNoDays));
+    if (days->size() > kMaxLeaveDays)
+        return server.cipher().write(request, response, Envelope::failure("40002", kTooManyDays));
     // A leave of several days may name no type; a type it names must be one the records know.
     const std::string leaveType = textParameter(parameters, "leave_type");
     if (!leaveType.empty() && leaveType != "0" && leaveType != "1")
@@ -185,6 +191,9 @@ void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& 
         auto& child = book.leaves[student->id];
         for (const auto& day : *days)
             child[day.get<std::string>()] = leaveType;
+        // Days sort as their dates: the earliest go first.
+        while (child.size() > kMaxLeaveDaysKept)
+            child.erase(child.begin());
     }
     server.cipher().write(request, response, Envelope::success(Json::object()));
 }

@@ -17,6 +17,13 @@ namespace {
 
 constexpr const char* kCollectionsDefaultCount = "20";
 constexpr std::size_t kCollectionsMostPerPage = 1000;
+// What one collection may hold: an article's address and cover, its title and summary, its kind.
+constexpr std::size_t kCollectionAddressCharacters = 2048;
+constexpr std::size_t kCollectionTitleCharacters = 200;
+constexpr std::size_t kCollectionContentCharacters = 1000;
+constexpr std::size_t kCollectionTypeCharacters = 8;
+// A family's shelf holds at most this many; past it a new one is refused.
+constexpr std::size_t kCollectionsPerFamily = 500;
 constexpr const char* kDiscoverHtmlType = "text/html; charset=utf-8";
 // Covers are asked for at twice the size the pages show them, for a sharp picture at scale 2.
 constexpr const char* kDiscoverCoverQuery = "?p=1&amp;w=720&amp;h=540";
@@ -156,10 +163,16 @@ public:
         const std::string address = textOr(parameters, "address", "");
         if (address.empty())
             return failureLocked("missing_address");
+        if (!fitsParameter(parameters, "address", kCollectionAddressCharacters) || !fitsParameter(parameters, "cover", kCollectionAddressCharacters)
+            || !fitsParameter(parameters, "title", kCollectionTitleCharacters) || !fitsParameter(parameters, "content", kCollectionContentCharacters)
+            || !fitsParameter(parameters, "type", kCollectionTypeCharacters))
+            return failureLocked("too_long");
         auto& rows = m_rows[collector.shelf];
         const auto same = std::find_if(rows.begin(), rows.end(), [&](const Json& row) { return discoverTextOf(row, "address") == address; });
         if (same != rows.end())
             return Envelope::success(Json{{"_id", discoverTextOf(*same, "_id")}});
+        if (rows.size() >= kCollectionsPerFamily)
+            return failureLocked("shelf_full");
         Json row = Json::object();
         row["_id"] = std::to_string(m_nextId++);
         for (const char* key : {"address", "content", "cover", "title", "type"})
@@ -238,7 +251,7 @@ std::optional<Collector> collectorOf(StandInServer& server, const httplib::Reque
         return std::nullopt;
     if (!stringParameter(parameters, "user_id"))
         return Collector{parent->id, *parent};
-    const auto from = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+    const auto from = ActingPerson::named(server, request, parameters, "user_id");
     if (!from)
         return std::nullopt;
     return Collector{parent->id, *from};

@@ -165,6 +165,9 @@ void shareToCircle(StandInServer& server, const httplib::Request& request, const
         {"creator_role", poster.role}, {"created_at", createdAt}, {"resource_type", textParameter(parameters, "resource_type")},
         {"thumbups", Json::array()}, {"relation_obj", Json{{"id", activityId}}}};
     const auto posterClass = ClassCirclePushes::posterClass(server, request, poster, textParameter(parameters, "class_id"));
+    // A family's moment is its class's; without one it would be the whole school's.
+    if (posterClass.empty() && !ClassCirclePushes::isStaff(poster))
+        return;
     if (!posterClass.empty())
         moment["class_id"] = posterClass;
     const std::string id = server.momentBoard().add(std::move(moment));
@@ -189,10 +192,10 @@ void handIn(StandInServer& server, FamilyShelf& shelf, const httplib::Request& r
     const auto parameters = server.cipher().parameters(request);
     if (const auto misTyped = misTypedHandIn(parameters); !misTyped.empty())
         return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
-    if (const auto tooMuch = parameters ? MomentLimits::breach(*parameters, "user_display_name", "user_avatar") : std::nullopt)
+    if (const auto tooMuch = parameters ? MomentLimits::breach(*parameters) : std::nullopt)
         return answerActivity(server, request, response, Envelope::failure(MomentLimits::kRefusedCode, *tooMuch));
     // Handed in by the family the token is, whatever names and role the parameters claim.
-    const auto family = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+    const auto family = ActingPerson::named(server, request, parameters, "user_id");
     if (!family)
         return ActingPerson::refuse(server, request, response);
     std::lock_guard lock(shelf.mutex);

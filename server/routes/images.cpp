@@ -7,6 +7,7 @@
 #include "server/routes/Routes.h"
 
 #include <cstdlib>
+#include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -19,14 +20,16 @@ namespace {
 constexpr std::size_t kMaxPictureBytes = 8 * 1024 * 1024;
 
 // Pictures the image server holds, named by the MD5 of their bytes, and those its fixtures name.
-// Memory stays bounded and no uploader's pictures push out another's: an uploader (an address: the
-// upload token is every client's) holds at most `kMaxUploaderBytes`, the shelf `kMaxShelfBytes`,
-// and an upload past either is refused; nothing kept is let go.
+// Memory stays bounded and no uploader's pictures push out another's: an uploader (an address: an
+// upload carries no session, its signing token is every client's) holds at most
+// `kMaxUploaderBytes` and the shelf `kMaxShelfBytes`; an upload past either lets that uploader's
+// own oldest pictures go to make room, so a client is never locked out by what it sent before.
+// Only an uploader with nothing left to let go is refused.
 struct PictureShelf {
     static constexpr std::size_t kMaxUploaderBytes = 48 * 1024 * 1024;
     static constexpr std::size_t kMaxShelfBytes = 256 * 1024 * 1024;
 
-    enum class Kept { Yes, UploaderFull, ShelfFull };
+    enum class Kept { Yes, ShelfFull };
 
     explicit PictureShelf(FixturePictures::FixtureReader read) : fixtures(std::move(read)) {}
 
@@ -35,7 +38,12 @@ struct PictureShelf {
     std::mutex mutex;
     std::map<std::string, std::string> pictures;
     FixturePictures fixtures;
-    std::map<std::string, std::size_t> heldByUploader;
+    struct Share {
+        std::size_t bytes = 0;
+        // The ids it uploaded, oldest first.
+        std::deque<std::string> ids;
+    };
+    std::map<std::string, Share> shares;
     std::size_t heldBytes = 0;
 
     Kept keep(const std::string& id, const std::string& bytes, const std::string& uploader)
@@ -43,15 +51,30 @@ struct PictureShelf {
         std::lock_guard lock(mutex);
         if (pictures.count(id))
             return Kept::Yes;
-        auto& uploaders = heldByUploader[uploader];
-        if (uploaders + bytes.size() > kMaxUploaderBytes)
-            return Kept::UploaderFull;
-        if (heldBytes + bytes.size() > kMaxShelfBytes)
+        auto& share = shares[uploader];
+        while (!share.ids.empty() && (share.bytes + bytes.size() > kMaxUploaderBytes || heldBytes + bytes.size() > kMaxShelfBytes))
+            letOldestGo(share);
+        if (heldBytes + bytes.size() > kMaxShelfBytes) {
+            shares.erase(uploader);
             return Kept::ShelfFull;
+        }
         pictures[id] = bytes;
-        uploaders += bytes.size();
+        share.ids.push_back(id);
+        share.bytes += bytes.size();
         heldBytes += bytes.size();
         return Kept::Yes;
+    }
+
+private:
+    void letOldestGo(Share& share)
+    {
+        const auto found = pictures.find(share.ids.front());
+        share.ids.pop_front();
+        if (found == pictures.end())
+            return;
+        share.bytes -= found->second.size();
+        heldBytes -= found->second.size();
+        pictures.erase(found);
     }
 };
 
@@ -98,9 +121,6 @@ void upload(PictureShelf& shelf, const httplib::Request& request, httplib::Respo
         return refuse(response, 415, "not a JPEG picture");
     const std::string id = platform::crypto::md5Hex(request.body);
     switch (shelf.keep(id, request.body, request.remote_addr)) {
-    case PictureShelf::Kept::UploaderFull:
-        return refuse(response, 429, "this uploader already holds its share of pictures (" + megabytes(PictureShelf::kMaxUploaderBytes)
-            + "): no more are kept from it");
     case PictureShelf::Kept::ShelfFull:
         return refuse(response, 507, "the image server holds all it can (" + megabytes(PictureShelf::kMaxShelfBytes)
             + "): no more pictures are kept");

@@ -20,6 +20,9 @@ constexpr std::size_t kMailboxPageSize = 10;
 constexpr std::size_t kMailboxLimit = 300;
 constexpr const char* kMailboxEmpty = "内容不能为空";
 constexpr const char* kMailboxTooLong = "内容不能超过300字";
+constexpr const char* kMailboxBadFlag = "参数错误";
+// The letters one parent's sends keep on the board: past it their own oldest goes, never another's.
+constexpr std::size_t kMaxLettersPerSender = 100;
 
 std::optional<std::int64_t> numberText(const std::optional<std::string>& text)
 {
@@ -62,7 +65,7 @@ std::optional<Sender> senderOf(StandInServer& server, const httplib::Request& re
         return std::nullopt;
     if (!stringParameter(parameters, "user_id"))
         return Sender{parent->id, parent->displayName, parent->avatar, {}};
-    const auto child = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+    const auto child = ActingPerson::named(server, request, parameters, "user_id");
     if (!child)
         return std::nullopt;
     return Sender{parent->id, child->displayName + "家长", child->avatar, ChildPlaces::placeOf(server.fixture("accounts"), child->id)};
@@ -99,6 +102,9 @@ public:
             return Envelope::failure("40001", kMailboxEmpty);
         if (platform::utf16::length(content) > kMailboxLimit)
             return Envelope::failure("40002", kMailboxTooLong);
+        const auto anonymous = stringParameter(parameters, "is_anonymous").value_or("0");
+        if (anonymous != "0" && anonymous != "1")
+            return Envelope::failure("40002", kMailboxBadFlag);
         std::lock_guard lock(m_mutex);
         seed();
         const std::int64_t now = std::chrono::duration_cast<std::chrono::milliseconds>(
@@ -108,12 +114,23 @@ public:
         Json post = {{"_id", "mail-" + std::to_string(at)}, {"created_at", std::to_string(at)},
             {"creator_id", sender.id}, {"creator_display_name", sender.displayName}, {"creator_avatar", sender.avatar},
             {"class_id", sender.place.classId}, {"class_name", sender.place.className},
-            {"content", content}, {"is_anonymous", stringParameter(parameters, "is_anonymous").value_or("0")}};
+            {"content", content}, {"is_anonymous", anonymous}};
         m_posts.insert(m_posts.begin(), post);
+        keepNewestOf(sender.id);
         return Envelope::success(shownPost(post));
     }
 
 private:
+    // Newest first: what is past the sender's share is their oldest.
+    void keepNewestOf(const std::string& senderId)
+    {
+        std::size_t kept = 0;
+        std::erase_if(m_posts, [&](const Json& post) {
+            const auto creator = post.find("creator_id");
+            return creator != post.end() && *creator == senderId && ++kept > kMaxLettersPerSender;
+        });
+    }
+
     void seed()
     {
         if (m_seeded)

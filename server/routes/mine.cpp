@@ -93,7 +93,12 @@ void addMineRoutes(StandInServer& server)
         const auto family = archiveFamilyOf(server, request);
         if (!family)
             return refuseArchive(server, request, response);
-        archive->add(family->child, {archiveParameter(request, "title"), archiveParameter(request, "story"), archiveParameter(request, "look")});
+        if (!archive->add(family->child, {archiveParameter(request, "title"), archiveParameter(request, "story"), archiveParameter(request, "look")})) {
+            response.status = 413;
+            response.set_content(noticePage("内容过长", "标题最多" + std::to_string(GrowthArchive::kMaxTitleCharacters) + "字，内容最多"
+                    + std::to_string(GrowthArchive::kMaxStoryCharacters) + "字"), kArchiveHtmlType);
+            return;
+        }
         answerArchivePage(server, "saved.html", *family, std::string(), response);
     }, open);
     server.route("GET", "/pages/package_payment", [&server](const httplib::Request&, httplib::Response& response) {

@@ -178,12 +178,15 @@ void addMomentRoutes(StandInServer& server)
             return server.cipher().write(request, response, Envelope::failure("40001", kMissingMoment));
         if (const auto misTyped = misTypedPublish(*parameters); !misTyped.empty())
             return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
-        if (const auto tooMuch = MomentLimits::breach(*parameters, "creator_display_name", "creator_avatar"))
+        if (const auto tooMuch = MomentLimits::breach(*parameters))
             return server.cipher().write(request, response, Envelope::failure(MomentLimits::kRefusedCode, *tooMuch));
-        const auto poster = ActingPerson::named(server, request, parameters, "user_id", "creator_display_name", "creator_avatar");
+        const auto poster = ActingPerson::named(server, request, parameters, "user_id");
         if (!poster)
             return ActingPerson::refuse(server, request, response);
         const auto posterClass = ClassCirclePushes::posterClass(server, request, *poster, textParameter(parameters, "class_id"));
+        // A moment without a class is the whole school's: only the school's staff post those.
+        if (posterClass.empty() && !ClassCirclePushes::isStaff(*poster))
+            return ActingPerson::refuse(server, request, response);
         const Json published = board.publish(*parameters, *poster, posterClass);
         server.cipher().write(request, response, momentReply({{"moment_id", published.at("moment_id")}, {"pos", published.at("pos")}}));
         announcePosted(server, published.at("moment_id").get<std::string>(),
@@ -219,7 +222,7 @@ void addMomentRoutes(StandInServer& server)
             if (!misTyped.empty())
                 return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
         }
-        const auto giver = ActingPerson::named(server, request, parameters, "user_id", "user_display_name", "user_avatar");
+        const auto giver = ActingPerson::named(server, request, parameters, "user_id");
         if (!giver)
             return ActingPerson::refuse(server, request, response);
         const auto given = board.thumbup(textParameter(parameters, "moment_id"), *giver, viewerClassOf(server, giver->id));

@@ -45,9 +45,9 @@ void addPushRoutes(StandInServer& server)
     auto* channel = &server.pushChannel();
 
     // A device's long poll: 200 with {"payloads": [text, ...]} as soon as something is queued for
-    // its alias, 204 when the wait ends empty, 503 at once when too many polls wait. Taking a
-    // payload removes it, so only a signed-in caller whose `access_token` may act as the alias
-    // polls it (403 otherwise).
+    // its alias, 204 when the wait ends empty (or made room for another family's), 503 at once when
+    // the family has too many polls waiting. Taking a payload removes it, so only a signed-in caller
+    // whose `access_token` may act as the alias polls it (403 otherwise).
     server.route("GET", kChannelPath, [&server, channel](const httplib::Request& request, httplib::Response& response) {
         std::string alias;
         if (!readAlias(request, response, alias))
@@ -57,12 +57,14 @@ void addPushRoutes(StandInServer& server)
             response.set_content("this channel serves only the alias of the signed-in caller", "text/plain");
             return;
         }
-        auto waited = channel->wait(alias, std::chrono::seconds(waitSeconds(request)),
+        // The family is the token's: one family's crowd of polls turns away only its own.
+        const auto holder = server.accessTokens().holder(request);
+        auto waited = channel->wait(alias, holder ? holder->id : alias, std::chrono::seconds(waitSeconds(request)),
             [&server] { return server.isStopping(); });
         if (!waited) {
-            // Too many devices wait already: this one retries later, as after any failed poll.
+            // The family's devices wait already: this one retries later, as after any failed poll.
             response.status = 503;
-            response.set_content("too many waiting polls", "text/plain");
+            response.set_content("too many waiting polls for this family", "text/plain");
             return;
         }
         auto& payloads = *waited;

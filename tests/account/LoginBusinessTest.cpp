@@ -259,15 +259,27 @@ TEST_F(LoginBusinessTest, ARegisteredParentSignsIn)
     EXPECT_FALSE(signedIn.reply->current_user_id.value_or("").empty());
 }
 
-TEST_F(LoginBusinessTest, TheTeacherRecordNeedsASignedInToken)
+TEST_F(LoginBusinessTest, TheTeacherRecordIsATeachersOwnAndRefusedToAParent)
 {
-    const auto interface = made<vq::LoginTeacherInfoInterface>();
     using Teacher = std::optional<vq::TeacherInfoModel>;
-    EXPECT_EQ(run<Teacher>([&](auto s, auto f) { LoginBusiness::getTeacherInfo(interface, s, f); }).failureText, "10100001");
+    const auto teacherInfo = [&] {
+        const auto interface = made<vq::LoginTeacherInfoInterface>();
+        return run<Teacher>([&](auto s, auto f) { LoginBusiness::getTeacherInfo(interface, s, f); });
+    };
+    EXPECT_EQ(teacherInfo().failureText, "10100001");
+
     signInDemo();
-    const auto again = made<vq::LoginTeacherInfoInterface>();
-    const auto teacher = run<Teacher>([&](auto s, auto f) { LoginBusiness::getTeacherInfo(again, s, f); });
-    ASSERT_FALSE(teacher.failed);
+    const auto parent = teacherInfo();
+    EXPECT_TRUE(parent.failed) << "a parent's token reads no teacher's name and phone";
+    EXPECT_EQ(parent.failureText, "仅限老师使用");
+
+    stub().accessTokens().add("token-teacher", {{"60001", "陈老师", "", "3"}});
+    vq::LoginIdentityModel identity;
+    identity.access_token = "token-teacher";
+    identity.current_user_id = "60001";
+    vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(identity);
+    const auto teacher = teacherInfo();
+    ASSERT_FALSE(teacher.failed) << teacher.failureText.value_or("<none>");
     ASSERT_TRUE(*teacher.reply);
     EXPECT_EQ((*teacher.reply)->teacher_display_name, "陈老师");
 }

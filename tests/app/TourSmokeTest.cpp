@@ -59,32 +59,39 @@ int run(const std::vector<std::string>& arguments, const fs::path& log, const fs
     return WEXITSTATUS(status);
 }
 
-class TourSmoke : public vqtest::StandInServerTest {};
+class TourSmoke : public vqtest::StandInServerTest {
+protected:
+    const fs::path data = root / "client";
+    const fs::path screens = root / "screens";
+    const fs::path log = root / "tour.log";
+    const fs::path printed = root / "tour.txt";
+
+    // The tour on the data folder as `make run` prepares it: the configuration names this server.
+    int runTour()
+    {
+        const auto program = clientProgram();
+        EXPECT_TRUE(fs::exists(program)) << program << " is not built";
+        fs::create_directories(data / "Library" / "Caches");
+        auto plist = readFile(fs::path(VQ_SOURCE_DIR) / "resources" / "EnvironmentConfig.plist");
+        plist = std::regex_replace(plist, std::regex("http://127\\.0\\.0\\.1:8480"), stub().baseUrl());
+        std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
+
+        // The tour changes the server's moments through its hooks, with the key this server made.
+        ::setenv("VQ_STAND_IN_KEY", stub().hookKey().c_str(), 1);
+        // No display, as `make run` has on a server: the client draws its pages on one of its own.
+        const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+        ::unsetenv("DISPLAY");
+        const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}, log, printed);
+        if (!display.empty())
+            ::setenv("DISPLAY", display.c_str(), 1);
+        ::unsetenv("VQ_STAND_IN_KEY");
+        return status;
+    }
+};
 
 TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
 {
-    const auto program = clientProgram();
-    ASSERT_TRUE(fs::exists(program)) << program << " is not built";
-
-    const auto data = root / "client";
-    const auto screens = root / "screens";
-    fs::create_directories(data / "Library" / "Caches");
-    auto plist = readFile(fs::path(VQ_SOURCE_DIR) / "resources" / "EnvironmentConfig.plist");
-    plist = std::regex_replace(plist, std::regex("http://127\\.0\\.0\\.1:8480"), stub().baseUrl());
-    std::ofstream(data / "Library" / "Caches" / "EnvironmentConfig.plist") << plist;
-
-    // The tour changes the server's moments through its hooks, with the key this server made.
-    ::setenv("VQ_STAND_IN_KEY", stub().hookKey().c_str(), 1);
-    // No display, as `make run` has on a server: the client draws its pages on one of its own.
-    const std::string display = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
-    ::unsetenv("DISPLAY");
-    const auto log = root / "tour.log";
-    const auto printed = root / "tour.txt";
-    const int status = run({program.string(), "--data-dir", data.string(), "--screens", screens.string(), "--tour"}, log, printed);
-    if (!display.empty())
-        ::setenv("DISPLAY", display.c_str(), 1);
-    ::unsetenv("VQ_STAND_IN_KEY");
-    ASSERT_EQ(status, 0) << readFile(log);
+    ASSERT_EQ(runTour(), 0) << readFile(log);
     EXPECT_EQ(readFile(log).find("no display"), std::string::npos) << "every page was drawn by the browser";
     // Every label given room for several lines shows all the lines its text takes.
     const auto steps = readFile(printed);
@@ -116,6 +123,31 @@ TEST_F(TourSmoke, EveryStepLeavesItsScreenshot)
     EXPECT_NE(pulling, shotOf("班级圈：新动态"));
     // The article was opened by tapping its card on the discover page, which only a laid-out page has.
     EXPECT_FALSE(shotOf("发现：文章").empty());
+}
+
+// Whoever made the data folder open to others before (an earlier `make run` made it 0755), after
+// a tour whose pages the engine drew nothing in it is readable or writable by another user.
+TEST_F(TourSmoke, TheDataFolderIsTheParentsAloneAfterPagesWereShown)
+{
+    fs::create_directories(data / "Library" / "Caches");
+    for (const auto& folder : {data, data / "Library", data / "Library" / "Caches"})
+        fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec | fs::perms::others_read
+            | fs::perms::others_exec);
+    ASSERT_EQ(runTour(), 0) << readFile(log);
+
+    std::size_t seen = 0;
+    std::vector<std::string> open;
+    for (const auto& entry : fs::recursive_directory_iterator(data)) {
+        ++seen;
+        const auto perms = entry.symlink_status().permissions();
+        if (!entry.is_symlink() && (perms & (fs::perms::group_all | fs::perms::others_all)) != fs::perms::none)
+            open.push_back(fs::relative(entry.path(), data).string());
+    }
+    const auto top = fs::status(data).permissions();
+    EXPECT_EQ(top & (fs::perms::group_all | fs::perms::others_all), fs::perms::none) << "the data folder itself";
+    EXPECT_TRUE(fs::exists(data / "Library" / "Caches" / "WebKit")) << "the engine kept its files there";
+    EXPECT_GT(seen, 10u);
+    EXPECT_TRUE(open.empty()) << open.size() << " open to others, the first: " << open.front();
 }
 
 }

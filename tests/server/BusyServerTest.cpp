@@ -24,16 +24,16 @@ class BusyServerTest : public vqtest::StandInServerTest {};
 TEST_F(BusyServerTest, OrdinaryRoutesAnswerWhileSeventyPushPollsWait)
 {
     std::atomic<int> pollsAnswered{0};
-    std::vector<vq::server::AccessTokens::Person> devicesOwners;
+    // A device of each of seventy families.
     for (int i = 0; i < kWaitingPolls; ++i)
-        devicesOwners.push_back({"device-" + std::to_string(i), "", ""});
-    stub().accessTokens().add("token-devices", devicesOwners);
+        stub().accessTokens().add("token-device-" + std::to_string(i), {{"device-" + std::to_string(i), "", ""}});
     std::vector<std::thread> devices;
     for (int i = 0; i < kWaitingPolls; ++i) {
         devices.emplace_back([this, i, &pollsAnswered] {
             httplib::Client client("127.0.0.1", stub().port());
             client.set_read_timeout(60);
-            client.Get(("/push/channel?alias=device-" + std::to_string(i) + "&wait=30&access_token=token-devices").c_str());
+            const std::string device = "device-" + std::to_string(i);
+            client.Get(("/push/channel?alias=" + device + "&wait=30&access_token=token-" + device).c_str());
             ++pollsAnswered;
         });
     }

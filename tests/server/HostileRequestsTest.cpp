@@ -233,10 +233,10 @@ TEST_F(HostileRequestsTest, LettersOfOnlyBlankLinesOrSpacesAreRefused)
     EXPECT_EQ(bodyOf(send("GET", "/vq/schoolmail", Json{{"count", "50"}}))["data"].size(), before + 1);
 }
 
-TEST_F(HostileRequestsTest, PollsPastTheCeilingAreTurnedAwayAtOnceAndOtherRoutesAnswer)
+TEST_F(HostileRequestsTest, AFamilysPollsPastItsCeilingAreTurnedAwayAtOnceAndOtherRoutesAnswer)
 {
     constexpr int kCeiling = 4;
-    server->pushChannel().setMaxWaitingPolls(kCeiling);
+    server->pushChannel().setMaxWaitingPollsPerFamily(kCeiling);
     std::vector<vq::server::AccessTokens::Person> owners{{"device-late", "", ""}};
     for (int i = 0; i < kCeiling; ++i)
         owners.push_back({"device-" + std::to_string(i), "", ""});
@@ -347,36 +347,27 @@ TEST_F(UploadShelfTest, OnlyJpegPicturesOfBoundedSizeAreKept)
     EXPECT_EQ(fetched->body, jpeg);
 }
 
-TEST_F(UploadShelfTest, AnUploaderPastItsShareIsRefusedAndNobodysPicturesArePushedOut)
+TEST_F(UploadShelfTest, AnUploaderPastItsShareLetsItsOwnOldestGoAndNobodyElses)
 {
     const std::string familys = paddedJpeg(300 * 1024, 200);
     const auto kept = bodyOf(upload(familys));
     ASSERT_EQ(kept["ret"], true);
     const std::string familysId = kept["info"]["md5"].get<std::string>();
 
-    // A stranger at another address sends 16 pictures of 4.5 MB, more than the family's share
-    // and the stranger's together would once have let stay.
+    // A stranger at another address sends 16 pictures of 4.5 MB: every one is taken, and the
+    // stranger's own oldest go to keep within its 48 MB.
     std::vector<std::string> strangers;
-    std::size_t refused = 0;
     for (int n = 0; n < 16; ++n) {
-        const auto bytes = paddedJpeg(4 * 1024 * 1024 + 512 * 1024, n);
-        const auto reply = strangerUpload(bytes);
-        if (reply.value("ret", false)) {
-            strangers.push_back(reply["info"]["md5"].get<std::string>());
-            continue;
-        }
-        ++refused;
-        EXPECT_EQ(reply["code"], 429) << n;
-        EXPECT_NE(reply.value("message", "").find("this uploader already holds its share of pictures"), std::string::npos) << reply.dump();
+        const auto reply = strangerUpload(paddedJpeg(4 * 1024 * 1024 + 512 * 1024, n));
+        ASSERT_EQ(reply.value("ret", false), true) << n << " " << reply.dump();
+        strangers.push_back(reply["info"]["md5"].get<std::string>());
     }
-    EXPECT_EQ(strangers.size(), 10u) << "48 MB is ten pictures of 4.5 MB";
-    EXPECT_EQ(refused, 6u);
 
     const auto fetched = client->Get("/zimg/" + familysId);
     ASSERT_TRUE(fetched);
     EXPECT_EQ(fetched->status, 200) << "the family's picture stays";
-    for (const auto& id : strangers)
-        EXPECT_EQ(client->Get("/zimg/" + id)->status, 200) << id;
+    for (std::size_t n = 0; n < strangers.size(); ++n)
+        EXPECT_EQ(client->Get("/zimg/" + strangers[n])->status, n < 6 ? 404 : 200) << "48 MB is the newest ten of 4.5 MB: " << n;
     EXPECT_EQ(bodyOf(upload(paddedJpeg(300 * 1024, 201)))["ret"], true) << "the family's own share is untouched";
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -127,6 +129,44 @@ TEST_F(SessionsFileTest, AFileThatCannotBeWrittenIsToldOfOnce)
     tokens.add("token-b");
     ASSERT_EQ(log.size(), 1u);
     EXPECT_NE(log.front().find("cannot be written"), std::string::npos) << log.front();
+}
+
+TEST_F(SessionsFileTest, EveryShapeAServerWroteIsReadAndASignInAddsOneLine)
+{
+    const std::string now = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> live;
+        std::vector<std::string> gone;
+    };
+    const std::string signInB = "{\"add\":\"token-b\",\"at\":" + now + ",\"people\":[{\"id\":\"10002\"}]}\n";
+    const std::vector<Case> cases{
+        {"one object, as written before sessions expired", R"({"token-a": [{"id": "10001", "displayName": "王芳"}]})", {"token-a"}, {}},
+        {"the sessions, then sign-ins and sign-outs",
+            "{\"token-a\":{\"at\":" + now + ",\"n\":0,\"people\":[{\"id\":\"10001\"}]}}\n" + signInB + "{\"end\":\"token-a\"}\n",
+            {"token-b"}, {"token-a"}},
+        {"a last sign-in cut short", "{}\n" + signInB + "{\"add\":\"token-c\",\"at\":", {"token-b"}, {"token-c"}},
+    };
+    for (const auto& c : cases) {
+        ASSERT_TRUE(platform::files::writeAtomically(file(), c.bytes));
+        std::vector<std::string> log;
+        auto tokens = started(log);
+        EXPECT_TRUE(log.empty()) << c.name << ": " << log.front();
+        for (const auto& token : c.live)
+            EXPECT_TRUE(tokens->isLive(token)) << c.name << ": " << token;
+        for (const auto& token : c.gone)
+            EXPECT_FALSE(tokens->isLive(token)) << c.name << ": " << token;
+
+        // A sign-in appends its line: what was written stays as it was.
+        const auto before = platform::files::read(file()).value_or("");
+        tokens->add("token-new", {{"10003", "", ""}});
+        const auto after = platform::files::read(file()).value_or("");
+        EXPECT_EQ(after.substr(0, before.size()), before) << c.name;
+        EXPECT_EQ(std::count(after.begin() + before.size(), after.end(), '\n'), 1) << c.name;
+        EXPECT_TRUE(started(log)->isLive("token-new")) << c.name;
+    }
 }
 
 }
