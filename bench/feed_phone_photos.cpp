@@ -18,6 +18,7 @@
 #include "platform/ui/WebImageManager.h"
 #include "platform/ui/Window.h"
 
+#include "bench/BenchRow.h"
 #include "bench/FrameTimes.h"
 #include "bench/RatioReporter.h"
 
@@ -275,20 +276,21 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv, [] {
-        if (!worst.arrived)
-            std::printf("%-28s some photos never arrived: the figures below are not the whole page's\n", "phone photos");
+        if (!worst.arrived) {
+            benchrow::printMissing("phone photos scrolled: longest main-thread task", "some photos never arrived");
+            return;
+        }
         // Judged on the main thread's own processor time: on a shared machine the wall clock
         // also counts the turns other programs took from it.
-        std::printf("%-28s longest main-thread task %.2f ms of its CPU, %.2f ms wall (aim under %.1f ms) %s\n",
-            "phone photos scrolled", worst.longestTaskCpuMs, worst.longestTaskMs, kFrameAimMs,
-            worst.longestTaskCpuMs < kFrameAimMs ? "ok" : "OVER");
+        benchrow::print("phone photos scrolled: longest main-thread task (CPU)",
+            "-", benchrow::figure(worst.longestTaskCpuMs, " ms (", 1) + benchrow::figure(worst.longestTaskMs, " wall)", 1),
+            benchrow::aim(kFrameAimMs, " ms"), benchrow::verdict(worst.longestTaskCpuMs < kFrameAimMs));
         // The whole window painted each frame, where the window repaints only what changed: the
         // feed's own cost beside the photos', reported without an aim.
-        std::printf("%-28s longest frame, whole window laid out and painted: %.2f ms of its CPU, %.2f ms wall (reported, no aim)\n",
-            "phone photos scrolled", worst.longestFrameCpuMs, worst.longestFrameMs);
-        std::printf("%-28s resident growth %.1f MB at the peak, %.1f MB at the end (aim under %.0f MB) %s\n",
-            "phone photos scrolled", worst.peakGrowthMb, worst.endGrowthMb, kMemoryAimMb,
-            worst.peakGrowthMb < kMemoryAimMb ? "ok" : "OVER");
+        benchrow::printJudged("phone photos scrolled: whole-window frame (CPU)", "-", worst.longestFrameCpuMs, 0, " ms", 1);
+        benchrow::print("phone photos scrolled: resident growth at the peak",
+            "-", benchrow::figure(worst.peakGrowthMb, " MB", 1),
+            benchrow::aim(kMemoryAimMb, " MB"), benchrow::verdict(worst.peakGrowthMb < kMemoryAimMb));
     });
     return 0;
 }
