@@ -2,8 +2,9 @@
 // main loop runs what is due and repaints the changed part of the frame at scale 2, beside the
 // feed's animated activity gift. Reports the main thread's CPU
 // from the tap until the unfolded row is painted, the longest single turn, and the main thread's
-// share of a core over 3 s at rest with the post unfolded. Aims: under 1.5 s, no turn over
-// 100 ms, under 2 % at rest.
+// share of a core over 3 s at rest with the post unfolded, and the resident memory the unfolded
+// post adds (from before the tap to the end of the rest) and its peak on the way. Aims: under
+// 1.5 s, no turn over 100 ms, under 2 % at rest, under 40 MB at rest and at the peak.
 #include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
@@ -22,6 +23,7 @@
 
 #include "bench/BenchLoad.h"
 #include "bench/LongTexts.h"
+#include "bench/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -124,6 +126,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     double unfoldCpu = 0;
     double longest = 0;
     double restShare = 0;
+    double residentGrowth = 0;
+    double peakGrowth = 0;
     for (auto _ : state) {
         seedFeed(text, ++round);
         ui::Application::sharedApplication().reset();
@@ -150,6 +154,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
         const auto record = feed->cellList().front();
 
         // The tap, then turns at 60 a second until the unfolded row is painted.
+        const double residentBefore = residentKb();
+        resetPeakResident();
         const double start = threadCpuSeconds();
         cell->unfoldButton->sendActions(ui::Control::TouchUpInside);
         longest = threadCpuSeconds() - start;
@@ -175,6 +181,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
         }
         const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
         restShare = (threadCpuSeconds() - restStart) / wall;
+        residentGrowth = residentKb() - residentBefore;
+        peakGrowth = peakResidentKb() - residentBefore;
         if (record->foldOrNot)
             state.SkipWithError("the post did not unfold");
         window.reset();
@@ -184,6 +192,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     state.counters["unfold_main_ms"] = unfoldCpu * 1000;
     state.counters["longest_turn_ms"] = longest * 1000;
     state.counters["rest_core_pct"] = restShare * 100;
+    state.counters["unfolded_resident_mb"] = residentGrowth / 1024;
+    state.counters["unfold_peak_mb"] = peakGrowth / 1024;
 }
 BENCHMARK(BM_LongPostUnfoldInFeed)
     ->ArgName("script")
