@@ -6,10 +6,10 @@ find_package(GTest REQUIRED)
 set(VQ_TEST_SHARDS 4)
 set(VQ_TEST_SHARDS_app 12)
 set(VQ_TEST_SHARDS_ui 12)
-set(VQ_TEST_SHARDS_attendance 8)
+set(VQ_TEST_SHARDS_attendance 12)
 set(VQ_TEST_SHARDS_classcircle 8)
 set(VQ_TEST_SHARDS_faults 8)
-set(VQ_TEST_SHARDS_platform 8)
+set(VQ_TEST_SHARDS_platform 12)
 
 # Helpers shared by every test program (fixtures, the in-process stand-in server, ...).
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
