@@ -27,6 +27,7 @@
 
 #include "bench/FeedFixture.h"
 #include "bench/RatioReporter.h"
+#include "bench/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 #include <pango/pangocairo.h>
@@ -42,6 +43,7 @@ namespace {
 
 using namespace platform;
 using namespace feedbench;
+using vqbench::residentKb;
 
 constexpr int kNew = 20;
 
@@ -130,19 +132,6 @@ private:
     ImageContext m_canvas;
     double m_offset = 0;
 };
-
-// Resident memory of the process (kB), from /proc/self/statm.
-double residentKb()
-{
-    long pages = 0;
-    long resident = 0;
-    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
-        if (std::fscanf(statm, "%ld %ld", &pages, &resident) != 2)
-            resident = 0;
-        std::fclose(statm);
-    }
-    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / 1024.0;
-}
 
 void BM_ScrollFeed(benchmark::State& state)
 {

@@ -2,8 +2,10 @@
 // main loop runs what is due and repaints the changed part of the frame at scale 2, beside the
 // feed's animated activity gift. Reports the time from the tap until the unfolded row is painted
 // (wall time, with the main thread's CPU beside it), the longest single turn (wall time), and the
-// main thread's share of a core over 3 s at rest with the post unfolded, for each script: the
-// median of the repetitions. Aims: under 1.5 s, no turn over 100 ms, under 2 % at rest.
+// main thread's share of a core over 3 s at rest with the post unfolded, and the resident memory
+// the unfolded post adds (from before the tap to the end of the rest) and its peak on the way, for
+// each script: the median of the repetitions. Aims: under 1.5 s, no turn over 100 ms, under 2 % at
+// rest, under 40 MB at rest and at the peak.
 #include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
@@ -23,6 +25,7 @@
 #include "bench/BenchRow.h"
 #include "bench/LongTexts.h"
 #include "bench/RatioReporter.h"
+#include "bench/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
 
@@ -48,6 +51,7 @@ constexpr double kRestSeconds = 3;
 constexpr double kUnfoldAimMs = 1500;
 constexpr double kTurnAimMs = 100;
 constexpr double kRestAimPercent = 2;
+constexpr double kMemoryAimMb = 40;
 
 using WallClock = std::chrono::steady_clock;
 
@@ -57,6 +61,8 @@ struct UnfoldFigures {
     std::vector<double> unfoldCpuMs;
     std::vector<double> longestTurnMs;
     std::vector<double> restPercent;
+    std::vector<double> residentGrowthMb;
+    std::vector<double> peakGrowthMb;
 };
 std::map<std::int64_t, UnfoldFigures> g_figures;
 
@@ -147,6 +153,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     double unfoldCpu = 0;
     double longest = 0;
     double restShare = 0;
+    double residentGrowth = 0;
+    double peakGrowth = 0;
     for (auto _ : state) {
         seedFeed(text, ++round);
         ui::Application::sharedApplication().reset();
@@ -173,6 +181,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
         const auto record = feed->cellList().front();
 
         // The tap, then turns at 60 a second until the unfolded row is painted.
+        const double residentBefore = residentKb();
+        resetPeakResident();
         const double start = threadCpuSeconds();
         const auto wallStart = WallClock::now();
         cell->unfoldButton->sendActions(ui::Control::TouchUpInside);
@@ -199,6 +209,8 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
             std::this_thread::sleep_until(next);
         }
         restShare = (threadCpuSeconds() - restStart) / (wallMsSince(restWallStart) / 1000);
+        residentGrowth = residentKb() - residentBefore;
+        peakGrowth = peakResidentKb() - residentBefore;
         if (record->foldOrNot)
             state.SkipWithError("the post did not unfold");
         window.reset();
@@ -209,12 +221,16 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     state.counters["unfold_main_cpu_ms"] = unfoldCpu * 1000;
     state.counters["longest_turn_ms"] = longest;
     state.counters["rest_core_pct"] = restShare * 100;
+    state.counters["unfolded_resident_mb"] = residentGrowth / 1024;
+    state.counters["unfold_peak_mb"] = peakGrowth / 1024;
     if (!state.error_occurred()) {
         auto& figures = g_figures[state.range(0)];
         figures.unfoldMs.push_back(unfoldMs);
         figures.unfoldCpuMs.push_back(unfoldCpu * 1000);
         figures.longestTurnMs.push_back(longest);
         figures.restPercent.push_back(restShare * 100);
+        figures.residentGrowthMb.push_back(residentGrowth / 1024);
+        figures.peakGrowthMb.push_back(peakGrowth / 1024);
     }
 }
 BENCHMARK(BM_LongPostUnfoldInFeed)
@@ -265,5 +281,9 @@ int main(int argc, char** argv)
     printScriptsRow("1 MB post unfolded in the feed: longest turn of the loop", &UnfoldFigures::longestTurnMs, kTurnAimMs, " ms", 0);
     printScriptsRow("1 MB post unfolded in the feed: main thread at rest, share of a core", &UnfoldFigures::restPercent,
         kRestAimPercent, " %", 1);
+    printScriptsRow("1 MB post unfolded in the feed: resident memory it adds, at rest", &UnfoldFigures::residentGrowthMb,
+        kMemoryAimMb, " MB", 1);
+    printScriptsRow("1 MB post unfolded in the feed: resident memory it adds, at the peak", &UnfoldFigures::peakGrowthMb,
+        kMemoryAimMb, " MB", 1);
     return 0;
 }

@@ -1,7 +1,15 @@
 find_package(GTest REQUIRED)
 
+# Shards per test program: a few, more for the programs whose tests drive whole windows, pages
+# and long texts, so that no shard comes near its limit on a busy machine. The client's own
+# program gets one shard per test: each starts a client and its server.
 set(VQ_TEST_SHARDS 4)
-math(EXPR VQ_TEST_SHARDS_LAST "${VQ_TEST_SHARDS} - 1")
+set(VQ_TEST_SHARDS_app 12)
+set(VQ_TEST_SHARDS_ui 12)
+set(VQ_TEST_SHARDS_attendance 12)
+set(VQ_TEST_SHARDS_classcircle 8)
+set(VQ_TEST_SHARDS_faults 8)
+set(VQ_TEST_SHARDS_platform 12)
 
 # Helpers shared by every test program (fixtures, the in-process stand-in server, ...).
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
@@ -30,11 +38,17 @@ foreach(test_dir ${test_dirs})
   target_link_libraries(tests_${folder} PRIVATE vq_test_support GTest::gmock_main)
   vq_our_code(tests_${folder})
   # A few shards per program: one process per test costs more in start-up than the tests take.
-  foreach(shard RANGE 0 ${VQ_TEST_SHARDS_LAST})
+  if(DEFINED VQ_TEST_SHARDS_${folder})
+    set(shards ${VQ_TEST_SHARDS_${folder}})
+  else()
+    set(shards ${VQ_TEST_SHARDS})
+  endif()
+  math(EXPR last_shard "${shards} - 1")
+  foreach(shard RANGE 0 ${last_shard})
     add_test(NAME ${folder}_${shard} COMMAND tests_${folder} --gtest_brief=1
       WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
     # A hang fails the shard after a generous limit instead of stalling the whole run.
     set_tests_properties(${folder}_${shard} PROPERTIES TIMEOUT 300
-      ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${VQ_TEST_SHARDS};GTEST_SHARD_INDEX=${shard}")
+      ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endforeach()

@@ -212,37 +212,126 @@ void ZKTextView::cookEmotionString()
         setNeedsDisplay();
 }
 
+namespace {
+
+// Lays out `piece`, the part of the laid-out text from UTF-16 unit `unitBase`, wrapped at `width`
+// (Pango units). `emotions` are those of the whole text.
+PangoLayout* newPieceLayout(PangoContext* context, int width, std::string_view piece, std::size_t unitBase,
+    const std::vector<ZKTextView::EmotionRun>& emotions)
+{
+    PangoLayout* layout = pango_layout_new(context ? context : platform::TextLayout::context());
+    pango_layout_set_font_description(layout, postFont());
+    pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
+    const std::size_t units = platform::utf16::length(piece);
+    PangoAttrList* attributes = pango_attr_list_new();
+    PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
+        static_cast<int>(kEmotionAscent * PANGO_SCALE)};
+    platform::utf16::ByteOffsets bytes(piece);
+    for (const auto& emotion : emotions) {
+        if (emotion.range.location < unitBase || emotion.range.end() > unitBase + units)
+            continue;
+        const auto start = bytes.at(emotion.range.location - unitBase);
+        const auto end = bytes.at(emotion.range.end() - unitBase);
+        if (start >= end)
+            continue;
+        PangoAttribute* shape = pango_attr_shape_new(&box, &box);
+        shape->start_index = static_cast<guint>(start);
+        shape->end_index = static_cast<guint>(end);
+        pango_attr_list_insert(attributes, shape);
+    }
+    pango_layout_set_attributes(layout, attributes);
+    pango_attr_list_unref(attributes);
+    pango_layout_set_width(layout, width);
+    platform::wrapByCharacters(layout);
+    return layout;
+}
+
+}
+
 struct ZKTextView::Typeset {
-    // A long text is laid out in pieces, each from the start of one of its lines.
-    std::vector<PangoLayout*> layouts;
+    // A stretch of the laid-out text laid out as one Pango layout; its first lines are the text's
+    // (the rest, unsettled by what follows the cut, come from the next piece).
+    struct Piece {
+        std::size_t byte;      // where it begins in the laid-out text
+        std::size_t length;    // bytes laid out
+        std::size_t unit;      // its UTF-16 start
+        std::size_t firstLine; // the typeset's index of its first line
+    };
+
+    // How far past its 21-point box any line's ink reaches, up and down (a stack of marks).
+    struct InkReach {
+        double above = 0;
+        double below = 0;
+
+        void take(PangoLayoutLine* line)
+        {
+            PangoRectangle ink;
+            pango_layout_line_get_extents(line, &ink, nullptr);
+            if (ink.width > 0 && ink.height > 0) {
+                above = std::max(above, -(kFirstBaseline + fromPango(ink.y)));
+                below = std::max(below, kFirstBaseline + fromPango(ink.y + ink.height) - ZKTextView::kLineHeight);
+            }
+        }
+    };
+
     // The context of a typeset made on a worker, owned: its fonts are no other thread's.
     PangoContext* context = nullptr;
     int width = 0; // Pango units
+    std::vector<Piece> pieces;
     // All the text's lines, or (laid out from a beginning of the text) its first lines only.
     std::vector<Line> lines;
     bool whole = true;
 
-    // How far past its 21-point box any line's ink reaches, up and down (a stack of marks). Found
-    // when first asked: a feed measures every post and draws few, and measuring needs no ink.
-    struct InkReach {
-        double above = 0;
-        double below = 0;
-    };
-    const InkReach& inkReach() const
+    // The glyphs of line `index`: from its piece's layout, laid out again when it is not one of
+    // the few kept. `text` and `emotions` are those the typeset was made of.
+    PangoLayoutLine* glyphsOf(std::size_t index, const std::string& text, const std::vector<EmotionRun>& emotions) const
+    {
+        const Line& line = lines[index];
+        PangoLayout* layout = layoutOf(line.piece, text, emotions);
+        return pango_layout_get_line_readonly(layout, static_cast<int>(index - pieces[line.piece].firstLine));
+    }
+
+    // Found while laying out in pieces, else when first asked: a feed measures every post and
+    // draws few, and measuring needs no ink.
+    const InkReach& inkReach(const std::string& text, const std::vector<EmotionRun>& emotions) const
     {
         if (!m_inkReach) {
             InkReach reach;
-            for (const Line& line : lines) {
-                PangoRectangle ink;
-                pango_layout_line_get_extents(line.line, &ink, nullptr);
-                if (ink.width > 0 && ink.height > 0) {
-                    reach.above = std::max(reach.above, -(kFirstBaseline + fromPango(ink.y)));
-                    reach.below = std::max(reach.below, kFirstBaseline + fromPango(ink.y + ink.height) - ZKTextView::kLineHeight);
-                }
-            }
+            for (std::size_t i = 0; i < lines.size(); ++i)
+                reach.take(glyphsOf(i, text, emotions));
             m_inkReach = reach;
         }
         return *m_inkReach;
+    }
+    void setInkReach(InkReach reach) { m_inkReach = reach; }
+
+    // Takes the layout of piece `piece`, as the newest kept.
+    void keepLayout(std::size_t piece, PangoLayout* layout) const
+    {
+        m_kept.push_back({piece, layout});
+        if (m_kept.size() > kKeptLayouts) {
+            g_object_unref(m_kept.front().second);
+            m_kept.erase(m_kept.begin());
+        }
+    }
+    // Takes the layout of piece `piece` while fewer are kept, else drops it: a text is shown from
+    // its top, so laying out keeps the first pieces' glyphs.
+    void keepLayoutIfRoom(std::size_t piece, PangoLayout* layout)
+    {
+        if (m_kept.size() < kKeptLayouts)
+            m_kept.push_back({piece, layout});
+        else
+            g_object_unref(layout);
+    }
+    // Gives up the layout of piece `piece`, if kept.
+    PangoLayout* takeLayout(std::size_t piece)
+    {
+        const auto found = std::find_if(m_kept.begin(), m_kept.end(), [piece](const auto& kept) { return kept.first == piece; });
+        if (found == m_kept.end())
+            return nullptr;
+        PangoLayout* layout = found->second;
+        m_kept.erase(found);
+        return layout;
     }
 
     Typeset() = default;
@@ -250,13 +339,30 @@ struct ZKTextView::Typeset {
     Typeset& operator=(const Typeset&) = delete;
     ~Typeset()
     {
-        for (PangoLayout* layout : layouts)
-            g_object_unref(layout);
+        for (const auto& kept : m_kept)
+            g_object_unref(kept.second);
         if (context)
             g_object_unref(context);
     }
 
 private:
+    // Layouts kept: those of the pieces drawn last, enough for a screenful of lines. A megabyte of
+    // text laid out holds hundreds of megabytes of glyphs; its lines' places hold a hundredth.
+    static constexpr std::size_t kKeptLayouts = 4;
+
+    PangoLayout* layoutOf(std::size_t piece, const std::string& text, const std::vector<EmotionRun>& emotions) const
+    {
+        const auto found = std::find_if(m_kept.begin(), m_kept.end(), [piece](const auto& kept) { return kept.first == piece; });
+        if (found != m_kept.end()) {
+            std::rotate(found, found + 1, m_kept.end());
+            return m_kept.back().second;
+        }
+        const Piece& stretch = pieces[piece];
+        keepLayout(piece, newPieceLayout(context, width, std::string_view(text).substr(stretch.byte, stretch.length), stretch.unit, emotions));
+        return m_kept.back().second;
+    }
+
+    mutable std::vector<std::pair<std::size_t, PangoLayout*>> m_kept; // the newest last
     mutable std::optional<InkReach> m_inkReach;
 };
 
@@ -291,38 +397,16 @@ struct TypesetKeyHash {
 };
 
 // Lays out `piece`, the part of the laid-out text from byte `byteBase` (UTF-16 unit `unitBase`),
-// and appends its lines. `emotions` are those of the whole text.
+// as the typeset's next piece, and appends its lines. `emotions` are those of the whole text.
 void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size_t byteBase, std::size_t unitBase,
     const std::vector<ZKTextView::EmotionRun>& emotions)
 {
-    PangoLayout* layout = pango_layout_new(typeset.context ? typeset.context : platform::TextLayout::context());
-    typeset.layouts.push_back(layout);
-    pango_layout_set_font_description(layout, postFont());
-    pango_layout_set_text(layout, piece.data(), static_cast<int>(piece.size()));
-    const std::size_t units = platform::utf16::length(piece);
-    PangoAttrList* attributes = pango_attr_list_new();
-    PangoRectangle box{0, -static_cast<int>(kEmotionAscent * PANGO_SCALE), static_cast<int>(kEmotionWidth * PANGO_SCALE),
-        static_cast<int>(kEmotionAscent * PANGO_SCALE)};
-    platform::utf16::ByteOffsets bytes(piece);
-    for (const auto& emotion : emotions) {
-        if (emotion.range.location < unitBase || emotion.range.end() > unitBase + units)
-            continue;
-        const auto start = bytes.at(emotion.range.location - unitBase);
-        const auto end = bytes.at(emotion.range.end() - unitBase);
-        if (start >= end)
-            continue;
-        PangoAttribute* shape = pango_attr_shape_new(&box, &box);
-        shape->start_index = static_cast<guint>(start);
-        shape->end_index = static_cast<guint>(end);
-        pango_attr_list_insert(attributes, shape);
-    }
-    pango_layout_set_attributes(layout, attributes);
-    pango_attr_list_unref(attributes);
-    pango_layout_set_width(layout, typeset.width);
-    platform::wrapByCharacters(layout);
-
+    PangoLayout* layout = newPieceLayout(typeset.context, typeset.width, piece, unitBase, emotions);
+    const std::size_t pieceIndex = typeset.pieces.size();
     auto& lines = typeset.lines;
     const std::size_t first = lines.size();
+    typeset.pieces.push_back({byteBase, piece.size(), unitBase, first});
+    typeset.keepLayout(pieceIndex, layout);
     // Each line's start in UTF-16 units counts on from the previous line's: linear in the text.
     std::size_t byte = 0;
     std::size_t start = unitBase;
@@ -335,10 +419,11 @@ void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size
             start += platform::utf16::length(piece.substr(byte, lineByte - byte));
             byte = lineByte;
         }
-        lines.push_back({line, {start, 0}, fromPango(logical.width), fromPango(logical.height), byteBase});
+        const std::size_t lineEnd = byteBase + static_cast<std::size_t>(std::max(0, line->start_index + line->length));
+        lines.push_back({{start, 0}, fromPango(logical.width), fromPango(logical.height), byteBase + lineByte, lineEnd, pieceIndex});
     }
     // A closing line break opens no further line.
-    if (lines.size() > first + 1 && lines.back().line->length == 0)
+    if (lines.size() > first + 1 && lines.back().byteEnd == lines.back().byte)
         lines.pop_back();
     // A line runs to where the next begins, its line break included.
     start += platform::utf16::length(piece.substr(byte));
@@ -350,15 +435,27 @@ void layOutPiece(ZKTextView::Typeset& typeset, std::string_view piece, std::size
 
 std::size_t lineStartByte(const ZKTextView::Line& line)
 {
-    return line.layoutByte + static_cast<std::size_t>(std::max(0, line.line->start_index));
+    return line.byte;
 }
 
-// Moves the first `count` lines of `piece`, with its layouts, to the end of `typeset`.
-void keepLines(ZKTextView::Typeset& typeset, ZKTextView::Typeset& piece, std::size_t count)
+// Moves the first `count` lines of `piece` (a typeset of one piece), with its piece and layout, to
+// the end of `typeset`; adds their ink to `reach` when one is given.
+void keepLines(ZKTextView::Typeset& typeset, ZKTextView::Typeset& piece, std::size_t count, ZKTextView::Typeset::InkReach* reach,
+    const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions)
 {
-    typeset.lines.insert(typeset.lines.end(), piece.lines.begin(), piece.lines.begin() + static_cast<long>(count));
-    typeset.layouts.insert(typeset.layouts.end(), piece.layouts.begin(), piece.layouts.end());
-    piece.layouts.clear();
+    if (reach)
+        for (std::size_t i = 0; i < count; ++i)
+            reach->take(piece.glyphsOf(i, text, emotions));
+    const std::size_t pieceIndex = typeset.pieces.size();
+    auto stretch = piece.pieces.front();
+    stretch.firstLine = typeset.lines.size();
+    typeset.pieces.push_back(stretch);
+    for (std::size_t i = 0; i < count; ++i) {
+        typeset.lines.push_back(piece.lines[i]);
+        typeset.lines.back().piece = pieceIndex;
+    }
+    if (PangoLayout* layout = piece.takeLayout(0))
+        typeset.keepLayoutIfRoom(pieceIndex, layout);
 }
 
 // The end of the last paragraph (its line break included) within the first `limit` bytes; 0 for none.
@@ -425,7 +522,11 @@ std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, cons
     };
     std::size_t byte = 0;
     std::size_t unit = 0;
-    while (text.size() > ZKTextView::kLaidOutWholeUpTo && text.size() - byte > 2 * pieceBytes && typeset->lines.size() < wanted) {
+    // A long text's ink is measured as its pieces pass: only the newest few layouts stay. A short
+    // one's is found when first drawn (a feed measures every post and draws few).
+    const bool inPieces = text.size() > ZKTextView::kLaidOutWholeUpTo;
+    ZKTextView::Typeset::InkReach reach;
+    while (inPieces && text.size() - byte > 2 * pieceBytes && typeset->lines.size() < wanted) {
         const std::string_view rest = std::string_view(text).substr(byte);
         std::unique_ptr<ZKTextView::Typeset> trial;
         std::size_t kept = 0;
@@ -463,19 +564,24 @@ std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, cons
             }
             unit = kept < trial->lines.size() ? trial->lines[kept].range.location : trial->lines.back().range.end();
         }
-        keepLines(*typeset, *trial, kept);
+        keepLines(*typeset, *trial, kept, &reach, text, emotions);
         byte = next;
     }
-    if (typeset->lines.size() < wanted)
-        layOutPiece(*typeset, std::string_view(text).substr(byte), byte, unit, emotions);
-    else
+    if (typeset->lines.size() < wanted) {
+        auto last = fresh();
+        layOutPiece(*last, std::string_view(text).substr(byte), byte, unit, emotions);
+        keepLines(*typeset, *last, last->lines.size(), inPieces ? &reach : nullptr, text, emotions);
+    } else {
         typeset->whole = false;
+    }
+    if (inPieces)
+        typeset->setInkReach(reach);
     return typeset;
 }
 
 // The most recently laid-out post texts of this thread: a record measures its text folded and
 // unfolded, and its cell then shows the same text at the same width. Long texts count by their
-// size: a megabyte of text laid out holds tens of megabytes, so only the newest long one stays.
+// size: a megabyte of text laid out keeps some megabytes of lines, so only the newest long one stays.
 using Typesets = platform::RecentlyUsed<TypesetKey, std::shared_ptr<const ZKTextView::Typeset>, TypesetKeyHash>;
 
 Typesets& typesets()
@@ -571,8 +677,6 @@ void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::strin
         [text = probe->laidOutString(), emotions = probe->m_emotions, key = std::move(key), ready = std::move(ready)]() mutable {
             auto typeset = typesetPieces(text, emotions, key.width, std::numeric_limits<std::size_t>::max(),
                 platform::TextLayout::privateContext());
-            // Its ink too, here: a long text's lines would cost the main thread the time.
-            typeset->inkReach();
             platform::dispatch::mainQueue().async(
                 [key = std::move(key), typeset = std::shared_ptr<const Typeset>(std::move(typeset)), ready = std::move(ready)]() mutable {
                     typesets().insert(std::move(key), std::move(typeset));
@@ -581,56 +685,61 @@ void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::strin
         });
 }
 
-const std::vector<ZKTextView::Line>& ZKTextView::lines() const
+const ZKTextView::Typeset& ZKTextView::lines() const
 {
     return linesThrough(std::numeric_limits<std::size_t>::max());
 }
 
-const std::vector<ZKTextView::Line>& ZKTextView::linesThrough(std::size_t count) const
+const ZKTextView::Typeset& ZKTextView::linesThrough(std::size_t count) const
 {
-    static const std::vector<Line> none;
+    static const Typeset none;
     if (m_newString.empty())
         return none;
-    return typeset(count > kFirstLines)->lines;
+    return *typeset(count > kFirstLines);
 }
 
-const std::vector<ZKTextView::Line>& ZKTextView::linesThroughUnit(std::size_t end) const
+const ZKTextView::Typeset& ZKTextView::linesThroughUnit(std::size_t end) const
 {
-    static const std::vector<Line> none;
+    static const Typeset none;
     if (m_newString.empty())
         return none;
     const Typeset* first = typeset(false);
     if (first->whole || (!first->lines.empty() && first->lines.back().range.end() >= end))
-        return first->lines;
-    return typeset(true)->lines;
+        return *first;
+    return *typeset(true);
 }
 
-double ZKTextView::offsetInLine(const Line& line, std::size_t index) const
+PangoLayoutLine* ZKTextView::glyphsOf(const Typeset& laidOut, std::size_t line) const
 {
-    const auto lineEnd = line.layoutByte + static_cast<std::size_t>(line.line->start_index + line.line->length);
+    return laidOut.glyphsOf(line, laidOutString(), m_emotions);
+}
+
+double ZKTextView::offsetInLine(const Typeset& laidOut, std::size_t line, std::size_t index) const
+{
+    const Line& at = laidOut.lines[line];
     const auto byte = platform::utf16::byteOffset(laidOutString(), index);
-    if (byte >= lineEnd)
-        return line.width;
+    if (byte >= at.byteEnd)
+        return at.width;
     int x = 0;
-    pango_layout_line_index_to_x(line.line, static_cast<int>(byte - line.layoutByte), FALSE, &x);
+    pango_layout_line_index_to_x(glyphsOf(laidOut, line), static_cast<int>(byte - laidOut.pieces[at.piece].byte), FALSE, &x);
     return fromPango(x);
 }
 
 std::int32_t ZKTextView::getTextLines() const
 {
-    return static_cast<std::int32_t>(lines().size());
+    return static_cast<std::int32_t>(lines().lines.size());
 }
 
 bool ZKTextView::isLongerThanFold() const
 {
-    return linesThrough(kFoldedLines + 1).size() > static_cast<std::size_t>(kFoldedLines);
+    return linesThrough(kFoldedLines + 1).lines.size() > static_cast<std::size_t>(kFoldedLines);
 }
 
 float ZKTextView::getTextHeight() const
 {
     if (m_isFold)
-        return static_cast<float>(std::min(linesThrough(kFoldedLines).size(), static_cast<std::size_t>(kFoldedLines)) * kLineHeight);
-    return static_cast<float>(static_cast<double>(lines().size()) * kLineHeight);
+        return static_cast<float>(std::min(linesThrough(kFoldedLines).lines.size(), static_cast<std::size_t>(kFoldedLines)) * kLineHeight);
+    return static_cast<float>(static_cast<double>(lines().lines.size()) * kLineHeight);
 }
 
 std::shared_ptr<const platform::Image> ZKTextView::getEmotionForKey(const std::string& name)
@@ -665,7 +774,7 @@ void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& 
         m_limitCharIndex = static_cast<std::int64_t>(laidOut[kFoldedLines - 1].range.end());
     // A pixel more each way for the edges' antialiasing.
     constexpr double kEdge = 1;
-    const auto& ink = laidOutSet->inkReach();
+    const auto& ink = laidOutSet->inkReach(laidOutString(), m_emotions);
     const auto first = static_cast<std::size_t>(std::max(0.0, std::floor((rect.minY() - ink.below - kEdge) / kLineHeight)));
     const auto last = static_cast<std::size_t>(std::max(0.0, std::ceil((rect.maxY() + ink.above + kEdge) / kLineHeight) - 1));
     cairo_t* cr = context.cairo();
@@ -674,11 +783,11 @@ void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& 
         const Line& line = laidOut[i];
         const double baseline = kFirstBaseline + kLineHeight * static_cast<double>(i);
         cairo_set_source_rgba(cr, 0, 0, 0, 1);
-        showGlyphsAcross(cr, *line.line, baseline, rect.minX(), rect.maxX());
+        showGlyphsAcross(cr, *glyphsOf(*laidOutSet, i), baseline, rect.minX(), rect.maxX());
         for (const EmotionRun& emotion : m_emotions) {
             if (emotion.range.location < line.range.location || emotion.range.location >= line.range.end())
                 continue;
-            const double x = offsetInLine(line, emotion.range.location) + kImageInset;
+            const double x = offsetInLine(*laidOutSet, i, emotion.range.location) + kImageInset;
             context.drawImage(*getEmotionForKey(emotion.name), {x, baseline - kImageRise, kImageSide, kImageSide});
         }
     }
@@ -693,7 +802,8 @@ void ZKTextView::tapMyself(platform::Point point)
     }
     bool hit = false;
     // Only lines that start above the point can hold it.
-    const auto& laidOut = linesThrough(point.y < 0 ? 0 : static_cast<std::size_t>(point.y / kLineHeight) + 1);
+    const Typeset& laidOutSet = linesThrough(point.y < 0 ? 0 : static_cast<std::size_t>(point.y / kLineHeight) + 1);
+    const auto& laidOut = laidOutSet.lines;
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const double top = kLineHeight * static_cast<double>(i);
@@ -701,9 +811,9 @@ void ZKTextView::tapMyself(platform::Point point)
             continue;
         int byte = 0;
         int trailing = 0;
-        pango_layout_line_x_to_index(line.line, static_cast<int>(std::lround(point.x * PANGO_SCALE)), &byte, &trailing);
+        pango_layout_line_x_to_index(glyphsOf(laidOutSet, i), static_cast<int>(std::lround(point.x * PANGO_SCALE)), &byte, &trailing);
         const std::string& text = laidOutString();
-        const std::size_t at = line.layoutByte + static_cast<std::size_t>(std::max(0, byte));
+        const std::size_t at = laidOutSet.pieces[line.piece].byte + static_cast<std::size_t>(std::max(0, byte));
         std::size_t index = platform::utf16::unitOffset(text, at);
         if (trailing > 0) {
             // Past the middle of a character: the index after it, as the caret would stand.
@@ -744,14 +854,15 @@ bool ZKTextView::judgeIndexInSelectedRange(std::size_t index)
 std::vector<platform::Rect> ZKTextView::getSelectedCGRectWithClickRange(Range range) const
 {
     std::vector<platform::Rect> rects;
-    const auto& laidOut = linesThroughUnit(range.end());
+    const Typeset& laidOutSet = linesThroughUnit(range.end());
+    const auto& laidOut = laidOutSet.lines;
     for (std::size_t i = 0; i < laidOut.size(); ++i) {
         const Line& line = laidOut[i];
         const Range overlap = rangeIntersection(line.range, range);
         if (!overlap.found() || overlap.length == 0)
             continue;
-        const double x0 = offsetInLine(line, overlap.location);
-        const double x1 = offsetInLine(line, overlap.end());
+        const double x0 = offsetInLine(laidOutSet, i, overlap.location);
+        const double x1 = offsetInLine(laidOutSet, i, overlap.end());
         rects.push_back({x0, kLineHeight * static_cast<double>(i), x1 - x0, line.height});
     }
     return rects;

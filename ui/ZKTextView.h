@@ -98,12 +98,16 @@ public:
     std::vector<platform::Rect> getSelectedCGRectWithClickRange(platform::Range range) const;
     const std::vector<std::shared_ptr<platform::ui::View>>& selectionsViews() const { return m_selectionsViews; }
 
+    // A laid-out line as measuring and tapping need it. Its glyphs are in its piece's layout,
+    // which a typeset keeps only for the pieces drawn last: an unfolded long text keeps its lines'
+    // places, not their glyphs.
     struct Line {
-        PangoLayoutLine* line;
         platform::Range range; // UTF-16, in the laid-out text
         double width;
         double height; // ascent + descent
-        std::size_t layoutByte; // where the line's layout begins in the laid-out text
+        std::size_t byte; // where the line begins in the laid-out text
+        std::size_t byteEnd; // where it ends (before the next line's start)
+        std::size_t piece; // the typeset's piece whose layout holds it
     };
     // A text laid out once at one width, shared by every view that measures or shows it.
     struct Typeset;
@@ -119,12 +123,14 @@ private:
     // kFirstLines lines.
     const Typeset* typeset(bool whole) const;
     // All the laid-out lines at the view's current width.
-    const std::vector<Line>& lines() const;
+    const Typeset& lines() const;
     // Laid-out lines that hold at least the first `count` (all there are when fewer).
-    const std::vector<Line>& linesThrough(std::size_t count) const;
+    const Typeset& linesThrough(std::size_t count) const;
     // Laid-out lines that hold every line starting before UTF-16 index `end`.
-    const std::vector<Line>& linesThroughUnit(std::size_t end) const;
-    double offsetInLine(const Line&, std::size_t index) const;
+    const Typeset& linesThroughUnit(std::size_t end) const;
+    double offsetInLine(const Typeset&, std::size_t line, std::size_t index) const;
+    // The glyphs of a line of the typeset, laying its piece out again when it is not kept.
+    PangoLayoutLine* glyphsOf(const Typeset&, std::size_t line) const;
     // The new string with its emotions' spaces as objects: what is laid out.
     const std::string& laidOutString() const { return m_laidOutString.empty() ? m_newString : m_laidOutString; }
     void drawViewFromRects(const std::vector<platform::Rect>& rects);

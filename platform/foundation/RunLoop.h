@@ -50,11 +50,14 @@ public:
     // sleeps; a window's source sleeps on its behalf. Set once, on the main thread.
     void setBackgroundSource(RunLoopEventSource* source) { m_background = source; }
     void stop();
+    // A wait for something to happen, given no limit of its own, ends at this one only when it
+    // would never happen: a guard against hangs, far beyond what the busiest machine takes.
+    static constexpr double kHangGuardSeconds = 180.0;
     // Runs until the predicate holds or timeoutSeconds of real time pass; returns the predicate.
-    bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = 10.0);
+    bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = kHangGuardSeconds);
     // Runs until nothing is queued and no background work (PendingWork) is outstanding, or the
     // real-time limit passes. Delayed calls not yet due do not count. Returns true when idle.
-    bool runUntilIdle(double timeoutSeconds = 10.0);
+    bool runUntilIdle(double timeoutSeconds = kHangGuardSeconds);
     // Runs what is ready now (queued tasks, due delayed calls); returns how many ran.
     std::size_t pump();
 

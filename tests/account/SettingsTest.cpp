@@ -169,7 +169,7 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
         platform::HttpRequest request;
         request.url = stub().url("/web/keeps.html");
         page->loadRequest(request);
-        EXPECT_TRUE(loop().runUntil([&] { return !page->isLoading(); }, 20));
+        EXPECT_TRUE(loop().runUntil([&] { return !page->isLoading(); }));
         return page->pageTitle();
     };
     EXPECT_EQ(visit(), "none");

@@ -94,7 +94,7 @@ TEST_P(ContactBookFaultTest, TheContactsTabKeepsItsTeachers)
     force();
     auto again = show(vq::MessageTableViewController::make());
     EXPECT_EQ(again->teacheList().size(), 3u);
-    loop().runUntil([&] { return !again->refreshHeader()->isRefreshing(); }, 30);
+    loop().runUntil([&] { return !again->refreshHeader()->isRefreshing(); });
     if (GetParam().path == vq::kPathTeachers) {
         EXPECT_EQ(again->teacheList().size(), 3u) << "a bad teachers reply lost the shown teachers";
     }
@@ -115,7 +115,7 @@ TEST_P(ContactBookFaultTest, TheContactBookFallsBackOrSaysWhy)
         return text.has_value() || again->cellList().size() == 3;
     }, 30);
     if (GetParam().path == vq::kPathStudentHomeContact || GetParam().path == vq::kPathHomeContacts) {
-        ASSERT_TRUE(loop().runUntil([&] { return (text = overlayText()).has_value(); }, 30));
+        ASSERT_TRUE(loop().runUntil([&] { return (text = overlayText()).has_value(); }));
         EXPECT_EQ(*text, GetParam().shown);
     }
     if (GetParam().path == vq::kPathStudentHomeContact) {
@@ -133,7 +133,7 @@ TEST_P(ContactBookFaultTest, TheMailboxKeepsItsPostsAndSaysWhy)
     if (GetParam().path != vq::kPathSchoolMail)
         return;
     std::optional<std::string> text;
-    ASSERT_TRUE(loop().runUntil([&] { return (text = overlayText()).has_value(); }, 30));
+    ASSERT_TRUE(loop().runUntil([&] { return (text = overlayText()).has_value(); }));
     EXPECT_EQ(*text, GetParam().shown);
     EXPECT_EQ(list->sourceArray().size(), 10u);
 }

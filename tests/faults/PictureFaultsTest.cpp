@@ -122,7 +122,7 @@ protected:
                 outcome.image = std::move(image);
                 outcome.error = error;
             });
-        EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }, 30));
+        EXPECT_TRUE(loop().runUntil([&] { return outcome.done; }));
         return outcome;
     }
 };

@@ -107,8 +107,10 @@ protected:
     static constexpr const char* kCachedNewsId = "news-1";
     // The stand-in's beta service offers build 330: running it keeps the update prompt away.
     static constexpr const char* kBuild = "330";
-    // Long enough for a loopback answer on a busy machine, short enough for a test.
-    static constexpr double kTimeoutSeconds = 1.0;
+    // The transport limit of a row whose route stays silent: the silence is the test's own peer,
+    // so only the client's limit ends it, however busy the machine. Rows whose replies come keep
+    // the client's standard limit and never race it.
+    static constexpr double kSilenceTimeoutSeconds = 1.0;
     static constexpr double kOverlaySeconds = 3.0;
 
     void SetUp() override
@@ -119,7 +121,8 @@ protected:
         vq::registerAccountScreens();
         setBuild(kBuild);
         vq::OutsideServices::shared().setPushTransport(std::make_shared<platform::FakePushTransport>());
-        platform::HttpSessionManager::setDefaultTimeoutInterval(kTimeoutSeconds);
+        if (GetParam().reply.neverAnswer)
+            platform::HttpSessionManager::setDefaultTimeoutInterval(kSilenceTimeoutSeconds);
         auto& configuration = vq::EnvironmentConfigModel::sharedEnvironmentConfigModel();
         configuration.saveConfig();
         configuration.waitForSaves();

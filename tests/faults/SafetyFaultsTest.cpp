@@ -51,7 +51,6 @@ protected:
     {
         ScreenRoadTest::SetUp();
         platform::Screen::main().reset();
-        platform::HttpSessionManager::setDefaultTimeoutInterval(kSafetyTimeoutSeconds);
         signIn("safety-token", "10001", platform::Json::array({child("20001", "李小明", "30001")}));
         vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
         platform::ui::ScreenRegistry::shared().clear();
@@ -63,6 +62,15 @@ protected:
     {
         platform::ui::ScreenRegistry::shared().clear();
         ScreenRoadTest::TearDown();
+    }
+
+    // A silence is the test's own peer, ended by the client's transport limit however busy the
+    // machine; a reply that comes never races that limit.
+    void spoil(const char* path, const vq::server::ForcedReply& reply)
+    {
+        platform::HttpSessionManager::setDefaultTimeoutInterval(
+            reply.neverAnswer ? kSafetyTimeoutSeconds : platform::HttpSessionManager::kStandardTimeoutSeconds);
+        stub().forceReply(path, reply);
     }
 
     template <class Screen>
@@ -86,12 +94,12 @@ TEST_P(SafetyBusDayFault, TheDayShowsAnErrorWithARetryAndTheRetryBringsItBack)
 {
     auto bus = open<vq::SafetySbusViewController>(vq::kStoryboardSafetyBus);
     ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyToday; }));
-    stub().forceReply(vq::kPathSafeCarStudent, GetParam().reply);
+    spoil(vq::kPathSafeCarStudent, GetParam().reply);
     bus->dayView(kSafetyWholeDay)->didTouch();
     platform::testing::ScreenTester t{window};
-    // The day is chosen before its reply is read: wait for what the parent sees of the reply. A
-    // reply of megabytes takes its time in a checked build on a busy machine.
-    ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay && t.showsTextContaining(GetParam().sees); }, 60))
+    // The day is chosen before its reply is read: wait for what the parent sees of the reply,
+    // however long a reply of megabytes takes in a checked build on a busy machine.
+    ASSERT_TRUE(loop().runUntil([&] { return bus->shownDay() == kSafetyWholeDay && t.showsTextContaining(GetParam().sees); }))
         << GetParam().sees;
     loop().runUntilIdle();
     if (GetParam().sees == kSafetyDayFailed) {
@@ -129,10 +137,10 @@ TEST_P(SafetyBusConfirmFault, TheConfirmationChangesNothingAndTheDayStays)
 {
     auto bus = open<vq::SafetySbusViewController>(vq::kStoryboardSafetyBus);
     ASSERT_TRUE(loop().runUntil([&] { return bus->safeBusList().size() == 4; }));
-    stub().forceReply(vq::kPathSafeCarUpdateInfo, GetParam().reply);
+    spoil(vq::kPathSafeCarUpdateInfo, GetParam().reply);
     bus->confirmHome();
     ASSERT_TRUE(bus->confirmingHome());
-    ASSERT_TRUE(loop().runUntil([&] { return !bus->confirmingHome(); }, 10));
+    ASSERT_TRUE(loop().runUntil([&] { return !bus->confirmingHome(); }));
     platform::testing::ScreenTester t{window};
     t.pumpUntilIdle();
     EXPECT_FALSE(t.showsTextContaining(GetParam().sees)) << GetParam().sees;
@@ -168,7 +176,7 @@ TEST_P(TemperatureFault, TheGaugeTheCountsAndTheChartStay)
     ASSERT_TRUE(loop().runUntil([&] { return health->tempChart()->lineView() != nullptr; }));
     loop().runUntilIdle();
     const auto line = health->tempChart()->lineView();
-    stub().forceReply(GetParam().path, GetParam().reply);
+    spoil(GetParam().path, GetParam().reply);
     health->viewWillAppear(false);
     ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().entriesFor(GetParam().path).size() == 2; }));
     loop().runUntilIdle();

@@ -1,5 +1,6 @@
 #include "server/RequestLog.h"
 #include "server/WorkerPool.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/StandInServer.h"
 
 #include <httplib.h>
@@ -42,7 +43,7 @@ TEST_F(BusyServerTest, OrdinaryRoutesAnswerWhileSeventyPushPollsWait)
     EXPECT_TRUE(allWaiting) << stub().requestLog().entriesFor("/push/channel").size() << " polls taken";
 
     httplib::Client client("127.0.0.1", stub().port());
-    client.set_read_timeout(20);
+    client.set_read_timeout(vqtest::kHangGuard);
     const auto answer = client.Get("/vq/common/config_info");
     EXPECT_EQ(pollsAnswered.load(), 0) << "answered before any poll's 30 s wait ended";
     ASSERT_TRUE(answer);

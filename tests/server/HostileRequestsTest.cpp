@@ -6,6 +6,7 @@
 #include "server/PushChannel.h"
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/SourcedConnection.h"
 #include "tests/support/StandInServer.h"
 
@@ -47,7 +48,7 @@ protected:
         server->accessTokens().add(kParentToken,
             vqtest::peopleOf("10001", Json::array({Json{{"user_id", kChild}, {"user_display_name", "李小明"}, {"user_avatar", "avatar-20001"}}})));
         client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
-        client->set_read_timeout(20);
+        client->set_read_timeout(vqtest::kHangGuard);
     }
 
     httplib::Result send(const std::string& method, const std::string& path, Json parameters)
@@ -255,7 +256,7 @@ TEST_F(HostileRequestsTest, AFamilysPollsPastItsCeilingAreTurnedAwayAtOnceAndOth
                 return false;
         return true;
     };
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + vqtest::kHangGuard;
     while (!allWaiting() && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     ASSERT_TRUE(allWaiting());
@@ -295,7 +296,7 @@ protected:
         stranger.send("POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: image/jpeg\r\ntime: " + time + "\r\nkey: "
             + platform::crypto::md5Hex(token + time, platform::crypto::HexCase::Upper) + "\r\nContent-Length: "
             + std::to_string(bytes.size()) + "\r\nConnection: close\r\n\r\n" + bytes);
-        const auto reply = stranger.receive(std::chrono::seconds(20));
+        const auto reply = stranger.receive(vqtest::kHangGuard);
         const auto body = reply.find("\r\n\r\n");
         return body == std::string::npos ? Json() : platform::json::parseOrdered(reply.substr(body + 4)).value_or(Json());
     }

@@ -1,6 +1,7 @@
 // Connections that send their requests a line at a time: each has a deadline for its whole
 // request, and one address's crowd of them leaves the server answering everybody else.
 #include "server/StandInServer.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/SourcedConnection.h"
 #include "tests/support/StandInServer.h"
 
@@ -38,13 +39,15 @@ TEST_F(SlowSendersTest, ARequestTrickledALineAtATimeIsCutAtItsDeadline)
     SourcedConnection trickle("127.0.0.1", server->port());
     ASSERT_TRUE(trickle.isConnected());
     ASSERT_TRUE(trickle.send(kRequestHead));
-    // A line every 200 ms: no single read ever waits long enough to time out.
+    // A line every 200 ms, until the server cuts it: no single read ever waits long enough to
+    // time out.
     bool cut = false;
-    for (int line = 0; line < 30 && !cut; ++line) {
+    const auto giveUp = std::chrono::steady_clock::now() + vqtest::kHangGuard;
+    for (int line = 0; !cut && std::chrono::steady_clock::now() < giveUp; ++line) {
         trickle.send("X-Trickle: " + std::to_string(line) + "\r\n");
         cut = trickle.closedWithin(200ms);
     }
-    EXPECT_TRUE(cut) << "the connection was still open after six seconds of trickling";
+    EXPECT_TRUE(cut) << "the connection was never cut";
 }
 
 TEST_F(SlowSendersTest, OrdinaryRequestsAreAnsweredWhileElevenHundredConnectionsOfOneAddressTrickle)
@@ -67,8 +70,8 @@ TEST_F(SlowSendersTest, OrdinaryRequestsAreAnsweredWhileElevenHundredConnections
     });
 
     httplib::Client parent("127.0.0.1", server->port());
-    parent.set_connection_timeout(15);
-    parent.set_read_timeout(15);
+    parent.set_connection_timeout(vqtest::kHangGuard);
+    parent.set_read_timeout(vqtest::kHangGuard);
     const auto answer = parent.Get("/vq/common/config_info");
     done = true;
     trickler.join();

@@ -208,7 +208,7 @@ TEST_F(SettingsListKit, TableShowsGroupsAndATapPushesAndRuns)
     screen->tabBarItem()->setBadgeValue("2");
     screen->refresh();
     EXPECT_TRUE(screen->refreshHeader()->isRefreshing());
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_EQ(screen->refreshes, 1);
 }
 
@@ -233,12 +233,12 @@ TEST_F(SettingsListKit, BannerAnnouncesTheCountThenGoes)
         EXPECT_EQ(banner->frame(), (platform::Rect{0, 64, 375, 35})) << "moved down by its height";
         EXPECT_EQ(banner->alpha(), 1);
         clock->advance(1.0);
-        loop().runUntilIdle(5);
+        loop().runUntilIdle();
         EXPECT_EQ(banner->frame(), (platform::Rect{0, 29, 375, 35})) << "back up, fading";
         EXPECT_EQ(banner->alpha(), 0);
         EXPECT_EQ(banner->superview(), navigation->view()) << "still there during the 2 s pause";
         clock->advance(3.0);
-        loop().runUntilIdle(5);
+        loop().runUntilIdle();
         EXPECT_EQ(banner->superview(), nullptr);
     }
 }
@@ -256,7 +256,7 @@ TEST_F(SettingsListKit, BannerEasesInThenFadesLinearly)
     EXPECT_GT(banner->presentationAlpha(), 0);
     EXPECT_LT(banner->presentationAlpha(), 0.2) << "slow at first";
     clock->advance(0.75);
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_EQ(banner->presentationAlpha(), 1);
     clock->advance(2.0);
     EXPECT_EQ(banner->presentationAlpha(), 1) << "the pause";

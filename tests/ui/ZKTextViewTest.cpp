@@ -397,6 +397,77 @@ TEST_F(ZKTextViewTest, ALongTextLaidOutInPiecesHasTheLinesOfOneLayout)
     }
 }
 
+// The pixels of `part` of the view as a repaint of that part alone draws them.
+std::vector<unsigned char> partPixels(ZKTextView& view, const Rect& part)
+{
+    platform::ImageContext context(part.size, 1);
+    context.translate(-part.x(), -part.y());
+    context.clipToRect(part);
+    view.draw(context, part);
+    const auto image = context.image();
+    cairo_surface_t* surface = image->surface();
+    cairo_surface_flush(surface);
+    const auto* data = cairo_image_surface_get_data(surface);
+    const auto stride = static_cast<std::size_t>(cairo_image_surface_get_stride(surface));
+    return {data, data + stride * static_cast<std::size_t>(image->pixelHeight())};
+}
+
+TEST_F(ZKTextViewTest, AnUnfoldedLongTextScrolledDownAndBackUpDrawsEachScreenfulAsOneLayoutDoes)
+{
+    // Unfolded, a long text keeps its lines' places and the glyphs of the pieces drawn last only.
+    // Each screenful scrolled to, down to the end and back up to the top, draws what one layout
+    // of the whole text draws there, and a tap at the top finds its number there.
+    const std::vector<std::string> digits{"1234567890,.;:!?-+()[] ", "13812345678 ", "1234567890,.;:!?-+()[] ", "\n"};
+    const std::vector<std::string> mixed{"今天孩子们在操场上做游戏，", "请家长13812345678联系。", "[em:12:]", "hello world ", "\n"};
+    const struct {
+        std::string name;
+        std::string content;
+    } cases[] = {
+        {"digits and punctuation", mixOf(digits, 12000)},
+        {"Chinese with emotions", mixOf(mixed, 12000)},
+    };
+    const double width = 375;
+    const double screenful = 667;
+    for (const auto& c : cases) {
+        auto pieces = postView(c.content, width, true);
+        std::shared_ptr<ZKTextView> single;
+        {
+            OnePiece whole;
+            single = postView(c.content + "\n最后", width, true);
+            single->setIsFold(false);
+            single->getTextLines();
+        }
+        for (auto& view : {pieces, single}) {
+            view->setIsFold(false);
+            view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(view->newString()));
+        }
+        const int lines = pieces->getTextLines();
+        ASSERT_GT(lines, 150) << c.name;
+        const double height = 21.0 * lines;
+        for (auto& view : {pieces, single})
+            view->setFrame({0, 0, width, height});
+        std::vector<double> tops;
+        for (double top = 0; top < height; top += screenful)
+            tops.push_back(top);
+        for (std::size_t i = tops.size(); i-- > 0;)
+            tops.push_back(tops[i]);
+        for (const double top : tops) {
+            const Rect part{0, top, width, std::min(screenful, height - top)};
+            EXPECT_TRUE(partPixels(*pieces, part) == partPixels(*single, part)) << c.name << " at " << top;
+        }
+
+        const auto number = pieces->attributedData().front().begin()->first;
+        const auto rects = pieces->getSelectedCGRectWithClickRange(*vq::rangeFromString(number));
+        ASSERT_FALSE(rects.empty()) << c.name;
+        EXPECT_EQ(rects, single->getSelectedCGRectWithClickRange(*vq::rangeFromString(number))) << c.name;
+        pieces->tapMyself({rects.front().midX(), rects.front().midY()});
+        ASSERT_FALSE(pieces->selectionsViews().empty()) << c.name;
+        EXPECT_EQ(pieces->selectionsViews().front()->frame(), rects.front()) << c.name;
+        if (HasFailure())
+            return;
+    }
+}
+
 TEST_F(ZKTextViewTest, ALongParagraphOfAnyScriptIsLaidOutInPieces)
 {
     // A paragraph whose pieces cannot be proven to lay out as one layout (a script broken with a

@@ -430,9 +430,10 @@ TEST_F(CaleadarScreenTest, ALeaveGrantedAfterPagingAwayLeavesTheShownMonthAlone)
 {
     openCalendar();
     ASSERT_TRUE(waitForMonth("2025-12"));
-    auto slow = forced(envelope("{}"));
-    slow.delaySeconds = 3.0;
-    stub().forceReply(vq::kPathLeaveAttendance, slow);
+    // The leave's reply is held until January is shown: the test, not a time, orders them.
+    vq::server::ForcedReply held;
+    held.neverAnswer = true;
+    stub().forceReply(vq::kPathLeaveAttendance, held);
     calendar->calendarDidTouchDayView(*calendar->calendarManager(), *dayCell(2025, 12, 15));
     calendar->askPopView()->okBtnCLike();
     // January comes while December's leave is still on its way.
@@ -442,6 +443,7 @@ TEST_F(CaleadarScreenTest, ALeaveGrantedAfterPagingAwayLeavesTheShownMonthAlone)
     const auto january = calendar->stateArr().size();
     const auto absent = calendar->countModel().absent;
     ASSERT_FALSE(showsOverlay("请假条发送成功"));
+    stub().forceReply(vq::kPathLeaveAttendance, forced(envelope("{}")));
     ASSERT_TRUE(loop().runUntil([&] { return showsOverlay("请假条发送成功"); }));
     tester->pumpUntilIdle();
     EXPECT_EQ(calendar->stateArr().size(), january);

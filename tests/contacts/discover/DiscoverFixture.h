@@ -59,7 +59,7 @@ protected:
     // Runs the loop until the condition holds (bounded), then lets animations end.
     bool waitFor(const std::function<bool()>& condition)
     {
-        const bool reached = loop().runUntil(condition, 20);
+        const bool reached = loop().runUntil(condition);
         tester->pumpUntilIdle();
         return reached;
     }

@@ -386,7 +386,7 @@ TEST_F(RequestMethodTest, AReplyOfAHundredThousandKeysArrivesKeyedOnTheMainThrea
         },
         nullptr);
     // A give-up bound, not a speed check: a sanitized parse of 100,000 keys on a busy machine is slow.
-    ASSERT_TRUE(loop().runUntil([&] { return members.has_value(); }, 120.0));
+    ASSERT_TRUE(loop().runUntil([&] { return members.has_value(); }));
     EXPECT_TRUE(keyed) << "a reply's members are found without scanning the others";
     EXPECT_TRUE(onMainThread);
     EXPECT_EQ(members, 100000u);

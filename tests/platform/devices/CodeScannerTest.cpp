@@ -81,7 +81,7 @@ TEST_F(CodeScannerTest, EachFormatDecodesToItsTextOnTheMainQueue)
         reported.clear();
         ASSERT_TRUE(source->push(codeImage(c.format, c.text, 600, 400, 20, 20)));
         EXPECT_TRUE(reported.empty()) << "delivered before the main queue ran";
-        loop().runUntilIdle(5);
+        loop().runUntilIdle();
         ASSERT_EQ(reported.size(), 1u) << c.text;
         EXPECT_EQ(reported[0].first, c.type);
         EXPECT_EQ(reported[0].second, c.text);
@@ -94,7 +94,7 @@ TEST_F(CodeScannerTest, BlankAndCorruptFramesReportNothing)
     EXPECT_TRUE(source->push(platform::Image::solid(platform::Color::clear(), {320, 240})));
     EXPECT_FALSE(source->push(nullptr));
     EXPECT_FALSE(source->pushFile("/nonexistent/frame.png"));
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_TRUE(reported.empty());
 }
 
@@ -104,18 +104,18 @@ TEST_F(CodeScannerTest, OnlyTheRegionOfInterestAndTheWantedTypesAreReported)
     const auto frame = codeImage(ZXing::BarcodeFormat::QRCode, "left", 800, 400, 10, 10);
     session->setRectOfInterest({0.5, 0, 0.5, 1});
     source->push(frame);
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_TRUE(reported.empty());
 
     session->setRectOfInterest({0, 0, 0.5, 1});
     session->setMetadataObjectTypes({MetadataObjectType::EAN13});
     source->push(frame);
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_TRUE(reported.empty());
 
     session->setMetadataObjectTypes({MetadataObjectType::QRCode});
     source->push(frame);
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     ASSERT_EQ(reported.size(), 1u);
     EXPECT_EQ(reported[0].second, "left");
 }
@@ -127,13 +127,13 @@ TEST_F(CodeScannerTest, AStoppedSessionReportsNothingEvenForAFrameInFlight)
     session->stopRunning();  // decoded, but not yet delivered
     EXPECT_FALSE(session->isRunning());
     EXPECT_FALSE(source->push(frame));
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_TRUE(reported.empty());
 
     session->startRunning();
     ASSERT_TRUE(source->push(frame));
     session.reset();
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
     EXPECT_TRUE(reported.empty());
 }
 

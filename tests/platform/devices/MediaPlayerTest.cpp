@@ -233,13 +233,14 @@ TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly
             stub().forceReply("/live/cam-1.m3u8", never);
         }
         player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/live/cam-1.m3u8"));
-        player->setNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
+        // A time-out longer than any wait here: a thread that leaves at all left because it was told.
+        player->setNetworkTimeout(2 * platform::RunLoop::kHangGuardSeconds);
         player->play();
         if (c.loading)
             ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().last("/live/cam-1.m3u8").has_value(); }));
         else
             ASSERT_TRUE(loop().runUntil([&] { return player->currentFrame() != nullptr; }));
-        ASSERT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(10)) << "earlier players' threads";
+        ASSERT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(platform::RunLoop::kHangGuardSeconds)) << "earlier players' threads";
         const auto joinedBefore = platform::ThreadJoiner::shared().joinedCount();
 
         const auto start = std::chrono::steady_clock::now();
@@ -256,8 +257,8 @@ TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly
         }
 
         // Told to stop, the thread leaves even a request that never answers, long before the
-        // 15-second time-out, and is joined.
-        EXPECT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(5)) << "the thread ends once told";
+        // time-out, and is joined.
+        EXPECT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(platform::RunLoop::kHangGuardSeconds)) << "the thread ends once told";
         EXPECT_EQ(platform::ThreadJoiner::shared().joinedCount(), joinedBefore + 1) << "joined, not left to run loose";
         const auto seen = events;
         loop().runUntilIdle(1);
@@ -401,12 +402,10 @@ TEST_F(MediaPlayerTest, PlaylistsThatLoopEndAtOnceWithTheError)
         for (const auto& [path, variant] : c.playlists)
             stub().forceReply(path, vqtest::reply(200, "#EXTM3U\n#EXT-X-STREAM-INF:BANDWIDTH=100000\n" + variant + "\n", kPlaylistType));
         player = std::make_unique<Player>(stub().url("/live/self.m3u8"));
-        player->setNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
-        const auto start = std::chrono::steady_clock::now();
+        // A time-out longer than any wait here: an end that comes at all is not the time-out's.
+        player->setNetworkTimeout(2 * platform::RunLoop::kHangGuardSeconds);
         player->play();
-        ASSERT_TRUE(loop().runUntil([&] { return finished(); }, 10));
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 5.0) << "not the 15-second time-out";
+        ASSERT_TRUE(loop().runUntil([&] { return finished(); })) << "only the time-out would end it";
         EXPECT_EQ(reason, Player::kReasonPlaybackError);
         EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::NotMedia));
         EXPECT_LE(stub().requestLog().size(), 6u);

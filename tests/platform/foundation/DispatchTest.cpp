@@ -113,7 +113,7 @@ TEST_F(DispatchTest, LoopWaitingOnBackgroundWorkStillHonoursLimitsLatePostsAndSt
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
         RunLoop::main().post([&] { ran = true; });
     });
-    EXPECT_TRUE(loop().runUntil([&] { return ran.load(); }, 5));
+    EXPECT_TRUE(loop().runUntil([&] { return ran.load(); }));
     late.join();
 
     std::thread stopper([] {

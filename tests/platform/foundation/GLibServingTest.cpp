@@ -38,7 +38,7 @@ TEST_F(GLibServingTest, GLibSourcesRunInTheLoopsTurns)
         *static_cast<bool*>(data) = true;
         return G_SOURCE_REMOVE;
     }, &fired);
-    EXPECT_TRUE(loop().runUntil([&] { return fired; }, 20));
+    EXPECT_TRUE(loop().runUntil([&] { return fired; }));
 
     bool idle = false;
     g_idle_add([](gpointer data) -> gboolean {

@@ -60,7 +60,7 @@ TEST_F(PostingStressTest, TheMainLoopRunsEveryPostFromManyThreadsInEachSendersOr
         });
     });
     // The loop drains while the posts still arrive.
-    EXPECT_TRUE(loop().runUntil([&] { return ran == kThreads * kTasksPerThread; }, 60));
+    EXPECT_TRUE(loop().runUntil([&] { return ran == kThreads * kTasksPerThread; }));
     senders.join();
     loop().runUntilIdle();
     expectEverySenderInOrder(seen);
@@ -81,7 +81,7 @@ TEST_F(PostingStressTest, TheMainQueueAndDelayedCallsFromManyThreadsAllRun)
             }
         });
     });
-    EXPECT_TRUE(loop().runUntil([&] { return posted == kThreads * kTasksPerThread; }, 60));
+    EXPECT_TRUE(loop().runUntil([&] { return posted == kThreads * kTasksPerThread; }));
     senders.join();
     clock->advance(1);
     loop().runUntilIdle();
@@ -122,7 +122,7 @@ TEST_F(PostingStressTest, AGroupFedFromManyThreadsNotifiesOnceAfterTheLastTask)
         ++notified;
         doneWhenNotified = done.load();
     });
-    EXPECT_TRUE(loop().runUntil([&] { return notified > 0; }, 60));
+    EXPECT_TRUE(loop().runUntil([&] { return notified > 0; }));
     loop().runUntilIdle();
     EXPECT_EQ(notified, 1);
     EXPECT_EQ(doneWhenNotified, kThreads * kTasksPerThread / 10);

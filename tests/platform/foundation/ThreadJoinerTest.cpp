@@ -25,10 +25,10 @@ TEST_F(ThreadJoinerTest, HandingOverNeverWaitsAndTheThreadIsJoinedOnceItEnds)
     EXPECT_GT(platform::PendingWork::count(), 0) << "the thread in hand counts as pending work";
 
     release.signal();
-    ASSERT_TRUE(joiner.waitUntilJoined(10));
+    ASSERT_TRUE(joiner.waitUntilJoined(platform::RunLoop::kHangGuardSeconds));
     EXPECT_TRUE(ended) << "joined means the thread's work is over";
     EXPECT_EQ(joiner.joinedCount(), 1u);
-    EXPECT_TRUE(loop().runUntilIdle(5));
+    EXPECT_TRUE(loop().runUntilIdle());
 }
 
 TEST_F(ThreadJoinerTest, ThreadsStillInHandAreJoinedWhenTheJoinerGoes)
@@ -41,5 +41,5 @@ TEST_F(ThreadJoinerTest, ThreadsStillInHandAreJoinedWhenTheJoinerGoes)
         joiner.join(std::thread());  // nothing to join
     }
     EXPECT_EQ(ended, 3);
-    EXPECT_TRUE(loop().runUntilIdle(5));
+    EXPECT_TRUE(loop().runUntilIdle());
 }

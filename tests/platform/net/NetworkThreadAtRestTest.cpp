@@ -44,7 +44,7 @@ TEST_F(NetworkThreadAtRest, SleepsUntilTheNextRequest)
     request.url = stub().url("/hello");
     bool done = false;
     HttpClient::shared().start(request, [&](const HttpResponse&, const std::optional<HttpError>&) { done = true; });
-    ASSERT_TRUE(loop().runUntil([&] { return done; }, 30.0));
+    ASSERT_TRUE(loop().runUntil([&] { return done; }));
     // The reply's last steps (closing, the connection's bookkeeping) settle first.
     loop().runUntil([] { return false; }, 0.3);
     const auto before = networkThreadWakeUps();

@@ -228,7 +228,7 @@ TEST_F(ReachabilityTest, ALinkComingAndGoingIsReportedAndNothingWakesTheLoopInBe
     std::vector<ReachabilityStatus> heard;
     subscriptions.push_back(monitor.subscribe([&](ReachabilityStatus s) { heard.push_back(s); }));
     monitor.startMonitoring();
-    ASSERT_TRUE(loop().runUntil([&] { return heard.size() == 1; }, 10));
+    ASSERT_TRUE(loop().runUntil([&] { return heard.size() == 1; }));
 
     // At rest the monitor leaves nothing on the loop: no look is due, however long it waits.
     double due = 0;
@@ -239,9 +239,9 @@ TEST_F(ReachabilityTest, ALinkComingAndGoingIsReportedAndNothingWakesTheLoopInBe
     if (!modem.made())
         GTEST_SKIP() << "this machine makes the test no tunnel device";
     ASSERT_TRUE(modem.bringUpWithDefaultRoute()) << std::strerror(errno);
-    EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 2; }, 10));
+    EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 2; }));
     ASSERT_TRUE(modem.takeDown()) << std::strerror(errno);
-    EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 3; }, 10));
+    EXPECT_TRUE(loop().runUntil([&] { return heard.size() == 3; }));
 
     EXPECT_EQ(heard, (std::vector{ReachabilityStatus::NotReachable, ReachabilityStatus::ViaWWAN, ReachabilityStatus::NotReachable}));
     monitor.stopMonitoring();

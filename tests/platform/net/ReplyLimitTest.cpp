@@ -51,7 +51,7 @@ protected:
         });
         // The endless body streams 64 MB before the media limit stops it: slow under the sanitizers
         // on a busy machine, so the bound is generous.
-        EXPECT_TRUE(loop().runUntil([&] { return outcome->done; }, 120.0));
+        EXPECT_TRUE(loop().runUntil([&] { return outcome->done; }));
         return *outcome;
     }
 

@@ -34,7 +34,7 @@ TEST_F(AnimationPresentation, ValuesMoveAlongTheCurveFromWhereTheScreenShowsThem
         clock->advance(2.0);
         EXPECT_EQ(view->presentationAlpha(), 1.0);
         EXPECT_EQ(view->presentationTransform().ty, 100);
-        loop().runUntilIdle(5);
+        loop().runUntilIdle();
     }
 }
 
@@ -50,7 +50,7 @@ TEST_F(AnimationPresentation, ANewAnimationStartsFromTheValueOnScreen)
     EXPECT_DOUBLE_EQ(view->presentationAlpha(), 0.25);
     view->setAlpha(0.9);
     EXPECT_EQ(view->presentationAlpha(), 0.9) << "a plain change ends the animation";
-    loop().runUntilIdle(5);
+    loop().runUntilIdle();
 }
 
 }

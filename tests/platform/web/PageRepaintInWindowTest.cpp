@@ -72,7 +72,7 @@ protected:
         showServedPage("/web/ramp.html",
             "<style>html{height:4000px;margin:0;background:linear-gradient(#000000 0, #0000ff 1000px, #0000ff 4000px) no-repeat}"
             "body{margin:0}</style>");
-        EXPECT_TRUE(vqtest::runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, 10)) << "the page never showed";
+        EXPECT_TRUE(vqtest::runUntilPixel(320, 480, [](std::uint32_t blue) { return blue != 0 && blue < 0x0000ff; }, platform::RunLoop::kHangGuardSeconds)) << "the page never showed";
         return vqtest::shownPixel(320, 480);
     }
 
@@ -93,7 +93,7 @@ protected:
         const auto scrollY = [this] { return std::stod(page("String(window.scrollY)")); };
         const double before = scrollY();
         pushWheelNotch(notches);
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(platform::RunLoop::kHangGuardSeconds);
         double after = before;
         while (after == before && std::chrono::steady_clock::now() < deadline) {
             runFor(0.02);
@@ -221,7 +221,7 @@ TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWholeInTheFirstRepaint)
     ASSERT_FALSE(HasFailure());
 
     pushWheelNotch();
-    ASSERT_TRUE(vqtest::runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 10)) << "the notch never moved the page";
+    ASSERT_TRUE(vqtest::runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, platform::RunLoop::kHangGuardSeconds)) << "the notch never moved the page";
     const std::uint32_t first = vqtest::shownPixel(320, 480);
     EXPECT_GT(first, before);
     EXPECT_FALSE(vqtest::runUntilPixel(320, 480, [first](std::uint32_t blue) { return blue != first; }, 1)) << "the page went on moving after the notch's first repaint";
@@ -240,7 +240,7 @@ TEST_F(PageRepaintInWindowTest, AWheelNotchIsShownWithoutWaitingForTheToolkitsPa
         ToolkitPaintsHeld held;
         ASSERT_TRUE(held.holdsAny()) << "no window of the toolkit holds the page";
         pushWheelNotch();
-        moved = vqtest::runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, 3);
+        moved = vqtest::runUntilPixel(320, 480, [before](std::uint32_t blue) { return blue != before; }, platform::RunLoop::kHangGuardSeconds);
     }
     EXPECT_TRUE(moved) << "the notch's repaint waited for the toolkit to paint the page's window";
 }
@@ -282,7 +282,7 @@ TEST_F(PageRepaintInWindowTest, AWheeledPageShowsOnlyItsOwnColours)
                     return y;
             return -1;
         };
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(platform::RunLoop::kHangGuardSeconds);
         int edge = 0;
         do {
             runFor(0.02);

@@ -75,7 +75,7 @@ TEST_F(WindowFrameAfterTaskTest, AChangeMadeByATaskIsShownHoweverTheLoopRanIt)
                 task();
                 ran = true;
             });
-            RunLoop::main().runUntil([&ran] { return ran; }, 5);
+            RunLoop::main().runUntil([&ran] { return ran; });
         }},
         {"by a pump of what is ready", [](std::function<void()> task) {
             RunLoop::main().post(task);
