@@ -5,10 +5,12 @@
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,18 +25,32 @@ struct AlbumFileFault {
     bool picked;           // handed back by "完成" when chosen
 };
 
-// The picture with its frame header claiming another size (and, for a progressive one, kind).
-std::string claiming(std::string picture, int side, bool progressive)
+// The picture with its frame header (baseline or progressive) claiming another size.
+std::string claiming(std::string picture, int side)
 {
-    const auto frame = picture.find("\xFF\xC0");
+    auto frame = picture.find("\xFF\xC0");
+    if (frame == std::string::npos)
+        frame = picture.find("\xFF\xC2");
     if (frame == std::string::npos)
         return picture;
-    if (progressive)
-        picture[frame + 1] = '\xC2';
     for (std::size_t at : {frame + 5, frame + 7}) {
         picture[at] = static_cast<char>(side >> 8);
         picture[at + 1] = static_cast<char>(side & 0xFF);
     }
+    return picture;
+}
+
+// A small grey picture written progressively, as some cameras and editors save them.
+std::string progressivePicture()
+{
+    std::vector<unsigned char> grey(30 * 20, 0x80);
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, grey.data(), 30, 30, 20, TJPF_GRAY, &out, &size, TJSAMP_GRAY, 90, TJFLAG_PROGRESSIVE);
+    std::string picture(reinterpret_cast<const char*>(out), size);
+    tjFree(out);
+    tjDestroy(handle);
     return picture;
 }
 
@@ -45,9 +61,9 @@ std::string contentOf(const AlbumFileFault& fault, const std::string& picture)
     if (fault.content == "cut")
         return picture.substr(0, picture.size() / 2);
     if (fault.content == "huge")
-        return claiming(picture, 20000, false);
+        return claiming(picture, 20000);
     if (fault.content == "huge progressive")
-        return claiming(picture, 5000, true);
+        return claiming(progressivePicture(), 5000);
     return fault.content;
 }
 
