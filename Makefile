@@ -40,11 +40,11 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
 	@scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The platform foundation tests (run loop, queues, notifications, stores) under ThreadSanitizer,
-# file by file: a unity batch of the platform tests would take their sources away from this program.
+# The platform foundation tests and the network, push and core tests under ThreadSanitizer, file by
+# file: a unity batch of the test folders would take their sources away from these programs.
 tsan: deps
 	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_TSAN=ON -DVQ_BUILD_BENCH=OFF -DVQ_UNITY_BUILD=OFF >/dev/null
-	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tests_tsan
+	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_all
 	@cd $(TSAN_DIR) && ctest --output-on-failure -R '^tsan_'
 
 clean:

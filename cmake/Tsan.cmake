@@ -1,18 +1,28 @@
 # A ThreadSanitizer build (`make tsan`): everything of ours with -fsanitize=thread in place of
-# AddressSanitizer, which cannot be combined with it. Included before any target is made; the
-# program it runs, the platform foundation tests (run loop, queues, notifications, stores), is
-# made once the libraries exist.
+# AddressSanitizer, which cannot be combined with it. Included before any target is made; its
+# programs are made once the libraries exist:
+#   tests_tsan         the platform foundation tests (run loop, queues, notifications, stores);
+#   tests_tsan_client  the network, push and core tests, with the stand-in server in process.
+# Every report fails its run but the ones tests/tsan.supp names, each with its reason.
 option(VQ_TSAN "Build with ThreadSanitizer instead of AddressSanitizer" OFF)
+
+function(vq_add_tsan_program test name)
+  cmake_parse_arguments(PARSE_ARGV 2 program "" "" "SOURCES;LIBRARIES")
+  add_executable(${name} ${program_SOURCES})
+  target_link_libraries(${name} PRIVATE ${program_LIBRARIES} GTest::gmock_main)
+  vq_our_code(${name})
+  add_test(NAME ${test} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
+  set_tests_properties(${test} PROPERTIES TIMEOUT 900
+    ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
+endfunction()
 
 function(vq_add_tsan_tests)
   find_package(GTest REQUIRED)
-  file(GLOB sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/foundation/*.cpp)
-  add_executable(tests_tsan ${sources})
-  target_link_libraries(tests_tsan PRIVATE platform GTest::gmock_main)
-  vq_our_code(tests_tsan)
-  add_test(NAME tsan_foundation COMMAND tests_tsan --gtest_brief=1 WORKING_DIRECTORY ${CMAKE_SOURCE_DIR})
-  set_tests_properties(tsan_foundation PROPERTIES TIMEOUT 600
-    ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1")
+  file(GLOB foundation CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/foundation/*.cpp)
+  vq_add_tsan_program(tsan_foundation tests_tsan SOURCES ${foundation} LIBRARIES platform)
+  file(GLOB_RECURSE client CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/platform/net/*.cpp ${CMAKE_SOURCE_DIR}/tests/core/*.cpp)
+  vq_add_tsan_program(tsan_client tests_tsan_client SOURCES ${client} LIBRARIES vq_test_support)
+  add_custom_target(tsan_all DEPENDS tests_tsan tests_tsan_client)
 endfunction()
 
 if(VQ_TSAN)

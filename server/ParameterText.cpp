@@ -42,7 +42,8 @@ std::optional<std::int64_t> wholeNumber(const std::string& text, std::int64_t mo
         if (c < '0' || c > '9')
             return std::nullopt;
         const int digit = c - '0';
-        value = value > (most - digit) / 10 ? most : value * 10 + digit;
+        // A bound below the digit itself is passed by the digit alone.
+        value = (most < digit || value > (most - digit) / 10) ? most : value * 10 + digit;
     }
     return value;
 }

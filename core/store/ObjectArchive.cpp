@@ -1,6 +1,8 @@
 #include "core/store/ObjectArchive.h"
 
+#include "platform/foundation/BinaryPlistScan.h"
 #include "platform/foundation/PlistNesting.h"
+#include "platform/foundation/Utf16.h"
 
 #include <plist/plist.h>
 
@@ -108,7 +110,11 @@ namespace {
         case PLIST_STRING: {
             std::uint64_t length = 0;
             const char* text = plist_get_string_ptr(node, &length);
-            return Json(std::string(text ? text : "", text ? length : 0));
+            std::string value(text ? text : "", text ? length : 0);
+            // Ours are UTF-8 throughout: other bytes would not survive being written back.
+            if (!platform::utf16::isValidUtf8(value))
+                return std::nullopt;
+            return Json(std::move(value));
         }
         case PLIST_ARRAY: {
             Json array = Json::array();
@@ -133,6 +139,10 @@ namespace {
                     break;
                 std::string name(key);
                 std::free(key);
+                if (!platform::utf16::isValidUtf8(name)) {
+                    std::free(iter);
+                    return std::nullopt;
+                }
                 auto element = fromPlist(item, depth + 1);
                 if (!element) {
                     std::free(iter);
@@ -173,7 +183,9 @@ std::optional<Json> ObjectArchive::unarchive(const Blob& bytes)
     if (bytes.size() > std::numeric_limits<std::uint32_t>::max())
         return std::nullopt;
     const std::string_view view(reinterpret_cast<const char*>(bytes.data()), bytes.size());
-    if (!platform::plistNestingWithin(view, kMaxDepth))
+    // A text with a zero character stops the library on an assertion as it reads a key; ours
+    // never hold one.
+    if (!platform::plistNestingWithin(view, kMaxDepth) || platform::plist::hasTextWithZeroCharacter(view))
         return std::nullopt;
     plist_t root = nullptr;
     plist_from_bin(reinterpret_cast<const char*>(bytes.data()), static_cast<std::uint32_t>(bytes.size()), &root);

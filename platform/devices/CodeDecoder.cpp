@@ -92,6 +92,9 @@ std::vector<DecodedCode> decodeCodes(const Image& image, const Rect& region,
     hints.setFormats(formats);
     hints.setTryHarder(true);
     hints.setTryRotate(true);
+    // One code a picture is all a scan needs. Comparing a second find with the first aborts the
+    // process in the library as Debian builds it (an assertion on barcodes read along few lines).
+    hints.setMaxNumberOfSymbols(1);
 
     const ZXing::ImageView view(luminance.data(), cropWidth, cropHeight, ZXing::ImageFormat::Lum);
     for (const auto& result : ZXing::ReadBarcodes(view, hints)) {

@@ -1,6 +1,7 @@
 #include "platform/graphics/ScaledImageFile.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/graphics/ImageHeader.h"
 #include "platform/graphics/ReducedPng.h"
 
 #include <cairo.h>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace platform {
@@ -116,6 +118,12 @@ std::shared_ptr<const Image> decodeJpeg(const fs::path& file, const Target& targ
 {
     const std::optional<std::string> bytes = files::read(file);
     if (!bytes)
+        return nullptr;
+    // The bounds a decoded picture keeps: a header of a few bytes must not make us decode for
+    // seconds (more pixels a side) or allocate gigabytes (a progressive JPEG holds them all).
+    const auto header = ImageHeader::read(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+    if (!header || header->width > Image::kMaxPixelSide || header->height > Image::kMaxPixelSide
+        || (header->progressive && header->pixels() > Image::kMaxPixels))
         return nullptr;
     tjhandle handle = tjInitDecompress();
     if (!handle)

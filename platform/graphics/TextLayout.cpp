@@ -385,7 +385,13 @@ void TextLayout::paint(cairo_t* cr, Point origin) const
 
 }
 
-#if defined(__SANITIZE_ADDRESS__)
+// GCC says it builds with AddressSanitizer by a macro, clang by a feature.
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define VQ_ADDRESS_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) || defined(VQ_ADDRESS_SANITIZER)
 // Fontconfig keeps its pattern caches until exit on purpose, and the browser's script engine its
 // garbage-collected heap (never collected at exit); they are not our leaks.
 extern "C" const char* __lsan_default_suppressions()

@@ -5,10 +5,12 @@
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
+#include <turbojpeg.h>
 
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -16,10 +18,54 @@ namespace {
 struct AlbumFileFault {
     std::string name;
     std::string file;      // the entry's name in the folder
-    std::string content;   // "jpeg": a real picture; "cut": half of one; "dir": a folder
+    // "jpeg": a real picture; "cut": half of one; "dir": a folder; "huge" and "huge progressive":
+    // a real picture whose header claims 20000 x 20000 pixels, or 5000 x 5000 and progressive
+    std::string content;
     bool listed;
     bool picked;           // handed back by "完成" when chosen
 };
+
+// The picture with its frame header (baseline or progressive) claiming another size.
+std::string claiming(std::string picture, int side)
+{
+    auto frame = picture.find("\xFF\xC0");
+    if (frame == std::string::npos)
+        frame = picture.find("\xFF\xC2");
+    if (frame == std::string::npos)
+        return picture;
+    for (std::size_t at : {frame + 5, frame + 7}) {
+        picture[at] = static_cast<char>(side >> 8);
+        picture[at + 1] = static_cast<char>(side & 0xFF);
+    }
+    return picture;
+}
+
+// A small grey picture written progressively, as some cameras and editors save them.
+std::string progressivePicture()
+{
+    std::vector<unsigned char> grey(30 * 20, 0x80);
+    tjhandle handle = tjInitCompress();
+    unsigned char* out = nullptr;
+    unsigned long size = 0;
+    tjCompress2(handle, grey.data(), 30, 30, 20, TJPF_GRAY, &out, &size, TJSAMP_GRAY, 90, TJFLAG_PROGRESSIVE);
+    std::string picture(reinterpret_cast<const char*>(out), size);
+    tjFree(out);
+    tjDestroy(handle);
+    return picture;
+}
+
+std::string contentOf(const AlbumFileFault& fault, const std::string& picture)
+{
+    if (fault.content == "jpeg")
+        return picture;
+    if (fault.content == "cut")
+        return picture.substr(0, picture.size() / 2);
+    if (fault.content == "huge")
+        return claiming(picture, 20000);
+    if (fault.content == "huge progressive")
+        return claiming(progressivePicture(), 5000);
+    return fault.content;
+}
 
 std::ostream& operator<<(std::ostream& out, const AlbumFileFault& fault)
 {
@@ -40,9 +86,7 @@ TEST_P(AlbumFolderFaultTest, ThePickerListsWhatDecodesAndNeverReachesOutside)
     if (fault.content == "dir")
         std::filesystem::create_directories(album / fault.file);
     else
-        ASSERT_TRUE(platform::files::writeAtomically(album / fault.file, fault.content == "jpeg" ? picture
-                                                     : fault.content == "cut" ? picture.substr(0, picture.size() / 2)
-                                                                              : fault.content));
+        ASSERT_TRUE(platform::files::writeAtomically(album / fault.file, contentOf(fault, picture)));
 
     auto library = std::make_shared<platform::PhotoLibrary>(album);
     auto picker = std::make_shared<platform::PhotoPickerController>(library, 9);
@@ -69,6 +113,9 @@ INSTANTIATE_TEST_SUITE_P(Entries, AlbumFolderFaultTest, ::testing::Values(
     AlbumFileFault{"LongName", std::string(200, 'a') + ".png", "jpeg", true, true},
     // Listed (nothing is decoded to list it), shown empty and left out of the pick.
     AlbumFileFault{"HalfAPicture", "cut.jpg", "cut", true, false},
+    // A few bytes claiming more than a picture may hold: refused before any decoding.
+    AlbumFileFault{"HeaderOfAHugePicture", "huge.jpg", "huge", true, false},
+    AlbumFileFault{"HeaderOfAHugeProgressivePicture", "deep.jpg", "huge progressive", true, false},
     AlbumFileFault{"TextCalledJpeg", "notes.jpg", "hello", false, false},
     AlbumFileFault{"FolderCalledJpeg", "folder.jpg", "dir", false, false},
     AlbumFileFault{"PictureWithAnotherExtension", "picture.txt", "jpeg", false, false}),

@@ -18,6 +18,10 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <cstdint>
+#include <string_view>
+
 namespace {
 
 struct ContactBookFault {
@@ -285,6 +289,15 @@ vq::Blob cutInHalf(vq::Blob bytes)
     return bytes;
 }
 
+// The archive with one byte of the text `within` changed: a disk's damage, not our writing.
+vq::Blob withTextByte(vq::Blob bytes, std::string_view within, std::size_t at, std::uint8_t byte)
+{
+    const auto found = std::search(bytes.begin(), bytes.end(), within.begin(), within.end());
+    if (found != bytes.end())
+        *(found + static_cast<std::ptrdiff_t>(at)) = byte;
+    return bytes;
+}
+
 vq::Blob flippedTrailer(vq::Blob bytes)
 {
     for (std::size_t i = bytes.size() > 32 ? bytes.size() - 32 : 0; i < bytes.size(); ++i)
@@ -300,6 +313,8 @@ INSTANTIATE_TEST_SUITE_P(Rows, DamagedTeacherSideArchive,
         DamagedScoreArchive{"not_an_archive", {'h', 'e', 'l', 'l', 'o'}},
         DamagedScoreArchive{"cut_in_half", cutInHalf(goodScoreArchive())},
         DamagedScoreArchive{"damaged_trailer", flippedTrailer(goodScoreArchive())},
+        DamagedScoreArchive{"a_key_with_a_zero_character", withTextByte(goodScoreArchive(), "student_id", 3, 0)},
+        DamagedScoreArchive{"a_text_that_is_not_utf8", withTextByte(goodScoreArchive(), "20001", 1, 0xC6)},
         DamagedScoreArchive{"a_list", archiveOf(vq::Json::array({"20001", "12"}))},
         DamagedScoreArchive{"a_text", archiveOf(vq::Json("20001"))}),
     [](const ::testing::TestParamInfo<DamagedScoreArchive>& row) { return row.param.name; });
