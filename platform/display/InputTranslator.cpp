@@ -113,7 +113,8 @@ void InputTranslator::composition(const std::string& marked)
 
 void InputTranslator::key(const ui::KeyPress& key)
 {
-    if (auto* first = ui::Responder::firstResponder()) {
+    // The window's own focus: another window's focused input keeps its own keys.
+    if (auto* first = m_window->focus().holder()) {
         first->keyDown(key);
         return;
     }

@@ -3,6 +3,7 @@
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/TouchHold.h"
+#include "platform/ui/Window.h"
 
 #include <algorithm>
 
@@ -192,15 +193,14 @@ void AlertController::viewWillAppear(bool animated)
     // The second click of a double-click on what opened the alert must not answer it.
     if (animated)
         holdTouchesWhileFading();
-    Responder* focused = Responder::firstResponder();
-    if (!focused)
+    // Keys typed at an alert must not edit the screen it covers. Its view joins the window after
+    // this, so the window is the one of the screen it covers.
+    auto presenting = presentingViewController();
+    auto win = presenting ? presenting->window() : window();
+    if (!win)
         return;
-    auto* focusedView = dynamic_cast<View*>(focused);
-    if (focusedView && focusedView->isDescendantOf(view().get()))
-        return;
-    // Keys typed at an alert must not edit the screen it covers.
-    m_focusBelow = focusedView ? focusedView->weak_from_this() : std::weak_ptr<View>{};
-    forceResignFirstResponder();
+    win->keepFocusAsideFor(*view());
+    m_focusKeptIn = win;
 }
 
 void AlertController::viewWillDisappear(bool animated)
@@ -218,10 +218,10 @@ void AlertController::holdTouchesWhileFading()
 
 void AlertController::viewDidDisappear(bool)
 {
-    auto below = m_focusBelow.lock();
-    m_focusBelow.reset();
-    if (below && !Responder::firstResponder() && below->window() && !below->isHidden())
-        below->becomeFirstResponder();
+    auto win = m_focusKeptIn.lock();
+    m_focusKeptIn.reset();
+    if (win)
+        win->giveBackFocusKeptFor(*view());
 }
 
 void AlertController::rebuild()

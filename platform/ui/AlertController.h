@@ -14,6 +14,8 @@
 
 namespace platform::ui {
 
+class Window;
+
 // An alert (centred panel) or action sheet (buttons along the bottom), presented like any screen
 // over what is below. A tap on an action dismisses the alert, then runs the action's handler.
 // While it is up it holds the keyboard: the input focused below loses it, and gets it back when
@@ -79,7 +81,7 @@ private:
     std::shared_ptr<Label> m_messageLabel;
     std::vector<std::shared_ptr<Button>> m_buttons;
     std::vector<std::shared_ptr<TextField>> m_textFields;
-    std::weak_ptr<View> m_focusBelow;
+    std::weak_ptr<Window> m_focusKeptIn;
 };
 
 }

@@ -1,11 +1,30 @@
 #include "platform/ui/Responder.h"
 
+#include "platform/ui/Application.h"
+#include "platform/ui/Window.h"
+
 namespace platform::ui {
 
 Responder::~Responder()
 {
-    if (s_firstResponder == this)
-        s_firstResponder = nullptr;
+    if (m_slot)
+        m_slot->release();
+}
+
+FocusSlot& Responder::slotOutsideWindows()
+{
+    static FocusSlot slot;
+    return slot;
+}
+
+Responder* Responder::firstResponder()
+{
+    const FocusSlot& outside = slotOutsideWindows();
+    if (auto key = Application::sharedApplication().keyWindow(); key && key->focus().holder()) {
+        const FocusSlot& inKey = key->focus();
+        return outside.holder() && outside.takenAt() > inKey.takenAt() ? outside.holder() : inKey.holder();
+    }
+    return FocusSlot::latestFocused();
 }
 
 void Responder::touchesBegan(const Touch& touch)
@@ -50,9 +69,10 @@ bool Responder::becomeFirstResponder()
         return true;
     if (!canBecomeFirstResponder())
         return false;
-    if (s_firstResponder && !s_firstResponder->resignFirstResponder())
+    FocusSlot& slot = focusSlot();
+    if (Responder* current = slot.holder(); current && !current->resignFirstResponder())
         return false;
-    s_firstResponder = this;
+    slot.hold(*this);
     didBecomeFirstResponder();
     return true;
 }
@@ -63,17 +83,28 @@ bool Responder::resignFirstResponder()
         return true;
     if (!canResignFirstResponder())
         return false;
-    s_firstResponder = nullptr;
+    m_slot->release();
     didResignFirstResponder();
     return true;
 }
 
-void Responder::forceResignFirstResponder()
+void Responder::carryFocus()
 {
-    if (Responder* current = s_firstResponder) {
-        s_firstResponder = nullptr;
+    if (!isFirstResponder())
+        return;
+    FocusSlot& destination = focusSlot();
+    if (&destination == m_slot)
+        return;
+    forceResignFirstResponder(destination);
+    destination.hold(*this);
+}
+
+void Responder::forceResignFirstResponder(FocusSlot& slot)
+{
+    if (!slot.focuses())
+        return;
+    if (Responder* current = slot.release())
         current->didResignFirstResponder();
-    }
 }
 
 }

@@ -1,13 +1,18 @@
 #pragma once
 
+#include "platform/ui/FocusSlot.h"
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/WheelTurn.h"
 
 namespace platform::ui {
 
+class View;
+
 // Base of views and controllers: the chain along which unhandled touches, keys and wheel turns
-// travel, and first responder tracking (the focused input that owns the keyboard).
+// travel, and first responder tracking (the focused input that owns the keyboard). Each window
+// keeps its own first responder; responders in no window share one of the process, and a view
+// focused there moves to its window's when it joins one.
 class Responder {
 public:
     virtual ~Responder();
@@ -31,20 +36,34 @@ public:
     virtual bool becomeFirstResponder();
     // Returns whether this responder gave up first responder status (true when it did not hold it).
     virtual bool resignFirstResponder();
-    bool isFirstResponder() const { return s_firstResponder == this; }
+    bool isFirstResponder() const { return m_slot && m_slot->focuses(); }
 
-    // The one first responder of the process (one key window), or nullptr.
-    static Responder* firstResponder() { return s_firstResponder; }
+    // The key window's first responder, unless one in no window was focused since; without a
+    // focus in the key window, the one focused last anywhere; else nullptr.
+    static Responder* firstResponder();
+
+    // Whether this responder is the view or lies inside it; only views are in any.
+    virtual bool isWithin(const View&) const { return false; }
+    // Whether this responder, kept aside while something covered it, may take the focus back.
+    virtual bool canTakeFocusBack() const { return canBecomeFirstResponder(); }
 
 protected:
     // Hooks for subclasses that must react to gaining or losing focus (text inputs).
     virtual void didBecomeFirstResponder() {}
     virtual void didResignFirstResponder() {}
-    // Takes first responder status away whether or not the holder objects (endEditing(true)).
-    static void forceResignFirstResponder();
+    // Where this responder's focus is kept: the process's slot for responders in no window.
+    virtual FocusSlot& focusSlot() { return slotOutsideWindows(); }
+    static FocusSlot& slotOutsideWindows();
+    // A focused responder that moved (a view into, out of or between windows) takes its focus to
+    // where it now belongs, from whoever held that.
+    void carryFocus();
+    // Takes the slot's focus away whether or not the holder objects (endEditing(true)).
+    static void forceResignFirstResponder(FocusSlot&);
 
 private:
-    static inline Responder* s_firstResponder = nullptr;
+    friend class FocusSlot;
+
+    FocusSlot* m_slot = nullptr;
 };
 
 }

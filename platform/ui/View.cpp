@@ -203,8 +203,9 @@ void View::removeFromSuperview()
         return;
     auto self = shared_from_this();
     const bool hadWindow = window() != nullptr;
-    if (auto* fr = dynamic_cast<View*>(Responder::firstResponder()); fr && (fr == this || fr->isDescendantOf(this)))
-        forceResignFirstResponder();
+    FocusSlot& slot = focusSlot();
+    if (Responder* focused = slot.holder(); focused && focused->isWithin(*this))
+        forceResignFirstResponder(slot);
     parent->detach(this);
     didMoveToSuperview();
     if (hadWindow)
@@ -213,6 +214,7 @@ void View::removeFromSuperview()
 
 void View::notifyWindowChange()
 {
+    carryFocus();
     didMoveToWindow();
     const auto children = m_subviews;
     for (const auto& child : children)
@@ -262,6 +264,13 @@ bool View::isDescendantOf(const View* ancestor) const
         if (v.get() == ancestor)
             return true;
     return false;
+}
+
+FocusSlot& View::focusSlot()
+{
+    if (auto w = window())
+        return w->focus();
+    return Responder::focusSlot();
 }
 
 std::shared_ptr<Window> View::window() const
@@ -383,14 +392,15 @@ std::shared_ptr<View> View::hitTest(Point point)
 
 bool View::endEditing(bool force)
 {
-    auto* current = dynamic_cast<View*>(Responder::firstResponder());
-    if (!current || (current != this && !current->isDescendantOf(this)))
+    FocusSlot& slot = focusSlot();
+    Responder* current = slot.holder();
+    if (!current || !current->isWithin(*this))
         return true;
     if (current->resignFirstResponder())
         return true;
     if (!force)
         return false;
-    forceResignFirstResponder();
+    forceResignFirstResponder(slot);
     return true;
 }
 

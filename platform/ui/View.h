@@ -147,8 +147,12 @@ public:
     static int animationsInFlight();
 
     Responder* nextResponder() const override;
+    bool isWithin(const View& ancestor) const override { return this == &ancestor || isDescendantOf(&ancestor); }
+    bool canTakeFocusBack() const override { return !m_hidden && Responder::canTakeFocusBack(); }
 
 protected:
+    // A view in a window keeps its focus in the window's slot.
+    FocusSlot& focusSlot() override;
     virtual void didMoveToSuperview() {}
     virtual void didMoveToWindow() {}
     virtual void didAddSubview(View*) {}

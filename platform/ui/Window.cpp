@@ -4,6 +4,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 
+#include <algorithm>
+
 namespace platform::ui {
 
 namespace {
@@ -83,6 +85,29 @@ ViewController::StatusBarStyle Window::statusBarStyle() const
 {
     auto front = topPresentedViewController();
     return front ? front->effectiveStatusBarStyle() : ViewController::StatusBarStyle::Default;
+}
+
+void Window::keepFocusAsideFor(const View& layer)
+{
+    Responder* focused = m_focus.holder();
+    if (!focused || focused->isWithin(layer))
+        return;
+    auto kept = std::make_unique<FocusSlot>(FocusSlot::Role::KeepAside);
+    forceResignFirstResponder(m_focus);
+    kept->hold(*focused);
+    m_keptFocus.push_back({&layer, std::move(kept)});
+}
+
+void Window::giveBackFocusKeptFor(const View& layer)
+{
+    auto entry = std::find_if(m_keptFocus.begin(), m_keptFocus.end(), [&](const auto& k) { return k.layer == &layer; });
+    if (entry == m_keptFocus.end())
+        return;
+    const auto kept = std::move(entry->kept);
+    m_keptFocus.erase(entry);
+    Responder* below = kept->release();
+    if (below && !m_focus.holder() && below->isWithin(*this) && below->canTakeFocusBack())
+        below->becomeFirstResponder();
 }
 
 void Window::scheduleLayoutPass()

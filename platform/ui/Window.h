@@ -1,10 +1,12 @@
 #pragma once
 
 #include "platform/foundation/Screen.h"
+#include "platform/ui/FocusSlot.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
 
 #include <memory>
+#include <vector>
 
 namespace platform::ui {
 
@@ -33,6 +35,14 @@ public:
     // The status-bar style of the screen in front.
     ViewController::StatusBarStyle statusBarStyle() const;
 
+    // The focus of this window's views: each window keeps its own, whichever is key.
+    FocusSlot& focus() { return m_focus; }
+    // While a modal layer (an alert's screen) is up it holds the keyboard: the focus outside it
+    // is kept aside, and comes back when the layer goes unless something here took the focus
+    // meanwhile or the view left the window or was hidden.
+    void keepFocusAsideFor(const View& layer);
+    void giveBackFocusKeptFor(const View& layer);
+
     // Lays the tree out on the main run loop's next turn (setNeedsLayout anywhere below asks).
     void scheduleLayoutPass();
 
@@ -41,8 +51,15 @@ public:
     std::shared_ptr<View> hitTest(Point point) override;
 
 private:
+    struct KeptFocus {
+        const View* layer;
+        std::unique_ptr<FocusSlot> kept;
+    };
+
     std::shared_ptr<ViewController> m_root;
     std::shared_ptr<bool> m_layoutScheduled = std::make_shared<bool>(false);
+    FocusSlot m_focus;
+    std::vector<KeptFocus> m_keptFocus;
 };
 
 }
