@@ -52,7 +52,7 @@ TEST_F(FamilyActiveListScreenTest, CachedRowsShowBeforeAnyReplyThenTheFirstPageR
     EXPECT_TRUE(tester->shows("本期活动"));
     // Rows are shown: no waiting overlay over them.
     EXPECT_FALSE(overlay());
-    stub().clearForcedReply(kFamilyListPath);
+    // Replaced, not lifted first: a held request let go in between would take the fixture's rows.
     stub().forceReply(kFamilyListPath, forced(R"({"return_code":"0","data":[{"_id":"fa-3000","type":"1","updated_at":"1"}]})"));
     list->viewWillAppear(false);
     ASSERT_TRUE(settleUntil([&] { return shownIds(*list).size() == 1u; }));
