@@ -57,6 +57,12 @@ Bundle::Bundle(std::filesystem::path folder)
         m_info = Value(Value::Dictionary{});
 }
 
+std::filesystem::path Bundle::bundlePath() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_folder;
+}
+
 Value Bundle::infoDictionary() const
 {
     std::lock_guard lock(m_mutex);
@@ -85,7 +91,7 @@ std::optional<std::filesystem::path> Bundle::pathForResource(const std::string& 
         return std::nullopt;
     // The name may hold folders ("pages/terms.html"): a file matches when its path ends with them.
     const std::vector<std::filesystem::path> wanted(fileName.begin(), fileName.end());
-    const std::filesystem::path direct = m_folder / fileName;
+    const std::filesystem::path direct = bundlePath() / fileName;
     std::optional<std::filesystem::path> first;
     for (const auto& file : found->second) {
         if (file == direct)

@@ -22,7 +22,8 @@ public:
 
     explicit Bundle(std::filesystem::path folder);
 
-    const std::filesystem::path& bundlePath() const { return m_folder; }
+    // A copy: tests may read the bundle again while a worker looks a picture up in it.
+    std::filesystem::path bundlePath() const;
     Value infoDictionary() const;
     // The member of the information dictionary, or null.
     Value objectForInfoDictionaryKey(const std::string& key) const;

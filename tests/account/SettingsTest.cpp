@@ -79,6 +79,16 @@ protected:
         return vq::cachesize::megabytesText(imageBytes + platform::web::BrowserSession::clearableBytes());
     }
 
+    // Opens the screen and checks the row's size. The engine may still be writing what an earlier
+    // page left while the screen counts, so the row may show the size from before or after that.
+    void openSettingsExpectingSize(std::uintmax_t imageBytes)
+    {
+        const std::string before = shownSize(imageBytes);
+        openSettings();
+        const std::string shown = settings->clearMeory()->text();
+        EXPECT_TRUE(shown == before || shown == shownSize(imageBytes)) << shown << " against " << before;
+    }
+
     static void writeFile(const std::filesystem::path& path, std::size_t bytes)
     {
         std::filesystem::create_directories(path.parent_path());
@@ -129,15 +139,13 @@ TEST_F(Settings, TheCacheSizeCountsTheDiskTierWithItsSubFolders)
     const auto folder = platform::ui::ImageCache::sharedImageCache().diskCachePath();
     writeFile(folder / "a", 1000000);
     writeFile(folder / "nested" / "deeper" / "b", 536000);
-    openSettings();
-    EXPECT_EQ(settings->clearMeory()->text(), shownSize(1536000));
+    openSettingsExpectingSize(1536000);
 }
 
 TEST_F(Settings, ClearingAsksFirstAndASecondClearingIsRefused)
 {
     writeFile(platform::ui::ImageCache::sharedImageCache().diskCachePath() / "a", 999999);
-    openSettings();
-    EXPECT_EQ(settings->clearMeory()->text(), shownSize(999999));
+    openSettingsExpectingSize(999999);
     ASSERT_TRUE(tapRow(1));
     auto alert = tester->alert();
     ASSERT_TRUE(alert);
