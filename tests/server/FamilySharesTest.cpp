@@ -6,8 +6,8 @@
 #include "platform/graphics/Image.h"
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
+#include "tests/server/TwoFamiliesFixture.h"
 #include "tests/support/SourcedConnection.h"
-#include "tests/support/StandInServer.h"
 
 #include <httplib.h>
 
@@ -26,62 +26,20 @@ using vq::server::Json;
 namespace familyshares {
 
 using namespace std::chrono_literals;
+using namespace twofamilies;
 
-constexpr const char* kWangToken = "token-wang";
-constexpr const char* kZhaoToken = "token-zhao";
-// 王芳 (10001) with 李小明 (20001, class 30001) and 李小红 (20002, class 30002); 赵磊 (10002) with
-// 赵小雨 (20003, class 30001); 陈小乐 (20004) is in class 30001 too.
-constexpr const char* kWang = "10001";
-constexpr const char* kXiaoming = "20001";
-constexpr const char* kZhao = "10002";
-constexpr const char* kXiaoyu = "20003";
+// Beside the two families, 陈小乐 (20004) is in class 30001 too.
 
 // Far more than any name, avatar, flag or letter holds.
 const std::string kHuge(1 << 20, 'x');
 const std::string kHugeTrace(512, 'x');
 
-class FamilySharesTest : public ::testing::Test {
+class FamilySharesTest : public twofamilies::TwoFamiliesTest {
 protected:
-    void SetUp() override
+    // The account gives 赵磊 and 赵小雨 no avatar: nothing the request says fills it.
+    FamilySharesTest()
+        : TwoFamiliesTest("")
     {
-        server = vqtest::startStandInServer();
-        ASSERT_TRUE(server);
-        server->accessTokens().add(kWangToken, {{kWang, "王芳", "avatar-parent-10001"},
-            {kXiaoming, "李小明", "avatar-child-20001"}, {"20002", "李小红", "avatar-child-20002"}});
-        // The account gives 赵磊 and 赵小雨 no avatar: nothing the request says fills it.
-        server->accessTokens().add(kZhaoToken, {{kZhao, "赵磊", ""}, {kXiaoyu, "赵小雨", ""}});
-        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
-        client->set_read_timeout(30);
-    }
-
-    static Json asFamily(const char* token, const char* parent, const char* child, const Json& changes = Json::object())
-    {
-        Json parameters{{"access_token", token}, {"current_user_id", parent}, {"user_id", child}, {"student_id", child},
-            {"class_id", "30001"}, {"client_role", "1"}};
-        parameters.update(changes);
-        return parameters;
-    }
-    static Json asWang(const Json& changes = Json::object()) { return asFamily(kWangToken, kWang, kXiaoming, changes); }
-    static Json asZhao(const Json& changes = Json::object()) { return asFamily(kZhaoToken, kZhao, kXiaoyu, changes); }
-
-    httplib::Result request(const std::string& method, const std::string& path, const Json& parameters)
-    {
-        if (method == "GET" || method == "DELETE") {
-            httplib::Params query;
-            for (const auto& [key, value] : parameters.items())
-                query.emplace(key, value.get<std::string>());
-            const auto target = httplib::append_query_params(path, query);
-            return method == "GET" ? client->Get(target) : client->Delete(target);
-        }
-        const auto text = parameters.dump();
-        return method == "PUT" ? client->Put(path, text, "application/json") : client->Post(path, text, "application/json");
-    }
-
-    Json send(const std::string& method, const std::string& path, const Json& parameters)
-    {
-        const auto result = request(method, path, parameters);
-        EXPECT_TRUE(result) << method << " " << path;
-        return result ? platform::json::parseOrdered(result->body).value_or(Json()) : Json();
     }
 
     // Empties the children's push queues.
@@ -124,9 +82,6 @@ protected:
         jpeg.insert(2, comments);
         return jpeg;
     }
-
-    std::unique_ptr<vq::server::StandInServer> server;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(FamilySharesTest, NothingARequestSendsGrowsWhatAnotherFamilyReadsOrNamesSomebodyOtherThanTheAccountDoes)

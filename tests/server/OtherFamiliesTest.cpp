@@ -1,7 +1,6 @@
 // One family's token never reaches another family's data: every route that acts for a parent or a
 // child refuses ids the token may not act as, and what one family changes only that family sees.
-#include "server/StandInServer.h"
-#include "tests/support/StandInServer.h"
+#include "tests/server/TwoFamiliesFixture.h"
 
 #include <httplib.h>
 
@@ -17,13 +16,8 @@ using vq::server::Json;
 
 namespace otherfamilies {
 
-constexpr const char* kWangToken = "token-wang";
-constexpr const char* kZhaoToken = "token-zhao";
-// The accounts fixture's two families: 王芳 (10001) with 李小明 and 李小红, 赵磊 (10002) with 赵小雨.
-constexpr const char* kWang = "10001";
-constexpr const char* kXiaoming = "20001";
-constexpr const char* kZhao = "10002";
-constexpr const char* kXiaoyu = "20003";
+using namespace twofamilies;
+
 constexpr const char* kRefused = "40003";
 
 // The `key` member of each entry of a reply's list, in order.
@@ -35,47 +29,11 @@ std::vector<std::string> membersOf(const Json& entries, const char* key)
     return members;
 }
 
-class OtherFamiliesTest : public ::testing::Test {
+class OtherFamiliesTest : public twofamilies::TwoFamiliesTest {
 protected:
-    void SetUp() override
+    OtherFamiliesTest()
+        : TwoFamiliesTest("avatar-child-20003")
     {
-        server = vqtest::startStandInServer();
-        ASSERT_TRUE(server);
-        server->accessTokens().add(kWangToken, {{kWang, "王芳", "avatar-parent-10001"},
-            {kXiaoming, "李小明", "avatar-child-20001"}, {"20002", "李小红", "avatar-child-20002"}});
-        server->accessTokens().add(kZhaoToken, {{kZhao, "赵磊", ""}, {kXiaoyu, "赵小雨", "avatar-child-20003"}});
-        client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
-    }
-
-    // The parameters the client sends for the family's current child, with `changes` over them.
-    static Json asFamily(const char* token, const char* parent, const char* child, const Json& changes = Json::object())
-    {
-        Json parameters{{"access_token", token}, {"current_user_id", parent}, {"user_id", child}, {"student_id", child},
-            {"class_id", "30001"}, {"client_role", "1"}};
-        parameters.update(changes);
-        return parameters;
-    }
-    static Json asWang(const Json& changes = Json::object()) { return asFamily(kWangToken, kWang, kXiaoming, changes); }
-    static Json asZhao(const Json& changes = Json::object()) { return asFamily(kZhaoToken, kZhao, kXiaoyu, changes); }
-
-    httplib::Result request(const std::string& method, const std::string& path, const Json& parameters)
-    {
-        if (method == "GET" || method == "DELETE") {
-            httplib::Params query;
-            for (const auto& [key, value] : parameters.items())
-                query.emplace(key, value.get<std::string>());
-            const auto target = httplib::append_query_params(path, query);
-            return method == "GET" ? client->Get(target) : client->Delete(target);
-        }
-        const auto text = parameters.dump();
-        return method == "PUT" ? client->Put(path, text, "application/json") : client->Post(path, text, "application/json");
-    }
-
-    Json send(const std::string& method, const std::string& path, const Json& parameters)
-    {
-        const auto result = request(method, path, parameters);
-        EXPECT_TRUE(result) << method << " " << path;
-        return result ? platform::json::parseOrdered(result->body).value_or(Json()) : Json();
     }
 
     static Json handIn(const Json& who)
@@ -101,9 +59,6 @@ protected:
             bound[entry["device"].value("device_id", "")] = entry["device"].value("url", "");
         return bound;
     }
-
-    std::unique_ptr<vq::server::StandInServer> server;
-    std::unique_ptr<httplib::Client> client;
 };
 
 TEST_F(OtherFamiliesTest, EveryRouteRefusesIdsOfAnotherFamilyOrTheSchoolAndChangesNothing)
