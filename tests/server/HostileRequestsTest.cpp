@@ -7,6 +7,7 @@
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/ParameterRequest.h"
 #include "tests/support/SourcedConnection.h"
 #include "tests/support/StandInServer.h"
 
@@ -55,15 +56,7 @@ protected:
     {
         if (!parameters.contains("access_token"))
             parameters["access_token"] = kParentToken;
-        if (method == "GET" || method == "DELETE") {
-            httplib::Params query;
-            for (const auto& [key, value] : parameters.items())
-                query.emplace(key, value.get<std::string>());
-            const auto target = httplib::append_query_params(path, query);
-            return method == "GET" ? client->Get(target) : client->Delete(target);
-        }
-        const auto text = parameters.dump();
-        return method == "PUT" ? client->Put(path, text, "application/json") : client->Post(path, text, "application/json");
+        return vqtest::requestWithParameters(*client, method, path, parameters);
     }
 
     std::optional<Json> moment(const std::string& id) { return server->momentBoard().findOne(id, ""); }

@@ -3,6 +3,7 @@
 // Two families signed in to an in-process stand-in, and the requests their clients send: the
 // ground of the tests that one family never reaches or spoils another's service.
 #include "server/StandInServer.h"
+#include "tests/support/ParameterRequest.h"
 #include "tests/support/StandInServer.h"
 
 #include <httplib.h>
@@ -58,15 +59,7 @@ protected:
 
     httplib::Result request(const std::string& method, const std::string& path, const Json& parameters)
     {
-        if (method == "GET" || method == "DELETE") {
-            httplib::Params query;
-            for (const auto& [key, value] : parameters.items())
-                query.emplace(key, value.get<std::string>());
-            const auto target = httplib::append_query_params(path, query);
-            return method == "GET" ? client->Get(target) : client->Delete(target);
-        }
-        const auto text = parameters.dump();
-        return method == "PUT" ? client->Put(path, text, "application/json") : client->Post(path, text, "application/json");
+        return vqtest::requestWithParameters(*client, method, path, parameters);
     }
 
     Json send(const std::string& method, const std::string& path, const Json& parameters)
