@@ -336,66 +336,82 @@ std::string mixOf(const std::vector<std::string>& parts, std::size_t bytes)
     return content;
 }
 
-TEST_F(ZKTextViewTest, ALongTextLaidOutInPiecesHasTheLinesOfOneLayout)
-{
-    // Unfolded, a long text is laid out in pieces of some kilobytes. Where a piece may end in the
-    // middle of a paragraph, the next starts at a line proven to lay out as in one layout;
-    // otherwise pieces end at paragraph breaks. Either way the lines are those of one layout.
-    const std::vector<std::string> mixed{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
-        "[em:12:]", "hello world ", "👨‍👩‍👧", "「好」", "e\u0301", "\n"};
-    const std::vector<std::string> accents{"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。",
-        "[em:12:]", "hello ！", "👨‍👩‍👧", "「好」", "e\u0301", "\n", "hello world ", "……"};
-    const std::vector<std::string> thai{"วันนี้เด็กๆ เล่นเกมในสนาม ", "กรุณาติดต่อ 13812345678 ", "ขอบคุณครับ", "\n"};
-    const std::vector<std::string> digits{"1234567890,.;:!?-+()[] ", "13812345678 ", "\n"};
-    const struct {
-        std::string name;
-        std::string content;
-        double width;
-    } cases[] = {
-        {"mixed", mixOf(mixed, 20000), 300},
-        {"mixed, 33 KB", mixOf(accents, 33000), 375},
-        {"Thai in paragraphs", mixOf(thai, 20000), 300},
-        {"digits and punctuation in paragraphs", mixOf(digits, 20000), 375},
-    };
-    for (const auto& c : cases) {
-        const std::string& label = c.name;
-        const double width = c.width;
-        const std::size_t units = platform::utf16::length(displayText(c.content));
-        auto pieces = postView(c.content, width, true);
-        std::shared_ptr<ZKTextView> single;
-        {
-            // A text of its own: layouts are shared between views of the same text.
-            OnePiece whole;
-            single = postView(c.content + "\n最后", width, true);
-            single->setIsFold(false);
-            single->getTextLines();
-        }
-        for (auto& view : {pieces, single}) {
-            view->setIsFold(false);
-            view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(view->newString()));
-        }
-        const int lines = pieces->getTextLines();
-        ASSERT_GT(lines, 200) << label;
-        EXPECT_EQ(single->getTextLines(), lines + 1) << label;
-        for (auto& view : {pieces, single})
-            view->setFrame({0, 0, width, 21.0 * lines});
-        EXPECT_EQ(pieces->getSelectedCGRectWithClickRange({0, units}), single->getSelectedCGRectWithClickRange({0, units})) << label;
-        EXPECT_TRUE(drawnPixels(*pieces) == drawnPixels(*single)) << label;
+// Unfolded, a long text is laid out in pieces of some kilobytes. Where a piece may end in the
+// middle of a paragraph, the next starts at a line proven to lay out as in one layout; otherwise
+// pieces end at paragraph breaks. Either way the lines are those of one layout. One text per test:
+// each lays out tens of kilobytes twice, so they spread over the shards.
+struct LongTextCase {
+    std::string name;
+    std::vector<std::string> parts;
+    std::size_t bytes;
+    double width;
+};
 
-        // A tap on the last number finds it in both.
-        const auto number = pieces->attributedData().back().begin()->first;
-        const auto rects = pieces->getSelectedCGRectWithClickRange(*vq::rangeFromString(number));
-        ASSERT_FALSE(rects.empty()) << label;
-        pieces->tapMyself({rects.front().midX(), rects.front().midY()});
-        single->tapMyself({rects.front().midX(), rects.front().midY()});
-        ASSERT_FALSE(pieces->selectionsViews().empty()) << label;
-        ASSERT_EQ(pieces->selectionsViews().size(), single->selectionsViews().size()) << label;
-        for (std::size_t i = 0; i < pieces->selectionsViews().size(); ++i)
-            EXPECT_EQ(pieces->selectionsViews()[i]->frame(), single->selectionsViews()[i]->frame()) << label;
-        if (HasFailure())
-            return;
+class LongTextPieces : public ZKTextViewTest, public ::testing::WithParamInterface<LongTextCase> {};
+
+TEST_P(LongTextPieces, HaveTheLinesOfOneLayout)
+{
+    const auto& c = GetParam();
+    const std::string content = mixOf(c.parts, c.bytes);
+    const std::string& label = c.name;
+    const double width = c.width;
+    const std::size_t units = platform::utf16::length(displayText(content));
+    auto pieces = postView(content, width, true);
+    std::shared_ptr<ZKTextView> single;
+    {
+        // A text of its own: layouts are shared between views of the same text.
+        OnePiece whole;
+        single = postView(content + "\n最后", width, true);
+        single->setIsFold(false);
+        single->getTextLines();
     }
+    for (auto& view : {pieces, single}) {
+        view->setIsFold(false);
+        view->setAttributedData(vq::ILRegularExpressionManager::matchMobileLink(view->newString()));
+    }
+    const int lines = pieces->getTextLines();
+    ASSERT_GT(lines, 200) << label;
+    EXPECT_EQ(single->getTextLines(), lines + 1) << label;
+    for (auto& view : {pieces, single})
+        view->setFrame({0, 0, width, 21.0 * lines});
+    EXPECT_EQ(pieces->getSelectedCGRectWithClickRange({0, units}), single->getSelectedCGRectWithClickRange({0, units})) << label;
+    EXPECT_TRUE(drawnPixels(*pieces) == drawnPixels(*single)) << label;
+
+    // A tap on the last number finds it in both.
+    const auto number = pieces->attributedData().back().begin()->first;
+    const auto rects = pieces->getSelectedCGRectWithClickRange(*vq::rangeFromString(number));
+    ASSERT_FALSE(rects.empty()) << label;
+    pieces->tapMyself({rects.front().midX(), rects.front().midY()});
+    single->tapMyself({rects.front().midX(), rects.front().midY()});
+    ASSERT_FALSE(pieces->selectionsViews().empty()) << label;
+    ASSERT_EQ(pieces->selectionsViews().size(), single->selectionsViews().size()) << label;
+    for (std::size_t i = 0; i < pieces->selectionsViews().size(); ++i)
+        EXPECT_EQ(pieces->selectionsViews()[i]->frame(), single->selectionsViews()[i]->frame()) << label;
 }
+
+const std::vector<LongTextCase>& longTexts()
+{
+    static const std::vector<LongTextCase> texts{
+        {"Mixed",
+            {"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。", "[em:12:]", "hello world ", "👨‍👩‍👧",
+                "「好」", "e\u0301", "\n"},
+            20000, 300},
+        {"MixedOf33KB",
+            {"今天孩子们在操场上做游戏，", "放风筝（两只）、", "请家长13812345678联系。", "[em:12:]", "hello ！", "👨‍👩‍👧",
+                "「好」", "e\u0301", "\n", "hello world ", "……"},
+            33000, 375},
+        {"ThaiInParagraphs", {"วันนี้เด็กๆ เล่นเกมในสนาม ", "กรุณาติดต่อ 13812345678 ", "ขอบคุณครับ", "\n"}, 20000, 300},
+        {"DigitsAndPunctuationInParagraphs", {"1234567890,.;:!?-+()[] ", "13812345678 ", "\n"}, 20000, 375},
+    };
+    return texts;
+}
+
+std::string longTextName(const ::testing::TestParamInfo<LongTextCase>& param)
+{
+    return param.param.name;
+}
+
+INSTANTIATE_TEST_SUITE_P(Texts, LongTextPieces, ::testing::ValuesIn(longTexts()), longTextName);
 
 // The pixels of `part` of the view as a repaint of that part alone draws them.
 std::vector<unsigned char> partPixels(ZKTextView& view, const Rect& part)
