@@ -1,14 +1,39 @@
 // A long post unfolded from the feed ("全文"): its whole text is laid out off the main thread, so
-// the screen keeps answering, and the row then shows all of it.
+// the screen keeps answering; the row shows its first lines at once and then all of it.
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/MomentLayout.h"
 #include "classcircle/MomentScreen.h"
 #include "ui/ZKTextView.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
+#include "platform/foundation/Dispatch.h"
+
+#include <atomic>
+#include <memory>
 #include <string>
+#include <utility>
 
 namespace {
+
+// The worker that lays texts out ahead, taken until release: the steps queued behind it wait.
+class HeldAheadQueue {
+public:
+    HeldAheadQueue()
+    {
+        vq::ZKTextView::aheadQueue().async([gate = m_gate] { gate->wait(); });
+    }
+    ~HeldAheadQueue() { release(); }
+
+    void release()
+    {
+        if (!std::exchange(m_released, true))
+            m_gate->signal();
+    }
+
+private:
+    std::shared_ptr<platform::dispatch::Semaphore> m_gate = std::make_shared<platform::dispatch::Semaphore>(0);
+    bool m_released = false;
+};
 
 class LongPostUnfoldTest : public vqtest::FeedScreenTest {
 protected:
@@ -61,6 +86,60 @@ TEST_F(LongPostUnfoldTest, ALongPostUnfoldsOnceItsWholeTextIsLaidOutOffTheMainTh
     EXPECT_TRUE(record->foldOrNot);
     tester->pumpUntilIdle();
     EXPECT_EQ(row0()->textView->frame().height(), folded);
+}
+
+TEST_F(LongPostUnfoldTest, ALongPostShowsItsFirstLinesAtOnceAndGrowsWithoutMovingWhatTheParentReads)
+{
+    open();
+    auto record = moment("long-2");
+    // A text of its own: none laid out before.
+    record->content = "第二条 " + longText(64 * 1024);
+    vq::prepareMomentLayout(record, {});
+    feed->setModel(record);
+    tester->pumpUntilIdle();
+    auto table = feed->classNewsTableView();
+    ASSERT_GE(table->numberOfSections(), 2);
+    auto cell = row0();
+    ASSERT_TRUE(cell);
+
+    // The tap queues the first lines; what comes after them waits until the test lets it.
+    ASSERT_TRUE(tester->tap(cell->unfoldButton));
+    HeldAheadQueue held;
+    ASSERT_TRUE(loop().runUntil([&] { return !record->foldOrNot; }));
+    tester->pump();
+    cell = row0();
+    ASSERT_TRUE(cell);
+    const double shown = cell->textView->frame().height();
+    EXPECT_GE(shown, vq::ZKTextView::kLinesShownFirst * vq::ZKTextView::kLineHeight);
+    EXPECT_EQ(cell->unfoldButton->currentTitle(), vq::kTextFold);
+    auto alone = vq::ZKTextView::make({0, 0, vq::MomentScreen::width() - 81, 0});
+    alone->setOldString("another", record->completionShuoshuo);
+    alone->setIsFold(false);
+    const double whole = alone->getTextHeight();
+    EXPECT_LT(shown, whole) << "the first lines show before the whole text is laid out";
+
+    // The parent reads on past the post, into the next one, while the rest of it comes.
+    const double rowShown = table->rectForRow(platform::ui::IndexPath{0, 0}).height();
+    const double nextTop = table->rectForRow(platform::ui::IndexPath{1, 0}).y();
+    table->setContentOffset({0, nextTop + 30});
+    tester->pump();
+    ASSERT_EQ(table->indexPathsForVisibleRows().front(), (platform::ui::IndexPath{1, 0}));
+    held.release();
+    tester->pumpUntilIdle();
+
+    // The post grew to its whole text above the screen, and the next post stands where it stood.
+    EXPECT_EQ(table->rectForRow(platform::ui::IndexPath{0, 0}).height() - rowShown, whole - shown);
+    EXPECT_EQ(table->rectForRow(platform::ui::IndexPath{1, 0}).y() - table->contentOffset().y, -30);
+    EXPECT_EQ(table->indexPathsForVisibleRows().front(), (platform::ui::IndexPath{1, 0}));
+    EXPECT_DOUBLE_EQ(record->contentUnFoldHeight(), whole);
+
+    // Back at the post, its row ends with the whole text.
+    table->setContentOffset({0, 0});
+    tester->pumpUntilIdle();
+    cell = row0();
+    ASSERT_TRUE(cell);
+    EXPECT_EQ(cell->textView->frame().height(), whole);
+    EXPECT_EQ(cell->textView->getTextLines(), alone->getTextLines());
 }
 
 }
