@@ -525,8 +525,6 @@ public:
 
     // Lays out pieces until at least `wanted` lines are there or the text ends; true once it ends.
     bool layOutThrough(std::size_t wanted);
-    bool isWhole() const { return m_whole; }
-    const ZKTextView::Typeset& soFar() const { return *m_typeset; }
     // The lines laid out so far, in a typeset of their own whose glyphs are laid out again on the
     // thread that draws them: the typesetter goes on with its own.
     std::shared_ptr<ZKTextView::Typeset> snapshot() const;
