@@ -1,11 +1,12 @@
 // A 1 MB post unfolded ("全文") in the class-circle feed as the window shows it: each turn of the
 // main loop runs what is due and repaints the changed part of the frame at scale 2, beside the
 // feed's animated activity gift. Reports the time from the tap until the unfolded row is painted
-// (wall time, with the main thread's CPU beside it), the longest single turn (wall time), and the
-// main thread's share of a core over 3 s at rest with the post unfolded, and the resident memory
-// the unfolded post adds (from before the tap to the end of the rest) and its peak on the way, for
-// each script: the median of the repetitions. Aims: under 1.5 s, no turn over 100 ms, under 2 % at
-// rest, under 40 MB at rest and at the peak.
+// (its first lines; wall time, with the main thread's CPU beside it), the time until the row holds
+// the whole text (its height settled), the longest single turn on the way (wall time), and the
+// main thread's share of a core over 3 s at rest with the whole post unfolded, and the resident
+// memory the unfolded post adds (from before the tap to the end of the rest) and its peak on the
+// way, for each script: the median of the repetitions. Aims: under 1.5 s to the painted row, no
+// turn over 100 ms, under 2 % at rest, under 40 MB at rest and at the peak.
 #include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
@@ -59,6 +60,7 @@ using WallClock = std::chrono::steady_clock;
 struct UnfoldFigures {
     std::vector<double> unfoldMs;
     std::vector<double> unfoldCpuMs;
+    std::vector<double> settledMs;
     std::vector<double> longestTurnMs;
     std::vector<double> restPercent;
     std::vector<double> residentGrowthMb;
@@ -151,6 +153,7 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     const std::string text = textOfBytes(1024 * 1024, state.range(0));
     double unfoldMs = 0;
     double unfoldCpu = 0;
+    double settledMs = 0;
     double longest = 0;
     double restShare = 0;
     double residentGrowth = 0;
@@ -199,6 +202,14 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
         unfoldCpu = threadCpuSeconds() - start;
         unfoldMs = wallMsSince(wallStart);
 
+        // Turns on until the rest of the text is laid out and shown: the row's height settles.
+        while (PendingWork::count() > 0 || RunLoop::main().hasQueuedTasks()) {
+            longest = std::max(longest, turn(frame, *window));
+            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+            std::this_thread::sleep_until(next);
+        }
+        settledMs = wallMsSince(wallStart);
+
         // At rest, the post unfolded on screen and the gift turning.
         const double restStart = threadCpuSeconds();
         const auto restWallStart = WallClock::now();
@@ -219,6 +230,7 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
     }
     state.counters["unfold_ms"] = unfoldMs;
     state.counters["unfold_main_cpu_ms"] = unfoldCpu * 1000;
+    state.counters["settled_ms"] = settledMs;
     state.counters["longest_turn_ms"] = longest;
     state.counters["rest_core_pct"] = restShare * 100;
     state.counters["unfolded_resident_mb"] = residentGrowth / 1024;
@@ -227,6 +239,7 @@ void BM_LongPostUnfoldInFeed(benchmark::State& state)
         auto& figures = g_figures[state.range(0)];
         figures.unfoldMs.push_back(unfoldMs);
         figures.unfoldCpuMs.push_back(unfoldCpu * 1000);
+        figures.settledMs.push_back(settledMs);
         figures.longestTurnMs.push_back(longest);
         figures.restPercent.push_back(restShare * 100);
         figures.residentGrowthMb.push_back(residentGrowth / 1024);
@@ -252,7 +265,7 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// One row for one figure: each script's median, and the verdict on the highest.
+// One row for one figure: each script's median, and the verdict on the highest (none without an aim).
 void printScriptsRow(const char* row, std::vector<double> UnfoldFigures::*figure, double aim, const char* unit, int decimals)
 {
     if (g_figures.empty()) {
@@ -266,7 +279,7 @@ void printScriptsRow(const char* row, std::vector<double> UnfoldFigures::*figure
         figures += (figures.empty() ? "" : " / ") + benchrow::figure(value, "", decimals);
         highest = std::max(highest, value);
     }
-    benchrow::print(row, "-", figures + unit, benchrow::aim(aim, unit), benchrow::verdict(highest <= aim));
+    benchrow::print(row, "-", figures + unit, aim > 0 ? benchrow::aim(aim, unit) : "-", aim > 0 ? benchrow::verdict(highest <= aim) : "-");
 }
 
 }
@@ -278,6 +291,8 @@ int main(int argc, char** argv)
     std::printf("\n");
     printScriptsRow("1 MB post unfolded in the feed (Chinese / Thai / digits / English / emoji): tap to painted row",
         &UnfoldFigures::unfoldMs, kUnfoldAimMs, " ms", 0);
+    printScriptsRow("1 MB post unfolded in the feed: tap to the whole text in the row (its height settled)", &UnfoldFigures::settledMs, 0,
+        " ms", 0);
     printScriptsRow("1 MB post unfolded in the feed: longest turn of the loop", &UnfoldFigures::longestTurnMs, kTurnAimMs, " ms", 0);
     printScriptsRow("1 MB post unfolded in the feed: main thread at rest, share of a core", &UnfoldFigures::restPercent,
         kRestAimPercent, " %", 1);

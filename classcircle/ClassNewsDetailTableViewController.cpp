@@ -178,14 +178,18 @@ void ClassNewsDetailTableViewController::unfoldButtonClike(long tag)
         showUnfolding(tag);
         return;
     }
-    // A long text is laid out off the main thread first: the post unfolds once its lines are there.
+    // A long text is laid out off the main thread first: the post unfolds once its first lines are
+    // there, and grows as the rest comes without moving what the parent is looking at.
     std::weak_ptr<ClassNewsDetailTableViewController> weak = std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
-    moment->layOutUnfoldedAhead([weak, moment, tag] {
+    ClassNewsModel::layOutUnfoldedAhead(moment, [weak, moment, tag](bool first) {
         auto screen = weak.lock();
-        if (!screen || !moment->foldOrNot)
+        if (!screen || first != moment->foldOrNot)
             return;
         moment->foldOrNot = false;
-        screen->showUnfolding(tag);
+        if (first)
+            screen->showUnfolding(tag);
+        else if (screen->tableView())
+            screen->tableView()->reloadDataKeepingPlace();
     });
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace vq {
 
@@ -48,13 +49,22 @@ double ClassNewsModel::contentUnFoldHeight() const
     return *m_contentUnFoldHeight;
 }
 
-void ClassNewsModel::layOutUnfoldedAhead(std::function<void()> ready) const
+void ClassNewsModel::layOutUnfoldedAhead(const std::shared_ptr<ClassNewsModel>& record, std::function<void(bool first)> more)
 {
-    if (m_contentUnFoldHeight || completionShuoshuo.empty()) {
-        ready();
+    if (record->m_contentUnFoldHeight || record->completionShuoshuo.empty()) {
+        more(true);
         return;
     }
-    ZKTextView::layOutWholeAhead(content.value_or(""), completionShuoshuo, MomentScreen::width() - 81, std::move(ready));
+    std::weak_ptr<ClassNewsModel> weak = record;
+    ZKTextView::layOutWholeAhead(record->content.value_or(""), record->completionShuoshuo, MomentScreen::width() - 81,
+        [weak, more = std::move(more), first = true](float height, bool) mutable {
+            auto held = weak.lock();
+            if (!held)
+                return;
+            // The height of the lines there so far: measuring again would give no more.
+            held->m_contentUnFoldHeight = height;
+            more(std::exchange(first, false));
+        });
 }
 
 float ClassNewsModel::calculateShowImageHeightNow()

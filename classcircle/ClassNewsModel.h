@@ -73,9 +73,10 @@ struct ClassNewsModel {
     // first asked for (the parent unfolds the post, or opens it), not for every record listed.
     double contentUnFoldHeight() const;
     void setContentUnFoldHeight(double height) { m_contentUnFoldHeight = height; }
-    // Lays a long text out unfolded on a worker thread; `ready` runs on the main thread once
-    // contentUnFoldHeight() and the unfolded text view no longer lay it out there.
-    void layOutUnfoldedAhead(std::function<void()> ready) const;
+    // Lays a long text out unfolded on a worker thread, its lines in steps; `more` runs on the
+    // main thread at each (`first` at the first), once contentUnFoldHeight() and the unfolded text
+    // view show the lines there so far without laying the text out there.
+    static void layOutUnfoldedAhead(const std::shared_ptr<ClassNewsModel>& record, std::function<void(bool first)> more);
     // Sets and returns showImageHeight from the photos; a single server photo gives 180 here
     // (calculateShowImageHeight in MomentLayout.h loads it and corrects the value).
     float calculateShowImageHeightNow();

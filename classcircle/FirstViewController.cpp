@@ -309,14 +309,18 @@ void FirstViewController::unfoldButtonClike(long section)
         m_table->reloadData();
         return;
     }
-    // A long text is laid out off the main thread first: the post unfolds once its lines are there.
+    // A long text is laid out off the main thread first: the post unfolds once its first lines are
+    // there, and grows as the rest comes without moving what the parent is looking at.
     std::weak_ptr<FirstViewController> weak = std::static_pointer_cast<FirstViewController>(shared_from_this());
-    record->layOutUnfoldedAhead([weak, record] {
+    ClassNewsModel::layOutUnfoldedAhead(record, [weak, record](bool first) {
         auto screen = weak.lock();
-        if (!screen || !record->foldOrNot)
+        if (!screen || first != record->foldOrNot)
             return;
         record->foldOrNot = false;
-        screen->m_table->reloadData();
+        if (first)
+            screen->m_table->reloadData();
+        else
+            screen->m_table->reloadDataKeepingPlace();
     });
 }
 

@@ -20,6 +20,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace vq {
 
@@ -192,6 +193,7 @@ void ZKTextView::cookEmotionString()
 
     m_whole.reset();
     m_firstLines.reset();
+    m_ahead.reset();
     m_emotions.clear();
     m_laidOutString.clear();
     if (!m_newString.empty()) {
@@ -366,6 +368,12 @@ private:
     mutable std::optional<InkReach> m_inkReach;
 };
 
+struct ZKTextView::AheadLayout {
+    std::shared_ptr<const Typeset> shown; // none before the first lines are handed over
+    // Each told at every handover; a handover may add one.
+    std::vector<std::shared_ptr<std::function<void(float height, bool whole)>>> waiting;
+};
+
 namespace {
 
 struct TypesetKey {
@@ -493,90 +501,157 @@ std::size_t pieceEnd(std::string_view text, std::size_t bytes)
 // follows them, or with no letter of a script), the piece ends at the last paragraph break in
 // reach or, failing that, the next piece starts at the piece's first unsettled line: a line start
 // forced there, so from that line on such a text may fold and wrap otherwise than one whole
-// layout would. Stops once `wanted` lines are laid out (the typeset is then not whole).
+// layout would. Laying out stops and resumes between pieces, so a text laid out ahead can show
+// its first lines while the rest follows; the lines are the same however often it stops.
 // On a worker, `context` is a private one (see TextLayout::privateContext), which the typeset
-// takes.
-std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
-    int width, std::size_t wanted = std::numeric_limits<std::size_t>::max(), PangoContext* context = nullptr)
-{
-    const std::size_t pieceBytes = ZKTextView::pieceBytes();
-    constexpr std::size_t kLongestTry = 4; // pieces
-    constexpr auto kUnsettled = static_cast<std::size_t>(platform::kUnsettledLines);
-    auto typeset = std::make_shared<ZKTextView::Typeset>();
-    typeset->width = width;
-    typeset->context = context;
-    // Only a text long enough to be laid out in pieces asks.
-    const auto unproven = text.size() > ZKTextView::kLaidOutWholeUpTo ? platform::paragraphsLaidOutWithWhatFollows(text)
-                                                                       : std::vector<platform::ByteRange>{};
-    auto unprovenAt = [&unproven](std::size_t byte) {
-        const auto after = std::upper_bound(unproven.begin(), unproven.end(), byte,
-            [](std::size_t at, const platform::ByteRange& range) { return at < range.end; });
-        return after != unproven.end() && after->start <= byte;
-    };
-    auto fresh = [width, context] {
+// takes. `text` and `emotions` must outlive the typesetter.
+class PieceTypesetter {
+public:
+    PieceTypesetter(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions, int width,
+        PangoContext* context = nullptr)
+        : m_text(text)
+        , m_emotions(emotions)
+        , m_width(width)
+        , m_context(context)
+        , m_pieceBytes(ZKTextView::pieceBytes())
+        // Only a text long enough to be laid out in pieces asks.
+        , m_inPieces(text.size() > ZKTextView::kLaidOutWholeUpTo)
+        , m_unproven(m_inPieces ? platform::paragraphsLaidOutWithWhatFollows(text) : std::vector<platform::ByteRange>{})
+        , m_typeset(std::make_shared<ZKTextView::Typeset>())
+    {
+        m_typeset->width = width;
+        m_typeset->context = context;
+    }
+
+    // Lays out pieces until at least `wanted` lines are there or the text ends; true once it ends.
+    bool layOutThrough(std::size_t wanted);
+    // The lines laid out so far, in a typeset of their own whose glyphs are laid out again on the
+    // thread that draws them: the typesetter goes on with its own.
+    std::shared_ptr<ZKTextView::Typeset> snapshot() const;
+    // The typeset: the whole text, or its first lines when laying out stopped before the end.
+    std::shared_ptr<ZKTextView::Typeset> finish();
+
+private:
+    std::unique_ptr<ZKTextView::Typeset> fresh() const
+    {
         auto piece = std::make_unique<ZKTextView::Typeset>();
-        piece->width = width;
-        if (context)
-            piece->context = static_cast<PangoContext*>(g_object_ref(context));
+        piece->width = m_width;
+        if (m_context)
+            piece->context = static_cast<PangoContext*>(g_object_ref(m_context));
         return piece;
-    };
-    std::size_t byte = 0;
-    std::size_t unit = 0;
+    }
+    bool unprovenAt(std::size_t byte) const
+    {
+        const auto after = std::upper_bound(m_unproven.begin(), m_unproven.end(), byte,
+            [](std::size_t at, const platform::ByteRange& range) { return at < range.end; });
+        return after != m_unproven.end() && after->start <= byte;
+    }
+    void layOutNextPiece();
+
+    const std::string& m_text;
+    const std::vector<ZKTextView::EmotionRun>& m_emotions;
+    int m_width;
+    PangoContext* m_context;
+    std::size_t m_pieceBytes;
+    bool m_inPieces;
+    std::vector<platform::ByteRange> m_unproven;
+    std::shared_ptr<ZKTextView::Typeset> m_typeset;
+    std::size_t m_byte = 0;
+    std::size_t m_unit = 0;
     // A long text's ink is measured as its pieces pass: only the newest few layouts stay. A short
     // one's is found when first drawn (a feed measures every post and draws few).
-    const bool inPieces = text.size() > ZKTextView::kLaidOutWholeUpTo;
-    ZKTextView::Typeset::InkReach reach;
-    while (inPieces && text.size() - byte > 2 * pieceBytes && typeset->lines.size() < wanted) {
-        const std::string_view rest = std::string_view(text).substr(byte);
-        std::unique_ptr<ZKTextView::Typeset> trial;
-        std::size_t kept = 0;
-        for (std::size_t bytes = pieceBytes; bytes <= kLongestTry * pieceBytes && bytes < rest.size() && kept == 0; bytes *= 2) {
-            const std::string_view piece = rest.substr(0, pieceEnd(rest, bytes));
-            if (unprovenAt(byte + piece.size()) || !platform::beginningLaysOutAsWhole(piece))
-                continue;
-            trial = fresh();
-            layOutPiece(*trial, piece, byte, unit, emotions);
-            // The first unsettled line starts where the last settled one ends.
-            kept = trial->lines.size() > kUnsettled ? trial->lines.size() - kUnsettled : 0;
-            while (kept > 0 && (unprovenAt(lineStartByte(trial->lines[kept])) || !platform::lineLaysOutAlone(text, lineStartByte(trial->lines[kept]))))
-                --kept;
-        }
-        std::size_t next = 0;
-        if (kept > 0) {
-            next = lineStartByte(trial->lines[kept]);
-            unit = trial->lines[kept].range.location;
-        } else if (const std::size_t end = lastParagraphEnd(rest, 2 * pieceBytes); end > 0) {
-            trial = fresh();
-            layOutPiece(*trial, rest.substr(0, end), byte, unit, emotions);
-            kept = trial->lines.size();
-            next = byte + end;
-            unit = trial->lines.back().range.end();
-        } else {
-            const std::string_view piece = rest.substr(0, pieceEnd(rest, pieceBytes));
-            trial = fresh();
-            layOutPiece(*trial, piece, byte, unit, emotions);
-            kept = trial->lines.size() > kUnsettled ? trial->lines.size() - kUnsettled : trial->lines.size();
-            next = kept < trial->lines.size() ? lineStartByte(trial->lines[kept]) : byte + piece.size();
-            // A layout that changed the text (not well-formed) places its lines elsewhere: cut at the piece's end.
-            if (next <= byte || next > byte + piece.size()) {
-                kept = trial->lines.size();
-                next = byte + piece.size();
-            }
-            unit = kept < trial->lines.size() ? trial->lines[kept].range.location : trial->lines.back().range.end();
-        }
-        keepLines(*typeset, *trial, kept, &reach, text, emotions);
-        byte = next;
+    ZKTextView::Typeset::InkReach m_reach;
+    bool m_whole = false;
+};
+
+void PieceTypesetter::layOutNextPiece()
+{
+    constexpr std::size_t kLongestTry = 4; // pieces
+    constexpr auto kUnsettled = static_cast<std::size_t>(platform::kUnsettledLines);
+    const std::size_t pieceBytes = m_pieceBytes;
+    const std::string_view rest = std::string_view(m_text).substr(m_byte);
+    std::unique_ptr<ZKTextView::Typeset> trial;
+    std::size_t kept = 0;
+    for (std::size_t bytes = pieceBytes; bytes <= kLongestTry * pieceBytes && bytes < rest.size() && kept == 0; bytes *= 2) {
+        const std::string_view piece = rest.substr(0, pieceEnd(rest, bytes));
+        if (unprovenAt(m_byte + piece.size()) || !platform::beginningLaysOutAsWhole(piece))
+            continue;
+        trial = fresh();
+        layOutPiece(*trial, piece, m_byte, m_unit, m_emotions);
+        // The first unsettled line starts where the last settled one ends.
+        kept = trial->lines.size() > kUnsettled ? trial->lines.size() - kUnsettled : 0;
+        while (kept > 0 && (unprovenAt(lineStartByte(trial->lines[kept])) || !platform::lineLaysOutAlone(m_text, lineStartByte(trial->lines[kept]))))
+            --kept;
     }
-    if (typeset->lines.size() < wanted) {
-        auto last = fresh();
-        layOutPiece(*last, std::string_view(text).substr(byte), byte, unit, emotions);
-        keepLines(*typeset, *last, last->lines.size(), inPieces ? &reach : nullptr, text, emotions);
+    std::size_t next = 0;
+    if (kept > 0) {
+        next = lineStartByte(trial->lines[kept]);
+        m_unit = trial->lines[kept].range.location;
+    } else if (const std::size_t end = lastParagraphEnd(rest, 2 * pieceBytes); end > 0) {
+        trial = fresh();
+        layOutPiece(*trial, rest.substr(0, end), m_byte, m_unit, m_emotions);
+        kept = trial->lines.size();
+        next = m_byte + end;
+        m_unit = trial->lines.back().range.end();
     } else {
-        typeset->whole = false;
+        const std::string_view piece = rest.substr(0, pieceEnd(rest, pieceBytes));
+        trial = fresh();
+        layOutPiece(*trial, piece, m_byte, m_unit, m_emotions);
+        kept = trial->lines.size() > kUnsettled ? trial->lines.size() - kUnsettled : trial->lines.size();
+        next = kept < trial->lines.size() ? lineStartByte(trial->lines[kept]) : m_byte + piece.size();
+        // A layout that changed the text (not well-formed) places its lines elsewhere: cut at the piece's end.
+        if (next <= m_byte || next > m_byte + piece.size()) {
+            kept = trial->lines.size();
+            next = m_byte + piece.size();
+        }
+        m_unit = kept < trial->lines.size() ? trial->lines[kept].range.location : trial->lines.back().range.end();
     }
-    if (inPieces)
-        typeset->setInkReach(reach);
-    return typeset;
+    keepLines(*m_typeset, *trial, kept, &m_reach, m_text, m_emotions);
+    m_byte = next;
+}
+
+bool PieceTypesetter::layOutThrough(std::size_t wanted)
+{
+    while (!m_whole && m_typeset->lines.size() < wanted) {
+        if (m_inPieces && m_text.size() - m_byte > 2 * m_pieceBytes) {
+            layOutNextPiece();
+            continue;
+        }
+        auto last = fresh();
+        layOutPiece(*last, std::string_view(m_text).substr(m_byte), m_byte, m_unit, m_emotions);
+        keepLines(*m_typeset, *last, last->lines.size(), m_inPieces ? &m_reach : nullptr, m_text, m_emotions);
+        m_whole = true;
+    }
+    return m_whole;
+}
+
+std::shared_ptr<ZKTextView::Typeset> PieceTypesetter::snapshot() const
+{
+    auto copy = std::make_shared<ZKTextView::Typeset>();
+    copy->width = m_width;
+    copy->pieces = m_typeset->pieces;
+    copy->lines = m_typeset->lines;
+    copy->whole = false;
+    if (m_inPieces)
+        copy->setInkReach(m_reach);
+    return copy;
+}
+
+std::shared_ptr<ZKTextView::Typeset> PieceTypesetter::finish()
+{
+    m_typeset->whole = m_whole;
+    if (m_inPieces)
+        m_typeset->setInkReach(m_reach);
+    return m_typeset;
+}
+
+// The lines of `text` laid out in pieces: all of them, or at least the first `wanted`.
+std::shared_ptr<ZKTextView::Typeset> typesetPieces(const std::string& text, const std::vector<ZKTextView::EmotionRun>& emotions,
+    int width, std::size_t wanted = std::numeric_limits<std::size_t>::max())
+{
+    PieceTypesetter typesetter(text, emotions, width);
+    typesetter.layOutThrough(wanted);
+    return typesetter.finish();
 }
 
 // The most recently laid-out post texts of this thread: a record measures its text folded and
@@ -595,6 +670,68 @@ std::shared_ptr<const ZKTextView::Typeset> cached(const TypesetKey& key)
 {
     const auto* found = typesets().find(key);
     return found ? *found : nullptr;
+}
+
+// Unfolded texts being laid out ahead on a worker, on this (the main) thread: the lines handed
+// over so far, and who waits for more. A view shows those lines meanwhile rather than laying the
+// text out itself.
+using AheadLayouts = std::unordered_map<TypesetKey, std::shared_ptr<ZKTextView::AheadLayout>, TypesetKeyHash>;
+
+AheadLayouts& aheadLayouts()
+{
+    thread_local AheadLayouts layouts;
+    return layouts;
+}
+
+// One text laid out ahead: the worker's part, handed between the worker and the main thread so
+// that only one of them holds it at a time.
+struct AheadJob {
+    AheadJob(std::string laidOut, std::vector<ZKTextView::EmotionRun> runs, TypesetKey typesetKey)
+        : text(std::move(laidOut))
+        , emotions(std::move(runs))
+        , key(std::move(typesetKey))
+        , typesetter(text, emotions, key.width, platform::TextLayout::privateContext())
+    {
+    }
+    const std::string text;
+    const std::vector<ZKTextView::EmotionRun> emotions;
+    TypesetKey key;
+    PieceTypesetter typesetter;
+    // Lines to hand over next: the first screenfuls soon, then in growing steps, each step a
+    // main-thread turn that measures and repaints the row.
+    std::size_t nextHandover = ZKTextView::kLinesShownFirst;
+};
+
+float heightOf(const ZKTextView::Typeset& typeset)
+{
+    return static_cast<float>(static_cast<double>(typeset.lines.size()) * ZKTextView::kLineHeight);
+}
+
+void layOutMoreAhead(std::shared_ptr<AheadJob> job)
+{
+    ZKTextView::aheadQueue().async([job = std::move(job)]() mutable {
+        const bool whole = job->typesetter.layOutThrough(job->nextHandover);
+        std::shared_ptr<const ZKTextView::Typeset> lines = whole ? job->typesetter.finish() : job->typesetter.snapshot();
+        job->nextHandover *= 2;
+        platform::dispatch::mainQueue().async([job = std::move(job), lines = std::move(lines), whole]() mutable {
+            auto& layouts = aheadLayouts();
+            const auto found = layouts.find(job->key);
+            if (found == layouts.end())
+                return;
+            const auto ahead = found->second;
+            ahead->shown = lines;
+            if (whole) {
+                layouts.erase(found);
+                typesets().insert(job->key, lines);
+            } else {
+                // The next lines are laid out once these are shown: each handover is a turn of its own.
+                layOutMoreAhead(std::move(job));
+            }
+            const float height = heightOf(*lines);
+            for (const auto& more : std::vector(ahead->waiting))
+                (*more)(height, whole);
+        });
+    });
 }
 
 // A folded post shows its first lines only: they come from laying out a beginning of the text
@@ -646,6 +783,8 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
         return all;
     if (auto* first = current(m_firstLines); first && (!whole || first->whole))
         return first;
+    if (whole && m_ahead && m_ahead->shown->width == width)
+        return m_ahead->shown.get();
     auto& kept = whole ? m_whole : m_firstLines;
     TypesetKey key{m_oldString, m_newString, width, whole};
     kept = cached(key);
@@ -655,6 +794,13 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
             kept = first;
         key.whole = true;
     }
+    if (!kept && whole) {
+        // Being laid out ahead: the lines handed over so far, until the rest comes.
+        if (const auto found = aheadLayouts().find(key); found != aheadLayouts().end() && found->second->shown) {
+            m_ahead = found->second;
+            return m_ahead->shown.get();
+        }
+    }
     if (!kept) {
         kept = whole ? typesetPieces(laidOutString(), m_emotions, width)
                       : typesetFirstLines(laidOutString(), m_emotions, width, kFirstLines);
@@ -663,26 +809,38 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
     return kept.get();
 }
 
+platform::dispatch::ConcurrentQueue& ZKTextView::aheadQueue()
+{
+    // Never destroyed: steps still queued at exit must not outlive what they post to.
+    static auto* queue = new platform::dispatch::ConcurrentQueue("TextLayoutAhead", 1);
+    return *queue;
+}
+
 void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::string& newString, double width,
-    std::function<void()> ready)
+    std::function<void(float height, bool whole)> more)
 {
     auto probe = std::make_shared<ZKTextView>(platform::Rect{0, 0, width, 0});
     probe->setOldString(oldString, newString);
+    probe->setIsFold(false);
     TypesetKey key{oldString, newString, probe->layoutWidth(), true};
     if (newString.size() <= kLaidOutWholeUpTo || cached(key)) {
-        ready();
+        more(probe->getTextHeight(), true);
         return;
     }
-    platform::dispatch::globalQueue().async(
-        [text = probe->laidOutString(), emotions = probe->m_emotions, key = std::move(key), ready = std::move(ready)]() mutable {
-            auto typeset = typesetPieces(text, emotions, key.width, std::numeric_limits<std::size_t>::max(),
-                platform::TextLayout::privateContext());
-            platform::dispatch::mainQueue().async(
-                [key = std::move(key), typeset = std::shared_ptr<const Typeset>(std::move(typeset)), ready = std::move(ready)]() mutable {
-                    typesets().insert(std::move(key), std::move(typeset));
-                    ready();
-                });
-        });
+    auto& layouts = aheadLayouts();
+    if (const auto found = layouts.find(key); found != layouts.end()) {
+        const auto ahead = found->second;
+        ahead->waiting.push_back(std::make_shared<std::function<void(float, bool)>>(std::move(more)));
+        if (const auto shown = ahead->shown) {
+            const auto told = ahead->waiting.back();
+            (*told)(heightOf(*shown), false);
+        }
+        return;
+    }
+    auto ahead = std::make_shared<AheadLayout>();
+    ahead->waiting.push_back(std::make_shared<std::function<void(float, bool)>>(std::move(more)));
+    layouts.emplace(key, std::move(ahead));
+    layOutMoreAhead(std::make_shared<AheadJob>(probe->laidOutString(), probe->m_emotions, std::move(key)));
 }
 
 const ZKTextView::Typeset& ZKTextView::lines() const

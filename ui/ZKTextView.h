@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/ConcurrentQueue.h"
 #include "platform/foundation/Range.h"
 #include "platform/graphics/DrawingHandles.h"
 #include "platform/graphics/Image.h"
@@ -78,11 +79,19 @@ public:
     // piece grows faster than its length; a test raises it to lay a text out whole).
     static constexpr std::size_t kLaidOutWholeUpTo = 8 * 1024;
     static std::size_t& pieceBytes();
+    // Lines a text laid out ahead hands over first: two screenfuls of the tallest screen.
+    static constexpr std::size_t kLinesShownFirst = 80;
     // Lays a long text out whole on a worker thread, for views `width` points wide: measuring or
-    // drawing it unfolded then lays nothing out on the main thread. `ready` runs on the main
-    // thread once it is laid out (at once for a text short enough to lay out in passing).
+    // drawing it unfolded lays nothing out on the main thread. Its lines come in steps, the first
+    // kLinesShownFirst soon: `more` runs on the main thread at each, with the unfolded height
+    // of the lines there so far (what measuring and drawing it unfolded give meanwhile), the last
+    // time with `whole` set (at once for a text short enough to lay out in passing). A text
+    // already being laid out ahead is not laid out twice.
     static void layOutWholeAhead(const std::string& oldString, const std::string& newString, double width,
-        std::function<void()> ready);
+        std::function<void(float height, bool whole)> more);
+    // Where texts are laid out ahead, a step at a time: one worker, so unfolding never takes
+    // more than a core.
+    static platform::dispatch::ConcurrentQueue& aheadQueue();
 
     static std::shared_ptr<const platform::Image> getEmotionForKey(const std::string& name);
     // The overlap of two ranges; not found when they only touch or do not meet.
@@ -111,6 +120,8 @@ public:
     };
     // A text laid out once at one width, shared by every view that measures or shows it.
     struct Typeset;
+    // A text being laid out ahead: its lines so far.
+    struct AheadLayout;
 
 private:
     // The first lines laid out for a folded view: those shown, and one more on each side.
@@ -150,6 +161,7 @@ private:
     std::int64_t m_limitCharIndex = 0;
     mutable std::shared_ptr<const Typeset> m_whole;
     mutable std::shared_ptr<const Typeset> m_firstLines;
+    mutable std::shared_ptr<const AheadLayout> m_ahead;
     std::vector<std::shared_ptr<platform::ui::View>> m_selectionsViews;
 };
 

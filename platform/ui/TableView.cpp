@@ -161,6 +161,20 @@ void TableView::reloadData()
     ensureLoaded();
 }
 
+void TableView::reloadDataKeepingPlace()
+{
+    ensureLoaded();
+    const Point offset = contentOffset();
+    const auto inSight = m_layout.rowsBetween(offset.y, offset.y + std::max(1.0, bounds().height()));
+    const double anchorY = inSight.empty() ? 0 : m_layout.rowY(inSight.front());
+    reloadData();
+    if (inSight.empty() || !m_layout.contains(inSight.front()))
+        return;
+    const double moved = m_layout.rowY(inSight.front()) - anchorY;
+    if (moved != 0)
+        setContentOffset(clampedOffset({offset.x, offset.y + moved}));
+}
+
 void TableView::rebuildLayout()
 {
     auto ds = dataSource();

@@ -71,6 +71,9 @@ public:
 
     // Data.
     void reloadData();
+    // Reloads everything, keeping the first row in sight where it is on the screen: a row above
+    // it (or it itself) that grows or shrinks moves nothing the parent is looking at.
+    void reloadDataKeepingPlace();
     void reloadRows(const std::vector<IndexPath>&, RowAnimation = RowAnimation::None);
     void reloadSections(const std::vector<int>&, RowAnimation = RowAnimation::None);
     // The data source must already count the new rows (or no longer count the deleted ones);

@@ -268,7 +268,7 @@ TEST_F(ZKTextViewTest, AFoldedLongTextPaintedBetweenPixelsLaysOutOnlyItsFirstLin
 
     // The whole text is still to be laid out: that waits for a worker, not for the tap.
     bool ready = false;
-    ZKTextView::layOutWholeAhead(content, displayText(content), width, [&] { ready = true; });
+    ZKTextView::layOutWholeAhead(content, displayText(content), width, [&](float, bool whole) { ready = whole; });
     EXPECT_FALSE(ready);
     EXPECT_TRUE(loop().runUntil([&] { return ready; }));
 }
