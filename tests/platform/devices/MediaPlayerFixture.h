@@ -95,6 +95,19 @@ protected:
         }
     }
 
+    // Frames shown one at a time, the clock moving a frame's time only once the frame due has
+    // shown, until the condition holds: a read waiting for the server stops the clock.
+    bool showFramesUntil(const std::function<bool()>& condition)
+    {
+        for (int step = 0; step < 400 && !condition(); ++step) {
+            const int before = framesShown;
+            clock->advance(1.0 / vq::server::CameraStreams::kFramesPerSecond + 0.001);
+            if (!loop().runUntil([&] { return framesShown > before || condition(); }))
+                return false;
+        }
+        return condition();
+    }
+
     // The longest the picture stood still between two frames, in seconds of the shared clock.
     double longestStill() const
     {
