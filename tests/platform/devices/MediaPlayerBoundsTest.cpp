@@ -347,8 +347,8 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
         resetObserved();
         if (c.entry)
             stub().forceReply("/live/entry", *c.entry);
-        // The standard time-out: no deadline is under test here, and a busy machine must not turn a
-        // refusal into a time-out.
+        // The fixture's time-out, beyond any wait here: no deadline is under test, and a busy
+        // machine must not turn a refusal into a time-out.
         player = std::make_unique<Player>(c.address);
         player->play();
         if (c.outcome == Outcome::RefusedUnopened) {

@@ -287,7 +287,8 @@ TEST_F(MediaPlayerTest, AStreamPlaysOnLongPastItsNetworkTimeOut)
     player->setNetworkTimeout(1.5);
     const auto start = std::chrono::steady_clock::now();
     player->play();
-    // Paced in real time, so the stream is read over more than twice the time-out.
+    // Paced on the clock, where its deadline runs, and in real time: either way the stream is read
+    // over more than twice the time-out.
     playFrameByFrame(400, 0.1);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_GT(took.count(), 3.5);
