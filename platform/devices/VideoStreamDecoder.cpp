@@ -1,5 +1,7 @@
 #include "platform/devices/VideoStreamDecoder.h"
 
+#include "platform/foundation/Clock.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavdevice/avdevice.h>
@@ -10,7 +12,6 @@ extern "C" {
 #include <cairo.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -86,7 +87,8 @@ struct VideoStreamDecoder::Context {
     bool draining = false;
     int badPacketsInARow = 0;
 
-    std::chrono::steady_clock::time_point deadline;
+    // On the shared clock: a virtual one moves it only when told.
+    double deadline = 0;
     bool timedOut = false;
 
     // Addresses opened before the first picture, and how often.
@@ -101,7 +103,7 @@ struct VideoStreamDecoder::Context {
 };
 
 VideoStreamDecoder::VideoStreamDecoder(double networkTimeoutSeconds, StopPredicate shouldStop)
-    : m_timeout(networkTimeoutSeconds), m_shouldStop(std::move(shouldStop))
+    : m_timeout(networkTimeoutSeconds), m_clock(Clock::current()), m_shouldStop(std::move(shouldStop))
 {
     initialiseLibrariesOnce();
 }
@@ -171,7 +173,7 @@ bool VideoStreamDecoder::openWith(const std::string& url, const void* inputForma
             return 1;
         if (self->m_context->looped)
             return 1;
-        if (std::chrono::steady_clock::now() < self->m_context->deadline)
+        if (self->m_clock->now() < self->m_context->deadline)
             return 0;
         self->m_context->timedOut = true;
         return 1;
@@ -195,7 +197,7 @@ bool VideoStreamDecoder::openWith(const std::string& url, const void* inputForma
         context.format->pb = context.io;
         context.format->flags |= AVFMT_FLAG_CUSTOM_IO;
     }
-    context.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(m_timeout));
+    context.deadline = m_clock->now() + m_timeout;
     int error = avformat_open_input(&context.format, url.c_str(), static_cast<const AVInputFormat*>(inputFormat),
                                     static_cast<AVDictionary**>(options));
     if (error < 0) {
@@ -322,7 +324,7 @@ std::optional<VideoStreamDecoder::Frame> VideoStreamDecoder::nextFrame()
         if (context.draining)
             return std::nullopt;
 
-        context.deadline = std::chrono::steady_clock::now() + std::chrono::duration_cast<std::chrono::steady_clock::duration>(std::chrono::duration<double>(m_timeout));
+        context.deadline = m_clock->now() + m_timeout;
         result = av_read_frame(context.format, context.packet);
         // A playlist's demuxer reports a segment cut off by the time-out as its end, and one it
         // fetches ahead as a mere warning, to ask for it again later with a fresh time-out.

@@ -10,11 +10,13 @@
 
 namespace platform {
 
+class Clock;
+
 // One road from a stream to pictures: libavformat demuxes it (a network address, a capture
 // device, or bytes in memory), libavcodec decodes its best video stream on the codec's own
 // threads, libswscale converts each picture to the platform's image format. Every blocking step
-// gives up when the stop predicate turns true or nothing arrives for the network time-out. Use it
-// from one thread at a time.
+// gives up when the stop predicate turns true or nothing arrives for the network time-out, on the
+// shared clock. Use it from one thread at a time.
 class VideoStreamDecoder {
 public:
     enum class Failure { None, Unreachable, HttpError, NotMedia, NoVideo, Decoder, TimedOut, Stopped };
@@ -64,6 +66,8 @@ private:
     Failure classifyOpenError(int error) const;
 
     double m_timeout;
+    // Held: a test may install another clock while the decoding thread still reads this one.
+    std::shared_ptr<Clock> m_clock;
     StopPredicate m_shouldStop;
     Failure m_failure = Failure::None;
     int m_maxWidth = 0;

@@ -22,6 +22,12 @@ Clock& Clock::shared()
     return *sharedSlot();
 }
 
+std::shared_ptr<Clock> Clock::current()
+{
+    std::lock_guard lock(g_clockMutex);
+    return sharedSlot();
+}
+
 void Clock::setShared(std::shared_ptr<Clock> clock)
 {
     std::lock_guard lock(g_clockMutex);

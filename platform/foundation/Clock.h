@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <memory>
 
 namespace platform {
@@ -15,6 +16,9 @@ public:
     virtual bool isVirtual() const { return false; }
 
     static Clock& shared();
+    // The shared clock, kept alive by the caller: for a thread that reads it while the main
+    // thread may install another.
+    static std::shared_ptr<Clock> current();
     static void setShared(std::shared_ptr<Clock>);
     // Back to the machine's clock (a test fixture's tear-down).
     static void useSystemClock();
@@ -44,7 +48,8 @@ public:
     static std::shared_ptr<VirtualClock> install(double start = kDefaultStart);
 
 private:
-    double m_now;
+    // Read off the main thread too (a stream's network deadline).
+    std::atomic<double> m_now;
 };
 
 }

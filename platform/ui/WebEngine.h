@@ -24,6 +24,10 @@ public:
     using ResponseCallback = std::function<void(const std::string& responseData)>;
     // A script's result as text ("" for none, or when the page gave no answer).
     using ScriptCallback = std::function<void(const std::string& result)>;
+    // Page script calling a native handler, with the address of the page that called; returns
+    // false when nothing takes the message.
+    using ScriptMessageHandler =
+        std::function<bool(const std::string& name, const std::string& data, const std::string& caller, ResponseCallback)>;
 
     // What the engine reports; all run on the main run loop.
     struct Events {
@@ -33,9 +37,7 @@ public:
         std::function<void(double)> progress;
         std::function<void(const HttpRequest&)> didFinishLoad;
         std::function<void(const WebError&)> didFailLoad;
-        // Page script calling a native handler, with the address of the page that called; returns
-        // false when nothing takes the message.
-        std::function<bool(const std::string& name, const std::string& data, const std::string& caller, ResponseCallback)> scriptMessage;
+        ScriptMessageHandler scriptMessage;
         // The page's pixels changed.
         std::function<void()> needsDisplay;
         // The page asks for a dialog or an option menu, shown inside the window; each is answered

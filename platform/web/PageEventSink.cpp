@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/ui/WebError.h"
+#include "platform/web/BridgeMessage.h"
 #include "platform/web/BridgeScript.h"
 #include "platform/web/PageAddress.h"
 #include "platform/web/ScriptValues.h"
@@ -66,25 +67,33 @@ HttpRequest requestFor(const char* uri)
     return request;
 }
 
-// The page's answer channel of one bridge call: answered once, or rejected when dropped.
-struct PendingReply {
-    WebKitScriptMessageReply* reply = nullptr;
-    JSCContext* context = nullptr;
-    bool answered = false;
-    PendingReply(WebKitScriptMessageReply* message, JSCValue* value)
-        : reply(webkit_script_message_reply_ref(message))
-        , context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))))
+// The engine's answer channel of one script message.
+class EngineReply final : public BridgeReply {
+public:
+    EngineReply(WebKitScriptMessageReply* reply, JSCValue* message)
+        : m_reply(webkit_script_message_reply_ref(reply))
+        , m_context(JSC_CONTEXT(g_object_ref(jsc_value_get_context(message))))
     {
     }
-    ~PendingReply()
+    ~EngineReply() override
     {
-        if (!answered)
-            webkit_script_message_reply_return_error_message(reply, "no answer");
-        webkit_script_message_reply_unref(reply);
-        g_object_unref(context);
+        webkit_script_message_reply_unref(m_reply);
+        g_object_unref(m_context);
     }
-    PendingReply(const PendingReply&) = delete;
-    PendingReply& operator=(const PendingReply&) = delete;
+    EngineReply(const EngineReply&) = delete;
+    EngineReply& operator=(const EngineReply&) = delete;
+
+    void answer(const std::string& value) override
+    {
+        JSCValue* result = jsc_value_new_string(m_context, value.c_str());
+        webkit_script_message_reply_return_value(m_reply, result);
+        g_object_unref(result);
+    }
+    void reject(const std::string& message) override { webkit_script_message_reply_return_error_message(m_reply, message.c_str()); }
+
+private:
+    WebKitScriptMessageReply* m_reply;
+    JSCContext* m_context;
 };
 
 bool isAttachment(WebKitURIResponse* response)
@@ -96,11 +105,6 @@ bool isAttachment(WebKitURIResponse* response)
     const bool attachment = g_ascii_strcasecmp(disposition, "attachment") == 0;
     g_free(disposition);
     return attachment;
-}
-
-std::string stringProperty(JSCValue* object, const char* name)
-{
-    return takeText(jsc_value_object_get_property(object, name), true);
 }
 
 }
@@ -345,25 +349,7 @@ void PageEventSink::processTerminated(WebKitWebView*, WebKitWebProcessTerminatio
 
 gboolean PageEventSink::scriptMessage(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply, PageEventSink* sink)
 {
-    auto pending = std::make_shared<PendingReply>(reply, value);
-    if (!jsc_value_is_object(value))
-        return TRUE;
-    const std::string name = stringProperty(value, "handlerName");
-    const std::string data = stringProperty(value, "data");
-    const std::string frame = stringProperty(value, "frame");
-    if (!sink->m_callLimits.admits(name, data))
-        return TRUE;
-    auto& events = sink->m_engine.m_events;
-    auto answer = [pending, waiting = sink->m_callLimits.waitingCall()](const std::string& response) {
-        if (pending->answered)
-            return;
-        pending->answered = true;
-        JSCValue* result = jsc_value_new_string(pending->context, response.c_str());
-        webkit_script_message_reply_return_value(pending->reply, result);
-        g_object_unref(result);
-    };
-    if (!events.scriptMessage || !events.scriptMessage(name, data, frame, answer))
-        sink->m_callLimits.unheard(name);
+    deliverBridgeMessage(value, sink->m_callLimits, sink->m_engine.m_events.scriptMessage, std::make_unique<EngineReply>(reply, value));
     return TRUE;
 }
 

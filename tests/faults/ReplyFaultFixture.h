@@ -107,9 +107,9 @@ protected:
     static constexpr const char* kCachedNewsId = "news-1";
     // The stand-in's beta service offers build 330: running it keeps the update prompt away.
     static constexpr const char* kBuild = "330";
-    // The transport limit of a row whose route stays silent: the silence is the test's own peer,
-    // so only the client's limit ends it, however busy the machine. Rows whose replies come keep
-    // the client's standard limit and never race it.
+    // The transport limit of a row's silent request: the silence is the test's own peer, so only
+    // the client's limit ends it, however busy the machine. Every other request keeps the
+    // client's standard limit and never races it.
     static constexpr double kSilenceTimeoutSeconds = 1.0;
     static constexpr double kOverlaySeconds = 3.0;
 
@@ -121,8 +121,6 @@ protected:
         vq::registerAccountScreens();
         setBuild(kBuild);
         vq::OutsideServices::shared().setPushTransport(std::make_shared<platform::FakePushTransport>());
-        if (GetParam().reply.neverAnswer)
-            platform::HttpSessionManager::setDefaultTimeoutInterval(kSilenceTimeoutSeconds);
         auto& configuration = vq::EnvironmentConfigModel::sharedEnvironmentConfigModel();
         configuration.saveConfig();
         configuration.waitForSaves();
@@ -195,9 +193,11 @@ protected:
             platform::Reachability::shared().setStatusOverride(*fault.network);
         // Spoiled from the start: the launch's own requests meet the fault too.
         spoil(fault);
-        launch();
-        if (fault.road == Road::FirstLaunch || fault.road == Road::SignedInLaunch)
+        if (fault.road == Road::FirstLaunch || fault.road == Road::SignedInLaunch) {
+            silentRequestLimited(fault, [&] { launch(); });
             return true;
+        }
+        launch();
         const char* before = fault.road == Road::SignIn ? "LoginViewController" : "GuideViewController";
         if (!loop().runUntil([&] { return rootName() == before; }) || !loop().runUntilIdle())
             return false;
@@ -206,13 +206,25 @@ protected:
             // Whatever the launch showed has hidden itself by the time the parent types.
             clock->advance(kOverlaySeconds);
             loop().pump();
-            return signIn();
+            bool tapped = false;
+            silentRequestLimited(fault, [&] { tapped = signIn(); });
+            return tapped;
         }
         auto& app = platform::ui::Application::sharedApplication();
         app.enterBackground();
         app.enterForeground();
         app.becomeActive();
         return true;
+    }
+
+    // The act that sends a silent row's request, under the short limit: each request reads the
+    // limit as it goes out, so the requests sent before and after keep the standard one.
+    static void silentRequestLimited(const ReplyFault& fault, const std::function<void()>& act)
+    {
+        if (fault.reply.neverAnswer)
+            platform::HttpSessionManager::setDefaultTimeoutInterval(kSilenceTimeoutSeconds);
+        act();
+        platform::HttpSessionManager::setDefaultTimeoutInterval(platform::HttpSessionManager::kStandardTimeoutSeconds);
     }
 
     bool signIn()

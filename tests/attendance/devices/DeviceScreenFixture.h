@@ -8,6 +8,8 @@
 #include "platform/devices/CaptureDevice.h"
 #include "platform/devices/CodeImage.h"
 #include "platform/devices/ImageFileFrameSource.h"
+#include "platform/devices/MoviePlayerController.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
@@ -37,6 +39,9 @@ protected:
         vq::registerCoreScreens();
         vq::OutsideServices::shared().reset();
         platform::Reachability::shared().setStatusOverride(platform::ReachabilityStatus::ViaWiFi);
+        // A player's network deadline runs on the test's clock, which settle() moves seconds at a
+        // time while a stream may still be opening: only a test of that deadline sets one it reaches.
+        platform::MoviePlayerController::setDefaultNetworkTimeout(2 * platform::RunLoop::kHangGuardSeconds);
         auto student = child("c-1", "小明", "class-1");
         student["class_name"] = "大一班";
         signIn("token-dev", "u-dev", platform::Json::array({student}));
@@ -64,6 +69,7 @@ protected:
         mine.reset();
         platform::CaptureDevice::setDefaultDevice(nullptr);
         platform::Reachability::shared().setStatusOverride(std::nullopt);
+        platform::MoviePlayerController::setDefaultNetworkTimeout(platform::MoviePlayerController::kStandardNetworkTimeoutSeconds);
         platform::ui::ScreenRegistry::shared().clear();
         platform::ui::Application::sharedApplication().reset();
         vq::OutsideServices::shared().reset();

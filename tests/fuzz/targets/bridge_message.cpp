@@ -1,17 +1,20 @@
-// A page's call to the native handlers: any bytes as the message object the bridge script posts
-// ({handlerName, data, frame}), read as the engine hands it over, held to the call limits and
-// delivered to the handlers, where the payment handler checks the calling page's origin.
+// A page's call to the native handlers: any bytes as the message object the bridge relay posts
+// ({handlerName, data, frame}), handed to the engine's own delivery as the engine hands it over:
+// read, held to the call limits and given to the handlers, where the payment handler checks the
+// calling page's origin. The page hears of each call exactly once.
 #include "account/MemberBusinessViewController.h"
 #include "account/MineKeys.h"
 #include "platform/ui/WebViewBridge.h"
 #include "platform/web/BridgeCallLimits.h"
-#include "platform/web/ScriptValues.h"
+#include "platform/web/BridgeMessage.h"
+#include "platform/web/BridgeReply.h"
 
 #include <jsc/jsc.h>
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 namespace {
@@ -30,16 +33,20 @@ bool isOrigin(const std::string& origin)
     return origin.find_first_of("/?#@", scheme + 3) == std::string::npos;
 }
 
-std::string member(JSCValue* message, const char* name)
-{
-    return platform::web::takeText(jsc_value_object_get_property(message, name), true);
-}
+// The page's side of one call: what it heard, answers and refusals alike.
+class HeardReply final : public platform::web::BridgeReply {
+public:
+    explicit HeardReply(int& heard) : m_heard(heard) {}
+    void answer(const std::string&) override { ++m_heard; }
+    void reject(const std::string&) override { ++m_heard; }
 
-void deliver(const std::string& name, const std::string& data, const std::string& frame)
+private:
+    int& m_heard;
+};
+
+void deliver(JSCValue* message)
 {
     platform::web::BridgeCallLimits limits;
-    if (!limits.admits(name, data))
-        return;
     platform::ui::WebViewBridge bridge;
     bridge.registerHandler(vq::kHandlerMemberBusinessOrder, [&bridge](const std::string&, auto answer) {
         const auto caller = vq::MemberBusinessViewController::originOf(bridge.callerAddress());
@@ -47,8 +54,16 @@ void deliver(const std::string& name, const std::string& data, const std::string
             std::abort();
         answer(caller);
     });
-    if (!bridge.dispatch(name, data, frame, [waiting = limits.waitingCall()](const std::string&) {}))
-        limits.unheard(name);
+    // As the web view hands the engine's calls to its bridge.
+    const platform::ui::WebEngine::ScriptMessageHandler handlers =
+        [&bridge](const std::string& name, const std::string& data, const std::string& caller, auto answer) {
+            return bridge.dispatch(name, data, caller, std::move(answer));
+        };
+    int heard = 0;
+    platform::web::deliverBridgeMessage(message, limits, handlers, std::make_unique<HeardReply>(heard));
+    // No handler here keeps its answer for later: the call has ended, answered or refused.
+    if (heard != 1)
+        std::abort();
 }
 
 }
@@ -61,8 +76,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     jsc_context_clear_exception(context);
     if (!message)
         return 0;
-    if (jsc_value_is_object(message))
-        deliver(member(message, "handlerName"), member(message, "data"), member(message, "frame"));
+    deliver(message);
     g_object_unref(message);
     // The caller's address alone, as the payment handler reads it.
     if (!isOrigin(vq::MemberBusinessViewController::originOf(text)))

@@ -1,6 +1,7 @@
 #include "platform/crypto/Base64.h"
 #include "platform/devices/VideoStreamDecoder.h"
 #include "platform/foundation/ThreadJoiner.h"
+#include "tests/platform/devices/HeldThreadJoiner.h"
 #include "tests/platform/devices/MediaPlayerFixture.h"
 #include "tests/support/ForcedReplies.h"
 
@@ -77,13 +78,6 @@ vq::server::ForcedReply silence()
     vq::server::ForcedReply never;
     never.neverAnswer = true;
     return never;
-}
-
-vq::server::ForcedReply answerAfter(double seconds, std::string body, std::string type)
-{
-    auto late = vqtest::reply(200, std::move(body), std::move(type));
-    late.delaySeconds = seconds;
-    return late;
 }
 
 std::string variantNaming(const std::string& path)
@@ -166,7 +160,8 @@ TEST_F(MediaPlayerBoundsTest, EndingThePlayerEndsItsReadingPromptlyAndFreesTheSt
             url = stub().url("/live/four.m3u8");
         }
         player = std::make_unique<Player>(url);
-        player->setNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
+        // A time-out longer than any wait here: a reading that ends at all ended because it was told.
+        player->setNetworkTimeout(2 * platform::RunLoop::kHangGuardSeconds);
         player->play();
         if (c.stage == Stage::AwaitingThePlaylist) {
             ASSERT_TRUE(loop().runUntil([&] { return requested("/live/cam-1.m3u8"); }));
@@ -181,24 +176,26 @@ TEST_F(MediaPlayerBoundsTest, EndingThePlayerEndsItsReadingPromptlyAndFreesTheSt
         if (c.stage != Stage::WithItsQueueFull) {
             EXPECT_GE(connectionsHeldTo(stub().port()), 1) << "the request waiting for its answer";
         }
-        ASSERT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(10)) << "earlier players' threads";
+        ASSERT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(platform::RunLoop::kHangGuardSeconds)) << "earlier players' threads";
         const auto joinedBefore = platform::ThreadJoiner::shared().joinedCount();
 
-        const auto start = SteadyClock::now();
+        // The joiner is held: ending the player returns only if it does not wait for the join.
+        vqtest::HeldThreadJoiner held;
         if (c.way == Way::Stop)
             player->stop();
         else if (c.way == Way::Done)
             player->finishByUser();
         else
             player.reset();
-        EXPECT_LT(secondsSince(start), 0.5) << "the window never waits for the decoding thread";
+        ASSERT_FALSE(held.ended()) << "the window never waits for the decoding thread";
         if (player) {
             EXPECT_FALSE(player->isDecoding());
             EXPECT_FALSE(player->currentFrame());
             EXPECT_EQ(player->playbackState(), Player::PlaybackState::Stopped);
         }
-        EXPECT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(1.0)) << "the reading ends once told";
-        EXPECT_EQ(platform::ThreadJoiner::shared().joinedCount(), joinedBefore + 1) << "joined, not left to run loose";
+        held.release();
+        EXPECT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(platform::RunLoop::kHangGuardSeconds)) << "the reading ends once told";
+        EXPECT_EQ(platform::ThreadJoiner::shared().joinedCount(), joinedBefore + 2) << "joined, not left to run loose";
         EXPECT_EQ(connectionsHeldTo(stub().port()), 0) << "the stream's connections are closed";
         EXPECT_EQ(reason, c.way == Way::Done ? Player::kReasonUserExited : "");
         const auto seen = events;
@@ -210,41 +207,45 @@ TEST_F(MediaPlayerBoundsTest, EndingThePlayerEndsItsReadingPromptlyAndFreesTheSt
     }
 }
 
-// A server that stops answering, wherever in the stream, ends it with the time-out's error after
-// the network time-out and not much later; an answer inside the time-out plays on.
+// A server that stops answering, wherever in the stream, ends it with the time-out's error once
+// the network time-out has passed and not before; an answer that comes inside it plays on. The
+// deadline runs on the test's clock and the held answers come when the test lets them, so a busy
+// machine moves neither.
 TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
 {
-    // Long enough that a busy machine still answers inside it where the server does.
     constexpr double kTimeout = 2.5;
+    // Where the clock stops short of the deadline: more than the frames queued ahead of a read
+    // can show between its request and the server's log of it.
+    constexpr double kShortOfTheDeadline = 0.5;
     const struct {
         const char* name;
         std::vector<std::pair<std::string, vq::server::ForcedReply>> replies;
         std::string address;
-        // Where the stream stalls; empty: it does not.
-        std::string stallsAt;
+        // The request the server holds.
+        std::string held;
+        // What the server answers it once half the time-out has passed; none: it never does.
+        std::optional<vq::server::ForcedReply> answer;
         bool playsFirst;
     } cases[] = {
-        {"the playlist never answers", {{"/live/cam-1.m3u8", silence()}}, "/live/cam-1.m3u8", "/live/cam-1.m3u8", false},
+        {"the playlist never answers", {{"/live/cam-1.m3u8", silence()}}, "/live/cam-1.m3u8", "/live/cam-1.m3u8", std::nullopt, false},
         {"the variant never answers",
          {{"/live/main.m3u8", vqtest::reply(200, variantNaming("/live/cam-1.m3u8"), vqtest::kPlaylistType)},
           {"/live/cam-1.m3u8", silence()}},
-         "/live/main.m3u8", "/live/cam-1.m3u8", false},
+         "/live/main.m3u8", "/live/cam-1.m3u8", std::nullopt, false},
         {"the first segment never answers",
          {{"/live/two.m3u8", vqtest::reply(200, playlistOf({0, 1}), vqtest::kPlaylistType)}, {"/live/cam-1/0.ts", silence()}},
-         "/live/two.m3u8", "/live/cam-1/0.ts", false},
+         "/live/two.m3u8", "/live/cam-1/0.ts", std::nullopt, false},
         {"a segment read to learn the stream's shape never answers",
          {{"/live/three.m3u8", vqtest::reply(200, playlistOf({0, 1, 2}), vqtest::kPlaylistType)}, {"/live/cam-1/2.ts", silence()}},
-         "/live/three.m3u8", "/live/cam-1/2.ts", false},
+         "/live/three.m3u8", "/live/cam-1/2.ts", std::nullopt, false},
         {"a segment never answers while pictures show",
          {{"/live/four.m3u8", vqtest::reply(200, playlistOf({0, 1, 2, 3}), vqtest::kPlaylistType)}, {"/live/cam-1/3.ts", silence()}},
-         "/live/four.m3u8", "/live/cam-1/3.ts", true},
-        {"the playlist answers inside the time-out",
-         {{"/live/two.m3u8", answerAfter(kTimeout * 0.5, playlistOf({0, 1}), vqtest::kPlaylistType)}},
-         "/live/two.m3u8", "", true},
+         "/live/four.m3u8", "/live/cam-1/3.ts", std::nullopt, true},
+        {"the playlist answers inside the time-out", {{"/live/two.m3u8", silence()}}, "/live/two.m3u8", "/live/two.m3u8",
+         vqtest::reply(200, playlistOf({0, 1}), vqtest::kPlaylistType), false},
         {"a segment answers inside the time-out",
-         {{"/live/two.m3u8", vqtest::reply(200, playlistOf({0, 1}), vqtest::kPlaylistType)},
-          {"/live/cam-1/1.ts", answerAfter(kTimeout * 0.5, firstSegment(), "video/mp2t")}},
-         "/live/two.m3u8", "", true},
+         {{"/live/two.m3u8", vqtest::reply(200, playlistOf({0, 1}), vqtest::kPlaylistType)}, {"/live/cam-1/1.ts", silence()}},
+         "/live/two.m3u8", "/live/cam-1/1.ts", vqtest::reply(200, firstSegment(), "video/mp2t"), false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -253,30 +254,32 @@ TEST_F(MediaPlayerBoundsTest, ASilentServerEndsTheStreamWithinItsDeadline)
             stub().forceReply(path, forced);
         player = std::make_unique<Player>(stub().url(c.address));
         player->setNetworkTimeout(kTimeout);
-        const auto played = SteadyClock::now();
+        const double played = clock->now();
         player->play();
-        std::optional<SteadyClock::time_point> stalledAt;
-        const auto stalledOrFinished = [&] {
-            if (!stalledAt && !c.stallsAt.empty() && requested(c.stallsAt))
-                stalledAt = SteadyClock::now();
-            return finished();
-        };
-        ASSERT_TRUE(playOnUntil(stalledOrFinished));
-        if (c.stallsAt.empty()) {
+        const auto heldOrFinished = [&] { return requested(c.held) || finished(); };
+        ASSERT_TRUE(c.playsFirst ? showFramesUntil(heldOrFinished) : loop().runUntil(heldOrFinished));
+        ASSERT_FALSE(finished()) << error;
+        if (c.answer) {
+            clock->advance(kTimeout * 0.5);
+            stub().forceReply(c.held, *c.answer);
+            ASSERT_TRUE(showFramesUntil([&] { return finished(); }));
             EXPECT_EQ(reason, Player::kReasonPlaybackEnded) << error;
             EXPECT_GT(framesShown, 0);
             continue;
         }
-        ASSERT_TRUE(stalledAt);
         // Opening the stream (its playlists and the first second read to learn its shape) has one
         // time-out from its start; after it, each read has its own, from a little before the
         // server logs the request that read sends.
-        const double waited = secondsSince(c.playsFirst ? *stalledAt : played);
+        const double deadline = (c.playsFirst ? clock->now() : played) + kTimeout;
+        clock->advance(deadline - kShortOfTheDeadline - clock->now());
+        loop().runUntil([&] { return finished(); }, 0.5);
+        EXPECT_FALSE(finished()) << "not before the time-out";
+        // The clock stands just past the deadline: only the time-out can end the stream now.
+        clock->advance(kShortOfTheDeadline + 0.01);
+        ASSERT_TRUE(loop().runUntil([&] { return finished(); })) << "at the time-out";
         EXPECT_EQ(reason, Player::kReasonPlaybackError);
         EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::TimedOut));
         EXPECT_EQ(player->error(), error);
-        EXPECT_GE(waited, kTimeout * 0.8) << "not before the time-out";
-        EXPECT_LE(waited, kTimeout * 1.5) << "soon after the time-out";
         EXPECT_EQ(framesShown > 0, c.playsFirst);
         EXPECT_FALSE(player->isDecoding());
     }
@@ -344,8 +347,8 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
         resetObserved();
         if (c.entry)
             stub().forceReply("/live/entry", *c.entry);
-        // The standard time-out: no deadline is under test here, and a busy machine must not turn a
-        // refusal into a time-out.
+        // The fixture's time-out, beyond any wait here: no deadline is under test, and a busy
+        // machine must not turn a refusal into a time-out.
         player = std::make_unique<Player>(c.address);
         player->play();
         if (c.outcome == Outcome::RefusedUnopened) {
@@ -356,7 +359,7 @@ TEST_F(MediaPlayerBoundsTest, OnlyAServersStreamsArePlayed)
             EXPECT_EQ(stub().requestLog().size(), 0u) << "nothing was asked for";
             continue;
         }
-        ASSERT_TRUE(playOnUntil([&] { return finished(); }));
+        ASSERT_TRUE(showFramesUntil([&] { return finished(); }));
         if (c.outcome == Outcome::Plays) {
             EXPECT_EQ(reason, Player::kReasonPlaybackEnded) << error;
             EXPECT_GT(framesShown, 0);

@@ -2,6 +2,7 @@
 
 #include "platform/devices/MoviePlayerController.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/RunLoop.h"
 #include "server/CameraStreams.h"
 #include "tests/support/StandInServer.h"
 
@@ -29,6 +30,9 @@ protected:
         // The stand-in encodes a camera's pictures on first use: done here, so no test's first
         // request waits for the encoder (the time-outs below are short).
         ASSERT_TRUE(vq::server::CameraStreams::loop("大一班教室"));
+        // The network deadline runs on the test's clock, which the tests move while streams open:
+        // only a test of that deadline sets one it reaches.
+        Player::setDefaultNetworkTimeout(2 * platform::RunLoop::kHangGuardSeconds);
         platform::NotificationCenter::defaultCenter().addObserverForName(
             "",
             [this](const platform::Notification& note) {
@@ -52,6 +56,7 @@ protected:
     void TearDown() override
     {
         player.reset();
+        Player::setDefaultNetworkTimeout(Player::kStandardNetworkTimeoutSeconds);
         platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
         StandInServerTest::TearDown();
     }
@@ -93,6 +98,19 @@ protected:
             if (pace > 0)
                 loop().runUntil([&] { return finished(); }, pace);
         }
+    }
+
+    // Frames shown one at a time, the clock moving a frame's time only once the frame due has
+    // shown, until the condition holds: a read waiting for the server stops the clock.
+    bool showFramesUntil(const std::function<bool()>& condition)
+    {
+        for (int step = 0; step < 400 && !condition(); ++step) {
+            const int before = framesShown;
+            clock->advance(1.0 / vq::server::CameraStreams::kFramesPerSecond + 0.001);
+            if (!loop().runUntil([&] { return framesShown > before || condition(); }))
+                return false;
+        }
+        return condition();
     }
 
     // The longest the picture stood still between two frames, in seconds of the shared clock.

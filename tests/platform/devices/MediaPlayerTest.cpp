@@ -6,6 +6,7 @@
 #include "platform/graphics/ImageContext.h"
 #include "server/CameraStreams.h"
 #include "tests/support/ForcedReplies.h"
+#include "tests/platform/devices/HeldThreadJoiner.h"
 #include "tests/platform/devices/MediaPlayerFixture.h"
 
 #include <chrono>
@@ -109,11 +110,18 @@ TEST_F(MediaPlayerTest, AStreamThatCannotPlayEndsWithItsError)
         SCOPED_TRACE(c.name);
         events.clear();
         reason.clear();
+        stub().requestLog().clear();
         if (c.forced)
             stub().forceReply(c.path, *c.forced);
         player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), c.path));
         player->setNetworkTimeout(0.5);
         player->play();
+        // The time-out runs on the test's clock: it passes only for the silence, however slow
+        // the server's answers are.
+        if (c.failure == Failure::TimedOut) {
+            ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().last(c.path).has_value(); }));
+            clock->advance(0.5);
+        }
         EXPECT_TRUE(loop().runUntil([&] { return finished(); }));
         EXPECT_EQ(reason, Player::kReasonPlaybackError);
         EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(c.failure));
@@ -243,23 +251,24 @@ TEST_F(MediaPlayerTest, EndingThePlayerReturnsAtOnceAndItsThreadIsJoinedPromptly
         ASSERT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(platform::RunLoop::kHangGuardSeconds)) << "earlier players' threads";
         const auto joinedBefore = platform::ThreadJoiner::shared().joinedCount();
 
-        const auto start = std::chrono::steady_clock::now();
+        // The joiner is held: ending the player returns only if it does not wait for the join.
+        vqtest::HeldThreadJoiner held;
         if (c.way == 0)
             player->stop();
         else if (c.way == 1)
             player->finishByUser();
         else
             player.reset();
-        const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-        EXPECT_LT(took.count(), 0.5) << "the window never waits for the decoding thread";
+        ASSERT_FALSE(held.ended()) << "the window never waits for the decoding thread";
         if (player) {
             EXPECT_FALSE(player->isDecoding());
         }
+        held.release();
 
         // Told to stop, the thread leaves even a request that never answers, long before the
-        // time-out, and is joined.
+        // time-out, and is joined after the test's own.
         EXPECT_TRUE(platform::ThreadJoiner::shared().waitUntilJoined(platform::RunLoop::kHangGuardSeconds)) << "the thread ends once told";
-        EXPECT_EQ(platform::ThreadJoiner::shared().joinedCount(), joinedBefore + 1) << "joined, not left to run loose";
+        EXPECT_EQ(platform::ThreadJoiner::shared().joinedCount(), joinedBefore + 2) << "joined, not left to run loose";
         const auto seen = events;
         loop().runUntilIdle(1);
         clock->advance(2);
@@ -278,7 +287,8 @@ TEST_F(MediaPlayerTest, AStreamPlaysOnLongPastItsNetworkTimeOut)
     player->setNetworkTimeout(1.5);
     const auto start = std::chrono::steady_clock::now();
     player->play();
-    // Paced in real time, so the stream is read over more than twice the time-out.
+    // Paced on the clock, where its deadline runs, and in real time: either way the stream is read
+    // over more than twice the time-out.
     playFrameByFrame(400, 0.1);
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     EXPECT_GT(took.count(), 3.5);
@@ -298,8 +308,11 @@ TEST_F(MediaPlayerTest, ATimeOutInTheMiddleOfAStreamIsAnErrorNotItsEnd)
     player = std::make_unique<Player>(vqtest::grantedStreamUrl(stub(), "/recordings/cam-1.m3u8?seconds=4"));
     player->setNetworkTimeout(1.5);
     player->play();
-    playFrameByFrame();
-    ASSERT_TRUE(finished());
+    ASSERT_TRUE(showFramesUntil([&] { return stub().requestLog().last("/live/cam-1/3.ts").has_value() || finished(); }));
+    ASSERT_FALSE(finished()) << error;
+    // The read began before the server logged it: its time-out has passed by then.
+    clock->advance(1.5);
+    ASSERT_TRUE(loop().runUntil([&] { return finished(); }));
     EXPECT_GE(framesShown, 5) << "the first segments played";
     EXPECT_EQ(reason, Player::kReasonPlaybackError);
     EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::TimedOut));
@@ -475,7 +488,8 @@ TEST_F(MediaPlayerTest, FramesComeAtTheSizeTheyAreShownAndHugeOnesAreRefused)
         player = std::make_unique<Player>(stub().url("/live/huge"));
         player->setNetworkTimeout(2);
         player->play();
-        ASSERT_TRUE(playUntil([&] { return finished(); }));
+        // The clock stands: only the refusal can end the stream, however slow the read.
+        ASSERT_TRUE(loop().runUntil([&] { return finished(); }));
         EXPECT_EQ(reason, Player::kReasonPlaybackError);
         EXPECT_EQ(error, platform::VideoStreamDecoder::failureText(Failure::Decoder));
         EXPECT_EQ(framesShown, 0);
