@@ -1,6 +1,7 @@
 #include "server/AccessTokens.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/json/QuickParse.h"
 #include "server/Envelope.h"
 #include "server/Json.h"
 #include "server/ParsedBody.h"
@@ -103,15 +104,14 @@ struct StoredSession {
 
 // The sessions' line: {token: {"at": seconds, "n": order, "people": [...]}, ...}, or as files were
 // written before sessions expired, {token: [...]}; oldest sign-in first. Anything else is no
-// sessions file, even when it is JSON.
-std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(const platform::ParsedJson& stored)
+// sessions file, even when it is JSON. Read a session at a time, in the file's order, so the
+// whole line never stands as one parsed tree and an unchanged file needs no sorting.
+std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(std::string_view text)
 {
-    if (!stored.is_object())
-        return std::nullopt;
     std::vector<std::pair<std::string, StoredSession>> sessions;
-    for (const auto& [token, session] : stored.items()) {
+    const bool read = platform::json::quickReadMembers(text, [&sessions](std::string&& token, platform::ParsedJson&& session) {
         if (token.empty())
-            return std::nullopt;
+            return false;
         StoredSession kept;
         if (session.is_object()) {
             kept.signedInAt = secondsOf(session);
@@ -119,21 +119,26 @@ std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(con
             const auto order = session.find("n");
             if (!kept.signedInAt || people == session.end() || order == session.end() || !order->is_number_integer()
                 || session.size() != 3)
-                return std::nullopt;
+                return false;
             kept.order = order->get<std::int64_t>();
             auto persons = peopleOfStored(*people);
             if (!persons)
-                return std::nullopt;
+                return false;
             kept.people = std::move(*persons);
         } else {
             auto persons = peopleOfStored(session);
             if (!persons)
-                return std::nullopt;
+                return false;
             kept.people = std::move(*persons);
         }
-        sessions.emplace_back(token, std::move(kept));
-    }
-    std::stable_sort(sessions.begin(), sessions.end(), [](const auto& a, const auto& b) { return a.second.order < b.second.order; });
+        sessions.emplace_back(std::move(token), std::move(kept));
+        return true;
+    });
+    if (!read)
+        return std::nullopt;
+    const auto byOrder = [](const auto& a, const auto& b) { return a.second.order < b.second.order; };
+    if (!std::is_sorted(sessions.begin(), sessions.end(), byOrder))
+        std::stable_sort(sessions.begin(), sessions.end(), byOrder);
     return sessions;
 }
 
@@ -226,28 +231,28 @@ bool AccessTokens::loadLocked()
     std::optional<std::vector<std::pair<std::string, StoredSession>>> sessions;
     std::vector<JournalLine> journal;
     if (bytes) {
-        // One JSON text (as files were written before sessions were appended to) or lines.
-        if (const auto whole = platform::json::parse(*bytes))
-            sessions = sessionsOf(*whole);
-        else {
-            std::string_view rest = *bytes;
-            const auto firstEnd = rest.find('\n');
-            const auto first = platform::json::parse(rest.substr(0, firstEnd));
-            sessions = first ? sessionsOf(*first) : std::nullopt;
-            rest = firstEnd == std::string_view::npos ? std::string_view() : rest.substr(firstEnd + 1);
-            while (sessions && !rest.empty()) {
-                const auto end = rest.find('\n');
-                const auto parsed = platform::json::parse(rest.substr(0, end));
-                auto line = parsed ? journalLineOf(*parsed) : std::nullopt;
-                // A last line cut short (the server stopped while writing it) is only that sign-in lost.
-                if (!line && end == std::string_view::npos)
-                    break;
-                if (!line)
-                    sessions.reset();
-                else
-                    journal.push_back(std::move(*line));
-                rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
-            }
+        // The sessions' line, then a line per sign-in or sign-out; or, as files were written before
+        // sessions were appended to, one JSON text.
+        std::string_view rest = *bytes;
+        const auto firstEnd = rest.find('\n');
+        sessions = sessionsOf(rest.substr(0, firstEnd));
+        rest = firstEnd == std::string_view::npos ? std::string_view() : rest.substr(firstEnd + 1);
+        if (!sessions && !rest.empty()) {
+            sessions = sessionsOf(*bytes);
+            rest = std::string_view();
+        }
+        while (sessions && !rest.empty()) {
+            const auto end = rest.find('\n');
+            const auto parsed = platform::json::parse(rest.substr(0, end));
+            auto line = parsed ? journalLineOf(*parsed) : std::nullopt;
+            // A last line cut short (the server stopped while writing it) is only that sign-in lost.
+            if (!line && end == std::string_view::npos)
+                break;
+            if (!line)
+                sessions.reset();
+            else
+                journal.push_back(std::move(*line));
+            rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
     if (!sessions) {
@@ -257,6 +262,8 @@ bool AccessTokens::loadLocked()
         return false;
     }
     const auto now = nowLocked();
+    m_sessions.reserve(m_sessions.size() + sessions->size());
+    m_byHolder.reserve(m_byHolder.size() + sessions->size());
     for (auto& [token, stored] : *sessions)
         addLocked(token, Session{std::move(stored.people), stored.signedInAt.value_or(now)});
     for (auto& line : journal) {
@@ -333,7 +340,7 @@ void AccessTokens::addLocked(const std::string& token, Session session)
     while (held.size() >= kMaxSessionsPerPerson) {
         m_sessions.erase(held.front());
         m_endedSessions.erase(held.front());
-        held.pop_front();
+        held.erase(held.begin());
     }
     held.push_back(token);
     m_sessions[token] = std::move(session);

@@ -5,13 +5,12 @@
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <filesystem>
 #include <functional>
-#include <map>
 #include <mutex>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace vq::server {
@@ -111,10 +110,11 @@ private:
     bool m_writeFailing = false;
     // Lines appended since the file was last written whole.
     std::size_t m_journalLines = 0;
-    std::map<std::string, Session> m_sessions;
-    // Each holder's tokens, oldest sign-in first.
-    std::map<std::string, std::deque<std::string>> m_byHolder;
-    std::map<std::string, std::string> m_endedSessions;
+    // Hashed: a start loads every session, so each costs the same however many there are.
+    std::unordered_map<std::string, Session> m_sessions;
+    // Each holder's tokens, oldest sign-in first (at most kMaxSessionsPerPerson).
+    std::unordered_map<std::string, std::vector<std::string>> m_byHolder;
+    std::unordered_map<std::string, std::string> m_endedSessions;
 };
 
 }

@@ -7,6 +7,30 @@
 namespace platform {
 
 namespace {
+
+// A matcher of `pattern` reset to `input`, or null. Each thread keeps the last one it made:
+// making one costs more than matching a post's text, and a feed matches a thousand with one
+// pattern. Holding the pattern keeps its address from naming another one.
+icu::RegexMatcher* matcherOf(const std::shared_ptr<const icu::RegexPattern>& pattern, const icu::UnicodeString& input)
+{
+    struct Kept {
+        std::shared_ptr<const icu::RegexPattern> pattern;
+        std::unique_ptr<icu::RegexMatcher> matcher;
+    };
+    thread_local Kept kept;
+    UErrorCode status = U_ZERO_ERROR;
+    if (kept.matcher && kept.pattern == pattern) {
+        kept.matcher->reset(input);
+        return kept.matcher.get();
+    }
+    std::unique_ptr<icu::RegexMatcher> matcher(pattern->matcher(input, status));
+    if (U_FAILURE(status) || !matcher)
+        return nullptr;
+    kept.matcher = std::move(matcher);
+    kept.pattern = pattern;
+    return kept.matcher.get();
+}
+
 RegexMatch matchOf(const icu::RegexMatcher& matcher)
 {
     RegexMatch match;
@@ -57,10 +81,10 @@ std::vector<RegexMatch> Regex::matches(std::string_view text) const
 {
     std::vector<RegexMatch> found;
     const icu::UnicodeString input = icusupport::toUnicode(text);
-    UErrorCode status = U_ZERO_ERROR;
-    std::unique_ptr<icu::RegexMatcher> matcher(m_pattern->matcher(input, status));
-    if (U_FAILURE(status))
+    icu::RegexMatcher* matcher = matcherOf(m_pattern, input);
+    if (!matcher)
         return found;
+    UErrorCode status = U_ZERO_ERROR;
     while (matcher->find(status) && U_SUCCESS(status))
         found.push_back(matchOf(*matcher));
     return found;

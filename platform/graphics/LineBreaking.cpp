@@ -6,6 +6,8 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
+#include <string_view>
 #include <vector>
 
 namespace platform {
@@ -62,7 +64,14 @@ enum CharacterKind : unsigned char {
     // Pango adds no hyphen where a line breaks after it: not a letter of a script of words, nor
     // a soft hyphen.
     kNoHyphenAfter = 8,
+    // A CJK unified ideograph (U+4E00 to U+9FFF): of the line-breaking class ID.
+    kIdeograph = 16,
 };
+
+bool isIdeograph(gunichar c)
+{
+    return c >= 0x4E00 && c <= 0x9FFF;
+}
 
 unsigned char kindOf(gunichar c)
 {
@@ -71,6 +80,8 @@ unsigned char kindOf(gunichar c)
         kind |= kWrapPunctuation;
     if (g_unichar_isspace(c))
         kind |= kSpace;
+    if (isIdeograph(c))
+        kind |= kIdeograph;
     const GUnicodeScript script = g_unichar_get_script(c);
     // Han, kana and CJK punctuation; ASCII but its letters (Latin has rules of its own in some of
     // Pango's versions).
@@ -127,7 +138,7 @@ unsigned char kindAt(const char* p, const char*& next)
     // The CJK Unified Ideographs, U+4E00 to U+9FFF: letters of the Han script.
     if (lead >= 0xE4 && lead <= 0xE9 && (lead > 0xE4 || static_cast<unsigned char>(p[1]) >= 0xB8)) {
         next = p + 3;
-        return kCommonRules | kNoHyphenAfter;
+        return kCommonRules | kNoHyphenAfter | kIdeograph;
     }
     next = g_utf8_next_char(p);
     return kindOf(g_utf8_get_char(p));
@@ -156,6 +167,77 @@ BreakRules& charactersOf(const char* text, int length)
     return found;
 }
 
+// The positions whose rules are read: where punctuation meets a neighbour, and after white space.
+bool isRuleRead(const BreakRules& found, std::size_t position)
+{
+    const unsigned char before = found.kinds[position - 1];
+    return ((before | found.kinds[position]) & kWrapPunctuation) || (before & kSpace);
+}
+
+// The rule at a position that its two characters settle whatever surrounds them; absent for any
+// other pair. An ideograph or an emotion's object before closing punctuation or an exclamation
+// never breaks (no rule that could comes before the one joining them); such punctuation before an
+// ideograph, and an object beside an ideograph or after a digit, always may (no rule joins them).
+std::optional<bool> settledBreak(const char* text, const BreakRules& found, std::size_t position)
+{
+    auto isObject = [&](std::size_t character) {
+        return std::string_view(text + found.starts[character], static_cast<std::size_t>(found.starts[character + 1] - found.starts[character]))
+            == "\uFFFC";
+    };
+    auto closes = [&](std::size_t character) {
+        if (!(found.kinds[character] & kWrapPunctuation))
+            return false;
+        const GUnicodeBreakType type = g_unichar_break_type(g_utf8_get_char(text + found.starts[character]));
+        return type == G_UNICODE_BREAK_CLOSE_PUNCTUATION || type == G_UNICODE_BREAK_EXCLAMATION;
+    };
+    auto isIdeographAt = [&](std::size_t character) { return (found.kinds[character] & kIdeograph) != 0; };
+    const std::size_t before = position - 1;
+    if ((isIdeographAt(before) || isObject(before)) && closes(position))
+        return false;
+    if (isIdeographAt(position) && (closes(before) || isObject(before)))
+        return true;
+    if (isObject(position) && (isIdeographAt(before) || g_ascii_isdigit(text[found.starts[before]])))
+        return true;
+    return std::nullopt;
+}
+
+// The common rules for the positions read, found over stretches of the text around them. No rule
+// of line breaking joins across two ideographs in a row, nor carries anything past them either
+// way (their class, ID, is in no sequence the rules look for), so a stretch from such a pair
+// before a position to such a pair after it breaks there as the whole text does. A post is mostly
+// ideographs with a few marks of punctuation: its stretches are a fraction of it.
+void findCommonRulesAround(const char* text, BreakRules& found)
+{
+    const std::size_t characters = found.kinds.size();
+    auto pairAt = [&found](std::size_t first) { return (found.kinds[first] & found.kinds[first + 1] & kIdeograph) != 0; };
+    std::vector<PangoLogAttr> stretchRules;
+    std::size_t foundThrough = 0; // positions up to here have their rules
+    for (std::size_t position = 1; position < characters; ++position) {
+        if (position <= foundThrough || !isRuleRead(found, position))
+            continue;
+        if (const auto settled = settledBreak(text, found, position)) {
+            found.rules[position].is_line_break = *settled;
+            continue;
+        }
+        std::size_t start = position >= 2 ? position - 2 : 0;
+        while (start > 0 && !pairAt(start))
+            --start;
+        std::size_t last = position; // the stretch's positions are found through here
+        while (last + 1 < characters && !pairAt(last))
+            ++last;
+        const std::size_t end = std::min(last + 2, characters);
+        const int from = found.starts[start];
+        const auto count = static_cast<int>(end - start);
+        stretchRules.assign(static_cast<std::size_t>(count) + 1, PangoLogAttr{});
+        pango_default_break(text + from, found.starts[end] - from, nullptr, stretchRules.data(), count + 1);
+        // The stretch's first position is its start, not the text's (but at the text's own start).
+        const std::size_t first = start == 0 ? 0 : 1;
+        std::copy(stretchRules.begin() + static_cast<long>(first), stretchRules.begin() + static_cast<long>(last - start) + 1,
+            found.rules.begin() + static_cast<long>(start + first));
+        foundThrough = last;
+    }
+}
+
 void findRules(const char* text, int length, BreakRules& found)
 {
     const auto characters = static_cast<int>(found.kinds.size());
@@ -164,7 +246,7 @@ void findRules(const char* text, int length, BreakRules& found)
     // with rules of their own is spared.
     const bool common = std::all_of(found.kinds.begin(), found.kinds.end(), [](unsigned char kind) { return kind & kCommonRules; });
     if (common)
-        pango_default_break(text, length, nullptr, found.rules.data(), characters + 1);
+        findCommonRulesAround(text, found);
     else
         pango_get_log_attrs(text, length, -1, pango_language_from_string("zh-cn"), found.rules.data(), characters + 1);
 }

@@ -27,14 +27,26 @@ public:
 
     bool readDocument(ParsedJson& value)
     {
-        // A byte order mark may open the text, as the full parser allows.
-        if (m_end - m_at >= 3 && std::string_view(m_at, 3) == "\xEF\xBB\xBF")
-            m_at += 3;
-        skipSpace();
+        skipOpening();
         if (!readValue(value, 0))
             return false;
         skipSpace();
         return m_at == m_end;
+    }
+
+    // A document that is one object, its members handed to `member` as they are read.
+    bool readMembers(const MemberReader& member)
+    {
+        skipOpening();
+        if (m_at == m_end || *m_at != '{')
+            return false;
+        const bool read = readItems('}', [&] {
+            std::string name;
+            ParsedJson value;
+            return readName(name) && readValue(value, 1) && member(std::move(name), std::move(value));
+        });
+        skipSpace();
+        return read && m_at == m_end;
     }
 
 private:
@@ -71,16 +83,22 @@ private:
         auto& members = value.get_ref<ParsedJson::object_t&>();
         return readItems('}', [&] {
             std::string key;
-            if (m_at == m_end || *m_at != '"' || !readString(key))
-                return false;
-            skipSpace();
-            if (m_at == m_end || *m_at != ':')
-                return false;
-            ++m_at;
-            skipSpace();
             // A repeated name keeps its last value, as with the full parser.
-            return readValue(members[std::move(key)], depth);
+            return readName(key) && readValue(members[std::move(key)], depth);
         });
+    }
+
+    // A member's name and the colon after it, up to its value.
+    bool readName(std::string& name)
+    {
+        if (m_at == m_end || *m_at != '"' || !readString(name))
+            return false;
+        skipSpace();
+        if (m_at == m_end || *m_at != ':')
+            return false;
+        ++m_at;
+        skipSpace();
+        return true;
     }
 
     bool readArray(ParsedJson& value, int depth)
@@ -319,6 +337,14 @@ private:
             ++m_at;
     }
 
+    // A byte order mark may open the text, as the full parser allows.
+    void skipOpening()
+    {
+        if (m_end - m_at >= 3 && std::string_view(m_at, 3) == "\xEF\xBB\xBF")
+            m_at += 3;
+        skipSpace();
+    }
+
     void skipSpace()
     {
         while (m_at != m_end && (*m_at == ' ' || *m_at == '\n' || *m_at == '\r' || *m_at == '\t'))
@@ -339,6 +365,11 @@ std::optional<ParsedJson> quickParse(std::string_view text)
     if (!QuickReader(text).readDocument(value))
         return std::nullopt;
     return value;
+}
+
+bool quickReadMembers(std::string_view text, const MemberReader& member)
+{
+    return QuickReader(text).readMembers(member);
 }
 
 }

@@ -169,4 +169,29 @@ TEST_F(SessionsFileTest, EveryShapeAServerWroteIsReadAndASignInAddsOneLine)
     }
 }
 
+TEST_F(SessionsFileTest, PastTheCapTheOldestSignInEndsWhateverOrderTheFileListsThem)
+{
+    const std::string now = std::to_string(
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count());
+    // One parent's full share of sessions, listed newest first.
+    std::string bytes = "{";
+    for (std::size_t n = AccessTokens::kMaxSessionsPerPerson; n-- > 0;) {
+        if (bytes.size() > 1)
+            bytes += ',';
+        bytes += "\"token-" + std::to_string(n) + "\":{\"at\":" + now + ",\"n\":" + std::to_string(n)
+            + ",\"people\":[{\"id\":\"10001\"}]}";
+    }
+    bytes += "}\n";
+    ASSERT_TRUE(platform::files::writeAtomically(file(), bytes));
+    std::vector<std::string> log;
+    auto tokens = started(log);
+    EXPECT_TRUE(log.empty()) << log.front();
+
+    tokens->add("token-new", {{"10001", "", ""}});
+    EXPECT_FALSE(tokens->isLive("token-0")) << "the oldest sign-in ends";
+    for (std::size_t n = 1; n < AccessTokens::kMaxSessionsPerPerson; ++n)
+        EXPECT_TRUE(tokens->isLive("token-" + std::to_string(n))) << n;
+    EXPECT_TRUE(tokens->isLive("token-new"));
+}
+
 }

@@ -179,7 +179,11 @@ TEST(LineBreaking, CharactersReadOnTheShortRoadBreakAsEveryOther)
     // characters, and texts of no script Pango hyphenates go without the attribute that keeps
     // hyphens out: texts of them and of the rest (CJK and full-width punctuation beside the
     // ideographs, kana, Hangul, Latin, Thai, symbols, a soft hyphen, a combining mark) wrap as the
-    // plain reading of every character wraps them. Widths leave every kept span room on a line.
+    // plain reading of every character wraps them. The rules of texts broken by the common rules
+    // are found only around their punctuation, in stretches bounded by two ideographs in a row, or
+    // from the two characters alone where those settle them: punctuation and objects beside
+    // ideographs, digits, spaces, marks, joiners, flags and one another break as over the whole text.
+    // Widths leave every kept span room on a line.
     const std::vector<std::string> texts{
         "今天的户外活动很成功\uFFFC，孩子们在草地上做游戏、放风筝，每个人都玩得很开心。联系电话13912345678\uFFFC第12条",
         "一丁七万丈三上下不与丐丑专且丕世丗丘丙业丛东丝丞丟両丢两严並丧丨丩个丫丬中丮丯丰丱串丳临丵丶丷丸丹为主丼丽举丿乀乁乂乃乄久乆乇么义乊之乌乍乎乏乐",
@@ -192,6 +196,9 @@ TEST(LineBreaking, CharactersReadOnTheShortRoadBreakAsEveryOther)
         "孩子们的作品展览将在下周一至周五举行欢迎家长参观Kindergartenwonderlandexhibition作品展览",
         "软连字符的词语在这里断开：extra\u00ADordinary，还有组合记号：café，e\u0301，表情❤\uFE0F好",
         "注音符号ㄅㄆㄇㄈㄉㄊㄋㄌㄍㄎㄏㄐㄑㄒㄓㄔㄕㄖㄗㄘㄙㄚㄛㄜㄝㄞㄟㄠㄡㄢㄣㄤㄥㄦㄧㄨㄩ，한글자모ㄱㄴㄷ，カタカナ゠ひらがな，㆐㆑㆒汉文训读，㇀㇁㇂笔画",
+        "好！再见？走」来）去〕看\uFFFC！\uFFFC」\uFFFC\uFFFC字\uFFFC9\uFFFC，＃\uFFFC字，好「\uFFFC」（字）1，2！3」",
+        "国旗🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳🇨🇳，数字12,345,678.90和3.1415926，好，组合字\u0301（括号）字\u0301「引号」字\u0301，字\u0301\u0302！完",
+        "价格（元）：12，300。「好」，\uFFFC\uFFFC，字\u200D，\U0001F600，🇨🇳🇨🇳，字\u00A0，字\u2060，字\u200B，字 \uFFFC 字",
         "编号一二三四五六七八九十123\u00AD456\u00AD789\u00AD012\u00AD345\u00AD678\u00AD901\u00AD234\u00AD567\u00AD890\u00AD123\u00AD456元",
     };
     for (const auto& text : texts) {

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <random>
 #include <string>
 #include <vector>
@@ -130,4 +131,39 @@ TEST(QuickParse, AgreesWithTheFullParserOnDamagedReplies)
     // Some damage leaves valid text (a digit for a digit, a letter inside a text): those rounds
     // must have been read the quick way.
     EXPECT_GT(taken, 1000);
+}
+
+TEST(QuickParse, HandsAnObjectsMembersOverInTheTextsOrder)
+{
+    struct Case {
+        std::string text;
+        // Each member as name=value; none when the text is no object the reader takes.
+        std::optional<std::vector<std::string>> members;
+    };
+    const std::vector<Case> cases = {
+        {R"({"b":1,"a":[true,{"y":2,"x":"\u4eca"}],"b":"again"})", std::vector<std::string>{"b=1", R"(a=[true,{"x":"今","y":2}])", R"(b="again")"}},
+        {"\xEF\xBB\xBF { \"z\" : null }\n", std::vector<std::string>{"z=null"}},
+        {"{}", std::vector<std::string>{}},
+        {"[1]", std::nullopt}, {R"("text")", std::nullopt}, {"", std::nullopt}, {R"({"a":1} {})", std::nullopt},
+        {R"({"a":1,})", std::nullopt}, {R"({"a":1e400})", std::nullopt},
+    };
+    for (const auto& item : cases) {
+        std::vector<std::string> members;
+        const bool read = quickReadMembers(item.text, [&members](std::string&& name, ParsedJson&& value) {
+            members.push_back(name + "=" + value.dump());
+            return true;
+        });
+        EXPECT_EQ(read, item.members.has_value()) << item.text;
+        if (item.members) {
+            EXPECT_EQ(members, *item.members) << item.text;
+        }
+    }
+
+    // A member refused ends the reading there.
+    std::vector<std::string> names;
+    EXPECT_FALSE(quickReadMembers(R"({"a":1,"stop":2,"c":3})", [&names](std::string&& name, ParsedJson&&) {
+        names.push_back(name);
+        return name != "stop";
+    }));
+    EXPECT_EQ(names, (std::vector<std::string>{"a", "stop"}));
 }

@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 using namespace platform;
 
 namespace {
@@ -43,6 +46,23 @@ TEST(Regex, FindsAllMatchesWithTheirGroupsInOrder)
     EXPECT_EQ(compiled(kEmotionCode).matches(text).size(), 1u);
     EXPECT_TRUE(compiled(kEmotionCode).matches("没有表情").empty());
     EXPECT_EQ(compiled(kEmotionCode).firstMatch("没有表情"), std::nullopt);
+}
+
+TEST(Regex, OnePatternOverTextsInTurnFindsEachTextsOwnMatches)
+{
+    // A feed matches its posts one after another with one pattern, another pattern between.
+    const auto emotion = compiled(kEmotionCode, {.caseInsensitive = true});
+    const auto mobile = compiled(kMobile);
+    const std::vector<std::string> texts{"[em:1:]今天[em:22:]", "没有表情", "", "😀[EM:3:]13912345678", "[em:1:]今天[em:22:]"};
+    for (const auto& text : texts) {
+        const auto found = emotion.matches(text);
+        EXPECT_EQ(mobile.matches(text).size(), compiled(kMobile).matches(text).size()) << text;
+        const auto fresh = compiled(kEmotionCode, {.caseInsensitive = true}).matches(text);
+        ASSERT_EQ(found.size(), fresh.size()) << text;
+        for (std::size_t i = 0; i < found.size(); ++i)
+            EXPECT_EQ(found[i].ranges, fresh[i].ranges) << text;
+        EXPECT_EQ(emotion.matches(text).size(), found.size()) << text << ": matched again";
+    }
 }
 
 TEST(Regex, AGroupThatTookNoPartHasNoRange)
