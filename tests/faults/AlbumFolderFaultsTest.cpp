@@ -103,6 +103,7 @@ TEST_P(AlbumFolderFaultTest, ThePickerListsWhatDecodesAndNeverReachesOutside)
     std::vector<std::shared_ptr<const platform::Image>> handed;
     picker->onDone = [&](auto images) { handed = std::move(images); };
     picker->done();
+    tester.pumpUntilIdle();
     EXPECT_EQ(handed.size(), fault.picked ? 1u : 0u);
 }
 

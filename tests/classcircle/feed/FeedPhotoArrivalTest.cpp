@@ -6,65 +6,16 @@
 #include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/PhonePhoto.h"
 
-#include <turbojpeg.h>
-
-#include <atomic>
 #include <memory>
 
 namespace {
 
 using platform::ui::ImageDecodeQueue;
-
-// A photo as a phone takes it: 4032 x 3024, in a colour the placeholder never shows.
-std::string phonePhotoJpeg()
-{
-    constexpr int kWidth = 4032, kHeight = 3024;
-    std::vector<unsigned char> pixels(std::size_t(kWidth) * kHeight * 3);
-    for (std::size_t i = 0; i < pixels.size(); i += 3) {
-        pixels[i] = 0x20;
-        pixels[i + 1] = 0xC0;
-        pixels[i + 2] = 0x40;
-    }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, pixels.data(), kWidth, 0, kHeight, TJPF_RGB, &out, &size, TJSAMP_420, 85, 0);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    tjFree(out);
-    tjDestroy(handle);
-    return bytes;
-}
-
-// Every worker of the decode queue taken until release: what is queued behind waits.
-class HeldDecodeQueue {
-public:
-    HeldDecodeQueue()
-    {
-        for (unsigned i = 0; i < ImageDecodeQueue::kWidth; ++i) {
-            ImageDecodeQueue::shared().async([gate = m_gate, started = m_started] {
-                ++*started;
-                platform::dispatch::mainQueue().async([] {});
-                gate->wait();
-            });
-        }
-    }
-    ~HeldDecodeQueue() { release(); }
-
-    bool allTaken() const { return *m_started == ImageDecodeQueue::kWidth; }
-    void release()
-    {
-        if (std::exchange(m_released, true))
-            return;
-        for (unsigned i = 0; i < ImageDecodeQueue::kWidth; ++i)
-            m_gate->signal();
-    }
-
-private:
-    std::shared_ptr<platform::dispatch::Semaphore> m_gate = std::make_shared<platform::dispatch::Semaphore>(0);
-    std::shared_ptr<std::atomic<unsigned>> m_started = std::make_shared<std::atomic<unsigned>>(0);
-    bool m_released = false;
-};
+using vqtest::HeldDecodeQueue;
+using vqtest::phonePhotoJpeg;
 
 class FeedPhotoArrivalTest : public vqtest::FeedScreenTest {
 protected:
