@@ -189,7 +189,10 @@ void PhotoLibrary::loadFullImages(std::vector<PhotoAsset> assets, FullImagesDone
         std::size_t pending = 0;
         FullImagesDone done;
     };
-    auto gathering = std::make_shared<Gathering>(Gathering{std::vector<std::shared_ptr<const Image>>(assets.size()), assets.size(), std::move(done)});
+    auto gathering = std::make_shared<Gathering>();
+    gathering->images.resize(assets.size());
+    gathering->pending = assets.size();
+    gathering->done = std::move(done);
     if (assets.empty()) {
         dispatch::mainQueue().async([gathering] {
             if (gathering->done)
@@ -204,7 +207,8 @@ void PhotoLibrary::loadFullImages(std::vector<PhotoAsset> assets, FullImagesDone
             [library, asset = assets[i], reduce] {
                 auto image = library->fullImage(asset);
                 // A photo gone from the album is no refusal: its caller tells the parent so.
-                const bool refused = !image && library->authorizationStatus() != AuthorizationStatus::Denied && !library->isDeleted(asset);
+                const bool refused = !image && library->authorizationStatus() != AuthorizationStatus::Denied
+                    && !library->isDeleted(asset);
                 if (refused)
                     Log::write("image: refused a picture that is damaged, of an unknown kind or too large: album/" + asset.fileName);
                 return image && reduce ? reduce(image) : image;
