@@ -195,4 +195,32 @@ TEST_F(AlbumPickerScreenTest, NinePhonePhotosDecodeWhileThePickerKeepsPaintingAn
     }
 }
 
+TEST_F(AlbumPickerScreenTest, CancelWhileThePickedPhotosDecodeHandsNothingBack)
+{
+    for (int i = 0; i < 3; ++i)
+        addPicture("IMG_" + std::to_string(i) + ".jpg", platform::Color::rgb(0, 0, 1));
+    bool cancelled = false;
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    const auto closeStack = picker->onCancel;
+    picker->onCancel = [&] {
+        cancelled = true;
+        closeStack();
+    };
+    for (int item = 0; item < 3; ++item)
+        ASSERT_TRUE(tester->tapAt(onScreen(*picker, item).center()));
+    tester->pumpUntilIdle();
+
+    vqtest::HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    ASSERT_TRUE(tester->tap("完成"));
+    tester->pump();
+    EXPECT_FALSE(picker->toggleItem(0)) << "the choice stays as it was when its photos began to decode";
+    ASSERT_TRUE(tester->tap("取消"));
+    decoding.release();
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(handedBack.empty()) << "photos decoded after a cancel are dropped";
+}
+
 }
