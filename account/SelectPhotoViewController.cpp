@@ -175,10 +175,21 @@ void SelectPhotoViewController::didSelectItemAtIndexPath(platform::ui::Collectio
         return;
     }
     const auto index = static_cast<std::size_t>(path.item() - 1);
-    if (index >= m_photos.size())
+    // One photo at a time: a second tap while the first decodes would push a second cropper.
+    if (index >= m_photos.size() || m_decodingChoice)
         return;
-    if (auto full = m_library->fullImage(m_photos[index]))
-        pushCropper(imageByScalingToMaxSize(full));
+    m_decodingChoice = true;
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    m_library->loadFullImages({m_photos[index]},
+        [weak](std::vector<std::shared_ptr<const platform::Image>> reduced) {
+            auto self = weak.lock();
+            if (!self)
+                return;
+            self->m_decodingChoice = false;
+            if (!reduced.empty() && reduced.front())
+                self->pushCropper(reduced.front());
+        },
+        imageByScalingToMaxSize);
 }
 
 void SelectPhotoViewController::openCamera()

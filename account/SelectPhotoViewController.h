@@ -71,6 +71,7 @@ private:
     std::function<void(const Picture&)> m_selectPhotoBlock;
     std::shared_ptr<platform::PhotoLibrary> m_library;
     std::vector<platform::PhotoAsset> m_photos;
+    bool m_decodingChoice = false;  // a tapped photo is being decoded off the main thread
     std::shared_ptr<platform::ui::CollectionView> m_selectPhotoCollectView;
 };
 

@@ -118,7 +118,7 @@ void ClassNewsDetailTableViewCell::layoutPhotos(double width, double top)
         area = std::floor(bigImageView->frame().height());
     } else if (count > 1) {
         nineImageView->setBackgroundColor(platform::Color::clear());
-        addPhotoTiles(*m_model, *nineImageView, *pictures, [&] { return photoRecognizer(pictures); });
+        addPhotoTiles(*m_model, *nineImageView, pictures, [&] { return photoRecognizer(pictures); });
         area = std::floor(ClassNewsModel::gridHeight(count));
     }
     if (count == 0) {

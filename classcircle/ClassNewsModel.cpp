@@ -75,8 +75,9 @@ float ClassNewsModel::calculateShowImageHeightNow()
     } else if (count >= 2) {
         showImageHeight = static_cast<float>(gridHeight(count));
     } else if (isUnsent() && !unsentImages.empty()) {
-        const auto loaded = loadTempClassNewsImages(unsentImages.front().imagePath.value_or(""));
-        showImageHeight = loaded.empty() ? 0.0f : static_cast<float>(singlePhotoSize(loaded.front()->size()).height);
+        // From the file's header: the row's height never waits for the photo's decode.
+        const auto size = tempClassNewsImageSize(unsentImages.front().imagePath.value_or(""));
+        showImageHeight = size ? static_cast<float>(singlePhotoSize(*size).height) : 0.0f;
     } else {
         showImageHeight = static_cast<float>(kSinglePhotoSide);
     }

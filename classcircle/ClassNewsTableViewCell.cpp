@@ -250,12 +250,11 @@ std::shared_ptr<YMTapGestureRecongnizer> ClassNewsTableViewCell::photoRecognizer
 void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
 {
     if (m_model->isUnsent() && !m_model->unsentImages.empty()) {
-        const auto loaded = loadTempClassNewsImages(m_model->unsentImages.front().imagePath.value_or(""));
-        if (!loaded.empty()) {
-            const auto size = ClassNewsModel::singlePhotoSize(loaded.front()->size());
+        const auto path = m_model->unsentImages.front().imagePath.value_or("");
+        if (const auto photo = tempClassNewsImageSize(path)) {
+            const auto size = ClassNewsModel::singlePhotoSize(*photo);
             bigImageView->setFrame({0, 0, size.width, size.height});
-            bigImageView->setImage(loaded.front());
-            pictures->push_back(loaded.front());
+            showUnsentPhoto(bigImageView, path, pictures);
         }
     } else if (!m_model->images.empty()) {
         bigImageView->setFrame({0, 0, ClassNewsModel::kSinglePhotoSide, ClassNewsModel::kSinglePhotoSide});
@@ -280,7 +279,7 @@ void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector
 
 void ClassNewsTableViewCell::layoutGrid(const std::shared_ptr<std::vector<MomentPicture>>& pictures)
 {
-    addPhotoTiles(*m_model, *nineImageView, *pictures, [&] { return photoRecognizer(pictures); });
+    addPhotoTiles(*m_model, *nineImageView, pictures, [&] { return photoRecognizer(pictures); });
 }
 
 void ClassNewsTableViewCell::layoutBar(double width, double top)

@@ -4,10 +4,13 @@
 #include "classcircle/MomentAddresses.h"
 #include "classcircle/MomentScreen.h"
 #include "core/util/UIHelpers.h"
+#include "platform/foundation/Screen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
+
+#include <algorithm>
 
 namespace vq {
 
@@ -58,7 +61,42 @@ std::shared_ptr<YMTapGestureRecongnizer> photoTapRecognizer(const std::shared_pt
     return recognizer;
 }
 
-void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::vector<MomentPicture>& pictures,
+void showUnsentPhoto(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& relativePath,
+                     const std::shared_ptr<std::vector<MomentPicture>>& pictures)
+{
+    const auto screen = platform::Screen::main().bounds();
+    const auto target = platform::DecodeTarget::forView({screen.width(), screen.height()}, platform::Screen::main().scale(),
+                                                        platform::DecodeTarget::Fit::Within);
+    if (auto kept = cachedTempClassNewsImage(relativePath, target)) {
+        view->setImage(kept);
+        pictures->push_back(kept);
+        return;
+    }
+    // A placeholder of its own: the decode finds its place in the view and the list by it, and a
+    // view shown for another photo meanwhile no longer holds it.
+    const auto waiting = std::make_shared<const platform::Image>(*imageWithName(std::string(kImagePlaceHolderBack)));
+    view->setImage(waiting);
+    pictures->push_back(waiting);
+    std::weak_ptr<platform::ui::ImageView> weakView = view;
+    std::weak_ptr<std::vector<MomentPicture>> weakPictures = pictures;
+    loadTempClassNewsImage(relativePath, target, [weakView, weakPictures, waiting](std::shared_ptr<const platform::Image> image) {
+        if (auto shown = weakView.lock(); shown && shown->image() == waiting)
+            shown->setImage(image);
+        auto list = weakPictures.lock();
+        if (!list)
+            return;
+        const auto slot = std::find(list->begin(), list->end(), MomentPicture(waiting));
+        if (slot == list->end())
+            return;
+        if (image)
+            *slot = image;
+        else
+            list->erase(slot);
+    });
+}
+
+void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area,
+                   const std::shared_ptr<std::vector<MomentPicture>>& pictures,
                    const std::function<std::shared_ptr<YMTapGestureRecongnizer>()>& recognizer)
 {
     const double side = ClassNewsModel::gridSide();
@@ -70,15 +108,11 @@ void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::
         photo->setUserInteractionEnabled(true);
         photo->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
         if (record.isUnsent() && i < record.unsentImages.size()) {
-            const auto loaded = loadTempClassNewsImages(record.unsentImages[i].imagePath.value_or(""));
-            if (!loaded.empty()) {
-                photo->setImage(loaded.front());
-                pictures.push_back(loaded.front());
-            }
+            showUnsentPhoto(photo, record.unsentImages[i].imagePath.value_or(""), pictures);
         } else if (i < record.images.size()) {
             platform::ui::setImageWithURL(photo, thumbnailAddress(record.images[i], 1.5 * side),
                 imageWithName(std::string(kImagePlaceHolderBack)), platform::ui::WebImageManager::RetryFailed);
-            pictures.push_back(fullPhotoAddress(record.images[i]));
+            pictures->push_back(fullPhotoAddress(record.images[i]));
         }
         photo->setTag(static_cast<long>(i));
         photo->addGestureRecognizer(recognizer());

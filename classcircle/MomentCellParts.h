@@ -3,12 +3,14 @@
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/YMTapGestureRecongnizer.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
 #include "ui/ZKTextView.h"
 
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vq {
@@ -39,8 +41,16 @@ std::shared_ptr<YMTapGestureRecongnizer> photoTapRecognizer(const std::shared_pt
 // The tiles of a moment of two or more photos, added to its photo area in grid order; each
 // tile's full-size picture goes to `pictures` (an outbox photo as its image). Every tile gets its
 // own recognizer from `recognizer`.
-void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area, std::vector<MomentPicture>& pictures,
+void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area,
+                   const std::shared_ptr<std::vector<MomentPicture>>& pictures,
                    const std::function<std::shared_ptr<YMTapGestureRecongnizer>()>& recognizer);
+
+// An outbox photo (a path in the temporary image folder) in `view` and at the end of `pictures`:
+// its kept decode at once, else the placeholder until the decode queue has it, decoded to fit the
+// screen (the photo browser shows the same image). A photo that does not load leaves the view
+// empty and the list without it.
+void showUnsentPhoto(const std::shared_ptr<platform::ui::ImageView>& view, const std::string& relativePath,
+                     const std::shared_ptr<std::vector<MomentPicture>>& pictures);
 
 // The text view and its fold control below the header, the fold control titled `unfoldTitle`
 // while the text is folded; gives the bottom of what was laid out.

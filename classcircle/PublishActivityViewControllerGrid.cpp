@@ -49,8 +49,8 @@ void PublishActivityViewController::addPhotoTapped()
     std::weak_ptr<ViewController> weak = weak_from_this();
     const std::size_t free = kMaxPhotos + 1 - items;
     AlbumPicker::present(shared_from_this(), static_cast<int>(free),
-        [weak, free](platform::PhotoPickerController& picker, const platform::PhotoLibrary& library) {
-            auto media = AlbumPicker::pickedMedia(picker, library, free);
+        [weak, free](platform::PhotoPickerController& picker, const platform::PhotoLibrary&) {
+            auto media = AlbumPicker::pickedMedia(picker, free);
             picker.dismiss(true);
             if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
                 page->insertMediaImage(media);

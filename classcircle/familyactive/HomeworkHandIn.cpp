@@ -79,20 +79,22 @@ void showHandInDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewControl
 }
 
 // What the picker hands back, in pick order: a taken photo as its picture alone; an album photo
-// with its asset and its picture, none for one that was deleted since it was listed.
-std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
+// with its asset and the picture "完成" loaded, none for one that was deleted since it was listed.
+std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker)
 {
     std::vector<PublishMedia> items;
     const auto& assets = picker.assets();
-    for (const auto& pick : picker.picks()) {
+    const auto& picks = picker.picks();
+    const auto& images = picker.pickedImages();
+    for (std::size_t i = 0; i < picks.size() && i < images.size(); ++i) {
+        const auto& pick = picks[i];
         if (pick.taken) {
             items.push_back({pick.taken, std::nullopt});
             continue;
         }
         if (pick.item < 0 || std::size_t(pick.item) >= assets.size())
             continue;
-        const auto& asset = assets[std::size_t(pick.item)];
-        items.push_back({library.fullImage(asset), asset});
+        items.push_back({images[i], assets[std::size_t(pick.item)]});
     }
     return items;
 }
@@ -143,16 +145,15 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
     if (const auto& grid = picker->collectionView())
         grid->setBackgroundColor(platform::Color::white());
     std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
-    auto cancel = [weakPicker] {
+    picker->onCancel = [weakPicker] {
         if (auto chooser = weakPicker.lock())
             chooser->dismiss(true);
     };
-    picker->onCancel = cancel;
-    picker->onDone = [weakPicker, library, picked = std::move(picked)](auto) {
+    picker->onDone = [weakPicker, picked = std::move(picked)](auto) {
         auto chooser = weakPicker.lock();
         if (!chooser)
             return;
-        auto items = handInPickedItems(*chooser, *library);
+        auto items = handInPickedItems(*chooser);
         chooser->dismiss(true, [items = std::move(items), picked] {
             if (!networkIsReachable()) {
                 showNoNetworkAlert();
@@ -163,7 +164,10 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
         });
     };
     picker->navigationItem().setLeftBarButtonItem(
-        platform::ui::BarButtonItem::withTitle(kCancelTitle, [cancel](platform::ui::BarButtonItem&) { cancel(); }));
+        platform::ui::BarButtonItem::withTitle(kCancelTitle, [weakPicker](platform::ui::BarButtonItem&) {
+            if (auto chooser = weakPicker.lock())
+                chooser->cancel();
+        }));
     picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
         kTextPickDone, [weakPicker](platform::ui::BarButtonItem&) {
             if (auto chooser = weakPicker.lock())

@@ -51,7 +51,7 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
     stack->loadViewIfNeeded();
     stack->navigationBar()->setBarTintColor(colorWithHexString("#FAFAFA"));
     std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
-    auto cancel = [weakPicker] {
+    picker->onCancel = [weakPicker] {
         if (auto chooser = weakPicker.lock())
             chooser->dismiss(true);
     };
@@ -60,9 +60,11 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
         if (chooser && done)
             done(*chooser, *album);
     };
-    picker->onCancel = cancel;
     picker->navigationItem().setLeftBarButtonItem(
-        platform::ui::BarButtonItem::withTitle(kAlbumCancel, [cancel](platform::ui::BarButtonItem&) { cancel(); }));
+        platform::ui::BarButtonItem::withTitle(kAlbumCancel, [weakPicker](platform::ui::BarButtonItem&) {
+            if (auto chooser = weakPicker.lock())
+                chooser->cancel();
+        }));
     picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
         kAlbumDone, [weakPicker](platform::ui::BarButtonItem&) {
             if (auto chooser = weakPicker.lock())
@@ -72,18 +74,20 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
     return picker;
 }
 
-std::vector<PublishMedia> AlbumPicker::pickedMedia(const platform::PhotoPickerController& picker,
-                                                   const platform::PhotoLibrary& library, std::size_t limit)
+std::vector<PublishMedia> AlbumPicker::pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit)
 {
     std::vector<PublishMedia> media;
     const auto& assets = picker.assets();
-    for (int item : picker.selectedItems()) {
+    const auto& picks = picker.picks();
+    const auto& images = picker.pickedImages();
+    for (std::size_t i = 0; i < picks.size() && i < images.size(); ++i) {
         if (media.size() >= limit)
             break;
-        if (item < 0 || std::size_t(item) >= assets.size())
+        const int item = picks[i].item;
+        if (picks[i].taken || item < 0 || std::size_t(item) >= assets.size())
             continue;
-        if (auto image = library.fullImage(assets[std::size_t(item)]))
-            media.push_back({image, assets[std::size_t(item)]});
+        if (images[i])
+            media.push_back({images[i], assets[std::size_t(item)]});
     }
     return media;
 }

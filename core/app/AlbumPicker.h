@@ -29,10 +29,9 @@ public:
     static std::shared_ptr<platform::PhotoPickerController> present(
         const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done);
 
-    // The picked photos with their pictures, in picking order, at most `limit`; a photo deleted
-    // while the picker was open is left out rather than handed on empty.
-    static std::vector<PublishMedia> pickedMedia(const platform::PhotoPickerController& picker,
-                                                 const platform::PhotoLibrary& library, std::size_t limit);
+    // The picked album photos with the pictures "完成" loaded, in picking order, at most `limit`;
+    // a photo deleted while the picker was open is left out rather than handed on empty.
+    static std::vector<PublishMedia> pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit);
 };
 
 }

@@ -299,10 +299,10 @@ void TabBarViewController::showAlbum()
 }
 
 void TabBarViewController::photoPickerDidFinishPicking(platform::PhotoPickerController& picker,
-                                                       const platform::PhotoLibrary& library)
+                                                       const platform::PhotoLibrary&)
 {
     // Each pick starts from an empty list, so photos of an earlier attempt never come along.
-    m_photoImags = AlbumPicker::pickedMedia(picker, library, std::size_t(kMaximumAlbumPhotos));
+    m_photoImags = AlbumPicker::pickedMedia(picker, std::size_t(kMaximumAlbumPhotos));
     auto stack = picker.navigationController();
     presentPublishPage(stack ? std::static_pointer_cast<ViewController>(stack)
                              : std::static_pointer_cast<ViewController>(picker.shared_from_this()),

@@ -10,6 +10,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/ui/ImageDecodeQueue.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -38,13 +39,17 @@ void runOnMainAndWait(const std::function<void()>& task)
     done->wait();
 }
 
+// Decoded on the image decode queue while this upload thread waits, so the photos of several
+// posts going up at once take no more cores than the pictures being shown do.
 std::shared_ptr<const platform::Image> imageFromFile(const std::filesystem::path& path)
 {
-    const auto bytes = platform::files::read(path);
-    if (!bytes)
-        return nullptr;
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
-    return platform::Image::decode(std::span<const unsigned char>(data, bytes->size()));
+    return platform::ui::ImageDecodeQueue::decodeAndWait([path]() -> std::shared_ptr<const platform::Image> {
+        const auto bytes = platform::files::read(path);
+        if (!bytes)
+            return nullptr;
+        const auto* data = reinterpret_cast<const unsigned char*>(bytes->data());
+        return platform::Image::decode(std::span<const unsigned char>(data, bytes->size()));
+    });
 }
 
 // The first picture kept under the relative path of the temporary post folder: the file itself,

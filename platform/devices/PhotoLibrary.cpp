@@ -4,9 +4,11 @@
 #include "platform/devices/PhotoThumbnails.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Screen.h"
 #include "platform/graphics/ScaledImageFile.h"
+#include "platform/ui/ImageDecodeQueue.h"
 
 #include <sys/stat.h>
 
@@ -178,6 +180,45 @@ std::shared_ptr<const Image> PhotoLibrary::fullImage(const PhotoAsset& asset) co
     if (m_status == AuthorizationStatus::Denied || isDeleted(asset))
         return nullptr;
     return ScaledImageFile::within(fileFor(asset), kMaxPictureSide);
+}
+
+void PhotoLibrary::loadFullImages(std::vector<PhotoAsset> assets, FullImagesDone done, Reduction reduce) const
+{
+    struct Gathering {
+        std::vector<std::shared_ptr<const Image>> images;
+        std::size_t pending = 0;
+        FullImagesDone done;
+    };
+    auto gathering = std::make_shared<Gathering>();
+    gathering->images.resize(assets.size());
+    gathering->pending = assets.size();
+    gathering->done = std::move(done);
+    if (assets.empty()) {
+        dispatch::mainQueue().async([gathering] {
+            if (gathering->done)
+                gathering->done({});
+        });
+        return;
+    }
+    // A copy for the workers: the library may change its folder or answer before they finish.
+    auto library = std::make_shared<const PhotoLibrary>(*this);
+    for (std::size_t i = 0; i < assets.size(); ++i) {
+        ui::ImageDecodeQueue::decode(
+            [library, asset = assets[i], reduce] {
+                auto image = library->fullImage(asset);
+                // A photo gone from the album is no refusal: its caller tells the parent so.
+                const bool refused = !image && library->authorizationStatus() != AuthorizationStatus::Denied
+                    && !library->isDeleted(asset);
+                if (refused)
+                    Log::write("image: refused a picture that is damaged, of an unknown kind or too large: album/" + asset.fileName);
+                return image && reduce ? reduce(image) : image;
+            },
+            [gathering, i](std::shared_ptr<const Image> image) {
+                gathering->images[i] = std::move(image);
+                if (--gathering->pending == 0 && gathering->done)
+                    gathering->done(std::move(gathering->images));
+            });
+    }
 }
 
 std::shared_ptr<const Image> PhotoLibrary::thumbnail(const PhotoAsset& asset, Size size) const

@@ -212,7 +212,7 @@ int PhotoPickerController::pickNumber(int item) const
 
 void PhotoPickerController::unpick(std::size_t pick)
 {
-    if (pick >= m_picks.size())
+    if (m_finishing || pick >= m_picks.size())
         return;
     if (!m_picks[pick].taken)
         std::erase(m_selected, m_picks[pick].item);
@@ -271,7 +271,7 @@ void PhotoPickerController::showBarThumbnail(const std::shared_ptr<ui::Button>& 
 
 bool PhotoPickerController::toggleItem(int item)
 {
-    if (item < 0 || item >= int(m_assets.size()))
+    if (m_finishing || item < 0 || item >= int(m_assets.size()))
         return false;
     auto found = std::find(m_selected.begin(), m_selected.end(), item);
     if (found != m_selected.end()) {
@@ -308,7 +308,7 @@ void PhotoPickerController::setShowsCameraItem(bool shows, CameraFactory factory
 
 bool PhotoPickerController::openCamera()
 {
-    if (!m_showsCamera || refuseAtMaximum())
+    if (m_finishing || !m_showsCamera || refuseAtMaximum())
         return false;
     auto camera = m_cameraFactory ? m_cameraFactory() : CameraController::make();
     if (!camera || !camera->isAvailable())
@@ -332,7 +332,7 @@ bool PhotoPickerController::openCamera()
 void PhotoPickerController::addTaken(std::shared_ptr<const Image> image)
 {
     // The camera was opened with room left; the check again covers a picture that arrives late.
-    if (!image || int(m_picks.size()) >= m_maximum)
+    if (!image || m_finishing || int(m_picks.size()) >= m_maximum)
         return;
     m_picks.push_back({-1, std::move(image)});
     selectionDidChange();
@@ -351,11 +351,35 @@ std::vector<std::shared_ptr<const Image>> PhotoPickerController::preview(Size si
 
 void PhotoPickerController::done()
 {
-    std::vector<std::shared_ptr<const Image>> images;
-    // A photo deleted while the picker was open is left out rather than handed back empty.
+    if (m_finishing)
+        return;
+    m_finishing = true;
+    std::vector<PhotoAsset> album;
     for (const auto& pick : m_picks) {
-        if (auto image = pick.taken ? pick.taken : m_library->fullImage(m_assets[size_t(pick.item)]))
-            images.push_back(image);
+        if (!pick.taken)
+            album.push_back(m_assets[size_t(pick.item)]);
+    }
+    const unsigned turn = ++m_finishTurn;
+    std::weak_ptr<PhotoPickerController> weak = std::static_pointer_cast<PhotoPickerController>(shared_from_this());
+    m_library->loadFullImages(std::move(album), [weak, turn](std::vector<std::shared_ptr<const Image>> images) {
+        auto self = weak.lock();
+        if (self && self->m_finishing && self->m_finishTurn == turn)
+            self->finish(std::move(images));
+    });
+}
+
+void PhotoPickerController::finish(std::vector<std::shared_ptr<const Image>> albumImages)
+{
+    m_finishing = false;
+    m_pickedImages.clear();
+    std::vector<std::shared_ptr<const Image>> images;
+    std::size_t next = 0;
+    for (const auto& pick : m_picks) {
+        auto image = pick.taken ? pick.taken : (next < albumImages.size() ? albumImages[next++] : nullptr);
+        m_pickedImages.push_back(image);
+        // A photo deleted while the picker was open is left out rather than handed back empty.
+        if (image)
+            images.push_back(std::move(image));
     }
     if (onDone)
         onDone(std::move(images));
@@ -363,6 +387,8 @@ void PhotoPickerController::done()
 
 void PhotoPickerController::cancel()
 {
+    m_finishing = false;
+    ++m_finishTurn;
     if (onCancel)
         onCancel();
 }

@@ -23,7 +23,9 @@ namespace platform {
 // On request a camera item comes first: a photo taken with it joins the choice as its image
 // alone (it is not an album photo). A chosen album photo carries its place in the pick order;
 // the bar below the grid shows every chosen photo (taken ones included) as a thumbnail that
-// unpicks it when tapped, and the count against the maximum ("已选 2/9").
+// unpicks it when tapped, and the count against the maximum ("已选 2/9"). "Done" decodes the
+// chosen album photos on the image decode queue: the picker keeps painting and keeps the choice
+// as it stands until they are ready, then hands them back in pick order.
 class PhotoPickerController : public ui::ViewController {
 public:
     using CameraFactory = std::function<std::shared_ptr<CameraController>()>;
@@ -38,6 +40,7 @@ public:
     std::string className() const override { return "PhotoPickerController"; }
 
     std::function<void(int maximumCount)> onMaximumReached;  // a tap past the maximum was refused
+    // The chosen photos' pictures, in pick order, those deleted meanwhile left out.
     std::function<void(std::vector<std::shared_ptr<const Image>>)> onDone;
     std::function<void()> onCancel;
 
@@ -66,7 +69,14 @@ public:
     bool openCamera();
     // The chosen photos at thumbnail size, in the order they were picked.
     std::vector<std::shared_ptr<const Image>> preview(Size size) const;
+    // Loads the chosen photos, then calls onDone; the choice cannot change meanwhile.
     void done();
+    // Between done() and onDone.
+    bool isFinishing() const { return m_finishing; }
+    // What the last done() loaded for picks(), one per pick: the taken picture, or the album
+    // photo's full image (nullptr for one deleted since it was listed).
+    const std::vector<std::shared_ptr<const Image>>& pickedImages() const { return m_pickedImages; }
+    // Drops a done() still loading, then calls onCancel.
     void cancel();
     const std::shared_ptr<ui::CollectionView>& collectionView() const { return m_collection; }
 
@@ -80,6 +90,7 @@ private:
     void addTaken(std::shared_ptr<const Image> image);
     void selectionDidChange();
     void layoutSelectionBar();
+    void finish(std::vector<std::shared_ptr<const Image>> albumImages);
 
     std::shared_ptr<PhotoLibrary> m_library;
     int m_maximum;
@@ -96,6 +107,9 @@ private:
     std::shared_ptr<ui::View> m_bar;
     std::shared_ptr<ui::ScrollView> m_strip;
     std::shared_ptr<ui::Label> m_countLabel;
+    bool m_finishing = false;
+    unsigned m_finishTurn = 0;  // a load that ends after a cancel or a later done() is dropped
+    std::vector<std::shared_ptr<const Image>> m_pickedImages;
 };
 
 }

@@ -1,8 +1,12 @@
 #include "platform/graphics/ImageHeader.h"
 
+#include "platform/foundation/FileUtil.h"
+
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <fstream>
+#include <vector>
 
 namespace platform {
 
@@ -85,6 +89,25 @@ std::optional<ImageHeader> ImageHeader::read(std::span<const unsigned char> byte
     if (auto png = pngHeader(bytes))
         return png;
     return jpegHeader(bytes);
+}
+
+std::optional<ImageHeader> ImageHeader::readFile(const std::filesystem::path& file)
+{
+    // Enough for a camera's metadata before the frame header, in nearly every picture.
+    constexpr std::size_t kHead = 64 * 1024;
+    std::error_code error;
+    if (!std::filesystem::is_regular_file(file, error))
+        return std::nullopt;
+    std::ifstream in(file, std::ios::binary);
+    std::vector<unsigned char> head(kHead);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    if (auto header = read(head); header || head.size() < kHead)
+        return header;
+    const auto whole = files::read(file);
+    if (!whole)
+        return std::nullopt;
+    return read(std::span(reinterpret_cast<const unsigned char*>(whole->data()), whole->size()));
 }
 
 }

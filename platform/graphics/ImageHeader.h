@@ -1,5 +1,6 @@
 #pragma once
 
+#include <filesystem>
 #include <optional>
 #include <span>
 
@@ -17,6 +18,8 @@ struct ImageHeader {
     bool progressive = false;
 
     static std::optional<ImageHeader> read(std::span<const unsigned char> bytes);
+    // The header of a regular file: its first bytes, the whole file only when they fall short.
+    static std::optional<ImageHeader> readFile(const std::filesystem::path& file);
 
     long long pixels() const { return static_cast<long long>(width) * height; }
 };

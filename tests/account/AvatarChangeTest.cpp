@@ -4,11 +4,17 @@
 #include "account/UpdateIconBussiness.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/Sandbox.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/ui/NavigationController.h"
+#include "platform/ui/Window.h"
 #include "tests/account/MineTabFixture.h"
+#include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/PhonePhoto.h"
 
 using platform::Json;
 
@@ -81,6 +87,7 @@ TEST_F(AvatarChange, APickedPhotoIsCroppedToTwoHundredSquare)
     ASSERT_EQ(picker->numberOfItemsInSection(*picker->selectPhotoCollectView(), 0), 2) << "the camera and one photo";
     EXPECT_EQ(picker->nColumnCount(), 4);
     picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+    ASSERT_TRUE(loop().runUntilIdle());  // the photo decodes on a worker
     settle();
     auto cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
     ASSERT_TRUE(cropper);
@@ -90,6 +97,7 @@ TEST_F(AvatarChange, APickedPhotoIsCroppedToTwoHundredSquare)
     settle();
     EXPECT_EQ(tester->topScreenName(), "SelectPhotoViewController") << "cancelling the cropper returns to the grid";
     picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+    ASSERT_TRUE(loop().runUntilIdle());  // the photo decodes on a worker
     settle();
     cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
     ASSERT_TRUE(cropper);
@@ -99,6 +107,43 @@ TEST_F(AvatarChange, APickedPhotoIsCroppedToTwoHundredSquare)
     EXPECT_EQ(chosen->pixelWidth(), 200);
     EXPECT_EQ(chosen->pixelHeight(), 200);
     EXPECT_EQ(tester->topScreenName(), "MineViewController") << "the picker closed first";
+}
+
+TEST_F(AvatarChange, APhonePhotoDecodesWhileTheGridKeepsPaintingThenOneCropperShowsIt)
+{
+    const auto album = platform::Sandbox::documents() / "TestAlbum";
+    std::filesystem::create_directories(album);
+    ASSERT_TRUE(platform::files::writeAtomically(album / "IMG_0001.jpg", vqtest::phonePhotoJpeg(0x20, 0xC0, 0x40)));
+    auto library = std::make_shared<platform::PhotoLibrary>(album);
+    vq::SelectPhotoViewController::setPhotoLibraryFactory([library] { return library; });
+    open();
+    mine->editIcon();
+    settle();
+    auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+    ASSERT_TRUE(picker);
+
+    vqtest::HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+    picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+    for (int frame = 0; frame < 4; ++frame) {
+        settle();
+        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
+        EXPECT_EQ(tester->topScreenName(), "SelectPhotoViewController") << "no photo is decoded on the main thread";
+    }
+
+    decoding.release();
+    ASSERT_TRUE(loop().runUntil([&] { return std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController()) != nullptr; }));
+    settle();
+    auto cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
+    ASSERT_TRUE(cropper);
+    const auto stack = picker->navigationController()->viewControllers();
+    EXPECT_EQ(std::count_if(stack.begin(), stack.end(),
+                            [](const auto& screen) { return std::dynamic_pointer_cast<vq::AvatarCropViewController>(screen) != nullptr; }),
+              1) << "a second tap while the photo decoded pushed no second cropper";
+    const auto square = cropper->croppedImage();
+    ASSERT_TRUE(square);
+    EXPECT_NEAR(square->pixel(square->pixelWidth() / 2, square->pixelHeight() / 2).green, 0xC0 / 255.0, 0.05);
 }
 
 TEST_F(AvatarChange, CancelInTheGridClosesThePickerWithoutUploading)

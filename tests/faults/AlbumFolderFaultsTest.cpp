@@ -1,5 +1,6 @@
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/ImageView.h"
 #include "tests/support/SandboxFixture.h"
@@ -7,6 +8,7 @@
 #include <gtest/gtest.h>
 #include <turbojpeg.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <ostream>
 #include <string>
@@ -102,8 +104,17 @@ TEST_P(AlbumFolderFaultTest, ThePickerListsWhatDecodesAndNeverReachesOutside)
     tester.pumpUntilIdle();
     std::vector<std::shared_ptr<const platform::Image>> handed;
     picker->onDone = [&](auto images) { handed = std::move(images); };
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
     picker->done();
+    tester.pumpUntilIdle();
+    platform::Log::setSink({});
     EXPECT_EQ(handed.size(), fault.picked ? 1u : 0u);
+    // A picture left out says so once, naming its file.
+    const auto refusals = std::count_if(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.starts_with("image: refused a picture that is damaged, of an unknown kind or too large: album/");
+    });
+    EXPECT_EQ(refusals, fault.picked ? 0 : 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Entries, AlbumFolderFaultTest, ::testing::Values(

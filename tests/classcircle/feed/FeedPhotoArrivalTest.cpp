@@ -1,70 +1,24 @@
 // Phone-sized photos reaching the feed while the parent scrolls it: their decoding waits on the
 // picture decode queue (held here by the test), and the feed keeps scrolling and painting meanwhile.
 #include "classcircle/ClassNewsTableViewCell.h"
+#include "core/util/Helpers.h"
+#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/PhonePhoto.h"
 
-#include <turbojpeg.h>
-
-#include <atomic>
 #include <memory>
+#include <string>
 
 namespace {
 
 using platform::ui::ImageDecodeQueue;
-
-// A photo as a phone takes it: 4032 x 3024, in a colour the placeholder never shows.
-std::string phonePhotoJpeg()
-{
-    constexpr int kWidth = 4032, kHeight = 3024;
-    std::vector<unsigned char> pixels(std::size_t(kWidth) * kHeight * 3);
-    for (std::size_t i = 0; i < pixels.size(); i += 3) {
-        pixels[i] = 0x20;
-        pixels[i + 1] = 0xC0;
-        pixels[i + 2] = 0x40;
-    }
-    tjhandle handle = tjInitCompress();
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, pixels.data(), kWidth, 0, kHeight, TJPF_RGB, &out, &size, TJSAMP_420, 85, 0);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    tjFree(out);
-    tjDestroy(handle);
-    return bytes;
-}
-
-// Every worker of the decode queue taken until release: what is queued behind waits.
-class HeldDecodeQueue {
-public:
-    HeldDecodeQueue()
-    {
-        for (unsigned i = 0; i < ImageDecodeQueue::kWidth; ++i) {
-            ImageDecodeQueue::shared().async([gate = m_gate, started = m_started] {
-                ++*started;
-                platform::dispatch::mainQueue().async([] {});
-                gate->wait();
-            });
-        }
-    }
-    ~HeldDecodeQueue() { release(); }
-
-    bool allTaken() const { return *m_started == ImageDecodeQueue::kWidth; }
-    void release()
-    {
-        if (std::exchange(m_released, true))
-            return;
-        for (unsigned i = 0; i < ImageDecodeQueue::kWidth; ++i)
-            m_gate->signal();
-    }
-
-private:
-    std::shared_ptr<platform::dispatch::Semaphore> m_gate = std::make_shared<platform::dispatch::Semaphore>(0);
-    std::shared_ptr<std::atomic<unsigned>> m_started = std::make_shared<std::atomic<unsigned>>(0);
-    bool m_released = false;
-};
+using vqtest::HeldDecodeQueue;
+using vqtest::phonePhotoJpeg;
 
 class FeedPhotoArrivalTest : public vqtest::FeedScreenTest {
 protected:
@@ -132,6 +86,93 @@ TEST_F(FeedPhotoArrivalTest, PhonePhotosArrivingWhileTheFeedScrollsLeaveItsFrame
         EXPECT_GE(image->pixelHeight(), side * 0.99);
         EXPECT_LE(image->pixelHeight(), 2 * side);
         EXPECT_NEAR(image->pixel(image->pixelWidth() / 2, image->pixelHeight() / 2).green, 0xC0 / 255.0, 0.05);
+    }
+}
+
+// The parent's own post still in the outbox, its nine photos kept as the phone took them (as files
+// of an earlier client may be): the feed lays the row out and scrolls at once, the tiles wait with the placeholder, then show the photos
+// in their order, decoded no larger than the screen.
+TEST_F(FeedPhotoArrivalTest, AnUnsentPostsPhonePhotosDecodeWhileTheFeedScrolls)
+{
+    constexpr int kPhotos = 9;
+    const std::string createTime = "1765900000900";
+    vq::SendClassNewsInterface post;
+    post.init();
+    post.creat_at = createTime;
+    post.label_type = "1";
+    post.content = "运动会";
+    post.creator_display_name = post.user_display_name;
+    post.creator_avatar = post.user_avatar;
+    post.creator_role = post.client_role;
+    post.resource_type = "0";
+    post.images.emplace();
+    for (int i = 0; i < kPhotos; ++i) {
+        const std::string path = createTime + "/" + std::to_string(i) + ".png";
+        ASSERT_TRUE(platform::files::makeFolders(vq::tempClassNewsImageFolder() / createTime));
+        ASSERT_TRUE(platform::files::writeAtomically(vq::tempClassNewsImageFolder() / path,
+                                                     phonePhotoJpeg(static_cast<unsigned char>(0x18 * i), 0x80, 0x40)));
+        vq::SendCLassNewsImageModel entry;
+        entry.imagePath = path;
+        post.images->push_back(entry);
+    }
+    vq::ClassNewsBusiness::saveUnsentPost(post);
+    seedCache(6);
+    vq::server::ForcedReply held;
+    held.neverAnswer = true;
+    stub().forceReply("/vq/moments", held);
+
+    HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    open(false);
+    // The publish page's send: the post heads the feed while it goes up.
+    feed->setModel(vq::ClassNewsBusiness::interfaceConvertToModel(post));
+    tester->pump();
+    ASSERT_TRUE(feed->cellList().front()->isUnsent());
+    auto tiles = [&]() -> std::vector<std::shared_ptr<platform::ui::ImageView>> {
+        auto row = std::dynamic_pointer_cast<vq::ClassNewsTableViewCell>(
+            feed->classNewsTableView()->cellForRowAtIndexPath(platform::ui::IndexPath{0, 0}));
+        std::vector<std::shared_ptr<platform::ui::ImageView>> shown;
+        if (row)
+            for (const auto& view : row->nineImageView->subviews())
+                if (auto tile = std::dynamic_pointer_cast<platform::ui::ImageView>(view); tile && tile != row->bigImageView)
+                    shown.push_back(tile);
+        return shown;
+    };
+    auto showsAPhoto = [](const std::shared_ptr<platform::ui::ImageView>& tile) {
+        const auto image = tile->image();
+        return image && image->size().width == 4032 && image->size().height == 3024;
+    };
+    ASSERT_EQ(tiles().size(), std::size_t(kPhotos));
+    for (const auto& tile : tiles())
+        EXPECT_FALSE(showsAPhoto(tile)) << "no photo is decoded on the main thread";
+
+    auto table = feed->classNewsTableView();
+    double offset = table->contentOffset().y;
+    for (int frame = 0; frame < 4; ++frame) {
+        ASSERT_TRUE(tester->swipe(table, platform::testing::ScreenTester::Direction::Up, 120)) << frame;
+        tester->pump();
+        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
+        EXPECT_GT(table->contentOffset().y, offset) << "frame " << frame << " scrolled on";
+        offset = table->contentOffset().y;
+        for (const auto& tile : tiles())
+            EXPECT_FALSE(showsAPhoto(tile)) << "no photo is decoded on the main thread";
+    }
+
+    decoding.release();
+    table->setContentOffset({0, 0});
+    ASSERT_TRUE(loop().runUntil([&] {
+        tester->pump();
+        const auto shown = tiles();
+        return shown.size() == std::size_t(kPhotos) && std::all_of(shown.begin(), shown.end(), showsAPhoto);
+    }, 60));
+    const auto screen = platform::Screen::main().bounds();
+    const double scale = platform::Screen::main().scale();
+    const auto shown = tiles();
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        const auto image = shown[i]->image();
+        // What the screen shows (JPEG reduces by eighths), not the phone's 12 million pixels.
+        EXPECT_LE(image->pixelWidth(), 2 * screen.width() * scale) << i;
+        EXPECT_NEAR(image->pixel(image->pixelWidth() / 2, image->pixelHeight() / 2).red, 0x18 * double(i) / 255.0, 0.05) << i;
     }
 }
 

@@ -2,12 +2,15 @@
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/render/ViewRenderer.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/PhonePhoto.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,8 +49,8 @@ protected:
         auto home = std::make_shared<platform::ui::ViewController>();
         tester = std::make_unique<platform::testing::ScreenTester>(home);
         tester->pumpUntilIdle();
-        auto picker = vq::AlbumPicker::present(home, 9, [this](platform::PhotoPickerController& chooser, const platform::PhotoLibrary& photos) {
-            handedBack = vq::AlbumPicker::pickedMedia(chooser, photos, 9);
+        auto picker = vq::AlbumPicker::present(home, 9, [this](platform::PhotoPickerController& chooser, const platform::PhotoLibrary&) {
+            handedBack = vq::AlbumPicker::pickedMedia(chooser, 9);
         });
         tester->pumpUntilIdle();
         return picker;
@@ -151,6 +154,73 @@ TEST_F(AlbumPickerScreenTest, APickShowsInTheBarWithoutWaitingForAWorker)
             inBar = button->currentImage();
     ASSERT_TRUE(inBar);
     EXPECT_GT(inBar->pixel(inBar->pixelWidth() / 2, inBar->pixelHeight() / 2).blue, 0.9);
+}
+
+TEST_F(AlbumPickerScreenTest, NinePhonePhotosDecodeWhileThePickerKeepsPaintingAndArriveInPickOrder)
+{
+    constexpr int kPhotos = 9;
+    std::filesystem::create_directories(album());
+    for (int i = 0; i < kPhotos; ++i)
+        ASSERT_TRUE(platform::files::writeAtomically(album() / ("IMG_" + std::to_string(i) + ".jpg"),
+                                                     vqtest::phonePhotoJpeg(static_cast<unsigned char>(0x18 * i), 0x80, 0x40)));
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->assets().size(), std::size_t(kPhotos));
+    const std::vector<int> order{4, 0, 8, 2, 6, 1, 7, 3, 5};
+    for (int item : order)
+        ASSERT_TRUE(tester->tapAt(onScreen(*picker, item).center())) << item;
+    tester->pumpUntilIdle();
+    ASSERT_EQ(picker->selectedItems(), order);
+
+    vqtest::HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    ASSERT_TRUE(tester->tap("完成"));
+    for (int frame = 0; frame < 4; ++frame) {
+        tester->pump();
+        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
+        EXPECT_TRUE(handedBack.empty()) << "no photo is decoded on the main thread";
+    }
+    EXPECT_TRUE(tester->shows("已选 9/9")) << "the choice stays on screen while its photos decode";
+
+    decoding.release();
+    ASSERT_TRUE(loop().runUntil([&] { return handedBack.size() == std::size_t(kPhotos); }));
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        const auto& media = handedBack[i];
+        ASSERT_TRUE(media.image && media.asset) << i;
+        EXPECT_EQ(media.asset->id, picker->assets()[std::size_t(order[i])].id) << i;
+        EXPECT_EQ(media.image->pixelWidth(), 4032) << i;
+        EXPECT_EQ(media.image->pixelHeight(), 3024) << i;
+        const int colour = std::stoi(media.asset->fileName.substr(4, 1));
+        EXPECT_NEAR(media.image->pixel(2016, 1512).red, 0x18 * colour / 255.0, 0.05) << media.asset->fileName;
+    }
+}
+
+TEST_F(AlbumPickerScreenTest, CancelWhileThePickedPhotosDecodeHandsNothingBack)
+{
+    for (int i = 0; i < 3; ++i)
+        addPicture("IMG_" + std::to_string(i) + ".jpg", platform::Color::rgb(0, 0, 1));
+    bool cancelled = false;
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    const auto closeStack = picker->onCancel;
+    picker->onCancel = [&] {
+        cancelled = true;
+        closeStack();
+    };
+    for (int item = 0; item < 3; ++item)
+        ASSERT_TRUE(tester->tapAt(onScreen(*picker, item).center()));
+    tester->pumpUntilIdle();
+
+    vqtest::HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    ASSERT_TRUE(tester->tap("完成"));
+    tester->pump();
+    EXPECT_FALSE(picker->toggleItem(0)) << "the choice stays as it was when its photos began to decode";
+    ASSERT_TRUE(tester->tap("取消"));
+    decoding.release();
+    tester->pumpUntilIdle();
+    EXPECT_TRUE(cancelled);
+    EXPECT_TRUE(handedBack.empty()) << "photos decoded after a cancel are dropped";
 }
 
 }

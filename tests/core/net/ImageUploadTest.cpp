@@ -5,6 +5,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpSessionManager.h"
 #include "server/SharedSettings.h"
+#include "tests/support/HeldDecodeQueue.h"
 #include "tests/support/RequestRoadFixture.h"
 
 #include <atomic>
@@ -139,6 +140,37 @@ TEST_F(ImageUploadTest, AnOutboxPhotoIsTakenFromTheTemporaryPostFolder)
     ASSERT_EQ(outcome.ids.size(), 3u);
     EXPECT_EQ(outcome.ids[1], outcome.ids[2]);
     EXPECT_EQ(uploadsSeen(), 3u);
+}
+
+TEST_F(ImageUploadTest, AnOutboxPhotoDecodesOnThePictureDecodeQueue)
+{
+    const auto kept = photo(0.7);
+    const auto bytes = kept->jpegData(1.0);
+    vq::saveTempClassNewsImage(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), "1700000000/0.png");
+    // With the decode workers held, the upload waits for one: it takes no core of its own.
+    vqtest::HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    ListOutcome outcome;
+    platform::dispatch::globalQueue().async([&outcome] {
+        RequestMethod::imageUploadWithArray({std::string("1700000000/0.png")},
+            [&outcome](const std::vector<std::string>& ids) {
+                ++outcome.successes;
+                outcome.ids = ids;
+            },
+            [&outcome](const std::optional<std::string>&) { ++outcome.failures; });
+        outcome.returned = true;
+    });
+    // The upload thread posts nothing while it waits: each turn of the loop asks for the next one.
+    ASSERT_TRUE(loop().runUntil([&] {
+        loop().post([] {});
+        return platform::ui::ImageDecodeQueue::shared().waiting() == 1;
+    }, 30));
+    EXPECT_EQ(uploadsSeen(), 0u);
+    decoding.release();
+    ASSERT_TRUE(loop().runUntil([&] { return outcome.returned.load(); }));
+    ASSERT_EQ(outcome.successes, 1);
+    ASSERT_EQ(outcome.ids.size(), 1u);
+    EXPECT_EQ(uploadsSeen(), 1u);
 }
 
 TEST_F(ImageUploadTest, AMissingOrEscapingOutboxPhotoFailsWithoutSendingAnEmptyBody)

@@ -114,6 +114,7 @@ TEST_F(PhotoPickerCameraTest, TheCameraItemComesFirstAndItsPictureJoinsTheChoice
     std::vector<std::shared_ptr<const platform::Image>> chosen;
     picker->onDone = [&](auto images) { chosen = std::move(images); };
     picker->done();
+    tester->pumpUntilIdle();
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0]->pixelWidth(), 11);  // newest first
     EXPECT_EQ(chosen[1], shot);

@@ -121,6 +121,7 @@ TEST_P(PhotoPickerLimits, MarksCountAndRefusals)
     EXPECT_EQ(refusals, c.refusals);
     EXPECT_EQ(barThumbnails(*picker).size(), c.handedBack) << "the bar shows every pick";
     picker->done();
+    tester->pumpUntilIdle();
     EXPECT_EQ(handedBack, c.handedBack);
 }
 

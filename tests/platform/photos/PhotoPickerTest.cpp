@@ -1,4 +1,5 @@
 #include "platform/devices/PhotoPickerController.h"
+#include "platform/foundation/RunLoop.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -29,6 +30,7 @@ TEST_F(PhotoPickerTest, RespectsItsMaximumAndHandsBackTheChosenImages)
     std::vector<std::shared_ptr<const platform::Image>> chosen;
     picker->onDone = [&](auto images) { chosen = std::move(images); };
     picker->done();
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] { return !picker->isFinishing(); }));
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0]->pixelWidth(), 12);  // newest first
 }
