@@ -6,6 +6,7 @@
 #include "classcircle/Keys.h"
 #include "core/Keys.h"
 #include "core/app/OutsideServices.h"
+#include "core/util/Helpers.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
@@ -13,6 +14,7 @@
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
@@ -24,6 +26,7 @@
 #include "ui/ImageNamed.h"
 
 #include <algorithm>
+#include <filesystem>
 
 namespace vq {
 
@@ -32,6 +35,11 @@ namespace {
 constexpr double kGridInset = 15;
 constexpr double kGridSpacing = 10;
 constexpr double kGridTop = 140;
+
+struct PreparedPhotos {
+    std::optional<std::vector<SendCLassNewsImageModel>> images;
+    PhotoEntriesFailure why = PhotoEntriesFailure::None;
+};
 
 std::string trimBlanks(const std::string& text)
 {
@@ -123,20 +131,46 @@ void PublishActivityViewController::layoutGrid()
     // Cells as tall as the one-row grid leaves room for, so every row stays inside the grid's
     // height and so within reach of a tap.
     const double side = std::min((width - 2 * kGridInset - 3 * kGridSpacing) / 4, gridHeightFor(1) - 2 * kGridInset);
+    m_cellSide = side;
+    m_thumbnails.keepOnly(m_photos);
+    const auto waiting = imageWithName(std::string(kImagePlaceHolderBack));
     std::weak_ptr<ViewController> weak = weak_from_this();
     for (std::size_t i = 0; i < gridItemCount(); ++i) {
         const double x = kGridInset + static_cast<double>(i % 4) * (side + kGridSpacing);
         const double y = kGridInset + static_cast<double>(i / 4) * (side + kGridSpacing);
         auto cell = platform::ui::ImageView::make(platform::Rect{x, y, side, side});
         cell->setClipsToBounds(true);
-        const bool placeholder = i == m_photos.size();
-        cell->setImage(placeholder ? imageWithName(std::string(kImageAddPicture)) : m_photos[i].image);
+        if (i == m_photos.size())
+            cell->setImage(imageWithName(std::string(kImageAddPicture)));
+        else if (const auto& photo = m_photos[i].image) {
+            auto thumbnail = m_thumbnails.thumbnail(photo, cellTarget());
+            cell->setImage(thumbnail ? thumbnail : waiting);
+        }
         cell->setUserInteractionEnabled(true);
         cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak, i](platform::ui::GestureRecognizer&) {
             if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
                 page->gridCellTapped(i);
         }));
         m_grid->addSubview(cell);
+    }
+}
+
+platform::DecodeTarget PublishActivityViewController::cellTarget() const
+{
+    return platform::DecodeTarget::forView({m_cellSide, m_cellSide}, platform::Screen::main().scale(), platform::DecodeTarget::Fit::Cover);
+}
+
+void PublishActivityViewController::showThumbnail(const std::shared_ptr<const platform::Image>& photo)
+{
+    if (!m_grid)
+        return;
+    const auto& cells = m_grid->subviews();
+    for (std::size_t i = 0; i < m_photos.size() && i < cells.size(); ++i) {
+        if (m_photos[i].image != photo)
+            continue;
+        if (auto cell = std::dynamic_pointer_cast<platform::ui::ImageView>(cells[i]))
+            if (auto thumbnail = m_thumbnails.thumbnail(photo, cellTarget()))
+                cell->setImage(std::move(thumbnail));
     }
 }
 
@@ -155,6 +189,9 @@ bool PublishActivityViewController::textViewShouldChangeTextInRange(platform::ui
 
 void PublishActivityViewController::backAction()
 {
+    // The post is on its way once its photos are being prepared.
+    if (m_phase != Phase::Editing)
+        return;
     view()->endEditing(true);
     const bool edited = !m_photos.empty() || (m_textView && !m_textView->text().empty());
     if (!edited)
@@ -200,19 +237,26 @@ std::optional<SendClassNewsInterface> PublishActivityViewController::buildPost()
     post.creator_role = post.client_role;
     post.creat_at = getNowTimeStamp();
     post.resource_type = "0";
-    PhotoEntriesFailure why = PhotoEntriesFailure::None;
-    post.images = prepareImageEntries(*post.creat_at, m_photos, why);
+    return post;
+}
+
+void PublishActivityViewController::photosPrepared(SendClassNewsInterface post, std::optional<std::vector<SendCLassNewsImageModel>> images,
+                                                   PhotoEntriesFailure why)
+{
+    post.images = std::move(images);
     if (!post.images) {
+        m_phase = Phase::Editing;
         // A file the disk refused is no photo gone from the album: the page keeps everything
         // and "发送" tries again.
         if (why == PhotoEntriesFailure::NotWritten)
             Hub::showError(kTextPhotosNotSaved, view());
         else
             askAboutDeletedPhotos();
-        return std::nullopt;
+        return;
     }
+    m_phase = Phase::Sent;
     ClassNewsBusiness::saveUnsentPost(post);
-    return post;
+    publish(post);
 }
 
 void PublishActivityViewController::askAboutDeletedPhotos()
@@ -256,16 +300,45 @@ std::shared_ptr<platform::ui::ViewController> PublishActivityViewController::fee
 
 void PublishActivityViewController::sendAction()
 {
-    const auto post = buildPost();
+    if (m_phase != Phase::Editing)
+        return;
+    auto post = buildPost();
     if (!post)
         return;
+    m_phase = Phase::Preparing;
+    // Reducing and encoding nine phone photos takes seconds: off the main thread, with the
+    // photos and the time of the tap.
+    const std::string createTime = *post->creat_at;
+    const auto now = platform::Date::now();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    platform::ui::ImageDecodeQueue::perform<PreparedPhotos>(
+        [createTime, photos = m_photos, now] {
+            PreparedPhotos prepared;
+            prepared.images = prepareImageEntries(createTime, photos, prepared.why, now);
+            return prepared;
+        },
+        [weak, post = std::move(*post)](PreparedPhotos prepared) mutable {
+            auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
+            if (!page) {
+                // No page to queue the post any more: its files would be orphans.
+                std::error_code error;
+                if (prepared.images)
+                    std::filesystem::remove_all(tempClassNewsImageFolder() / *post.creat_at, error);
+                return;
+            }
+            page->photosPrepared(std::move(post), std::move(prepared.images), prepared.why);
+        });
+}
+
+void PublishActivityViewController::publish(const SendClassNewsInterface& post)
+{
     if (auto feed = std::dynamic_pointer_cast<FirstViewController>(feedScreen()))
-        feed->setModel(ClassNewsBusiness::interfaceConvertToModel(*post));
+        feed->setModel(ClassNewsBusiness::interfaceConvertToModel(post));
     auto& center = platform::NotificationCenter::defaultCenter();
     center.post(kNotificationJumpToOtherVC, 0);
     center.post(kNotificationUpdateRow0);
     close();
-    ClassNewsBusiness::sendNewPostInBackground(*post);
+    ClassNewsBusiness::sendNewPostInBackground(post);
 }
 
 }

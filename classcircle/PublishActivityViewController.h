@@ -1,5 +1,7 @@
 #pragma once
 
+#include "classcircle/ClassNewsPhotoEntries.h"
+#include "classcircle/PublishPhotoThumbnails.h"
 #include "core/app/PublishMedia.h"
 #include "core/app/PublishPage.h"
 #include "core/net/SendClassNewsInterface.h"
@@ -17,8 +19,10 @@
 namespace vq {
 
 // The page on which a parent writes a class-circle post: up to 600 characters and up to 9
-// photos. "发送" checks the input, puts the post into the outbox and on top of the feed, brings
-// the feed tab to the front, closes the page and starts the send road in the background.
+// photos. "发送" checks the input, prepares the photos' files on the picture decode queue, then
+// puts the post into the outbox and on top of the feed, brings the feed tab to the front, closes
+// the page and starts the send road in the background. While the photos are prepared the page
+// takes no second "发送", no back and no grid tap.
 class PublishActivityViewController : public platform::ui::ViewController,
                                       public platform::ui::TextViewDelegate,
                                       public PublishPage {
@@ -45,6 +49,9 @@ public:
     // The whole characters of the text that fit in 600 UTF-16 units; invalid bytes replaced.
     static std::string cutToLimit(const std::string& text);
 
+    // "发送" was taken and the photos' files are being made.
+    bool isPreparingPhotos() const { return m_phase == Phase::Preparing; }
+
     void backAction();
     void sendAction();
     // A grid cell's tap: a photo opens the preview browser at it, the last cell the album.
@@ -64,6 +71,10 @@ public:
 
 private:
     std::optional<SendClassNewsInterface> buildPost();
+    void photosPrepared(SendClassNewsInterface post, std::optional<std::vector<SendCLassNewsImageModel>> images, PhotoEntriesFailure why);
+    void publish(const SendClassNewsInterface& post);
+    void showThumbnail(const std::shared_ptr<const platform::Image>& photo);
+    platform::DecodeTarget cellTarget() const;
     void askAboutDeletedPhotos();
     void layoutGrid();
     void close();
@@ -77,6 +88,11 @@ private:
     std::shared_ptr<CustomTextView> m_textView;
     std::shared_ptr<platform::ui::View> m_grid;
     std::weak_ptr<DeletePhotoBrowserViewController> m_browser;
+    enum class Phase { Editing, Preparing, Sent };
+
+    double m_cellSide = 0;
+    Phase m_phase = Phase::Editing;
+    PublishPhotoThumbnails m_thumbnails{[this](const std::shared_ptr<const platform::Image>& photo) { showThumbnail(photo); }};
 };
 
 }

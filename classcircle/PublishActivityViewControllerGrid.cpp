@@ -9,6 +9,9 @@ namespace vq {
 
 void PublishActivityViewController::gridCellTapped(std::size_t index)
 {
+    // The photos being prepared are the ones sent.
+    if (m_phase != Phase::Editing)
+        return;
     if (index < m_photos.size())
         openPhotoBrowser(index);
     else

@@ -295,6 +295,18 @@ std::shared_ptr<const Image> Image::withScale(double scale) const
     return std::make_shared<const Image>(m_surface, scale, m_caps);
 }
 
+std::shared_ptr<const Image> Image::reduced(std::shared_ptr<const Image> image, const DecodeTarget& target)
+{
+    if (!image)
+        return nullptr;
+    const double share = target.reductionFor(image->m_pixelWidth, image->m_pixelHeight);
+    if (share >= 1)
+        return image;
+    auto surface = shrunkTo(image->m_surface, share);
+    const double kept = double(cairo_image_surface_get_width(surface.get())) / image->m_pixelWidth;
+    return std::make_shared<const Image>(std::move(surface), image->m_scale * kept, image->m_caps);
+}
+
 std::vector<unsigned char> Image::jpegData(double quality) const
 {
     tjhandle handle = tjInitCompress();

@@ -42,6 +42,10 @@ public:
     std::shared_ptr<const Image> stretchable(double leftCapWidth, double topCapHeight) const;
     std::shared_ptr<const Image> resizable(EdgeInsets caps) const;
     std::shared_ptr<const Image> withScale(double scale) const;
+    // The image scaled down once to the pixels `target` needs (the scale shrinks with them, so
+    // the size in points stays); the image itself when it has no more than that. Picture work:
+    // run it off the main thread.
+    static std::shared_ptr<const Image> reduced(std::shared_ptr<const Image> image, const DecodeTarget& target);
 
     // Encoded bytes; empty on failure. Transparency is dropped by JPEG (the colour over black).
     std::vector<unsigned char> jpegData(double quality) const;

@@ -13,13 +13,8 @@ dispatch::ConcurrentQueue& ImageDecodeQueue::shared()
 
 void ImageDecodeQueue::decode(Decode decode, Delivery done)
 {
-    shared().async([decode = std::move(decode), done = std::move(done)]() mutable {
-        auto image = decode ? decode() : nullptr;
-        dispatch::mainQueue().async([done = std::move(done), image = std::move(image)] {
-            if (done)
-                done(image);
-        });
-    });
+    perform<std::shared_ptr<const Image>>(
+        [decode = std::move(decode)]() -> std::shared_ptr<const Image> { return decode ? decode() : nullptr; }, std::move(done));
 }
 
 std::shared_ptr<const Image> ImageDecodeQueue::decodeAndWait(const Decode& decode)

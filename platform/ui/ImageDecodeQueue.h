@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/ConcurrentQueue.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Image.h"
 
 #include <functional>
@@ -23,6 +24,19 @@ public:
     // Runs `decode` on a worker; `done` receives its image (nullptr when it failed) on the main
     // run loop.
     static void decode(Decode decode, Delivery done);
+    // Other picture work (reducing, encoding, writing photos) on the same workers: `done`
+    // receives what `work` returns on the main run loop.
+    template <typename Result>
+    static void perform(std::function<Result()> work, std::function<void(Result)> done)
+    {
+        shared().async([work = std::move(work), done = std::move(done)]() mutable {
+            auto result = work();
+            dispatch::mainQueue().async([done = std::move(done), result = std::move(result)]() mutable {
+                if (done)
+                    done(std::move(result));
+            });
+        });
+    }
     // Runs `decode` on a worker while the calling thread, which must not be the main one, waits.
     static std::shared_ptr<const Image> decodeAndWait(const Decode& decode);
 };

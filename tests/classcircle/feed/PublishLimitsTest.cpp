@@ -73,6 +73,13 @@ protected:
         return {platform::Image::solid(platform::Color::rgb(0.9, 0.3, 0.2), {40, 30}), std::nullopt};
     }
 
+    // "发送", then what the page does once the photos' files are made.
+    void send()
+    {
+        page->sendAction();
+        ASSERT_TRUE(loop().runUntil([&] { return !page->isPreparingPhotos(); }));
+    }
+
     bool overlay(const std::string& text) const
     {
         for (const auto& view : page->view()->subviews())
@@ -111,7 +118,7 @@ TEST_F(PublishLimitsTest, SixHundredCharactersAreSentAndSixHundredAndOneAreRefus
         vq::XGRKTBTool::sharedRKTBManager().deleteAllObjfromTable(vq::kTableSendClassnews);
         openPage(1);
         page->textView()->setText(row.text);
-        page->sendAction();
+        send();
         const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
         EXPECT_EQ(queued.size(), row.sent ? 1u : 0u) << platform::utf16::length(row.text);
         EXPECT_EQ(overlay(vq::kTextTooLong), !row.sent) << platform::utf16::length(row.text);
@@ -129,7 +136,7 @@ TEST_F(PublishLimitsTest, NinePhotosAreTheMostAPostHoldsAndAllNineAreStored)
     page->insertMediaImage({photo()});
     EXPECT_EQ(page->photos().size(), 9u);
     page->textView()->setText("九张照片");
-    page->sendAction();
+    send();
     const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
     ASSERT_EQ(queued.size(), 1u);
     ASSERT_TRUE(queued.front().images);

@@ -61,6 +61,13 @@ protected:
         root = tabs;
     }
 
+    // "发送", then what the page does once the photos' files are made.
+    void send()
+    {
+        page->sendAction();
+        ASSERT_TRUE(loop().runUntil([&] { return !page->isPreparingPhotos(); }));
+    }
+
     bool overlay(const std::string& text) const
     {
         for (const auto& view : page->view()->subviews())
@@ -93,7 +100,7 @@ TEST_F(PublishPageTest, ASendStoresTheOutboxRowAndPutsTheSendingPostOnTopThenThe
 {
     openPage(1);
     page->textView()->setText("  运动会");
-    page->sendAction();
+    send();
     const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued.front().content, "  运动会");
@@ -119,12 +126,13 @@ TEST_F(PublishPageTest, APhotoGoneFromTheAlbumAsksAndConfirmSendsTheRest)
     withGap->insertMediaImage({photo(), gone, photo()});
     withGap->loadViewIfNeeded();
     page = withGap;
-    page->sendAction();
+    send();
     EXPECT_TRUE(vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty());
     auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(page->presentedViewController());
     ASSERT_TRUE(alert);
     EXPECT_EQ(alert->alertTitle(), vq::kTextDeletedPhotosTitle);
     ASSERT_TRUE(alert->tapAction("确认"));
+    ASSERT_TRUE(loop().runUntil([&] { return !page->isPreparingPhotos(); }));
     const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
     ASSERT_EQ(queued.size(), 1u);
     ASSERT_TRUE(queued.front().images);
@@ -139,7 +147,7 @@ TEST_F(PublishPageTest, APhotoThatCannotBeWrittenSaysSoAndKeepsThePostForAnother
     page->textView()->setText("运动会");
     const auto blocked = vq::tempClassNewsImageFolder() / vq::getNowTimeStamp() / "0.png";
     ASSERT_TRUE(std::filesystem::create_directories(blocked / "in-the-way"));
-    page->sendAction();
+    send();
     EXPECT_FALSE(page->presentedViewController());
     EXPECT_TRUE(overlay(vq::kTextPhotosNotSaved));
     EXPECT_EQ(page->textView()->text(), "运动会");
@@ -148,7 +156,7 @@ TEST_F(PublishPageTest, APhotoThatCannotBeWrittenSaysSoAndKeepsThePostForAnother
     for (const auto& record : feed->cellList())
         EXPECT_FALSE(record->isUnsent());
 
-    page->sendAction();
+    send();
     const auto queued = vq::DBBusinessUtil::getAllSendClassnewsFromDB();
     ASSERT_EQ(queued.size(), 1u);
     EXPECT_EQ(queued.front().content, "运动会");
