@@ -231,16 +231,18 @@ void FamilyActiveDetailTableViewController::sendHomeworkWithAssets(const std::ve
     if (!m_model)
         return;
     auto interface = HomeworkHandIn::publishInterface(*m_model, m_isSyncToClass);
-    auto images = HomeworkHandIn::transfomToImage(assets, shared_from_this());
-    if (!images)
-        return;
-    interface.images = std::move(*images);
     std::weak_ptr<FamilyActiveDetailTableViewController> weak =
         std::static_pointer_cast<FamilyActiveDetailTableViewController>(shared_from_this());
-    HomeworkHandIn::send(std::move(interface), [weak] {
-        if (auto self = weak.lock())
-            self->headerWithRefreshingInterface();
-    });
+    HomeworkHandIn::transfomToImage(assets, shared_from_this(),
+        [weak, interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
+            if (!weak.lock())
+                return;
+            interface.images = std::move(images);
+            HomeworkHandIn::send(std::move(interface), [weak] {
+                if (auto self = weak.lock())
+                    self->headerWithRefreshingInterface();
+            });
+        });
 }
 
 void FamilyActiveDetailTableViewController::confirmDeletion(const Homework& homework)

@@ -300,16 +300,18 @@ void FamilyActiveTableViewController::sendHomeworkWithIndexPath(IndexPath, const
     const std::vector<PublishMedia>& assets)
 {
     auto interface = HomeworkHandIn::publishInterface(entry, m_isSyncToClass);
-    auto images = HomeworkHandIn::transfomToImage(assets, shared_from_this());
-    if (!images)
-        return;
-    interface.images = std::move(*images);
     std::weak_ptr<FamilyActiveTableViewController> weak =
         std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
-    HomeworkHandIn::send(std::move(interface), [weak, entry] {
-        if (auto self = weak.lock())
-            self->pushDetail(entry);
-    });
+    HomeworkHandIn::transfomToImage(assets, shared_from_this(),
+        [weak, entry, interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
+            if (!weak.lock())
+                return;
+            interface.images = std::move(images);
+            HomeworkHandIn::send(std::move(interface), [weak, entry] {
+                if (auto self = weak.lock())
+                    self->pushDetail(entry);
+            });
+        });
 }
 
 void FamilyActiveTableViewController::setemptySet()

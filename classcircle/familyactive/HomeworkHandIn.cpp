@@ -13,6 +13,7 @@
 #include "platform/foundation/Guarded.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/BarButtonItem.h"
+#include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/DateExtension.h"
@@ -176,15 +177,25 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
     screen->present(stack, true);
 }
 
-std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandIn::transfomToImage(
-    const std::vector<PublishMedia>& items, const std::shared_ptr<platform::ui::ViewController>& screen)
+namespace {
+
+bool everyPhotoThere(const std::vector<PublishMedia>& items, const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    for (const auto& item : items)
+        if (!item.image) {
+            showHandInDeletedPhotoAlert(screen);
+            return false;
+        }
+    return true;
+}
+
+// The records of pictures all present, each reduced and measured as sent; `nowName` and `nowStamp`
+// stand for a taken photo's missing name and time (read on the main thread, at the tap).
+std::vector<FamilyActivePublishInterfaceImageModel> handInRecords(
+    const std::vector<PublishMedia>& items, const std::string& nowName, const std::string& nowStamp)
 {
     std::vector<FamilyActivePublishInterfaceImageModel> records;
     for (const auto& item : items) {
-        if (!item.image) {
-            showHandInDeletedPhotoAlert(screen);
-            return std::nullopt;
-        }
         FamilyActivePublishInterfaceImageModel record;
         if (item.asset) {
             record.name = item.asset->fileName;
@@ -194,9 +205,9 @@ std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandI
             record.gpsLongitude = handInFormatted("%.2f", location.longitude);
         }
         if (!record.name || record.name->empty())
-            record.name = handInDateDescription(platform::Date::now());
+            record.name = nowName;
         if (!record.datetime)
-            record.datetime = getNowTimeStamp();
+            record.datetime = nowStamp;
         auto reduced = imageWithImageRatioCompressToSize(item.image, {kHandInPhotoBox, kHandInPhotoBox});
         record.imageWidth = handInFormatted("%.0f", reduced->size().width);
         record.imageLength = handInFormatted("%.0f", reduced->size().height);
@@ -205,6 +216,28 @@ std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandI
         records.push_back(std::move(record));
     }
     return records;
+}
+
+}
+
+std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandIn::transfomToImage(
+    const std::vector<PublishMedia>& items, const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    if (!everyPhotoThere(items, screen))
+        return std::nullopt;
+    return handInRecords(items, handInDateDescription(platform::Date::now()), getNowTimeStamp());
+}
+
+void HomeworkHandIn::transfomToImage(const std::vector<PublishMedia>& items,
+    const std::shared_ptr<platform::ui::ViewController>& screen, Prepared prepared)
+{
+    if (!everyPhotoThere(items, screen))
+        return;
+    platform::ui::ImageDecodeQueue::perform<std::vector<FamilyActivePublishInterfaceImageModel>>(
+        [items, name = handInDateDescription(platform::Date::now()), stamp = getNowTimeStamp()] {
+            return handInRecords(items, name, stamp);
+        },
+        std::move(prepared));
 }
 
 FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActiveModel& entry, bool syncToClass)

@@ -4,9 +4,12 @@
 #include "classcircle/familyactive/FamilyHomeWorksTableViewCell.h"
 #include "classcircle/familyactive/FinishingTableViewCell.h"
 #include "classcircle/familyactive/HomeworkTableFooter.h"
+#include "platform/render/ViewRenderer.h"
 #include "ui/BaseWebViewController.h"
 #include "ui/DateExtension.h"
 #include "ui/QXPhotoBrowser.h"
+#include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/PhonePhoto.h"
 
 using platform::ui::IndexPath;
 
@@ -251,6 +254,40 @@ TEST_F(FamilyActiveDetailScreenTest, ADeletedAlbumPhotoStopsTheHandInWithItsAler
     EXPECT_EQ(alert->title, "发布照片中包含已被删除的照片。提交失败，再试一次！");
     EXPECT_EQ(alert->buttons, (std::vector<std::string>{"确认"}));
     EXPECT_EQ(requests("/upload"), 0u);
+}
+
+TEST_F(FamilyActiveDetailScreenTest, NinePhonePhotosArePreparedWhileTheScreenPaintsThenHandedInOnce)
+{
+    // Reducing and encoding nine phone photos takes seconds: the screen keeps painting meanwhile.
+    const std::string bytes = vqtest::phonePhotoJpeg();
+    const auto phonePhoto = platform::Image::decode(
+        std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()));
+    ASSERT_TRUE(phonePhoto);
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+
+    vqtest::HeldDecodeQueue preparing;
+    ASSERT_TRUE(loop().runUntil([&] { return preparing.allTaken(); }));
+    detail->sendHomeworkWithAssets(std::vector<vq::PublishMedia>(9, vq::PublishMedia{phonePhoto, std::nullopt}));
+    for (int frame = 0; frame < 4; ++frame) {
+        tester->pump();
+        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
+        EXPECT_EQ(requests("/upload"), 0u) << "frame " << frame;
+    }
+
+    preparing.release();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyHomeworkPath) == 1; }));
+    EXPECT_EQ(requests("/upload"), 9u);
+    // Each photo reduced and measured as the hand-in always did.
+    const auto expected = vq::HomeworkHandIn::transfomToImage({vq::PublishMedia{phonePhoto, std::nullopt}}, detail);
+    ASSERT_TRUE(expected);
+    const std::string sent = stub().requestLog().last(kFamilyHomeworkPath)->body;
+    const std::string measured = "\"imageWidth\":\"" + *expected->front().imageWidth + "\",\"imageLength\":\""
+        + *expected->front().imageLength + "\"";
+    std::size_t photos = 0;
+    for (auto at = sent.find(measured); at != std::string::npos; at = sent.find(measured, at + 1))
+        ++photos;
+    EXPECT_EQ(photos, 9u) << sent;
 }
 
 TEST_F(FamilyActiveDetailScreenTest, TheCourseLinkOpensItsPage)
