@@ -11,6 +11,7 @@
 #include "tests/support/HeldDecodeQueue.h"
 #include "tests/support/PhonePhoto.h"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -35,6 +36,20 @@ protected:
     {
         const auto image = cell.bigImageView->image();
         return image && image->size().width == 4032 && image->size().height == 3024;
+    }
+    // Four swipes up the feed, each painted while the photos wait: the feed scrolls on every one.
+    void scrollFourFrames(const std::function<void()>& checkFrame)
+    {
+        auto table = feed->classNewsTableView();
+        double offset = table->contentOffset().y;
+        for (int frame = 0; frame < 4; ++frame) {
+            ASSERT_TRUE(tester->swipe(table, platform::testing::ScreenTester::Direction::Up, 120)) << frame;
+            tester->pump();
+            ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
+            EXPECT_GT(table->contentOffset().y, offset) << "frame " << frame << " scrolled on";
+            offset = table->contentOffset().y;
+            checkFrame();
+        }
     }
 };
 
@@ -62,17 +77,12 @@ TEST_F(FeedPhotoArrivalTest, PhonePhotosArrivingWhileTheFeedScrollsLeaveItsFrame
     // Every photo has arrived whole and waits for a worker: one decode each.
     ASSERT_TRUE(loop().runUntil([&] { return ImageDecodeQueue::shared().waiting() == std::size_t(kMoments); }, 60));
 
-    auto table = feed->classNewsTableView();
-    double offset = table->contentOffset().y;
-    for (int frame = 0; frame < 4; ++frame) {
-        ASSERT_TRUE(tester->swipe(table, platform::testing::ScreenTester::Direction::Up, 120)) << frame;
-        tester->pump();
-        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
-        EXPECT_GT(table->contentOffset().y, offset) << "frame " << frame << " scrolled on";
-        offset = table->contentOffset().y;
+    scrollFourFrames([&] {
         for (const auto& cell : photoCells())
             EXPECT_FALSE(showsThePhoto(*cell)) << "no photo is decoded on the main thread";
-    }
+    });
+    if (HasFatalFailure())
+        return;
 
     decoding.release();
     ASSERT_TRUE(loop().runUntil([&] {
@@ -146,20 +156,15 @@ TEST_F(FeedPhotoArrivalTest, AnUnsentPostsPhonePhotosDecodeWhileTheFeedScrolls)
     for (const auto& tile : tiles())
         EXPECT_FALSE(showsAPhoto(tile)) << "no photo is decoded on the main thread";
 
-    auto table = feed->classNewsTableView();
-    double offset = table->contentOffset().y;
-    for (int frame = 0; frame < 4; ++frame) {
-        ASSERT_TRUE(tester->swipe(table, platform::testing::ScreenTester::Direction::Up, 120)) << frame;
-        tester->pump();
-        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame " << frame << " painted";
-        EXPECT_GT(table->contentOffset().y, offset) << "frame " << frame << " scrolled on";
-        offset = table->contentOffset().y;
+    scrollFourFrames([&] {
         for (const auto& tile : tiles())
             EXPECT_FALSE(showsAPhoto(tile)) << "no photo is decoded on the main thread";
-    }
+    });
+    if (HasFatalFailure())
+        return;
 
     decoding.release();
-    table->setContentOffset({0, 0});
+    feed->classNewsTableView()->setContentOffset({0, 0});
     ASSERT_TRUE(loop().runUntil([&] {
         tester->pump();
         const auto shown = tiles();
