@@ -9,8 +9,8 @@
 #include "account/RegisterMessageViewController.h"
 #include "account/SettingTableViewController.h"
 #include "core/Keys.h"
-#include "core/app/ShellScreenNames.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ShellScreenNames.h"
 
 namespace vq {
 

@@ -2,13 +2,13 @@
 
 #include "account/Keys.h"
 #include "core/Keys.h"
-#include "core/app/OutsideServices.h"
 #include "core/session/LoginDateArchive.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/session/SyncManager.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Date.h"
+#include "shell/OutsideServices.h"
 
 namespace vq::afterlogin {
 

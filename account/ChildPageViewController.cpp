@@ -1,13 +1,13 @@
 #include "account/ChildPageViewController.h"
 
 #include "account/MineKeys.h"
-#include "core/app/OutsideServices.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/net/QueryString.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/OutsideServices.h"
 #include "ui/BarButtonItemFactory.h"
 
 #include <utility>

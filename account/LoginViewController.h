@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/LoginScreenFields.h"
+#include "shell/LoginScreenFields.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "core/session/LoginIdentityModel.h"
 #include "core/session/ParentInfoModel.h"

@@ -6,7 +6,7 @@
 #include "account/PhoneCodeCheck.h"
 #include "account/LoginBusiness.h"
 #include "account/RegisterPasswordViewController.h"
-#include "core/app/MainNavigationViewController.h"
+#include "shell/MainNavigationViewController.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Sandbox.h"

@@ -4,11 +4,11 @@
 #include "account/CodeInput.h"
 #include "account/Keys.h"
 #include "account/LoginBusiness.h"
-#include "core/app/ChooseViewController.h"
 #include "core/net/CommonBusiness.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ChooseViewController.h"
 
 namespace vq {
 

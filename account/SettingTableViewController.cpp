@@ -5,7 +5,7 @@
 #include "account/MineKeys.h"
 #include "account/RevisePasswordTableViewController.h"
 #include "account/SessionEnd.h"
-#include "core/app/OutsideServices.h"
+#include "shell/OutsideServices.h"
 #include "core/net/FIRBusiness.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/UpdateLink.h"

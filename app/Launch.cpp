@@ -2,8 +2,6 @@
 
 #include "app/Screens.h"
 #include "app/Tour.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/OutsideServices.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
 #include "core/session/ParentInfoCenter.h"
@@ -12,6 +10,8 @@
 #include "platform/graphics/TextLayout.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/OutsideServices.h"
 #include "ui/ZKTextView.h"
 
 namespace vq {

@@ -12,7 +12,7 @@
 #include "classcircle/familyactive/FamilyActiveScreens.h"
 #include "contacts/discover/CollectionSync.h"
 #include "contacts/discover/DiscoverScreens.h"
-#include "core/app/CoreScreens.h"
+#include "shell/CoreScreens.h"
 
 namespace vq {
 

@@ -4,7 +4,7 @@
 #include "app/Tour.h"
 #include "app/TourScript.h"
 #include "core/Keys.h"
-#include "core/app/AppDelegate.h"
+#include "shell/AppDelegate.h"
 #include "platform/devices/UserNotificationCenter.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/display/DesktopLinks.h"

@@ -7,11 +7,11 @@
 #include "attendance/records/AskLeaveViewController.h"
 #include "attendance/records/CaleadarViewController.h"
 #include "attendance/records/Keys.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <cstdio>
 

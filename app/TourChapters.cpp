@@ -9,11 +9,11 @@
 #include "app/TourFamilyActive.h"
 #include "app/TourMine.h"
 #include "app/TourSafety.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 namespace vq {
 

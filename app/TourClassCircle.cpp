@@ -9,15 +9,15 @@
 #include "classcircle/Keys.h"
 #include "classcircle/PublishActivityViewController.h"
 #include "core/Keys.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/MainNavigationViewController.h"
-#include "core/app/TabBarViewController.h"
 #include "core/push/DBBusinessUtil.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/MainNavigationViewController.h"
+#include "shell/TabBarViewController.h"
 
 #include <cstdio>
 

@@ -8,12 +8,12 @@
 #include "contacts/mailbox/PostListViewController.h"
 #include "contacts/mailbox/PublishPostBoxViewController.h"
 #include "contacts/teachers/MessageTableViewController.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <iostream>
 

@@ -8,8 +8,6 @@
 #include "attendance/video/Keys.h"
 #include "attendance/video/VideoControlListTableViewController.h"
 #include "attendance/video/VideoPlayViewController.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/devices/CaptureDevice.h"
 #include "platform/devices/CodeImage.h"
 #include "platform/devices/ImageFileFrameSource.h"
@@ -17,6 +15,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <cstdio>
 

@@ -6,13 +6,13 @@
 #include "contacts/discover/DiscoverDetailViewController.h"
 #include "contacts/discover/DiscoverKeys.h"
 #include "contacts/discover/DiscoverViewController.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/testing/PageElements.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <cstdio>
 

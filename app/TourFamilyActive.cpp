@@ -6,8 +6,6 @@
 #include "classcircle/familyactive/FamilyActiveTableViewCell.h"
 #include "classcircle/familyactive/FamilyActiveTableViewController.h"
 #include "classcircle/familyactive/Keys.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/graphics/Color.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 #include "ui/ImageNamed.h"
 
 #include <cstdio>

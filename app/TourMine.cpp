@@ -5,11 +5,11 @@
 #include "account/SettingTableViewController.h"
 #include "app/Tour.h"
 #include "app/TourChapters.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <iostream>
 

@@ -2,13 +2,13 @@
 
 #include "app/Tour.h"
 #include "app/TourChapters.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <algorithm>
 #include <cstdio>

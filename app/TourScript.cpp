@@ -6,8 +6,6 @@
 #include "app/Tour.h"
 #include "app/TourChapters.h"
 #include "core/Keys.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/TabBarViewController.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/Window.h"
+#include "shell/AppDelegate.h"
+#include "shell/TabBarViewController.h"
 
 #include <cstdio>
 #include <filesystem>

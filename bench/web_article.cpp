@@ -14,7 +14,6 @@
 
 #include "contacts/discover/DiscoverDetailViewController.h"
 #include "contacts/discover/DiscoverViewController.h"
-#include "core/app/MainNavigationViewController.h"
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
@@ -24,6 +23,7 @@
 #include "platform/ui/Window.h"
 #include "platform/web/WebEngineWebKit.h"
 #include "server/StandInServer.h"
+#include "shell/MainNavigationViewController.h"
 
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>

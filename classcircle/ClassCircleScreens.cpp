@@ -2,8 +2,8 @@
 
 #include "classcircle/FirstViewController.h"
 #include "classcircle/PublishActivityViewController.h"
-#include "core/app/ShellScreenNames.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ShellScreenNames.h"
 
 namespace vq {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/PublishMedia.h"
 #include "core/net/SendCLassNewsImageModel.h"
 #include "platform/foundation/Date.h"
+#include "shell/PublishMedia.h"
 
 #include <optional>
 #include <string>

@@ -2,12 +2,12 @@
 
 #include "classcircle/ClassNewsPhotoEntries.h"
 #include "classcircle/PublishPhotoThumbnails.h"
-#include "core/app/PublishMedia.h"
-#include "core/app/PublishPage.h"
 #include "core/net/SendClassNewsInterface.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/ViewController.h"
+#include "shell/PublishMedia.h"
+#include "shell/PublishPage.h"
 #include "ui/CustomTextView.h"
 #include "ui/DeletePhotoBrowserViewController.h"
 

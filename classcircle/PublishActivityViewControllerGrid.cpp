@@ -1,8 +1,8 @@
 #include "classcircle/PublishActivityViewController.h"
 
 #include "classcircle/Keys.h"
-#include "core/app/AlbumPicker.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/AlbumPicker.h"
 #include "ui/Hub.h"
 
 namespace vq {

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/PublishMedia.h"
 #include "platform/graphics/DecodeTarget.h"
 #include "platform/graphics/Image.h"
+#include "shell/PublishMedia.h"
 
 #include <functional>
 #include <map>

@@ -22,7 +22,7 @@ endif()
 # One that includes the shell links every layer, as the running client has every screen
 # registered. One that speaks HTTP or reads as the stand-in server does links the server's library.
 function(vq_fuzz_layers source out)
-  file(STRINGS ${source} shell REGEX "#include \"core/app/")
+  file(STRINGS ${source} shell REGEX "#include \"shell/")
   file(STRINGS ${source} features REGEX "#include \"(account|classcircle|attendance|contacts)/")
   file(STRINGS ${source} kit REGEX "#include \"ui/")
   file(STRINGS ${source} core REGEX "#include \"core/")

@@ -21,18 +21,15 @@ function(vq_our_code target)
   endif()
 endfunction()
 
-# One library per layer, made of every .cpp below its folder but the folders it leaves to
-# another layer (a folder's main.cpp is its executable's, not the library's):
-#   vq_add_layer(name dir [EXCLUDE subdir...] [DEPENDS target...])
+# One library per layer, made of every .cpp below its folder (a folder's main.cpp is its
+# executable's, not the library's):
+#   vq_add_layer(name dir [DEPENDS target...])
 # A folder that does not exist yet gives an empty interface library so later layers can name it.
 function(vq_add_layer name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "EXCLUDE;DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "DEPENDS")
   set(deps ${layer_DEPENDS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/${dir}/main\\.cpp$")
-  foreach(excluded ${layer_EXCLUDE})
-    list(FILTER sources EXCLUDE REGEX "^${CMAKE_SOURCE_DIR}/${excluded}/")
-  endforeach()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})

@@ -1,12 +1,12 @@
 #include "attendance/devices/EquipmentBrandViewController.h"
 
 #include "attendance/devices/Keys.h"
-#include "core/app/ArticlePage.h"
-#include "core/app/ShellScreenNames.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ArticlePage.h"
+#include "shell/ShellScreenNames.h"
 #include "ui/TopBars.h"
 
 namespace vq {

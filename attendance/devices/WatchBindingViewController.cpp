@@ -3,11 +3,11 @@
 #include "attendance/devices/DeviceStyle.h"
 #include "attendance/devices/Keys.h"
 #include "attendance/devices/WatchingBingingQRViewController.h"
-#include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/OutsideServices.h"
 
 namespace vq {
 

@@ -3,10 +3,10 @@
 #include "attendance/devices/DeviceStyle.h"
 #include "attendance/devices/Keys.h"
 #include "core/Keys.h"
-#include "core/app/OutsideServices.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/OutsideServices.h"
 #include "ui/BarButtonItemFactory.h"
 
 namespace vq {

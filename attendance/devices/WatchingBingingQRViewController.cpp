@@ -5,12 +5,12 @@
 #include "attendance/devices/Keys.h"
 #include "attendance/devices/MyEquipmentBusiness.h"
 #include "attendance/devices/WatchingBindingErrorViewController.h"
-#include "core/app/OutsideServices.h"
 #include "core/util/UIHelpers.h"
 #include "platform/devices/CaptureDevice.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/OutsideServices.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
 

@@ -3,10 +3,10 @@
 #include "classcircle/familyactive/FamilyActiveModel.h"
 #include "classcircle/familyactive/FamilyDetailFrame.h"
 #include "classcircle/familyactive/FamilyHomeWorkFrame.h"
-#include "core/app/PublishMedia.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableViewController.h"
+#include "shell/PublishMedia.h"
 
 #include <memory>
 #include <optional>

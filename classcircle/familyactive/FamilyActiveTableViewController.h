@@ -3,13 +3,13 @@
 #include "classcircle/familyactive/FamilyActiveFrame.h"
 #include "classcircle/familyactive/FamilyActiveInterface.h"
 #include "classcircle/familyactive/FamilyActiveModel.h"
-#include "core/app/PublishMedia.h"
 #include "platform/ui/EmptyDataSetDelegate.h"
 #include "platform/ui/EmptyDataSetSource.h"
 #include "platform/ui/EmptyDataSetView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/TableViewController.h"
+#include "shell/PublishMedia.h"
 
 #include <memory>
 #include <string>

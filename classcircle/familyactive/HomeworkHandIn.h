@@ -2,10 +2,10 @@
 
 #include "classcircle/familyactive/FamilyActiveModel.h"
 #include "classcircle/familyactive/FamilyActivePublishInterface.h"
-#include "core/app/PublishMedia.h"
 #include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/ui/ViewController.h"
+#include "shell/PublishMedia.h"
 
 #include <functional>
 #include <memory>

@@ -7,8 +7,8 @@
 #include "contacts/mailbox/PostListViewController.h"
 #include "contacts/mailbox/PublishPostBoxViewController.h"
 #include "contacts/teachers/MessageTableViewController.h"
-#include "core/app/ShellScreenNames.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ShellScreenNames.h"
 
 namespace vq {
 

@@ -6,12 +6,12 @@
 #include "contacts/discover/ConllectionDetailViewController.h"
 #include "contacts/discover/DiscoverKeys.h"
 #include "core/Keys.h"
-#include "core/app/OutsideServices.h"
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/OutsideServices.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 

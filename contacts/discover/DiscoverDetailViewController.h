@@ -1,9 +1,9 @@
 #pragma once
 
 #include "contacts/discover/CollectablePageController.h"
-#include "core/app/ArticlePage.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/NavigationBar.h"
+#include "shell/ArticlePage.h"
 
 #include <memory>
 

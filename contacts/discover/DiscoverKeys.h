@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/app/ShellScreenNames.h"
+#include "shell/ShellScreenNames.h"
 
 // Names and texts of the discover tab, its article pages and the collections list.
 

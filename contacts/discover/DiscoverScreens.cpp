@@ -5,8 +5,8 @@
 #include "contacts/discover/DiscoverDetailViewController.h"
 #include "contacts/discover/DiscoverKeys.h"
 #include "contacts/discover/DiscoverViewController.h"
-#include "core/app/ShellScreenNames.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ShellScreenNames.h"
 
 namespace vq {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "core/app/RefreshablePage.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
+#include "shell/RefreshablePage.h"
 #include "ui/CostomErrorView.h"
 #include "ui/WebviewProgressController.h"
 

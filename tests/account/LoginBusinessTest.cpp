@@ -1,7 +1,7 @@
-#include "core/app/ChooseViewController.h"
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
 #include "server/ServerCipher.h"
+#include "shell/ChooseViewController.h"
 #include "tests/account/AccountRoadFixture.h"
 
 #include <any>

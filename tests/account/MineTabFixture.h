@@ -2,9 +2,6 @@
 
 #include "account/AccountScreens.h"
 #include "account/MineViewController.h"
-#include "core/app/CoreScreens.h"
-#include "core/app/MainNavigationViewController.h"
-#include "core/app/OutsideServices.h"
 #include "core/push/DBBusinessUtil.h"
 #include "platform/foundation/Screen.h"
 #include "platform/testing/ScreenTester.h"
@@ -12,6 +9,9 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TabBarItem.h"
 #include "platform/ui/Window.h"
+#include "shell/CoreScreens.h"
+#include "shell/MainNavigationViewController.h"
+#include "shell/OutsideServices.h"
 #include "tests/account/OverlayTexts.h"
 #include "tests/support/RequestRoadFixture.h"
 

@@ -1,10 +1,10 @@
 // The mine tab under the rights the stand-in server hands each of its accounts: the demo parent
 // reaches every screen by taps; the membership account meets the membership plan and its page.
-#include "core/app/ShellSteps.h"
 #include "core/config/RightManagement.h"
 #include "core/net/CommonBusiness.h"
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ShellSteps.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/PageFingers.h"

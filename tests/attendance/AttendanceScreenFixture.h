@@ -6,8 +6,6 @@
 #include "attendance/records/AttendanceCalendarScreens.h"
 #include "attendance/records/CaleadarViewController.h"
 #include "attendance/records/Keys.h"
-#include "core/app/MainNavigationViewController.h"
-#include "core/app/OutsideServices.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Screen.h"
 #include "platform/testing/ScreenTester.h"
@@ -15,6 +13,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/MainNavigationViewController.h"
+#include "shell/OutsideServices.h"
 #include "tests/attendance/AttendanceRoadFixture.h"
 
 #include <memory>

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "core/Keys.h"
-#include "core/app/AppDelegate.h"
 #include "core/config/ConfigKeys.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/config/PlistJson.h"
@@ -21,6 +20,7 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
+#include "shell/AppDelegate.h"
 #include "tests/support/AppShellFixture.h"
 #include "tests/support/NestedPlists.h"
 

@@ -2,7 +2,7 @@
 #include "contacts/discover/CollectionTable.h"
 #include "contacts/discover/CollectionViewController.h"
 #include "contacts/discover/DiscoverDetailViewController.h"
-#include "core/app/MainNavigationViewController.h"
+#include "shell/MainNavigationViewController.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/json/JsonMapper.h"

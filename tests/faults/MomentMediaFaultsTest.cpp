@@ -1,11 +1,11 @@
 #include "classcircle/PublishActivityViewController.h"
-#include "core/app/AlbumPicker.h"
-#include "core/app/MainNavigationViewController.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/RequestEnvironment.h"
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
+#include "shell/AlbumPicker.h"
+#include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "ui/QXPhotoBrowser.h"
 

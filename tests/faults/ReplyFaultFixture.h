@@ -4,7 +4,6 @@
 #include "account/Keys.h"
 #include "account/LoginViewController.h"
 #include "core/Keys.h"
-#include "core/app/AppDelegate.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/NetWorkManagerReachability.h"
 #include "core/store/StoreKeys.h"
@@ -19,6 +18,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ProgressHUD.h"
 #include "server/ForcedReply.h"
+#include "shell/AppDelegate.h"
 #include "tests/support/AppShellFixture.h"
 
 #include <gtest/gtest.h>

@@ -28,7 +28,7 @@ Layer layerOf(const std::string& path)
 {
     if (startsWith(path, "platform/"))
         return {Rank::Platform, "platform"};
-    if (startsWith(path, "core/app/"))
+    if (startsWith(path, "shell/"))
         return {Rank::Shell, "the shell"};
     if (startsWith(path, "core/"))
         return {Rank::CoreServices, "core services"};

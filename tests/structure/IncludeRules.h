@@ -25,8 +25,8 @@ struct IncludeFinding {
     std::string reason;
 };
 
-// Layers, lowest first: platform < core services (core/ but core/app/) < the kit (ui/) < the shell
-// (core/app/) < the features < the client (app/). A file includes its own layer and those below;
+// Layers, lowest first: platform < core services (core/) < the kit (ui/) < the shell
+// (shell/) < the features < the client (app/). A file includes its own layer and those below;
 // a feature never includes another feature; the server includes only platform/ and server/.
 // Includes resolve from the repository root, against the files given.
 std::vector<IncludeFinding> checkIncludes(const std::vector<SourceText>& files);

@@ -19,8 +19,8 @@ std::vector<std::string> described(const std::vector<SourceText>& files)
 const SourceText kPlatformHeader{"platform/ui/View.h", "#pragma once\n"};
 const SourceText kCoreKeys{"core/Keys.h", "#pragma once\n"};
 const SourceText kKitHeader{"ui/ColorHex.h", "#pragma once\n#include \"platform/ui/View.h\"\n"};
-const SourceText kShellHeader{"core/app/TabBarViewController.h", "#pragma once\n#include \"ui/ColorHex.h\"\n"};
-const SourceText kAccountHeader{"account/Keys.h", "#pragma once\n#include \"core/app/TabBarViewController.h\"\n"};
+const SourceText kShellHeader{"shell/TabBarViewController.h", "#pragma once\n#include \"ui/ColorHex.h\"\n"};
+const SourceText kAccountHeader{"account/Keys.h", "#pragma once\n#include \"shell/TabBarViewController.h\"\n"};
 const SourceText kClassCircleHeader{"classcircle/Keys.h", "#pragma once\n#include \"core/Keys.h\"\n"};
 const SourceText kServerHeader{"server/Routes.h", "#pragma once\n#include \"platform/ui/View.h\"\n"};
 
@@ -43,10 +43,10 @@ TEST(IncludeRules, EachWrongIncludeIsReportedWithItsFileAndLine)
     const std::vector<Case> cases{
         {{"core/config/StrategyRule.cpp", "#include \"core/Keys.h\"\n\n#include \"ui/ColorHex.h\"\n"},
             "core/config/StrategyRule.cpp:3: #include \"ui/ColorHex.h\": core services includes a higher layer, the kit"},
-        {{"ui/Hub.cpp", "  #  include \"core/app/TabBarViewController.h\"\n"},
-            "ui/Hub.cpp:1: #include \"core/app/TabBarViewController.h\": the kit includes a higher layer, the shell"},
-        {{"core/app/ChooseViewController.cpp", "#include \"account/Keys.h\"\n"},
-            "core/app/ChooseViewController.cpp:1: #include \"account/Keys.h\": the shell includes a higher layer, account"},
+        {{"ui/Hub.cpp", "  #  include \"shell/TabBarViewController.h\"\n"},
+            "ui/Hub.cpp:1: #include \"shell/TabBarViewController.h\": the kit includes a higher layer, the shell"},
+        {{"shell/ChooseViewController.cpp", "#include \"account/Keys.h\"\n"},
+            "shell/ChooseViewController.cpp:1: #include \"account/Keys.h\": the shell includes a higher layer, account"},
         {{"account/LoginViewController.cpp", "#include \"classcircle/Keys.h\"\n"},
             "account/LoginViewController.cpp:1: #include \"classcircle/Keys.h\": the feature account includes another feature, classcircle"},
         {{"platform/ui/Button.cpp", "#include \"core/Keys.h\"\n"},
@@ -87,7 +87,7 @@ TEST(IncludeRules, TheShellAndTheKitAreNoPartOfCoresFolderGraph)
         kPlatformHeader,
         kKitHeader,
         {"core/config/StrategyRule.h", "#pragma once\n"},
-        {"core/app/ShellSteps.cpp", "#include \"core/config/StrategyRule.h\"\n#include \"ui/ColorHex.h\"\n"},
+        {"shell/ShellSteps.cpp", "#include \"core/config/StrategyRule.h\"\n#include \"ui/ColorHex.h\"\n"},
         {"ui/Hub.cpp", "#include \"core/config/StrategyRule.h\"\n"},
     };
     EXPECT_TRUE(described(files).empty());

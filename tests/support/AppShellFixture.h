@@ -1,8 +1,5 @@
 #pragma once
 
-#include "core/app/ChooseViewController.h"
-#include "core/app/CoreScreens.h"
-#include "core/app/OutsideServices.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/config/RightManagement.h"
 #include "core/net/RequestEnvironment.h"
@@ -16,6 +13,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/ChooseViewController.h"
+#include "shell/CoreScreens.h"
+#include "shell/OutsideServices.h"
 #include "tests/support/SandboxFixture.h"
 #include "tests/support/StandInServer.h"
 

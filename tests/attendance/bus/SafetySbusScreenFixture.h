@@ -4,9 +4,6 @@
 #include "attendance/bus/Keys.h"
 #include "attendance/bus/SafetySbusViewController.h"
 #include "core/Keys.h"
-#include "core/app/AppDelegate.h"
-#include "core/app/CoreScreens.h"
-#include "core/app/MainNavigationViewController.h"
 #include "core/net/RequestPaths.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/store/XGRKTBTool.h"
@@ -15,6 +12,9 @@
 #include "platform/foundation/UserDefaults.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/AppDelegate.h"
+#include "shell/CoreScreens.h"
+#include "shell/MainNavigationViewController.h"
 #include "tests/support/ScreenRoadFixture.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "attendance/devices/MyEquipmentBusiness.h"
 #include "attendance/devices/MyEquipmentTableViewController.h"
 #include "core/Keys.h"
-#include "core/app/ArticlePlaceholderViewController.h"
 #include "core/net/RequestPaths.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "shell/ArticlePlaceholderViewController.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"
 #include "tests/support/PageFingers.h"
 

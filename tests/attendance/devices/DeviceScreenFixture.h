@@ -2,9 +2,6 @@
 
 #include "attendance/devices/DevicesScreens.h"
 #include "attendance/video/VideoScreens.h"
-#include "core/app/CoreScreens.h"
-#include "core/app/MainNavigationViewController.h"
-#include "core/app/OutsideServices.h"
 #include "platform/devices/CaptureDevice.h"
 #include "platform/devices/CodeImage.h"
 #include "platform/devices/ImageFileFrameSource.h"
@@ -15,6 +12,9 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
+#include "shell/CoreScreens.h"
+#include "shell/MainNavigationViewController.h"
+#include "shell/OutsideServices.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/RequestRoadFixture.h"
 

@@ -2,7 +2,7 @@
 #include "attendance/health/HXTempModel.h"
 #include "attendance/health/Keys.h"
 #include "attendance/health/TemperatureController.h"
-#include "core/app/MainNavigationViewController.h"
+#include "shell/MainNavigationViewController.h"
 #include "core/net/RequestPaths.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/foundation/Screen.h"

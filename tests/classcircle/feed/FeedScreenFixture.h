@@ -2,9 +2,9 @@
 
 #include "classcircle/FirstViewController.h"
 #include "classcircle/Keys.h"
-#include "core/app/MainNavigationViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
+#include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/MomentRoadFixture.h"
 
 #include <memory>

@@ -1,10 +1,10 @@
 #include "classcircle/ClassNewsDetailListTableViewController.h"
 #include "classcircle/ClassNewsDetailTableViewController.h"
 #include "classcircle/Keys.h"
-#include "core/app/MainNavigationViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/MomentRoadFixture.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include "classcircle/ClassNewsDetailTableViewController.h"
 #include "classcircle/DynamicModel.h"
 #include "classcircle/Keys.h"
-#include "core/app/MainNavigationViewController.h"
+#include "shell/MainNavigationViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/AlertController.h"

@@ -1,4 +1,3 @@
-#include "core/app/AppDelegate.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/GeTuiResultModel.h"
 #include "core/session/ParentInfoCenter.h"
@@ -6,6 +5,7 @@
 #include "platform/devices/PushClient.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/net/HttpClient.h"
+#include "shell/AppDelegate.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,5 +1,4 @@
 #include "classcircle/PublishActivityViewController.h"
-#include "core/app/MainNavigationViewController.h"
 #include "core/push/DBBusinessUtil.h"
 #include "platform/display/InputTranslator.h"
 #include "platform/foundation/Utf16.h"
@@ -9,6 +8,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
+#include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/EditingKeys.h"
 #include "tests/support/RepeatedText.h"

@@ -1,9 +1,9 @@
 #include "contacts/discover/ConllectionDetailViewController.h"
 #include "contacts/discover/DiscoverDetailViewController.h"
 #include "contacts/discover/DiscoverScreens.h"
-#include "core/app/ArticlePage.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ArticlePage.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 
 #include <gtest/gtest.h>

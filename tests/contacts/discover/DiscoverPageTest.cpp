@@ -1,10 +1,10 @@
 #include "contacts/discover/DiscoverDetailViewController.h"
 #include "contacts/discover/DiscoverScreens.h"
 #include "contacts/discover/DiscoverViewController.h"
-#include "core/app/RefreshablePage.h"
 #include "platform/foundation/Log.h"
 #include "platform/testing/PageElements.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/RefreshablePage.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 #include "tests/support/DesktopProcess.h"
 

@@ -1,10 +1,10 @@
-#include "core/app/ShellSteps.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "core/net/CommonBusiness.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ShellSteps.h"
 #include "tests/support/ScreenRoadFixture.h"
 #include "ui/ServiseViewController.h"
 

@@ -1,9 +1,9 @@
 // The push intake: any bytes as the push client's payload, and the same bytes as the payload of
 // a system notification, taken in by the application delegate as a running client would.
-#include "core/app/AppDelegate.h"
 #include "core/push/PushControllerManager.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/json/Json.h"
+#include "shell/AppDelegate.h"
 #include "tests/fuzz/FuzzSandbox.h"
 
 #include <cstddef>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "core/app/MainNavigationViewController.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WebView.h"
+#include "shell/MainNavigationViewController.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/PageFingers.h"
 #include "tests/support/RequestRoadFixture.h"

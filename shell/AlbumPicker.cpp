@@ -1,0 +1,95 @@
+#include "shell/AlbumPicker.h"
+
+#include "platform/ui/BarButtonItem.h"
+#include "platform/ui/NavigationBar.h"
+#include "platform/ui/NavigationController.h"
+#include "ui/ColorHex.h"
+
+#include <mutex>
+
+namespace vq {
+
+namespace {
+
+constexpr const char* kAlbumCancel = "取消";
+constexpr const char* kAlbumDone = "完成";
+
+std::mutex& albumFactoryMutex()
+{
+    static std::mutex mutex;
+    return mutex;
+}
+
+AlbumPicker::LibraryFactory& albumFactory()
+{
+    static AlbumPicker::LibraryFactory factory;
+    return factory;
+}
+
+}
+
+void AlbumPicker::setLibraryFactory(LibraryFactory factory)
+{
+    std::lock_guard lock(albumFactoryMutex());
+    albumFactory() = std::move(factory);
+}
+
+std::shared_ptr<platform::PhotoLibrary> AlbumPicker::library()
+{
+    std::lock_guard lock(albumFactoryMutex());
+    return albumFactory() ? albumFactory()() : std::make_shared<platform::PhotoLibrary>();
+}
+
+std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
+    const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done)
+{
+    auto album = library();
+    if (!from || !album)
+        return nullptr;
+    auto picker = std::make_shared<platform::PhotoPickerController>(album, maximum);
+    auto stack = platform::ui::NavigationController::make(picker);
+    stack->loadViewIfNeeded();
+    stack->navigationBar()->setBarTintColor(colorWithHexString("#FAFAFA"));
+    std::weak_ptr<platform::PhotoPickerController> weakPicker = picker;
+    picker->onCancel = [weakPicker] {
+        if (auto chooser = weakPicker.lock())
+            chooser->dismiss(true);
+    };
+    picker->onDone = [weakPicker, album, done = std::move(done)](auto) {
+        auto chooser = weakPicker.lock();
+        if (chooser && done)
+            done(*chooser, *album);
+    };
+    picker->navigationItem().setLeftBarButtonItem(
+        platform::ui::BarButtonItem::withTitle(kAlbumCancel, [weakPicker](platform::ui::BarButtonItem&) {
+            if (auto chooser = weakPicker.lock())
+                chooser->cancel();
+        }));
+    picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
+        kAlbumDone, [weakPicker](platform::ui::BarButtonItem&) {
+            if (auto chooser = weakPicker.lock())
+                chooser->done();
+        }));
+    from->present(stack, true);
+    return picker;
+}
+
+std::vector<PublishMedia> AlbumPicker::pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit)
+{
+    std::vector<PublishMedia> media;
+    const auto& assets = picker.assets();
+    const auto& picks = picker.picks();
+    const auto& images = picker.pickedImages();
+    for (std::size_t i = 0; i < picks.size() && i < images.size(); ++i) {
+        if (media.size() >= limit)
+            break;
+        const int item = picks[i].item;
+        if (picks[i].taken || item < 0 || std::size_t(item) >= assets.size())
+            continue;
+        if (images[i])
+            media.push_back({images[i], assets[std::size_t(item)]});
+    }
+    return media;
+}
+
+}

@@ -1,0 +1,37 @@
+#pragma once
+
+#include "platform/devices/PhotoLibrary.h"
+#include "platform/devices/PhotoPickerController.h"
+#include "platform/ui/ViewController.h"
+#include "shell/PublishMedia.h"
+
+#include <cstddef>
+#include <functional>
+#include <memory>
+#include <vector>
+
+namespace vq {
+
+// The album road of a post: the multi-photo picker in its own navigation stack (bar tinted
+// "#FAFAFA", "取消" closes it, "完成" reports the choice). The tab bar's publish button and the
+// publish page's add cell both take their photos this way.
+class AlbumPicker {
+public:
+    using LibraryFactory = std::function<std::shared_ptr<platform::PhotoLibrary>()>;
+    // Runs on "完成" with the picker still on screen; the caller closes it.
+    using Done = std::function<void(platform::PhotoPickerController&, const platform::PhotoLibrary&)>;
+
+    // The album the pickers read (the machine's unless set; empty resets).
+    static void setLibraryFactory(LibraryFactory factory);
+    static std::shared_ptr<platform::PhotoLibrary> library();
+
+    // Presents the picker over `from` for at most `maximum` photos; nothing when there is no album.
+    static std::shared_ptr<platform::PhotoPickerController> present(
+        const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done);
+
+    // The picked album photos with the pictures "完成" loaded, in picking order, at most `limit`;
+    // a photo deleted while the picker was open is left out rather than handed on empty.
+    static std::vector<PublishMedia> pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit);
+};
+
+}

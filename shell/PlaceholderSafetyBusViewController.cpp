@@ -1,0 +1,14 @@
+#include "shell/PlaceholderSafetyBusViewController.h"
+
+#include "core/Keys.h"
+
+namespace vq {
+
+PlaceholderSafetyBusViewController::PlaceholderSafetyBusViewController() : PlaceholderViewController(kStoryboardSafetyBus) {}
+
+std::shared_ptr<PlaceholderSafetyBusViewController> PlaceholderSafetyBusViewController::make()
+{
+    return std::make_shared<PlaceholderSafetyBusViewController>();
+}
+
+}

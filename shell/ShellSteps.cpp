@@ -1,0 +1,18 @@
+#include "shell/ShellSteps.h"
+
+#include "core/config/StrategyRule.h"
+#include "core/net/SyncRequests.h"
+#include "shell/MainNavigationViewController.h"
+#include "ui/ServiseViewController.h"
+
+namespace vq {
+
+void installShellSteps()
+{
+    installSyncRequests();
+    StrategyRule::setPageOpener([](platform::ui::ViewController& screen, const std::string& title, const std::string& address) {
+        screen.present(MainNavigationViewController::make(ServiseViewController::make(title, address)), true);
+    });
+}
+
+}
