@@ -4,11 +4,9 @@
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/CommonBusiness.h"
 #include "core/session/ParentInfoCenter.h"
+#include "platform/net/Url.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
-
-#include <algorithm>
-#include <cctype>
 
 namespace vq {
 
@@ -27,20 +25,6 @@ std::string paymentEndpoint()
 std::shared_ptr<MemberBusinessViewController> MemberBusinessViewController::make()
 {
     return std::make_shared<MemberBusinessViewController>();
-}
-
-std::string MemberBusinessViewController::originOf(const std::string& address)
-{
-    const auto scheme = address.find("://");
-    if (scheme == std::string::npos || scheme == 0)
-        return std::string();
-    const auto end = address.find_first_of("/?#", scheme + 3);
-    std::string origin = address.substr(0, end);
-    // Credentials before the host are no part of it.
-    if (const auto at = origin.rfind('@'); at != std::string::npos && at > scheme)
-        origin = origin.substr(0, scheme + 3) + origin.substr(at + 1);
-    std::transform(origin.begin(), origin.end(), origin.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return origin.size() > scheme + 3 ? origin : std::string();
 }
 
 void MemberBusinessViewController::viewDidLoad()
@@ -70,9 +54,9 @@ void MemberBusinessViewController::viewDidLoad()
 bool MemberBusinessViewController::memberBusinessOrder(const std::string&,
                                                        const platform::ui::WebViewBridge::ResponseCallback& answer)
 {
-    const std::string allowed = originOf(paymentEndpoint());
+    const std::string allowed = platform::originOf(paymentEndpoint());
     // The page that called, not the one the view may be moving to.
-    if (allowed.empty() || originOf(webView()->bridge().callerAddress()) != allowed)
+    if (allowed.empty() || platform::originOf(webView()->bridge().callerAddress()) != allowed)
         return false;
     // The outcome is only stored: the mine grid keeps what it showed until it is rebuilt.
     CommonBusiness::getRMConfigFromServer([](RightManagement&) {}, [](const std::optional<std::string>&) {});

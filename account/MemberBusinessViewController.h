@@ -15,9 +15,6 @@ public:
     static std::shared_ptr<MemberBusinessViewController> make();
     std::string className() const override { return "MemberBusinessViewController"; }
 
-    // "scheme://host[:port]" of an address, lower case; empty when it has none.
-    static std::string originOf(const std::string& address);
-
     void gobackWebview();
     void goback();
     // The page's call: true when it came from the member pages' host and was answered.

@@ -8,6 +8,7 @@
 #include "platform/devices/LongPollPushTransport.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/TextLayout.h"
+#include "platform/net/Url.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
@@ -18,32 +19,23 @@ namespace vq {
 
 namespace {
 
-// "http://127.0.0.1:8480/vq" -> "http://127.0.0.1:8480"
-std::string originOf(const std::string& url)
+bool isLoopback(const platform::Url& url)
 {
-    const auto scheme = url.find("://");
-    if (scheme == std::string::npos)
-        return {};
-    const auto path = url.find('/', scheme + 3);
-    return path == std::string::npos ? url : url.substr(0, path);
-}
-
-bool isLoopback(const std::string& origin)
-{
-    return origin.rfind("http://127.0.0.1", 0) == 0 || origin.rfind("http://localhost", 0) == 0;
+    return url.scheme == "http" && (url.host == "127.0.0.1" || url.host == "localhost");
 }
 
 // The push service and, against a stand-in on this machine, the version services live with the
 // application server that the configuration names.
 void connectOutsideServices()
 {
-    const auto origin = originOf(RequestEnvironment::apiEndpoint().value_or(""));
+    const auto endpoint = platform::Url::parse(RequestEnvironment::apiEndpoint().value_or(""));
+    const auto origin = endpoint ? endpoint->origin() : std::string();
     auto& services = OutsideServices::shared();
     services.reset();
     if (!origin.empty())
         services.setPushTransport(platform::LongPollPushTransport::create(origin,
             [] { return ParentInfoCenter::sharedParentInfoCenter().access_token().value_or(""); }));
-    if (isLoopback(origin)) {
+    if (endpoint && isLoopback(*endpoint)) {
         auto hosts = VersionHosts::current();
         hosts.betaApiHost = hosts.betaDownloadHost = hosts.betaManifestHost = hosts.storeHost = origin;
         VersionHosts::set(hosts);

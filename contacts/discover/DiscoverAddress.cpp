@@ -4,6 +4,7 @@
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/net/QueryString.h"
+#include "platform/net/Url.h"
 
 namespace vq {
 
@@ -16,17 +17,6 @@ constexpr const char* kDiscoverHomeQueryKeys[DiscoverAddress::kValueCount] = {"p
 std::string discoverQueryValue(const std::optional<std::string>& value)
 {
     return value ? platform::percentEncode(*value) : std::string(kUnsetQueryValue);
-}
-
-// The path as it travels: from the first "/" after the host to the query or fragment.
-std::string discoverPathOf(const std::string& address)
-{
-    const auto scheme = address.find("://");
-    const auto start = address.find('/', scheme == std::string::npos ? 0 : scheme + 3);
-    if (start == std::string::npos)
-        return {};
-    const auto end = address.find_first_of("?#", start);
-    return address.substr(start, end == std::string::npos ? std::string::npos : end - start);
 }
 
 }
@@ -60,7 +50,8 @@ std::string DiscoverAddress::homeAddress()
 
 bool DiscoverAddress::isAttentionAddress(const std::string& address)
 {
-    const std::string path = discoverPathOf(address);
+    const auto url = platform::Url::parse(address);
+    const std::string path = url ? url->path : std::string();
     for (const char* marker : kAttentionPathMarkers)
         if (path.find(marker) != std::string::npos)
             return true;

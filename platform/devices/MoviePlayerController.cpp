@@ -6,10 +6,10 @@
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/ThreadJoiner.h"
+#include "platform/net/Url.h"
 
 #include <algorithm>
 #include <atomic>
-#include <cctype>
 #include <cmath>
 #include <condition_variable>
 #include <deque>
@@ -298,23 +298,10 @@ void MoviePlayerController::reportLoadState(LoadState state)
 
 bool MoviePlayerController::isPlayableURL(const std::string& url)
 {
-    const auto separator = url.find("://");
-    if (separator == std::string::npos)
+    const auto parsed = platform::Url::parse(url);
+    if (!parsed || parsed->host.empty())
         return false;
-    std::string scheme = url.substr(0, separator);
-    std::transform(scheme.begin(), scheme.end(), scheme.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    if (scheme != "http" && scheme != "https" && scheme != "rtmp" && scheme != "rtsp")
-        return false;
-    if (std::any_of(url.begin(), url.end(),
-                    [](unsigned char c) { return c <= 0x20 || c == 0x7f; }))
-        return false;
-    const auto hostStart = separator + 3;
-    const auto hostEnd = url.find_first_of("/?#", hostStart);
-    std::string authority = url.substr(hostStart, hostEnd == std::string::npos ? std::string::npos : hostEnd - hostStart);
-    if (const auto at = authority.rfind('@'); at != std::string::npos)
-        authority.erase(0, at + 1);
-    return !authority.empty() && authority[0] != ':';
+    return parsed->scheme == "http" || parsed->scheme == "https" || parsed->scheme == "rtmp" || parsed->scheme == "rtsp";
 }
 
 void MoviePlayerController::setPlaybackState(PlaybackState state)

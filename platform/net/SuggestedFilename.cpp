@@ -1,5 +1,7 @@
 #include "platform/net/SuggestedFilename.h"
 
+#include "platform/net/Url.h"
+
 #include <cctype>
 #include <optional>
 
@@ -94,12 +96,8 @@ std::optional<std::string> extendedValue(const std::string& value)
 
 std::string lastPathSegment(const std::string& url)
 {
-    std::string path = url.substr(0, url.find_first_of("?#"));
-    const auto scheme = path.find("://");
-    if (scheme != std::string::npos) {
-        const auto slash = path.find('/', scheme + 3);
-        path = slash == std::string::npos ? std::string() : path.substr(slash);
-    }
+    const auto parsed = Url::parse(url);
+    const std::string path = parsed ? parsed->path : std::string();
     return percentDecoded(path.substr(path.find_last_of('/') == std::string::npos ? 0 : path.find_last_of('/') + 1));
 }
 

@@ -282,13 +282,3 @@ TEST_F(AccountPages, TheMemberPagesCloseItemLeavesEvenWithHistory)
     settle();
     EXPECT_EQ(tester->topScreenName(), "MineViewController");
 }
-
-TEST(MemberOrigin, SchemeHostAndPortOnly)
-{
-    using vq::MemberBusinessViewController;
-    EXPECT_EQ(MemberBusinessViewController::originOf("http://127.0.0.1:8480/pages/package_payment?x=1"), "http://127.0.0.1:8480");
-    EXPECT_EQ(MemberBusinessViewController::originOf("HTTPS://Pay.Example.com"), "https://pay.example.com");
-    EXPECT_EQ(MemberBusinessViewController::originOf("https://user@pay.example.com/a"), "https://pay.example.com");
-    EXPECT_EQ(MemberBusinessViewController::originOf("about:blank"), "");
-    EXPECT_EQ(MemberBusinessViewController::originOf("https://"), "");
-}

@@ -2,8 +2,8 @@
 // ({handlerName, data, frame}), handed to the engine's own delivery as the engine hands it over:
 // read, held to the call limits and given to the handlers, where the payment handler checks the
 // calling page's origin. The page hears of each call exactly once.
-#include "account/MemberBusinessViewController.h"
 #include "account/MineKeys.h"
+#include "platform/net/Url.h"
 #include "platform/ui/WebViewBridge.h"
 #include "platform/web/BridgeCallLimits.h"
 #include "platform/web/BridgeMessage.h"
@@ -49,7 +49,7 @@ void deliver(JSCValue* message)
     platform::web::BridgeCallLimits limits;
     platform::ui::WebViewBridge bridge;
     bridge.registerHandler(vq::kHandlerMemberBusinessOrder, [&bridge](const std::string&, auto answer) {
-        const auto caller = vq::MemberBusinessViewController::originOf(bridge.callerAddress());
+        const auto caller = platform::originOf(bridge.callerAddress());
         if (!isOrigin(caller))
             std::abort();
         answer(caller);
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     deliver(message);
     g_object_unref(message);
     // The caller's address alone, as the payment handler reads it.
-    if (!isOrigin(vq::MemberBusinessViewController::originOf(text)))
+    if (!isOrigin(platform::originOf(text)))
         std::abort();
     return 0;
 }
