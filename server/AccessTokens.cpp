@@ -88,10 +88,19 @@ std::optional<std::vector<AccessTokens::Person>> peopleOfStored(const platform::
     return persons;
 }
 
+// How far ahead of the clock a sign-in's time may stand (a clock set back since).
+constexpr std::int64_t kMostSecondsAhead = 24 * 60 * 60;
+
 std::optional<std::int64_t> secondsOf(const platform::ParsedJson& object)
 {
     const auto found = object.find("at");
     return found != object.end() && found->is_number_integer() ? std::optional(found->get<std::int64_t>()) : std::nullopt;
+}
+
+// A sign-in's time no server wrote: before 1970 or later than tomorrow.
+bool isSaneTime(std::int64_t seconds, std::int64_t now)
+{
+    return seconds >= 0 && seconds <= now + kMostSecondsAhead;
 }
 
 struct StoredSession {
@@ -104,12 +113,14 @@ struct StoredSession {
 
 // The sessions' line: {token: {"at": seconds, "n": order, "people": [...]}, ...}, or as files were
 // written before sessions expired, {token: [...]}; oldest sign-in first. Anything else is no
-// sessions file, even when it is JSON. Read a session at a time, in the file's order, so the
-// whole line never stands as one parsed tree and an unchanged file needs no sorting.
-std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(std::string_view text)
+// sessions file, even when it is JSON; a session of the right shape with a time no server wrote is
+// skipped and counted in `skipped`. Read a session at a time, in the file's order, so the whole
+// line never stands as one parsed tree and an unchanged file needs no sorting.
+std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(std::string_view text, std::int64_t now, std::size_t& skipped)
 {
     std::vector<std::pair<std::string, StoredSession>> sessions;
-    const bool read = platform::json::quickReadMembers(text, [&sessions](std::string&& token, platform::ParsedJson&& session) {
+    std::size_t insane = 0;
+    const bool read = platform::json::quickReadMembers(text, [&](std::string&& token, platform::ParsedJson&& session) {
         if (token.empty())
             return false;
         StoredSession kept;
@@ -125,6 +136,10 @@ std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(std
             if (!persons)
                 return false;
             kept.people = std::move(*persons);
+            if (!isSaneTime(*kept.signedInAt, now)) {
+                ++insane;
+                return true;
+            }
         } else {
             auto persons = peopleOfStored(session);
             if (!persons)
@@ -136,6 +151,7 @@ std::optional<std::vector<std::pair<std::string, StoredSession>>> sessionsOf(std
     });
     if (!read)
         return std::nullopt;
+    skipped += insane;
     const auto byOrder = [](const auto& a, const auto& b) { return a.second.order < b.second.order; };
     if (!std::is_sorted(sessions.begin(), sessions.end(), byOrder))
         std::stable_sort(sessions.begin(), sessions.end(), byOrder);
@@ -148,7 +164,7 @@ struct JournalLine {
     std::optional<StoredSession> added;
 };
 
-std::optional<JournalLine> journalLineOf(const platform::ParsedJson& line)
+std::optional<JournalLine> journalLineOf(const platform::ParsedJson& line, std::int64_t now)
 {
     if (!line.is_object())
         return std::nullopt;
@@ -156,7 +172,7 @@ std::optional<JournalLine> journalLineOf(const platform::ParsedJson& line)
         return JournalLine{textMember(line, "end"), std::nullopt};
     const auto people = line.find("people");
     const auto at = secondsOf(line);
-    if (line.size() != 3 || textMember(line, "add").empty() || !at || people == line.end())
+    if (line.size() != 3 || textMember(line, "add").empty() || !at || !isSaneTime(*at, now) || people == line.end())
         return std::nullopt;
     auto persons = peopleOfStored(*people);
     if (!persons)
@@ -228,40 +244,56 @@ void AccessTokens::persistTo(const std::filesystem::path& file)
 bool AccessTokens::loadLocked()
 {
     const auto bytes = platform::files::read(m_file);
+    const auto now = nowLocked();
     std::optional<std::vector<std::pair<std::string, StoredSession>>> sessions;
     std::vector<JournalLine> journal;
+    // Lines (or sessions of the first line) that could not be read and were left out.
+    std::size_t skipped = 0;
     if (bytes) {
         // The sessions' line, then a line per sign-in or sign-out; or, as files were written before
         // sessions were appended to, one JSON text.
         std::string_view rest = *bytes;
         const auto firstEnd = rest.find('\n');
-        sessions = sessionsOf(rest.substr(0, firstEnd));
+        sessions = sessionsOf(rest.substr(0, firstEnd), now, skipped);
         rest = firstEnd == std::string_view::npos ? std::string_view() : rest.substr(firstEnd + 1);
         if (!sessions && !rest.empty()) {
-            sessions = sessionsOf(*bytes);
-            rest = std::string_view();
+            std::size_t skippedWhole = 0;
+            sessions = sessionsOf(*bytes, now, skippedWhole);
+            if (sessions) {
+                skipped = skippedWhole;
+                rest = std::string_view();
+            }
+        }
+        // Each line after the first stands alone: one that cannot be read loses only itself.
+        if (!sessions && !rest.empty()) {
+            sessions.emplace();
+            ++skipped;
         }
         while (sessions && !rest.empty()) {
             const auto end = rest.find('\n');
-            const auto parsed = platform::json::parse(rest.substr(0, end));
-            auto line = parsed ? journalLineOf(*parsed) : std::nullopt;
-            // A last line cut short (the server stopped while writing it) is only that sign-in lost.
-            if (!line && end == std::string_view::npos)
-                break;
-            if (!line)
-                sessions.reset();
-            else
+            const auto text = rest.substr(0, end);
+            const auto parsed = platform::json::parse(text);
+            auto line = parsed ? journalLineOf(*parsed, now) : std::nullopt;
+            if (line)
                 journal.push_back(std::move(*line));
+            // A last line cut short (the server stopped while writing it) is only that sign-in lost.
+            else if (end != std::string_view::npos)
+                ++skipped;
             rest = end == std::string_view::npos ? std::string_view() : rest.substr(end + 1);
         }
     }
-    if (!sessions) {
+    if (!sessions || (sessions->empty() && journal.empty() && skipped)) {
         const auto aside = platform::files::moveAside(m_file);
         m_log(kLogPrefix + m_file.string() + " cannot be read as sessions: "
             + (aside ? "moved aside to " + aside->string() : std::string("could not be moved aside")) + "; sessions start empty");
         return false;
     }
-    const auto now = nowLocked();
+    if (skipped) {
+        // What was read is kept; the file as it was stays beside it for a closer look.
+        const auto aside = platform::files::moveAside(m_file);
+        m_log(kLogPrefix + m_file.string() + ": " + std::to_string(skipped) + " damaged line(s) or session(s) skipped, the rest kept; "
+            + (aside ? "the file as it was is moved aside to " + aside->string() : std::string("it could not be moved aside")));
+    }
     m_sessions.reserve(m_sessions.size() + sessions->size());
     m_byHolder.reserve(m_byHolder.size() + sessions->size());
     for (auto& [token, stored] : *sessions)

@@ -48,9 +48,11 @@ public:
     // it already holds, so a restarted server still knows the sessions it handed out. The file is
     // the sessions as one JSON object on its first line, then a line per sign-in or sign-out since:
     // a sign-in appends its line, and the file is written afresh only when those lines outnumber
-    // the sessions. A file that cannot be read as tokens is moved aside and the sessions start
-    // empty; a folder or anything else that is no file in its place is left alone and sessions are
-    // not kept: both are logged.
+    // the sessions. Each line after the first stands alone: a damaged one (or a sign-in at a time
+    // no server wrote, before 1970 or past tomorrow) is skipped and the rest kept, the file as it
+    // was moved aside and the skipped counted in one log line. A file of which nothing can be read
+    // as tokens is moved aside and the sessions start empty; a folder or anything else that is no
+    // file in its place is left alone and sessions are not kept: each is logged.
     void persistTo(const std::filesystem::path& file);
 
     // A token that acts as the people given, and as nobody else.

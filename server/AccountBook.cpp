@@ -101,6 +101,14 @@ std::string AccountBook::pictureCode()
     return loadLocked() ? m_book->value("picture_code", "") : std::string();
 }
 
+Json AccountBook::withBook(const std::function<Json()>& handler)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked())
+        return Envelope::failure("1", "no accounts");
+    return handler();
+}
+
 Json AccountBook::failure(const std::string& name)
 {
     std::lock_guard lock(m_mutex);
@@ -148,7 +156,8 @@ Json* AccountBook::accountOfTokenLocked(const std::optional<std::string>& token)
 bool AccountBook::tooLongLocked(const Json& parameters) const
 {
     for (const auto& [name, most] : {std::pair{"phone", kMaxPhoneBytes}, std::pair{"password", kMaxPasswordBytes},
-             std::pair{"passwordNew", kMaxPasswordBytes}, std::pair{"avatar", kMaxAvatarBytes}})
+             std::pair{"passwordNew", kMaxPasswordBytes}, std::pair{"avatar", kMaxAvatarBytes},
+             std::pair{"client_code", kMaxClientCodeBytes}})
         if (text(parameters, name).value_or("").size() > most)
             return true;
     return false;
@@ -164,11 +173,32 @@ std::string AccountBook::issueLocked(Purpose purpose, const std::string& phone)
     return token;
 }
 
-void AccountBook::rememberSmsLocked(const std::string& phone, Purpose purpose)
+// The oldest code goes when the table is full, and a device's own oldest past its share: a flood
+// from one device never takes another's code.
+void AccountBook::rememberSmsLocked(const std::string& phone, Purpose purpose, const std::string& device)
 {
-    if (m_smsSent.size() >= kMaxPending && !m_smsSent.count(phone))
-        m_smsSent.erase(m_smsSent.begin());
-    m_smsSent[phone] = purpose;
+    forgetSmsLocked(phone);
+    if (const auto own = m_smsByDevice.find(device); own != m_smsByDevice.end() && own->second.size() >= kMaxSmsPerDevice)
+        forgetSmsLocked(own->second.begin()->second);
+    if (m_smsSent.size() >= kMaxPending)
+        forgetSmsLocked(m_smsByAge.begin()->second);
+    const auto order = ++m_smsSentCount;
+    m_smsSent[phone] = SentSms{purpose, device, order};
+    m_smsByAge[order] = phone;
+    m_smsByDevice[device][order] = phone;
+}
+
+void AccountBook::forgetSmsLocked(const std::string& phone)
+{
+    const auto sent = m_smsSent.find(phone);
+    if (sent == m_smsSent.end())
+        return;
+    m_smsByAge.erase(sent->second.order);
+    const auto own = m_smsByDevice.find(sent->second.device);
+    own->second.erase(sent->second.order);
+    if (own->second.empty())
+        m_smsByDevice.erase(own);
+    m_smsSent.erase(sent);
 }
 
 bool AccountBook::redeemLocked(const std::string& token, Purpose purpose, const std::string& phone)
@@ -194,123 +224,116 @@ bool AccountBook::pictureCodeMatchesLocked(const std::optional<std::string>& cod
 
 Json AccountBook::login(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "username");
-    const auto password = text(parameters, "password");
-    if (!present(phone) || !present(password))
-        return failureLocked("bad_parameters");
-    const Json* account = accountLocked(*phone);
-    if (!account)
-        return failureLocked("unknown_phone");
-    if (account->value("password", "") != *password)
-        return failureLocked("wrong_password");
+    return withBook([&] {
+        const auto phone = text(parameters, "username");
+        const auto password = text(parameters, "password");
+        if (!present(phone) || !present(password))
+            return failureLocked("bad_parameters");
+        const Json* account = accountLocked(*phone);
+        if (!account)
+            return failureLocked("unknown_phone");
+        if (account->value("password", "") != *password)
+            return failureLocked("wrong_password");
 
-    const std::string token = randomToken();
-    m_tokens.add(token, peopleOf(*account));
-    if (account->value("token_state", "") == "expired")
-        m_tokens.endSession(token, kExpiredSessionCode);
-    Json reply = Envelope::success();
-    reply["access_token"] = token;
-    reply["current_user_id"] = textOf(*account, "current_user_id");
-    return reply;
+        const std::string token = randomToken();
+        m_tokens.add(token, peopleOf(*account));
+        if (account->value("token_state", "") == "expired")
+            m_tokens.endSession(token, kExpiredSessionCode);
+        Json reply = Envelope::success();
+        reply["access_token"] = token;
+        reply["current_user_id"] = textOf(*account, "current_user_id");
+        return reply;
+    });
 }
 
 Json AccountBook::parentInfo(const std::string& accessToken)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const Json* account = accountOfTokenLocked(accessToken);
-    if (!account)
-        return failureLocked("bad_token");
-    Json reply = Envelope::success();
-    reply["parent"] = textOf(*account, "parent");
-    return reply;
+    return withBook([&] {
+        const Json* account = accountOfTokenLocked(accessToken);
+        if (!account)
+            return failureLocked("bad_token");
+        Json reply = Envelope::success();
+        reply["parent"] = textOf(*account, "parent");
+        return reply;
+    });
 }
 
 Json AccountBook::changePassword(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto oldPassword = text(parameters, "password");
-    const auto newPassword = text(parameters, "passwordNew");
-    if (!present(oldPassword) || !present(newPassword) || tooLongLocked(parameters))
-        return failureLocked("bad_parameters");
-    Json* account = accountOfTokenLocked(text(parameters, "access_token"));
-    if (!account)
-        return failureLocked("bad_token");
-    if (account->value("password", "") != *oldPassword)
-        return failureLocked("wrong_password");
-    (*account)["password"] = *newPassword;
-    return Envelope::success();
+    return withBook([&] {
+        const auto oldPassword = text(parameters, "password");
+        const auto newPassword = text(parameters, "passwordNew");
+        if (!present(oldPassword) || !present(newPassword) || tooLongLocked(parameters))
+            return failureLocked("bad_parameters");
+        Json* account = accountOfTokenLocked(text(parameters, "access_token"));
+        if (!account)
+            return failureLocked("bad_token");
+        if (account->value("password", "") != *oldPassword)
+            return failureLocked("wrong_password");
+        (*account)["password"] = *newPassword;
+        return Envelope::success();
+    });
 }
 
 Json AccountBook::changeAvatar(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto avatar = text(parameters, "avatar");
-    const auto childId = text(parameters, "user_id");
-    const auto token = text(parameters, "access_token");
-    if (!present(avatar) || tooLongLocked(parameters))
-        return failureLocked("bad_parameters");
-    if (!present(childId) || !token || !m_tokens.personOf(*token, *childId))
-        return Envelope::failure(kNotYourChildCode, kNotYourChild);
-    Json* account = accountOfTokenLocked(token);
-    if (account && account->contains("parent") && (*account)["parent"].is_object()) {
-        auto& students = (*account)["parent"]["students"];
-        if (students.is_array())
-            for (auto& student : students)
-                if (student.is_object() && student.value("user_id", "") == *childId)
-                    student["user_avatar"] = *avatar;
-    }
-    return Envelope::success();
+    return withBook([&] {
+        const auto avatar = text(parameters, "avatar");
+        const auto childId = text(parameters, "user_id");
+        const auto token = text(parameters, "access_token");
+        if (!present(avatar) || tooLongLocked(parameters))
+            return failureLocked("bad_parameters");
+        if (!present(childId) || !token || !m_tokens.personOf(*token, *childId))
+            return Envelope::failure(kNotYourChildCode, kNotYourChild);
+        Json* account = accountOfTokenLocked(token);
+        if (account && account->contains("parent") && (*account)["parent"].is_object()) {
+            auto& students = (*account)["parent"]["students"];
+            if (students.is_array())
+                for (auto& student : students)
+                    if (student.is_object() && student.value("user_id", "") == *childId)
+                        student["user_avatar"] = *avatar;
+        }
+        return Envelope::success();
+    });
 }
 
 Json AccountBook::checkPicture(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    if (!present(text(parameters, "client_code")))
-        return failureLocked("bad_parameters");
-    if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
-        return failureLocked("wrong_picture_code");
-    Json reply = Envelope::success();
-    reply["token"] = issueLocked(Purpose::Picture, {});
-    return reply;
+    return withBook([&] {
+        if (!present(text(parameters, "client_code")))
+            return failureLocked("bad_parameters");
+        if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
+            return failureLocked("wrong_picture_code");
+        Json reply = Envelope::success();
+        reply["token"] = issueLocked(Purpose::Picture, {});
+        return reply;
+    });
 }
 
 Json AccountBook::checkPhone(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    if (!present(phone))
-        return failureLocked("bad_parameters");
-    return accountLocked(*phone) ? Envelope::success() : failureLocked("unknown_phone");
+    return withBook([&] {
+        const auto phone = text(parameters, "phone");
+        if (!present(phone))
+            return failureLocked("bad_parameters");
+        return accountLocked(*phone) ? Envelope::success() : failureLocked("unknown_phone");
+    });
 }
 
 Json AccountBook::sendRecoverySms(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    const auto token = text(parameters, "token");
-    if (!present(phone) || !present(text(parameters, "client_code")) || !present(token))
-        return failureLocked("bad_parameters");
-    if (!accountLocked(*phone))
-        return failureLocked("unknown_phone");
-    if (!redeemLocked(*token, Purpose::Picture, *phone))
-        return failureLocked("bad_token");
-    rememberSmsLocked(*phone, Purpose::Recovery);
-    return Envelope::success();
+    return withBook([&] {
+        const auto phone = text(parameters, "phone");
+        const auto token = text(parameters, "token");
+        if (!present(phone) || !present(text(parameters, "client_code")) || !present(token) || tooLongLocked(parameters))
+            return failureLocked("bad_parameters");
+        if (!accountLocked(*phone))
+            return failureLocked("unknown_phone");
+        if (!redeemLocked(*token, Purpose::Picture, *phone))
+            return failureLocked("bad_token");
+        rememberSmsLocked(*phone, Purpose::Recovery, *text(parameters, "client_code"));
+        return Envelope::success();
+    });
 }
 
 Json AccountBook::checkSms(const Json& parameters)
@@ -321,55 +344,52 @@ Json AccountBook::checkSms(const Json& parameters)
 // A code sent for `purpose` is good once; it earns a token for the flow's next step.
 Json AccountBook::redeemSms(const Json& parameters, Purpose purpose)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    const auto code = text(parameters, "sms_code");
-    if (!present(phone) || !present(code))
-        return failureLocked("bad_parameters");
-    const auto sent = m_smsSent.find(*phone);
-    if (sent == m_smsSent.end() || sent->second != purpose || *code != m_book->value("sms_code", ""))
-        return failureLocked("wrong_sms_code");
-    m_smsSent.erase(sent);
-    Json reply = Envelope::success();
-    reply["token"] = issueLocked(purpose, *phone);
-    return reply;
+    return withBook([&] {
+        const auto phone = text(parameters, "phone");
+        const auto code = text(parameters, "sms_code");
+        if (!present(phone) || !present(code))
+            return failureLocked("bad_parameters");
+        const auto sent = m_smsSent.find(*phone);
+        if (sent == m_smsSent.end() || sent->second.purpose != purpose || *code != m_book->value("sms_code", ""))
+            return failureLocked("wrong_sms_code");
+        forgetSmsLocked(*phone);
+        Json reply = Envelope::success();
+        reply["token"] = issueLocked(purpose, *phone);
+        return reply;
+    });
 }
 
 Json AccountBook::resetPassword(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    const auto token = text(parameters, "token");
-    const auto password = text(parameters, "passwordNew");
-    if (!present(phone) || !present(token) || !present(password) || tooLongLocked(parameters))
-        return failureLocked("bad_parameters");
-    Json* account = accountLocked(*phone);
-    if (!account)
-        return failureLocked("unknown_phone");
-    if (!redeemLocked(*token, Purpose::Recovery, *phone))
-        return failureLocked("bad_token");
-    (*account)["password"] = *password;
-    return Envelope::success();
+    return withBook([&] {
+        const auto phone = text(parameters, "phone");
+        const auto token = text(parameters, "token");
+        const auto password = text(parameters, "passwordNew");
+        if (!present(phone) || !present(token) || !present(password) || tooLongLocked(parameters))
+            return failureLocked("bad_parameters");
+        Json* account = accountLocked(*phone);
+        if (!account)
+            return failureLocked("unknown_phone");
+        if (!redeemLocked(*token, Purpose::Recovery, *phone))
+            return failureLocked("bad_token");
+        (*account)["password"] = *password;
+        return Envelope::success();
+    });
 }
 
 Json AccountBook::sendRegisterSms(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    if (!present(phone) || !present(text(parameters, "client_code")) || tooLongLocked(parameters))
-        return failureLocked("bad_parameters");
-    if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
-        return failureLocked("wrong_picture_code");
-    if (accountLocked(*phone))
-        return failureLocked("phone_taken");
-    rememberSmsLocked(*phone, Purpose::Register);
-    return Envelope::success();
+    return withBook([&] {
+        const auto phone = text(parameters, "phone");
+        if (!present(phone) || !present(text(parameters, "client_code")) || tooLongLocked(parameters))
+            return failureLocked("bad_parameters");
+        if (!pictureCodeMatchesLocked(text(parameters, "pic_code")))
+            return failureLocked("wrong_picture_code");
+        if (accountLocked(*phone))
+            return failureLocked("phone_taken");
+        rememberSmsLocked(*phone, Purpose::Register, *text(parameters, "client_code"));
+        return Envelope::success();
+    });
 }
 
 Json AccountBook::addUser(const Json& parameters)
@@ -379,22 +399,21 @@ Json AccountBook::addUser(const Json& parameters)
 
 Json AccountBook::registerPassword(const Json& parameters)
 {
-    std::lock_guard lock(m_mutex);
-    if (!loadLocked())
-        return Envelope::failure("1", "no accounts");
-    const auto phone = text(parameters, "phone");
-    const auto token = text(parameters, "token");
-    const auto password = text(parameters, "password");
-    if (!present(phone) || !present(token) || !present(password) || tooLongLocked(parameters))
-        return failureLocked("bad_parameters");
-    if (accountLocked(*phone))
-        return failureLocked("phone_taken");
-    if (!redeemLocked(*token, Purpose::Register, *phone))
-        return failureLocked("bad_token");
-    const std::string userId = "9" + std::to_string(10000 + (*m_book)["accounts"].size());
-    (*m_book)["accounts"].push_back(Json{{"phone", *phone}, {"password", *password}, {"current_user_id", userId},
-        {"parent", Json{{"parent_id", userId}, {"phone", *phone}, {"students", Json::array()}}}});
-    return Envelope::success();
+    return withBook([&] {
+        const auto phone = text(parameters, "phone");
+        const auto token = text(parameters, "token");
+        const auto password = text(parameters, "password");
+        if (!present(phone) || !present(token) || !present(password) || tooLongLocked(parameters))
+            return failureLocked("bad_parameters");
+        if (accountLocked(*phone))
+            return failureLocked("phone_taken");
+        if (!redeemLocked(*token, Purpose::Register, *phone))
+            return failureLocked("bad_token");
+        const std::string userId = "9" + std::to_string(10000 + (*m_book)["accounts"].size());
+        (*m_book)["accounts"].push_back(Json{{"phone", *phone}, {"password", *password}, {"current_user_id", userId},
+            {"parent", Json{{"parent_id", userId}, {"phone", *phone}, {"students", Json::array()}}}});
+        return Envelope::success();
+    });
 }
 
 }

@@ -3,6 +3,7 @@
 #include "server/AccessTokens.h"
 #include "server/Json.h"
 
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
@@ -23,8 +24,12 @@ public:
     static constexpr std::size_t kMaxPhoneBytes = 20;
     static constexpr std::size_t kMaxPasswordBytes = 64;
     static constexpr std::size_t kMaxAvatarBytes = 256;
+    // A device's vendor identifier is a UUID text.
+    static constexpr std::size_t kMaxClientCodeBytes = 64;
     // Codes and one-time tokens waiting to be used; past it the oldest is forgotten.
     static constexpr std::size_t kMaxPending = 4096;
+    // SMS codes one device (its `client_code`) may have waiting; past it its own oldest is forgotten.
+    static constexpr std::size_t kMaxSmsPerDevice = 8;
 
     AccountBook(Loader loader, AccessTokens& tokens);
 
@@ -66,6 +71,8 @@ private:
         std::string phone;
     };
 
+    // Runs `handler` under the lock with the accounts loaded: "no accounts" while the fixture is missing.
+    Json withBook(const std::function<Json()>& handler);
     Json redeemSms(const Json& parameters, Purpose);
     bool loadLocked();
     Json failureLocked(const std::string& name) const;
@@ -73,7 +80,8 @@ private:
     Json* accountOfTokenLocked(const std::optional<std::string>& token);
     bool tooLongLocked(const Json& parameters) const;
     std::string issueLocked(Purpose, const std::string& phone);
-    void rememberSmsLocked(const std::string& phone, Purpose);
+    void rememberSmsLocked(const std::string& phone, Purpose, const std::string& device);
+    void forgetSmsLocked(const std::string& phone);
     bool redeemLocked(const std::string& token, Purpose, const std::string& phone);
     bool pictureCodeMatchesLocked(const std::optional<std::string>& code) const;
 
@@ -82,7 +90,16 @@ private:
     std::mutex m_mutex;
     std::optional<Json> m_book;
     std::map<std::string, OneTimeToken> m_oneTimeTokens;
-    std::map<std::string, Purpose> m_smsSent;  // phone -> what the code was sent for
+    struct SentSms {
+        Purpose purpose;
+        std::string device;
+        std::uint64_t order;
+    };
+    // Phone -> its waiting code; the same codes oldest first, overall and per device.
+    std::map<std::string, SentSms> m_smsSent;
+    std::map<std::uint64_t, std::string> m_smsByAge;
+    std::map<std::string, std::map<std::uint64_t, std::string>> m_smsByDevice;
+    std::uint64_t m_smsSentCount = 0;
 };
 
 }

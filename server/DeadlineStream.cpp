@@ -55,11 +55,16 @@ ssize_t DeadlineStream::read(char* ptr, size_t size)
     if (m_begin == m_end) {
         if (!waitFor(POLLIN, m_readTimeout))
             return -1;
-        if (size >= kBufferBytes)
-            return ::recv(m_socket, ptr, size, 0);
+        if (size >= kBufferBytes) {
+            const ssize_t received = ::recv(m_socket, ptr, size, 0);
+            if (received > 0)
+                m_received.fetch_add(static_cast<std::uint64_t>(received), std::memory_order_relaxed);
+            return received;
+        }
         const ssize_t received = ::recv(m_socket, m_buffer, kBufferBytes, 0);
         if (received <= 0)
             return received;
+        m_received.fetch_add(static_cast<std::uint64_t>(received), std::memory_order_relaxed);
         m_begin = 0;
         m_end = static_cast<std::size_t>(received);
     }

@@ -2,7 +2,9 @@
 
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -19,6 +21,8 @@ public:
         std::chrono::milliseconds writeTimeout, Clock::time_point deadline);
 
     void liftDeadline() { m_deadline.reset(); }
+    // Bytes read from the socket so far; any thread may ask.
+    std::uint64_t received() const { return m_received.load(std::memory_order_relaxed); }
 
     bool is_readable() const override;
     bool is_writable() const override;
@@ -43,6 +47,7 @@ private:
     char m_buffer[kBufferBytes];
     std::size_t m_begin = 0;
     std::size_t m_end = 0;
+    std::atomic<std::uint64_t> m_received{0};
 };
 
 }

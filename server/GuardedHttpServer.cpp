@@ -2,6 +2,8 @@
 
 #include "server/DeadlineStream.h"
 
+#include <algorithm>
+
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <sys/socket.h>
@@ -13,6 +15,8 @@ namespace {
 
 constexpr const char* kUnknownPeerReply = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Type: text/plain\r\n"
                                           "Content-Length: 17\r\n\r\nIPv4 clients only";
+constexpr const char* kBusyReply = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 1\r\n"
+                                   "Content-Type: text/plain\r\nContent-Length: 4\r\n\r\nbusy";
 
 bool peerOf(socket_t socket, std::string& address, int& port)
 {
@@ -91,17 +95,45 @@ void GuardedHttpServer::requestRead()
         Sender::t_current->read();
 }
 
-std::uint64_t GuardedHttpServer::admit(const std::string& address, socket_t socket)
+std::deque<GuardedHttpServer::Sending>::iterator GuardedHttpServer::slowest(std::deque<Sending>& sending,
+    std::chrono::steady_clock::time_point now)
+{
+    // Bytes per second since it came; a newcomer's first moments are not judged.
+    const auto paceOf = [now](const Sending& sender) -> std::optional<double> {
+        if (now - sender.since < kFirstMoments)
+            return std::nullopt;
+        return static_cast<double>(sender.stream->received()) / std::chrono::duration<double>(now - sender.since).count();
+    };
+    auto chosen = sending.end();
+    double chosenPace = static_cast<double>(kOrdinaryBytesPerSecond);
+    for (auto it = sending.begin(); it != sending.end(); ++it) {
+        const auto pace = paceOf(*it);
+        if (pace && *pace < chosenPace) {
+            chosen = it;
+            chosenPace = *pace;
+        }
+    }
+    if (chosen != sending.end())
+        return chosen;
+    // None trickles: the oldest still in its first moments (oldest first in the queue).
+    return std::find_if(sending.begin(), sending.end(), [&](const Sending& sender) { return !paceOf(sender); });
+}
+
+std::optional<std::uint64_t> GuardedHttpServer::admit(const std::string& address, socket_t socket, const DeadlineStream& stream)
 {
     std::lock_guard lock(m_mutex);
     auto& sending = m_sending[address];
+    const auto now = std::chrono::steady_clock::now();
     if (sending.size() >= kMaxSendingPerAddress) {
+        const auto let = slowest(sending, now);
+        if (let == sending.end())
+            return std::nullopt;
         // Its worker's read ends at once; the socket stays open (and ours) until that worker
         // releases its place, which needs this lock.
-        ::shutdown(sending.front().socket, SHUT_RDWR);
-        sending.pop_front();
+        ::shutdown(let->socket, SHUT_RDWR);
+        sending.erase(let);
     }
-    sending.push_back(Sending{++m_lastPlace, socket});
+    sending.push_back(Sending{++m_lastPlace, socket, &stream, now});
     return m_lastPlace;
 }
 
@@ -125,7 +157,6 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
         closeSocket(sock);
         return false;
     }
-    const auto place = admit(address, sock);
     std::chrono::milliseconds deadline;
     {
         std::lock_guard lock(m_mutex);
@@ -135,7 +166,13 @@ bool GuardedHttpServer::process_and_close_socket(socket_t sock)
     {
         DeadlineStream stream(sock, address, port, durationOf(read_timeout_sec_, read_timeout_usec_),
             durationOf(write_timeout_sec_, write_timeout_usec_), DeadlineStream::Clock::now() + deadline);
-        Sender sender(*this, address, place, stream);
+        const auto place = admit(address, sock, stream);
+        if (!place) {
+            ::send(sock, kBusyReply, std::char_traits<char>::length(kBusyReply), MSG_NOSIGNAL);
+            closeSocket(sock);
+            return false;
+        }
+        Sender sender(*this, address, *place, stream);
         // One request per connection: the reply says the connection closes.
         bool closed = false;
         served = process_request(stream, true, closed, nullptr);

@@ -1,6 +1,7 @@
 #include "platform/graphics/Image.h"
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
+#include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
 #include "server/StreamGrants.h"
 #include "server/routes/ActingPerson.h"
@@ -179,7 +180,9 @@ void leaveRoute(StandInServer& server, LeaveBook& book, const httplib::Request& 
         return server.cipher().write(request, response, Envelope::failure("40002", kNoDays));
     if (days->size() > kMaxLeaveDays)
         return server.cipher().write(request, response, Envelope::failure("40002", kTooManyDays));
-    // A leave of several days may name no type; a type it names must be one the records know.
+    // A leave of several days may name no type; a type it names must be one the records know, as text.
+    if (const auto misTyped = ParameterTypes::firstNonText(*parameters, {"leave_type"}); !misTyped.empty())
+        return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
     const std::string leaveType = textParameter(parameters, "leave_type");
     if (!leaveType.empty() && leaveType != "0" && leaveType != "1")
         return server.cipher().write(request, response, Envelope::failure("40003", kNoLeaveType));

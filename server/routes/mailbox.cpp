@@ -2,6 +2,7 @@
 #include "server/ChildPlaces.h"
 #include "server/Envelope.h"
 #include "server/ParameterText.h"
+#include "server/ParameterTypes.h"
 #include "server/StandInServer.h"
 #include "server/routes/ActingPerson.h"
 #include "server/routes/Routes.h"
@@ -17,6 +18,8 @@ namespace vq::server {
 namespace {
 
 constexpr std::size_t kMailboxPageSize = 10;
+// A page asked for by a stranger's count stays a page, as every list's does.
+constexpr std::size_t kMailboxMostPerPage = 100;
 constexpr std::size_t kMailboxLimit = 300;
 constexpr const char* kMailboxEmpty = "内容不能为空";
 constexpr const char* kMailboxTooLong = "内容不能超过300字";
@@ -82,13 +85,13 @@ public:
         seed();
         const auto below = numberText(stringParameter(parameters, "min_pos"));
         const auto above = numberText(stringParameter(parameters, "max_pos"));
-        const auto count = numberText(stringParameter(parameters, "count")).value_or(kMailboxPageSize);
+        const auto count = pageSize(stringParameter(parameters, "count"), kMailboxPageSize, kMailboxMostPerPage);
         Json list = Json::array();
         for (const auto& post : m_posts) {
             const auto at = createdAt(post);
             if ((below && at >= *below) || (above && at <= *above))
                 continue;
-            if (list.size() >= std::size_t(count))
+            if (list.size() >= count)
                 break;
             list.push_back(shownPost(post));
         }
@@ -102,6 +105,7 @@ public:
             return Envelope::failure("40001", kMailboxEmpty);
         if (platform::utf16::length(content) > kMailboxLimit)
             return Envelope::failure("40002", kMailboxTooLong);
+        // Only the text "1" or "0" says whether the writer is named: no other value may stand for either.
         const auto anonymous = stringParameter(parameters, "is_anonymous").value_or("0");
         if (anonymous != "0" && anonymous != "1")
             return Envelope::failure("40002", kMailboxBadFlag);
@@ -167,6 +171,10 @@ void addMailboxRoutes(StandInServer& server)
     });
     server.route("POST", "/vq/schoolmail", [&server, mailbox](const httplib::Request& request, httplib::Response& response) {
         const auto parameters = server.cipher().parameters(request);
+        if (parameters) {
+            if (const auto misTyped = ParameterTypes::firstNonText(*parameters, {"content", "is_anonymous"}); !misTyped.empty())
+                return ParameterTypes::refuse(server.cipher(), request, response, misTyped);
+        }
         const auto sender = senderOf(server, request, parameters);
         if (!sender)
             return ActingPerson::refuse(server, request, response);

@@ -1,3 +1,4 @@
+#include "server/MomentLimits.h"
 #include "server/PushChannel.h"
 #include "server/StandInServer.h"
 #include "tests/support/StandInServer.h"
@@ -305,6 +306,46 @@ TEST_F(ClassCircleEventsTest, MistypedParametersAreRefusedWith400AndChangeNothin
     EXPECT_EQ(server->momentBoard().findOne("m-059", kClassmate).value(), before);
     for (const char* child : {kDemoChild, kClassmate, kOtherClass})
         EXPECT_EQ(server->pushChannel().queued(child), 0u) << child;
+}
+
+TEST_F(ClassCircleEventsTest, AHandInPastItsLimitsIsRefusedAndNothingIsKept)
+{
+    const auto photosOf = [](std::size_t count, const std::string& path = "img-1") {
+        Json photos = Json::array();
+        for (std::size_t i = 0; i < count; ++i)
+            photos.push_back(Json{{"path", path}});
+        return photos;
+    };
+    struct Case {
+        const char* name;
+        Json changes;
+        const char* message;
+    };
+    const std::string longest(vq::server::MomentLimits::kMaxPhotoIdBytes, 'p');
+    const std::vector<Case> cases{
+        {"a photo more than allowed", Json{{"images", photosOf(vq::server::MomentLimits::kMaxPhotos + 1)}}, "图片不能超过9张"},
+        {"a photo path a byte too long", Json{{"images", photosOf(1, longest + "p")}}, "图片地址过长"},
+        {"a media kind of no value", Json{{"images", photosOf(1)}, {"resource_type", "2"}}, "参数错误"},
+        {"a text past its length", Json{{"images", photosOf(1)}, {"content", std::string(601, 'x')}}, "内容不能超过600字"},
+    };
+    const auto homeworks = homeworksOf("fa-1012");
+    const auto moments = server->momentBoard().size();
+    for (const auto& c : cases) {
+        Json parameters{{"user_id", kDemoChild}, {"activity_id", "fa-1012"}, {"sync_to_moment", "0"}};
+        parameters.update(c.changes);
+        const auto reply = send("PUT", "/vq/familyactivities/homework", parameters);
+        EXPECT_EQ(reply.body.value("return_code", ""), "1") << c.name;
+        EXPECT_EQ(reply.body.value("error_code", ""), vq::server::MomentLimits::kRefusedCode) << c.name;
+        EXPECT_EQ(reply.body.value("error_msg", ""), c.message) << c.name;
+    }
+    EXPECT_EQ(homeworksOf("fa-1012"), homeworks);
+    EXPECT_EQ(server->momentBoard().size(), moments) << "nothing shared to the class circle either";
+
+    // At the limits themselves the hand-in is taken.
+    const auto taken = send("PUT", "/vq/familyactivities/homework", Json{{"user_id", kDemoChild}, {"activity_id", "fa-1012"},
+        {"sync_to_moment", "1"}, {"resource_type", "0"}, {"images", photosOf(vq::server::MomentLimits::kMaxPhotos, longest)}});
+    EXPECT_EQ(taken.body.value("return_code", ""), "0") << taken.body.dump();
+    EXPECT_EQ(homeworksOf("fa-1012"), homeworks + 1);
 }
 
 TEST_F(ClassCircleEventsTest, TheTestHookRefusesMisshapenListsWholesale)

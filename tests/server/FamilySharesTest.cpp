@@ -4,6 +4,7 @@
 // leave each family served.
 #include "platform/crypto/Md5.h"
 #include "platform/graphics/Image.h"
+#include "server/GuardedHttpServer.h"
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
 #include "tests/server/TwoFamiliesFixture.h"
@@ -152,6 +153,61 @@ TEST_F(FamilySharesTest, AFlagOutsideItsValuesOrAListPastItsLengthIsRefused)
     }
 }
 
+TEST_F(FamilySharesTest, AWronglyTypedFlagIsRefusedNeverReadAsTheOpposite)
+{
+    struct Case {
+        const char* method;
+        const char* path;
+        const char* flag;
+        Json value;
+        Json parameters;
+    };
+    const Json letter{{"content", "希望增加户外活动"}};
+    const Json leave{{"attendances", Json::array({"2026-01-05"})}};
+    const std::vector<Case> cases{
+        {"POST", "/vq/schoolmail", "is_anonymous", 1, letter},
+        {"POST", "/vq/schoolmail", "is_anonymous", true, letter},
+        {"POST", "/vq/schoolmail", "is_anonymous", nullptr, letter},
+        {"POST", "/vq/schoolmail", "is_anonymous", Json::array(), letter},
+        {"POST", "/vq/schoolmail", "is_anonymous", Json::object(), letter},
+        {"POST", "/vq/schoolmail", "content", Json::array({"您好"}), Json{{"is_anonymous", "1"}}},
+        {"PUT", "/vq/leave_attendance", "leave_type", 1, leave},
+        {"PUT", "/vq/leave_attendance", "leave_type", false, leave},
+        {"PUT", "/vq/leave_attendance", "leave_type", Json::array({"0"}), leave},
+    };
+    const auto lettersBefore = send("GET", "/vq/schoolmail", asWang({{"count", "50"}}))["data"];
+    for (const auto& c : cases) {
+        Json parameters = asZhao(c.parameters);
+        parameters[c.flag] = c.value;
+        const auto reply = request(c.method, c.path, parameters);
+        ASSERT_TRUE(reply) << c.path << " " << c.value.dump();
+        EXPECT_EQ(reply->status, 400) << c.path << " " << c.value.dump();
+        const auto body = platform::json::parseOrdered(reply->body).value_or(Json());
+        EXPECT_EQ(body.value("error_code", ""), "40001") << c.path << " " << c.value.dump();
+        EXPECT_EQ(body.value("error_msg", ""), std::string("参数类型错误：") + c.flag) << c.path << " " << c.value.dump();
+    }
+    EXPECT_EQ(send("GET", "/vq/schoolmail", asWang({{"count", "50"}}))["data"], lettersBefore) << "no letter went out, named or not";
+}
+
+TEST_F(FamilySharesTest, TheMailboxAnswersAPageHoweverManyLettersAreAskedFor)
+{
+    for (int n = 0; n < 100; ++n)
+        ASSERT_EQ(send("POST", "/vq/schoolmail", asZhao({{"content", "建议" + std::to_string(n)}, {"is_anonymous", "0"}}))
+                      .value("return_code", ""), "0") << n;
+    for (int n = 0; n < 20; ++n)
+        ASSERT_EQ(send("POST", "/vq/schoolmail", asWang({{"content", "建议" + std::to_string(n)}, {"is_anonymous", "0"}}))
+                      .value("return_code", ""), "0") << n;
+    struct Case {
+        const char* count;
+        std::size_t letters;
+    };
+    for (const auto& c : std::vector<Case>{{"1000000000", 100}, {"101", 100}, {"100", 100}, {"99", 99}, {"", 10}, {"abc", 10}}) {
+        const auto page = send("GET", "/vq/schoolmail", asWang({{"count", c.count}}));
+        EXPECT_EQ(page.value("return_code", ""), "0") << c.count;
+        EXPECT_EQ(page["data"].size(), c.letters) << c.count;
+    }
+}
+
 TEST_F(FamilySharesTest, AParentPostingUnderTheirOwnIdReachesTheirChildsClassOnly)
 {
     struct Case {
@@ -282,6 +338,46 @@ TEST_F(FamilySharesTest, TricklingConnectionsFromTheFamiliesOwnAddressLeaveTheir
     while (server->workerCount() > 0 && std::chrono::steady_clock::now() < deadline)
         std::this_thread::yield();
     EXPECT_EQ(server->workerCount(), 0u);
+}
+
+TEST_F(FamilySharesTest, AnUploadAtAnOrdinaryPaceOutlastsTheIdleConnectionsOfItsOwnAddress)
+{
+    // A neighbour's client holds its address's whole share of connections open, sending nothing.
+    const auto idleConnection = [this] {
+        auto idle = std::make_unique<vqtest::SourcedConnection>("127.0.0.1", server->port());
+        idle->send("POST /upload HTTP/1.1\r\n");
+        return idle;
+    };
+    std::vector<std::unique_ptr<vqtest::SourcedConnection>> idle;
+    for (std::size_t i = 0; i < vq::server::GuardedHttpServer::kMaxSendingPerAddress; ++i)
+        idle.push_back(idleConnection());
+
+    // A family uploads a picture at a phone's ordinary pace, 16 KB every 100 ms, while the
+    // neighbour opens more idle connections beside it, far past the address's share.
+    const std::string jpeg = paddedJpeg(480 * 1024, 7);
+    const std::string time = "1700000000000";
+    const std::string key = platform::crypto::md5Hex(vq::server::SharedSettings::imageUploadToken().value_or("") + time,
+        platform::crypto::HexCase::Upper);
+    vqtest::SourcedConnection upload("127.0.0.1", server->port());
+    ASSERT_TRUE(upload.send("POST /upload HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Type: image/jpeg\r\ntime: " + time + "\r\nkey: " + key
+        + "\r\nContent-Length: " + std::to_string(jpeg.size()) + "\r\nConnection: close\r\n\r\n"));
+    constexpr std::size_t kPiece = 16 * 1024;
+    for (std::size_t at = 0; at < jpeg.size(); at += kPiece) {
+        ASSERT_TRUE(upload.send(jpeg.substr(at, kPiece))) << "cut after " << at << " bytes";
+        for (int i = 0; i < 6; ++i)
+            idle.push_back(idleConnection());
+        std::this_thread::sleep_for(100ms);
+    }
+    const auto reply = upload.receive(vqtest::kHangGuard);
+    EXPECT_EQ(reply.rfind("HTTP/1.1 200", 0), 0u) << reply.substr(0, 200);
+    EXPECT_NE(reply.find(platform::crypto::md5Hex(jpeg, platform::crypto::HexCase::Lower)), std::string::npos) << reply.substr(0, 400);
+
+    // The idle ones were let go: the first of them is closed, and the family is served.
+    EXPECT_TRUE(idle.front()->closedWithin(5s));
+    httplib::Client family("127.0.0.1", server->port());
+    const auto answer = family.Get("/vq/common/config_info");
+    ASSERT_TRUE(answer);
+    EXPECT_EQ(answer->status, 200);
 }
 
 TEST_F(FamilySharesTest, AnUploaderOfTheFamiliesSharedAddressNeverLocksOutAnotherFamilysUploads)

@@ -1,5 +1,6 @@
 // One family's token never reaches another family's data: every route that acts for a parent or a
 // child refuses ids the token may not act as, and what one family changes only that family sees.
+#include "server/GrowthArchive.h"
 #include "tests/server/TwoFamiliesFixture.h"
 
 #include <httplib.h>
@@ -733,6 +734,50 @@ TEST_F(OtherFamiliesTest, TheClassesAttendanceLeavesAndContactBookAreRefusedToPa
         teachers["access_token"] = kTeacherToken;
         EXPECT_EQ(send(c.method, c.path, teachers)["return_code"], "0") << c.name;
     }
+}
+
+TEST_F(OtherFamiliesTest, TheTeacherRecordAnswersATeachersTokenOnly)
+{
+    server->accessTokens().add("token-teacher", {{"t-301", "张老师", "", "3"}});
+    struct Case {
+        const char* name;
+        const char* token;
+        const char* code;
+    };
+    const std::vector<Case> cases{
+        {"a parent", kWangToken, "40003"},
+        {"another parent", kZhaoToken, "40003"},
+        {"no session", "token-nobody", "10100001"},
+        {"a teacher", "token-teacher", ""},
+    };
+    for (const auto& c : cases) {
+        const auto reply = send("GET", "/vq/common/teacher_info", Json{{"access_token", c.token}});
+        EXPECT_EQ(reply.value("error_code", ""), c.code) << c.name << " " << reply.dump();
+        EXPECT_EQ(reply.value("return_code", "") == "0", std::string(c.code).empty()) << c.name;
+    }
+}
+
+TEST_F(OtherFamiliesTest, AChildsArchiveKeepsItsNewestWeeksUpToItsBound)
+{
+    const std::string archive = "/pages/growth_archive?studentId=" + std::string(kXiaoming) + "&outerToken=" + kWangToken;
+    const auto save = [&](std::size_t week) {
+        const auto reply = client->Post(archive, "title=week-" + std::to_string(week) + "-end&story=s&look=moon",
+            "application/x-www-form-urlencoded");
+        return reply && reply->status == 200;
+    };
+    const auto shows = [&](std::size_t week) {
+        const auto page = client->Get(archive);
+        return page && page->body.find("week-" + std::to_string(week) + "-end") != std::string::npos;
+    };
+    constexpr auto kMost = vq::server::GrowthArchive::kMaxStories;
+    for (std::size_t week = 0; week < kMost; ++week)
+        ASSERT_TRUE(save(week)) << week;
+    EXPECT_TRUE(shows(0)) << "a full archive keeps every week";
+    EXPECT_TRUE(shows(kMost - 1));
+    ASSERT_TRUE(save(kMost));
+    EXPECT_FALSE(shows(0)) << "one past the bound lets the oldest go";
+    EXPECT_TRUE(shows(1));
+    EXPECT_TRUE(shows(kMost));
 }
 
 }

@@ -128,3 +128,22 @@ TEST_F(SessionLifeTest, ASessionEndsAtItsLifetimeOrWhenItsParentSignsInPastTheCa
 }
 
 }
+
+namespace sessionlife {
+
+TEST_F(SessionLifeTest, ASessionServesUntilTheLastMinuteOfItsLifetime)
+{
+    using namespace std::chrono_literals;
+    for (const bool restarted : {false, true}) {
+        const auto token = signIn();
+        now += AccessTokens::kLifetime - 1min;
+        if (restarted)
+            restart();
+        EXPECT_EQ(codesFor(token), (std::vector<std::string>{"", ""})) << "a minute before its end, restarted: " << restarted;
+        now += 1min;
+        EXPECT_EQ(codesFor(token), (std::vector<std::string>{AccessTokens::kExpiredCode, AccessTokens::kExpiredCode}))
+            << "at its end, restarted: " << restarted;
+    }
+}
+
+}

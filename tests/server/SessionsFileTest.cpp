@@ -195,3 +195,69 @@ TEST_F(SessionsFileTest, PastTheCapTheOldestSignInEndsWhateverOrderTheFileListsT
 }
 
 }
+
+namespace sessionsfile {
+
+TEST_F(SessionsFileTest, ADamagedLineLosesOnlyItselfAndIsToldOfOnce)
+{
+    const auto nowSeconds = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+    const std::string now = std::to_string(nowSeconds);
+    const auto session = [&now](const char* token, const char* person, const std::string& at = {}) {
+        return std::string("\"") + token + "\":{\"at\":" + (at.empty() ? now : at) + ",\"n\":0,\"people\":[{\"id\":\"" + person + "\"}]}";
+    };
+    const auto signIn = [&now](const char* token, const char* person, const std::string& at = {}) {
+        return std::string("{\"add\":\"") + token + "\",\"at\":" + (at.empty() ? now : at) + ",\"people\":[{\"id\":\"" + person + "\"}]}\n";
+    };
+    const std::string farFuture = std::to_string(nowSeconds + 10LL * 365 * 24 * 60 * 60);
+    const std::string lowest = "-9223372036854775808";
+    struct Case {
+        const char* name;
+        std::string bytes;
+        std::vector<std::string> live;
+        std::vector<std::string> gone;
+        const char* skipped;
+    };
+    const std::vector<Case> cases{
+        {"a damaged line in the middle", "{" + session("token-a", "10001") + "}\n" + signIn("token-b", "10002") + "{\"add\":\"tok\n"
+             + signIn("token-c", "10003") + "{\"end\":\"token-d\"}\n", {"token-a", "token-b", "token-c"}, {"tok"}, "1 damaged"},
+        {"NUL bytes in a line", "{" + session("token-a", "10001") + "}\n" + std::string(16, '\0') + "\n" + signIn("token-b", "10002"),
+            {"token-a", "token-b"}, {}, "1 damaged"},
+        {"a cut first line", "{" + session("token-a", "10001") + ",\"token-x\":{\"at\":\n" + signIn("token-b", "10002")
+             + signIn("token-c", "10003"), {"token-b", "token-c"}, {"token-a", "token-x"}, "1 damaged"},
+        {"a sign-in at the lowest time", "{}\n" + signIn("token-x", "10001", lowest) + signIn("token-b", "10002"), {"token-b"}, {"token-x"},
+            "1 damaged"},
+        {"a sign-in far in the future", "{}\n" + signIn("token-x", "10001", farFuture) + signIn("token-b", "10002"), {"token-b"},
+            {"token-x"}, "1 damaged"},
+        {"sessions at the lowest time and far in the future",
+            "{" + session("token-x", "10001", lowest) + "," + session("token-y", "10002", farFuture) + "," + session("token-a", "10003")
+                + "}\n", {"token-a"}, {"token-x", "token-y"}, "2 damaged"},
+        {"a session before 1970", "{" + session("token-x", "10001", "-1") + "," + session("token-a", "10003") + "}\n", {"token-a"},
+            {"token-x"}, "1 damaged"},
+    };
+    for (const auto& c : cases) {
+        for (const auto& aside : setAside())
+            fs::remove(aside);
+        ASSERT_TRUE(platform::files::writeAtomically(file(), c.bytes));
+        std::vector<std::string> log;
+        auto tokens = started(log);
+        for (const auto& token : c.live)
+            EXPECT_TRUE(tokens->isLive(token)) << c.name << ": " << token;
+        for (const auto& token : c.gone)
+            EXPECT_FALSE(tokens->isLive(token)) << c.name << ": " << token;
+        ASSERT_EQ(log.size(), 1u) << c.name;
+        EXPECT_NE(log.front().find(c.skipped), std::string::npos) << c.name << ": " << log.front();
+        const auto aside = setAside();
+        ASSERT_EQ(aside.size(), 1u) << c.name;
+        EXPECT_EQ(platform::files::read(aside.front()), c.bytes) << c.name << ": kept for a closer look";
+        EXPECT_NE(log.front().find(aside.front().string()), std::string::npos) << c.name << ": " << log.front();
+
+        // What was kept is written afresh: the next start reads it whole and says nothing.
+        std::vector<std::string> later;
+        auto restarted = started(later);
+        for (const auto& token : c.live)
+            EXPECT_TRUE(restarted->isLive(token)) << c.name << " after a restart: " << token;
+        EXPECT_TRUE(later.empty()) << c.name << ": " << later.front();
+    }
+}
+
+}
