@@ -2,6 +2,7 @@
 
 #include "core/Keys.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/session/ReloginNotice.h"
 #include "platform/foundation/NotificationCenter.h"
 
 namespace vq {
@@ -18,7 +19,7 @@ void endSessionForRelogin()
     LoginIdentityModel identity;
     identity.current_user_id = session.current_user_id();
     session.saveUserIdentifie(identity);
-    platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, kReloginReasonSignedOut);
+    postRelogin(kReloginReasonSignedOut);
 }
 
 }

@@ -1,6 +1,7 @@
 #include "shell/AppDelegate.h"
 
 #include "core/Keys.h"
+#include "core/session/ReloginNotice.h"
 #include "shell/ChooseViewController.h"
 #include "shell/OutsideServices.h"
 #include "shell/ShellSteps.h"
@@ -106,7 +107,7 @@ bool AppDelegate::didFinishLaunching()
 bool AppDelegate::openURL(const std::string& url)
 {
     if (url == kClassChangeURL)
-        platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, 6L);
+        postRelogin(6);
     return OutsideServices::shared().linkAnalytics().handleOpenUrl(url);
 }
 

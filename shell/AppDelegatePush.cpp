@@ -6,6 +6,7 @@
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/SafetyBusScreenFields.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/session/ReloginNotice.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/UserNotification.h"
 #include "platform/devices/UserNotificationCenter.h"
@@ -205,7 +206,7 @@ void AppDelegate::geTuiSdkDidReceivePayloadData(const std::string& payload, cons
         m_takenIn.takeIn(message->item_id.value_or(""));
         if (message->service_type == "6") {
             if (message->operate_type == "1") {
-                platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, 5L);
+                postRelogin(5);
             } else if (message->operate_type == "3" || message->operate_type == "4") {
                 auto& session = ParentInfoCenter::sharedParentInfoCenter();
                 if (auto child = session.currentChildInfo()) {

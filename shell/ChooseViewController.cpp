@@ -5,6 +5,7 @@
 #include "core/session/EndedSession.h"
 #include "core/session/LoginDateArchive.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/session/ReloginNotice.h"
 #include "core/store/StorePaths.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
@@ -22,7 +23,6 @@
 #include "shell/TransferViewController.h"
 #include "ui/DateExtension.h"
 
-#include <any>
 
 namespace vq {
 
@@ -36,20 +36,6 @@ bool observing = false;
 std::optional<std::string> textOf(const platform::Value& value)
 {
     return value.isText() ? std::optional<std::string>(value.asText()) : std::nullopt;
-}
-
-// A reason arrives as whatever number type the poster chose.
-std::optional<long> reasonOf(const std::any& object)
-{
-    if (auto v = std::any_cast<int>(&object))
-        return *v;
-    if (auto v = std::any_cast<long>(&object))
-        return *v;
-    if (auto v = std::any_cast<long long>(&object))
-        return static_cast<long>(*v);
-    if (auto v = std::any_cast<unsigned>(&object))
-        return static_cast<long>(*v);
-    return std::nullopt;
 }
 
 // The new class name a class-change message carries, read before the database goes.
@@ -188,7 +174,7 @@ bool ChooseViewController::isObservingRelogin()
 
 void ChooseViewController::relogin(const platform::Notification& notification)
 {
-    relogin(reasonOf(notification.object).value_or(0));
+    relogin(reloginReasonOf(notification).value_or(0));
 }
 
 void ChooseViewController::relogin(long reason)

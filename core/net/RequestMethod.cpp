@@ -10,6 +10,7 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
 #include "core/session/ParentInfoCenter.h"
+#include "core/session/ReloginNotice.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
@@ -220,7 +221,7 @@ void RequestMethod::handleStatus(const Reply& reply, const Success& success, con
     auto endSession = [&](int reason) {
         if (failure)
             failure(errorCode);
-        platform::NotificationCenter::defaultCenter().post(kNotificationRelogin, std::any(reason));
+        postRelogin(reason);
     };
     if (errorCode == kReloginEndCode) {
         endSession(kReloginReasonKicked);

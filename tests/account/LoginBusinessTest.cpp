@@ -1,10 +1,10 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
+#include "core/session/ReloginNotice.h"
 #include "server/ServerCipher.h"
 #include "shell/ChooseViewController.h"
 #include "tests/account/AccountRoadFixture.h"
 
-#include <any>
 
 using platform::Json;
 using vq::LoginBusiness;
@@ -149,7 +149,7 @@ TEST_F(LoginBusinessTest, AnExpiredTokenEndsTheSessionAtTheNextRequest)
 {
     std::vector<int> reasons;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin,
-        [&](const platform::Notification& note) { reasons.push_back(std::any_cast<int>(note.object)); }, this);
+        [&](const platform::Notification& note) { reasons.push_back(static_cast<int>(vq::reloginReasonOf(note).value_or(-1))); }, this);
     const auto reply = login(kExpiredPhone, kDemoPassword);
     ASSERT_FALSE(reply.failed);
     vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(*reply.reply);

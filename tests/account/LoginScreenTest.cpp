@@ -1,6 +1,6 @@
+#include "core/session/ReloginNotice.h"
 #include "platform/devices/FakePushTransport.h"
 
-#include <any>
 #include <fstream>
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Date.h"
@@ -193,7 +193,7 @@ TEST_F(LoginScreen, ARelaunchAfterSigningInOpensTheTabShellAndAReloginComesBack)
     vq::ChooseViewController::chooseViewController();
     EXPECT_EQ(rootName(), "TabBarViewController");
 
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, std::any(2));
+    vq::postRelogin(2);
     tester->pumpUntilIdle();
     EXPECT_EQ(rootName(), "LoginViewController");
     EXPECT_EQ(tester->alert()->message, vq::kTextSignedInElsewhere);

@@ -1,6 +1,7 @@
 #include "account/LoginBusiness.h"
 #include "account/RevisePasswordTableViewController.h"
 #include "core/net/RequestPaths.h"
+#include "core/session/ReloginNotice.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "tests/account/MineTabFixture.h"
 
@@ -117,8 +118,8 @@ TEST_F(PasswordChange, TheServerDeciphersTheChangeAndTheSessionEnds)
     ASSERT_TRUE(signInThroughServer("123456"));
     std::vector<int> reasons;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin, [&](const platform::Notification& note) {
-        if (const auto* reason = std::any_cast<int>(&note.object))
-            reasons.push_back(*reason);
+        if (const auto reason = vq::reloginReasonOf(note))
+            reasons.push_back(static_cast<int>(*reason));
     }, this);
     openScreen();
     enter("123456", "abcd1234", "abcd1234");

@@ -3,6 +3,7 @@
 #include "account/RegisterPasswordViewController.h"
 #include "account/TimerHelper.h"
 #include "core/net/RequestPaths.h"
+#include "core/session/ReloginNotice.h"
 #include "tests/account/CodeFlowFixture.h"
 
 namespace {
@@ -205,7 +206,7 @@ TEST_F(RegisterFlow, BothStepsRegisterAndSignTheNewParentIn)
         ++loginScreensMade;
         return vq::LoginViewController::make();
     });
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, 0);
+    vq::postRelogin(0);
     tester->pumpUntilIdle();
     EXPECT_EQ(loginScreensMade, 1);
     EXPECT_EQ(rootName(), "LoginViewController");

@@ -2,6 +2,7 @@
 #include "account/SettingTableViewController.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
+#include "core/session/ReloginNotice.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/NotificationCenter.h"
@@ -284,7 +285,7 @@ TEST_F(Settings, LogoutAsksThenEndsTheSessionWithoutItsToken)
 {
     std::vector<long> reasons;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin, [&](const platform::Notification& note) {
-        if (const auto* reason = std::any_cast<int>(&note.object))
+        if (const auto reason = vq::reloginReasonOf(note))
             reasons.push_back(*reason);
     }, this);
     openSettings();

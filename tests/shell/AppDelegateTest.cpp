@@ -3,6 +3,7 @@
 #include "core/net/NetWorkManagerReachability.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/push/SafetyBusScreenFields.h"
+#include "core/session/ReloginNotice.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/FakePushTransport.h"
 #include "platform/devices/UserNotificationCenter.h"
@@ -474,7 +475,7 @@ TEST_P(OpenUrl, OnlyTheExactClassChangeLinkForcesLogin)
     long reason = -1;
     vq::ChooseViewController::stopObserverForRelogin();
     NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin,
-        [&](const Notification& n) { reason = std::any_cast<long>(n.object); }, this);
+        [&](const Notification& n) { reason = vq::reloginReasonOf(n).value_or(-1); }, this);
     EXPECT_FALSE(delegate->openURL(c.url)) << "link analytics not started";
     vq::OutsideServices::shared().linkAnalytics().start("growingio");
     EXPECT_TRUE(delegate->openURL(c.url)) << "the analytics' answer";

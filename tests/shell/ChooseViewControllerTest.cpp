@@ -1,5 +1,6 @@
 #include "core/Keys.h"
 #include "core/push/DBBusinessUtil.h"
+#include "core/session/ReloginNotice.h"
 #include "core/util/Helpers.h"
 #include "platform/devices/FakePushTransport.h"
 #include "platform/foundation/Calendar.h"
@@ -200,7 +201,7 @@ protected:
 TEST_P(ReloginTest, EndsTheSessionAndOpensLogin)
 {
     const auto& c = GetParam();
-    NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, c.reason);
+    vq::postRelogin(c.reason);
 
     auto login = std::dynamic_pointer_cast<vq::LoginScreenFields>(window->rootViewController());
     ASSERT_TRUE(login);
@@ -228,12 +229,12 @@ INSTANTIATE_TEST_SUITE_P(Reasons, ReloginTest,
 
 TEST_F(RootChoice, ReloginIsIgnoredWhileTheLoginScreenExists)
 {
-    NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, 1L);
+    vq::postRelogin(1);
     auto login = window->rootViewController();
     ASSERT_EQ(rootName(), "LoginViewController");
     EXPECT_FALSE(ChooseViewController::isObservingRelogin());
 
-    NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, 2L);
+    vq::postRelogin(2);
     EXPECT_EQ(window->rootViewController(), login);
 
     // The login screen goes away (a successful login): the observer is back.
@@ -242,7 +243,7 @@ TEST_F(RootChoice, ReloginIsIgnoredWhileTheLoginScreenExists)
     ChooseViewController::homeViewController();
     EXPECT_EQ(rootName(), "TabBarViewController");
     EXPECT_TRUE(ChooseViewController::isObservingRelogin());
-    NotificationCenter::defaultCenter().post(vq::kNotificationRelogin, 2L);
+    vq::postRelogin(2);
     EXPECT_EQ(rootName(), "LoginViewController");
 }
 

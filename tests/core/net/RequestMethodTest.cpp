@@ -1,11 +1,11 @@
 #include "core/net/CommonParameters.h"
 #include "core/net/RequestPaths.h"
+#include "core/session/ReloginNotice.h"
 #include "platform/foundation/Log.h"
 #include "platform/net/HttpSessionManager.h"
 #include "tests/support/RequestRoadFixture.h"
 
 #include <algorithm>
-#include <any>
 #include <thread>
 
 using platform::Json;
@@ -37,7 +37,7 @@ protected:
     {
         platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRelogin,
             [this](const platform::Notification& note) {
-                events.push_back("KEY_RELOGIN " + std::to_string(std::any_cast<int>(note.object)));
+                events.push_back("KEY_RELOGIN " + std::to_string(vq::reloginReasonOf(note).value_or(-1)));
             }, this);
         return {};
     }
