@@ -24,6 +24,8 @@ public:
     static std::shared_ptr<AvatarCropViewController> make(Picture picture, platform::Rect cropFrame, double maximumZoom);
     std::string className() const override { return "AvatarCropViewController"; }
 
+    // The picture as given, before any crop.
+    const Picture& picture() const { return m_picture; }
     const platform::Rect& cropFrame() const { return m_cropFrame; }
     double maximumZoom() const { return m_maximumZoom; }
     void setOnFinish(std::function<void(const Picture&)> onFinish) { m_onFinish = std::move(onFinish); }

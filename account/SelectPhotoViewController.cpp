@@ -10,6 +10,7 @@
 #include "platform/graphics/ImageContext.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/AlbumPicker.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
@@ -180,14 +181,16 @@ void SelectPhotoViewController::didSelectItemAtIndexPath(platform::ui::Collectio
         return;
     m_decodingChoice = true;
     std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
-    m_library->loadFullImages({m_photos[index]},
-        [weak](std::vector<std::shared_ptr<const platform::Image>> reduced) {
+    m_library->loadImages({m_photos[index]}, platform::PhotoLibrary::pickTarget(),
+        [weak, asset = m_photos[index]](std::vector<std::shared_ptr<const platform::Image>> reduced) {
             auto self = weak.lock();
             if (!self)
                 return;
             self->m_decodingChoice = false;
             if (!reduced.empty() && reduced.front())
                 self->pushCropper(reduced.front());
+            else if (!self->m_library->isDeleted(asset))
+                AlbumPicker::tellUnreadable(1);
         },
         imageByScalingToMaxSize);
 }

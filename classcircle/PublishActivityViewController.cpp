@@ -41,6 +41,19 @@ struct PreparedPhotos {
     PhotoEntriesFailure why = PhotoEntriesFailure::None;
 };
 
+// A post whose page went while its photos were prepared still goes out (the outbox keeps it until
+// sent); only the page's own steps are skipped. Photos that could not be prepared say so.
+void sendWithoutPage(SendClassNewsInterface post, PreparedPhotos prepared)
+{
+    post.images = std::move(prepared.images);
+    if (!post.images) {
+        Hub::showError(kTextPhotosNotSaved);
+        return;
+    }
+    ClassNewsBusiness::saveUnsentPost(post);
+    ClassNewsBusiness::sendNewPostInBackground(post);
+}
+
 std::string trimBlanks(const std::string& text)
 {
     const auto first = text.find_first_not_of(" \t");
@@ -320,10 +333,7 @@ void PublishActivityViewController::sendAction()
         [weak, post = std::move(*post)](PreparedPhotos prepared) mutable {
             auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
             if (!page) {
-                // No page to queue the post any more: its files would be orphans.
-                std::error_code error;
-                if (prepared.images)
-                    std::filesystem::remove_all(tempClassNewsImageFolder() / *post.creat_at, error);
+                sendWithoutPage(std::move(post), std::move(prepared));
                 return;
             }
             page->photosPrepared(std::move(post), std::move(prepared.images), prepared.why);

@@ -4,8 +4,10 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ColorHex.h"
+#include "ui/Hub.h"
 
 #include <mutex>
+#include <string>
 
 namespace vq {
 
@@ -13,6 +15,7 @@ namespace {
 
 constexpr const char* kAlbumCancel = "取消";
 constexpr const char* kAlbumDone = "完成";
+constexpr double kUnreadableToastSeconds = 2;
 
 std::mutex& albumFactoryMutex()
 {
@@ -57,7 +60,10 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
     };
     picker->onDone = [weakPicker, album, done = std::move(done)](auto) {
         auto chooser = weakPicker.lock();
-        if (chooser && done)
+        if (!chooser)
+            return;
+        tellUnreadable(chooser->unreadableCount());
+        if (done)
             done(*chooser, *album);
     };
     picker->navigationItem().setLeftBarButtonItem(
@@ -72,6 +78,13 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
         }));
     from->present(stack, true);
     return picker;
+}
+
+void AlbumPicker::tellUnreadable(int count)
+{
+    if (count <= 0)
+        return;
+    Hub::showMessageWithNoneIcon("有" + std::to_string(count) + "张照片无法读取，已略过", kUnreadableToastSeconds);
 }
 
 std::vector<PublishMedia> AlbumPicker::pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit)

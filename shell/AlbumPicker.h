@@ -29,6 +29,10 @@ public:
     static std::shared_ptr<platform::PhotoPickerController> present(
         const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done);
 
+    // Tells the parent that `count` picked photos do not decode and were left out ("有1张照片无法
+    // 读取，已略过"), over the key window; nothing for none.
+    static void tellUnreadable(int count);
+
     // The picked album photos with the pictures "完成" loaded, in picking order, at most `limit`;
     // a photo deleted while the picker was open is left out rather than handed on empty.
     static std::vector<PublishMedia> pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit);

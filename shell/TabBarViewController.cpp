@@ -136,6 +136,10 @@ void TabBarViewController::viewWillAppear(bool animated)
 {
     TabBarController::viewWillAppear(animated);
     removeSysTabarButton();
+    // Back from the publish page (or the picker): its photos go with it, not kept until the next
+    // pick. Not while the picker closes to make way for the page.
+    if (!m_publishPending)
+        m_photoImags.clear();
 }
 
 void TabBarViewController::viewWillLayoutSubviews()
@@ -325,9 +329,12 @@ void TabBarViewController::presentPublishPage(const std::shared_ptr<ViewControll
     publish->insertMediaImage(m_photoImags);
     page->setTitle(kPublishTitle);
     // The picker goes first: a controller that presents one already cannot present another.
+    m_publishPending = true;
     from->dismiss(true, [weak, stack] {
-        if (auto self = weak.lock())
+        if (auto self = std::static_pointer_cast<TabBarViewController>(weak.lock())) {
+            self->m_publishPending = false;
             self->present(stack, true);
+        }
     });
 }
 

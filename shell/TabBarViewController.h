@@ -75,6 +75,7 @@ private:
 
     std::weak_ptr<ParentTabBar> m_myTabBar;
     std::vector<PublishMedia> m_photoImags;
+    bool m_publishPending = false;  // the picker is closing to make way for the publish page
 };
 
 }

@@ -235,8 +235,7 @@ void FamilyActiveDetailTableViewController::sendHomeworkWithAssets(const std::ve
         std::static_pointer_cast<FamilyActiveDetailTableViewController>(shared_from_this());
     HomeworkHandIn::transfomToImage(assets, shared_from_this(),
         [weak, interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
-            if (!weak.lock())
-                return;
+            // The hand-in goes out whether or not the screen is still there; only its reload waits on it.
             interface.images = std::move(images);
             HomeworkHandIn::send(std::move(interface), [weak] {
                 if (auto self = weak.lock())

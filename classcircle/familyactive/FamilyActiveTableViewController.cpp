@@ -304,8 +304,7 @@ void FamilyActiveTableViewController::sendHomeworkWithIndexPath(IndexPath, const
         std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
     HomeworkHandIn::transfomToImage(assets, shared_from_this(),
         [weak, entry, interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
-            if (!weak.lock())
-                return;
+            // The hand-in goes out whether or not the list is still there; only its next screen waits on it.
             interface.images = std::move(images);
             HomeworkHandIn::send(std::move(interface), [weak, entry] {
                 if (auto self = weak.lock())

@@ -16,6 +16,7 @@
 #include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/AlbumPicker.h"
 #include "ui/DateExtension.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
@@ -81,7 +82,8 @@ void showHandInDeletedPhotoAlert(const std::shared_ptr<platform::ui::ViewControl
 
 // What the picker hands back, in pick order: a taken photo as its picture alone; an album photo
 // with its asset and the picture "完成" loaded, none for one that was deleted since it was listed.
-std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker)
+// A photo still there that does not decode is left out (the parent is told so).
+std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerController& picker, const platform::PhotoLibrary& library)
 {
     std::vector<PublishMedia> items;
     const auto& assets = picker.assets();
@@ -95,7 +97,10 @@ std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerControlle
         }
         if (pick.item < 0 || std::size_t(pick.item) >= assets.size())
             continue;
-        items.push_back({images[i], assets[std::size_t(pick.item)]});
+        const auto& asset = assets[std::size_t(pick.item)];
+        if (!images[i] && !library.isDeleted(asset))
+            continue;
+        items.push_back({images[i], asset});
     }
     return items;
 }
@@ -150,12 +155,17 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
         if (auto chooser = weakPicker.lock())
             chooser->dismiss(true);
     };
-    picker->onDone = [weakPicker, picked = std::move(picked)](auto) {
+    picker->onDone = [weakPicker, library, picked = std::move(picked)](auto) {
         auto chooser = weakPicker.lock();
         if (!chooser)
             return;
-        auto items = handInPickedItems(*chooser);
-        chooser->dismiss(true, [items = std::move(items), picked] {
+        AlbumPicker::tellUnreadable(chooser->unreadableCount());
+        auto items = handInPickedItems(*chooser, *library);
+        // Every pick unreadable: the parent was told, and nothing is handed in.
+        const bool nothingLeft = items.empty() && chooser->unreadableCount() > 0;
+        chooser->dismiss(true, [items = std::move(items), picked, nothingLeft] {
+            if (nothingLeft)
+                return;
             if (!networkIsReachable()) {
                 showNoNetworkAlert();
                 return;

@@ -182,12 +182,33 @@ std::shared_ptr<const Image> PhotoLibrary::fullImage(const PhotoAsset& asset) co
     return ScaledImageFile::within(fileFor(asset), kMaxPictureSide);
 }
 
-void PhotoLibrary::loadFullImages(std::vector<PhotoAsset> assets, FullImagesDone done, Reduction reduce) const
+std::shared_ptr<const Image> PhotoLibrary::image(const PhotoAsset& asset, const DecodeTarget& target) const
+{
+    if (m_status == AuthorizationStatus::Denied || isDeleted(asset))
+        return nullptr;
+    auto image = ScaledImageFile::forTarget(fileFor(asset), target);
+    if (!image)
+        return nullptr;
+    // As fullImage: a picture over the side limit measures as if reduced to it.
+    const double longer = std::max(image->size().width, image->size().height);
+    return longer > kMaxPictureSide ? image->withScale(image->scale() * longer / kMaxPictureSide) : image;
+}
+
+DecodeTarget PhotoLibrary::pickTarget()
+{
+    // The shorter side at least the screen's width in pixels (the cropper's square, the browser)
+    // and the 640 of the upload, the hand-in and the avatar's rule.
+    constexpr double kUploadPixels = 640;
+    const double side = std::max(Screen::main().bounds().size.width * Screen::main().scale(), kUploadPixels);
+    return DecodeTarget::forView({side, side}, 1, DecodeTarget::Fit::Cover);
+}
+
+void PhotoLibrary::loadImages(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImagesDone done, Reduction reduce) const
 {
     struct Gathering {
         std::vector<std::shared_ptr<const Image>> images;
         std::size_t pending = 0;
-        FullImagesDone done;
+        ImagesDone done;
     };
     auto gathering = std::make_shared<Gathering>();
     gathering->images.resize(assets.size());
@@ -204,8 +225,8 @@ void PhotoLibrary::loadFullImages(std::vector<PhotoAsset> assets, FullImagesDone
     auto library = std::make_shared<const PhotoLibrary>(*this);
     for (std::size_t i = 0; i < assets.size(); ++i) {
         ui::ImageDecodeQueue::decode(
-            [library, asset = assets[i], reduce] {
-                auto image = library->fullImage(asset);
+            [library, asset = assets[i], target, reduce] {
+                auto image = library->image(asset, target);
                 // A photo gone from the album is no refusal: its caller tells the parent so.
                 const bool refused = !image && library->authorizationStatus() != AuthorizationStatus::Denied
                     && !library->isDeleted(asset);

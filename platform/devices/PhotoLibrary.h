@@ -44,13 +44,19 @@ public:
     // side: a huge picture is decoded reduced.
     std::shared_ptr<const Image> fullImage(const PhotoAsset&) const;
     static constexpr int kMaxPictureSide = 4096;
-    using FullImagesDone = std::function<void(std::vector<std::shared_ptr<const Image>>)>;
+    // The asset's picture decoded to what `target` needs, upright, its size in points that of
+    // fullImage (so what is measured or fitted from it comes out the same); nullptr as fullImage.
+    std::shared_ptr<const Image> image(const PhotoAsset&, const DecodeTarget& target) const;
+    // What a picked photo is decoded to: enough for each of its uses (the screen-wide cropper and
+    // browser, the 640-point upload and hand-in, the thumbnails), never a phone photo's every pixel.
+    static DecodeTarget pickTarget();
+    using ImagesDone = std::function<void(std::vector<std::shared_ptr<const Image>>)>;
     using Reduction = std::function<std::shared_ptr<const Image>(const std::shared_ptr<const Image>&)>;
-    // The full images of the assets, decoded on the image decode queue (and passed through
+    // The assets' pictures at `target`, decoded on the image decode queue (and passed through
     // `reduce` there when given); `done` runs on the main run loop with one image per asset, in
-    // the assets' order (nullptr where fullImage gives it). A picture that is there but does not
+    // the assets' order (nullptr where image() gives it). A picture that is there but does not
     // decode leaves a log line naming its file.
-    void loadFullImages(std::vector<PhotoAsset> assets, FullImagesDone done, Reduction reduce = {}) const;
+    void loadImages(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImagesDone done, Reduction reduce = {}) const;
     // The image scaled to fill `size` at the screen's scale (centred, cut at the long side); kept
     // once made (PhotoThumbnails).
     std::shared_ptr<const Image> thumbnail(const PhotoAsset&, Size size) const;

@@ -47,6 +47,18 @@ std::shared_ptr<ui::Label> pickMark(int number, double side)
     return mark;
 }
 
+// Over the tile of a photo that does not decode.
+std::shared_ptr<ui::Label> unreadableMark(Size side)
+{
+    auto mark = ui::Label::make(Rect(0, 0, side.width, side.height));
+    mark->setBackgroundColor(Color::gray(0.8));
+    mark->setTextAlignment(TextAlignment::Center);
+    mark->setFont(Font::systemFont(12));
+    mark->setTextColor(Color::gray(0.35));
+    mark->setText(PhotoPickerController::kUnreadableMark);
+    return mark;
+}
+
 // A taken photo drawn to fill the size, centred, as the album's thumbnails are.
 std::shared_ptr<const Image> filled(const std::shared_ptr<const Image>& image, Size size)
 {
@@ -99,16 +111,27 @@ public:
     void showThumbnail(const std::shared_ptr<ui::ImageView>& image, const PhotoAsset& asset, Size size)
     {
         if (auto kept = m_owner.m_library->cachedThumbnail(asset, size)) {
-            image->setImage(*kept);
+            // A photo deleted since it was listed shows as an empty tile, as before.
+            if (*kept || !m_owner.m_library->isDeleted(asset))
+                showPicture(*image, *kept);
             return;
         }
         std::weak_ptr<ui::ImageView> weak = image;
         m_owner.m_library->loadThumbnail(asset, size,
             [weak](std::shared_ptr<const Image> thumbnail) {
                 if (auto shown = weak.lock())
-                    shown->setImage(std::move(thumbnail));
+                    showPicture(*shown, std::move(thumbnail));
             },
             [weak] { return !weak.expired(); });
+    }
+    // A photo that does not decode says so on its tile, so a parent knows before picking it.
+    static void showPicture(ui::ImageView& tile, std::shared_ptr<const Image> picture)
+    {
+        if (!picture) {
+            tile.addSubview(unreadableMark(tile.bounds().size));
+            return;
+        }
+        tile.setImage(std::move(picture));
     }
     void didSelectItemAtIndexPath(ui::CollectionView&, ui::IndexPath path) override
     {
@@ -361,7 +384,7 @@ void PhotoPickerController::done()
     }
     const unsigned turn = ++m_finishTurn;
     std::weak_ptr<PhotoPickerController> weak = std::static_pointer_cast<PhotoPickerController>(shared_from_this());
-    m_library->loadFullImages(std::move(album), [weak, turn](std::vector<std::shared_ptr<const Image>> images) {
+    m_library->loadImages(std::move(album), PhotoLibrary::pickTarget(), [weak, turn](std::vector<std::shared_ptr<const Image>> images) {
         auto self = weak.lock();
         if (self && self->m_finishing && self->m_finishTurn == turn)
             self->finish(std::move(images));
@@ -372,10 +395,13 @@ void PhotoPickerController::finish(std::vector<std::shared_ptr<const Image>> alb
 {
     m_finishing = false;
     m_pickedImages.clear();
+    m_unreadableCount = 0;
     std::vector<std::shared_ptr<const Image>> images;
     std::size_t next = 0;
     for (const auto& pick : m_picks) {
         auto image = pick.taken ? pick.taken : (next < albumImages.size() ? albumImages[next++] : nullptr);
+        if (!image && !pick.taken && !m_library->isDeleted(m_assets[size_t(pick.item)]))
+            ++m_unreadableCount;
         m_pickedImages.push_back(image);
         // A photo deleted while the picker was open is left out rather than handed back empty.
         if (image)

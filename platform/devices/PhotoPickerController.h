@@ -24,8 +24,9 @@ namespace platform {
 // alone (it is not an album photo). A chosen album photo carries its place in the pick order;
 // the bar below the grid shows every chosen photo (taken ones included) as a thumbnail that
 // unpicks it when tapped, and the count against the maximum ("已选 2/9"). "Done" decodes the
-// chosen album photos on the image decode queue: the picker keeps painting and keeps the choice
-// as it stands until they are ready, then hands them back in pick order.
+// chosen album photos on the image decode queue, at the size their uses need: the picker keeps
+// painting and keeps the choice as it stands until they are ready, then hands them back in pick
+// order.
 class PhotoPickerController : public ui::ViewController {
 public:
     using CameraFactory = std::function<std::shared_ptr<CameraController>()>;
@@ -35,6 +36,9 @@ public:
         int item = -1;
         std::shared_ptr<const Image> taken;
     };
+
+    // On the tile of a photo that does not decode.
+    static constexpr const char* kUnreadableMark = "无法读取";
 
     PhotoPickerController(std::shared_ptr<PhotoLibrary> library, int maximumCount);
     std::string className() const override { return "PhotoPickerController"; }
@@ -74,8 +78,12 @@ public:
     // Between done() and onDone.
     bool isFinishing() const { return m_finishing; }
     // What the last done() loaded for picks(), one per pick: the taken picture, or the album
-    // photo's full image (nullptr for one deleted since it was listed).
+    // photo decoded at PhotoLibrary::pickTarget() (nullptr for one deleted since it was listed or
+    // one that does not decode).
     const std::vector<std::shared_ptr<const Image>>& pickedImages() const { return m_pickedImages; }
+    // The album photos of the last done() that are still there but do not decode: left out of
+    // what onDone gets; the caller tells the parent.
+    int unreadableCount() const { return m_unreadableCount; }
     // Drops a done() still loading, then calls onCancel.
     void cancel();
     const std::shared_ptr<ui::CollectionView>& collectionView() const { return m_collection; }
@@ -110,6 +118,7 @@ private:
     bool m_finishing = false;
     unsigned m_finishTurn = 0;  // a load that ends after a cancel or a later done() is dropped
     std::vector<std::shared_ptr<const Image>> m_pickedImages;
+    int m_unreadableCount = 0;
 };
 
 }

@@ -1,8 +1,10 @@
 #include "platform/graphics/ScaledImageFile.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/ImageHeader.h"
 #include "platform/graphics/ReducedPng.h"
+#include "platform/graphics/UprightImage.h"
 
 #include <cairo.h>
 #include <turbojpeg.h>
@@ -114,7 +116,7 @@ tjscalingfactor jpegFactor(const Target& target, int width, int height, bool& fa
     return smallest;
 }
 
-std::shared_ptr<const Image> decodeJpeg(const fs::path& file, const Target& target)
+std::shared_ptr<const Image> decodeJpeg(const fs::path& file, Target target)
 {
     const std::optional<std::string> bytes = files::read(file);
     if (!bytes)
@@ -125,6 +127,10 @@ std::shared_ptr<const Image> decodeJpeg(const fs::path& file, const Target& targ
     if (!header || header->width > Image::kMaxPixelSide || header->height > Image::kMaxPixelSide
         || (header->progressive && header->pixels() > Image::kMaxPixels))
         return nullptr;
+    // Upright before reduced: a box to cover is measured against the picture as it stands.
+    const int orientation = ExifOrientation::read(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+    if (ExifOrientation::swapsSides(orientation))
+        std::swap(target.width, target.height);
     tjhandle handle = tjInitDecompress();
     if (!handle)
         return nullptr;
@@ -146,7 +152,7 @@ std::shared_ptr<const Image> decodeJpeg(const fs::path& file, const Target& targ
         }
     }
     tjDestroy(handle);
-    return farEnough ? result : shrunkWithin(result, target.width);
+    return UprightImage::from(farEnough ? result : shrunkWithin(result, target.width), orientation);
 }
 
 // ---- PNG: reduced while reading, by whole blocks of pixels.
@@ -214,6 +220,21 @@ std::shared_ptr<const Image> ScaledImageFile::covering(const fs::path& file, int
 std::shared_ptr<const Image> ScaledImageFile::within(const fs::path& file, int maximumSide)
 {
     return scaled_file::decode(file, {false, maximumSide, maximumSide});
+}
+
+std::shared_ptr<const Image> ScaledImageFile::forTarget(const fs::path& file, const DecodeTarget& target)
+{
+    if (scaled_file::kindOf(file) == scaled_file::Kind::None)
+        return nullptr;
+    const std::optional<std::string> bytes = files::read(file);
+    if (!bytes)
+        return nullptr;
+    const std::span data(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size());
+    const int orientation = ExifOrientation::read(data);
+    DecodeTarget stored = target;
+    if (ExifOrientation::swapsSides(orientation))
+        std::swap(stored.width, stored.height);
+    return UprightImage::from(Image::decode(data, 1, stored), orientation);
 }
 
 bool ScaledImageFile::looksLikeImage(const fs::path& file)

@@ -14,6 +14,7 @@
 #include "platform/ui/Window.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/OrientedPhoto.h"
 #include "tests/support/PhonePhoto.h"
 
 using platform::Json;
@@ -375,3 +376,36 @@ INSTANTIATE_TEST_SUITE_P(Cases, AvatarCropPinch, ::testing::Values(
     CropPinchCase{"PastTheLargestStopsAtThreeTimes", {5}, 160},
     CropPinchCase{"ClosedPastRestStopsThere", {2.5, 0.2}, 480}),
     [](const auto& param) { return std::string(param.param.name); });
+
+// The cropper is given the photo upright, whatever orientation the phone stored it in.
+TEST_F(AvatarChange, EveryOrientationReachesTheCropperUpright)
+{
+    const auto album = platform::Sandbox::documents() / "TestAlbum";
+    std::filesystem::create_directories(album);
+    auto library = std::make_shared<platform::PhotoLibrary>(album);
+    vq::SelectPhotoViewController::setPhotoLibraryFactory([library] { return library; });
+    open();
+    for (const auto& row : vqtest::everyOrientation()) {
+        std::filesystem::remove_all(album);
+        std::filesystem::create_directories(album);
+        ASSERT_TRUE(platform::files::writeAtomically(album / "IMG_0001.jpg", vqtest::orientedPhotoJpeg(row.tag)));
+        mine->editIcon();
+        settle();
+        auto picker = std::dynamic_pointer_cast<vq::SelectPhotoViewController>(tester->topController());
+        ASSERT_TRUE(picker) << row.tag;
+        picker->didSelectItemAtIndexPath(*picker->selectPhotoCollectView(), platform::ui::IndexPath::forItem(1, 0));
+        ASSERT_TRUE(loop().runUntil([&] { return std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController()) != nullptr; }));
+        settle();
+        auto cropper = std::dynamic_pointer_cast<vq::AvatarCropViewController>(tester->topController());
+        ASSERT_TRUE(cropper);
+        const auto shown = cropper->picture();
+        ASSERT_TRUE(shown) << row.tag;
+        EXPECT_EQ(shown->pixelWidth() < shown->pixelHeight(), row.turned) << row.tag;
+        EXPECT_EQ(std::min(shown->pixelWidth(), shown->pixelHeight()), 640) << "the 640 rule, " << row.tag;
+        vqtest::expectMarkedAt(*shown, row.marked, row.tag, "cropper");
+        cropper->cancel();
+        settle();
+        picker->popClick();
+        settle();
+    }
+}

@@ -128,4 +128,31 @@ TEST_F(MediaInputFaultTest, AnUnreadableAlbumFileAndAPhotoDeletedWhilePickingNev
     EXPECT_EQ(page->photos()[2].asset->id, picker->assets()[2].id);
 }
 
+TEST_F(MediaInputFaultTest, ADamagedJpegPickedOnThePublishPageIsLeftOutAndTheParentIsTold)
+{
+    auto library = std::make_shared<platform::PhotoLibrary>();
+    ASSERT_TRUE(library->save(*platform::Image::solid(platform::Color::rgb(0, 1, 0), {12, 12})));
+    // Starts as a JPEG does, so it lists; nothing after the marker decodes.
+    std::ofstream(library->albumPath() / "IMG_9999.jpg") << std::string("\xFF\xD8\xFF\xE0", 4) << std::string(400, 'Z');
+    vq::AlbumPicker::setLibraryFactory([library] { return library; });
+    auto page = vq::PublishActivityViewController::make();
+    tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(page));
+    tester->pumpUntilIdle();
+    page->addPhotoTapped();
+    tester->pumpUntilIdle();
+    auto stack = std::dynamic_pointer_cast<platform::ui::NavigationController>(page->navigationController()->presentedViewController());
+    ASSERT_TRUE(stack);
+    auto picker = std::dynamic_pointer_cast<platform::PhotoPickerController>(stack->viewControllers().front());
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->assets().size(), 2u);
+    EXPECT_TRUE(tester->shows(platform::PhotoPickerController::kUnreadableMark));
+    for (int item = 0; item < 2; ++item)
+        picker->toggleItem(item);
+    picker->done();
+    tester->pumpUntilIdle();
+    ASSERT_EQ(page->photos().size(), 1u);
+    EXPECT_TRUE(page->photos()[0].image);
+    EXPECT_TRUE(tester->shows("有1张照片无法读取，已略过"));
+}
+
 }

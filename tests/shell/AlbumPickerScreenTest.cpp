@@ -10,6 +10,7 @@
 #include "platform/ui/Window.h"
 #include "shell/AlbumPicker.h"
 #include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/OrientedPhoto.h"
 #include "tests/support/PhonePhoto.h"
 #include "tests/support/SandboxFixture.h"
 
@@ -188,11 +189,68 @@ TEST_F(AlbumPickerScreenTest, NinePhonePhotosDecodeWhileThePickerKeepsPaintingAn
         const auto& media = handedBack[i];
         ASSERT_TRUE(media.image && media.asset) << i;
         EXPECT_EQ(media.asset->id, picker->assets()[std::size_t(order[i])].id) << i;
-        EXPECT_EQ(media.image->pixelWidth(), 4032) << i;
-        EXPECT_EQ(media.image->pixelHeight(), 3024) << i;
+        // Measured as the phone photo, decoded no larger than its uses need (the screen, the upload).
+        EXPECT_EQ(media.image->size(), (platform::Size{4032, 3024})) << i;
+        EXPECT_LE(media.image->pixelWidth(), 4032 / 2) << i;
+        EXPECT_GE(std::min(media.image->pixelWidth(), media.image->pixelHeight()), 640) << i;
         const int colour = std::stoi(media.asset->fileName.substr(4, 1));
-        EXPECT_NEAR(media.image->pixel(2016, 1512).red, 0x18 * colour / 255.0, 0.05) << media.asset->fileName;
+        EXPECT_NEAR(media.image->pixel(media.image->pixelWidth() / 2, media.image->pixelHeight() / 2).red, 0x18 * colour / 255.0, 0.05)
+            << media.asset->fileName;
     }
+}
+
+// Nine phone photos picked, the fifth damaged: its tile says it cannot be read, the picker hands
+// back one picture per pick (none for the damaged one), the other eight go on in pick order and
+// the parent is told one was left out.
+TEST_F(AlbumPickerScreenTest, NinePicksWithOneUnreadableHandOnEightAndTellTheParent)
+{
+    constexpr int kPhotos = 9, kDamaged = 4;
+    std::filesystem::create_directories(album());
+    const std::string upright = vqtest::orientedPhotoJpeg(6);
+    for (int i = 0; i < kPhotos; ++i) {
+        const std::string bytes = i == kDamaged ? std::string("\xFF\xD8\xFF\xE0") + std::string(600, '\x5A') : upright;
+        ASSERT_TRUE(platform::files::writeAtomically(album() / ("IMG_" + std::to_string(i) + ".jpg"), bytes));
+    }
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->assets().size(), std::size_t(kPhotos));
+    int damagedItem = -1;
+    for (int item = 0; item < kPhotos; ++item)
+        if (picker->assets()[std::size_t(item)].fileName == "IMG_4.jpg")
+            damagedItem = item;
+    ASSERT_GE(damagedItem, 0);
+    ASSERT_TRUE(loop().runUntil([&] {
+        tester->pump();
+        return !tester->findAll(platform::PhotoPickerController::kUnreadableMark).empty();
+    }));
+    const auto marks = tester->findAll(platform::PhotoPickerController::kUnreadableMark);
+    ASSERT_EQ(marks.size(), 1u) << "only the damaged photo's tile";
+    auto damagedCell = picker->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(damagedItem, 0));
+    ASSERT_TRUE(damagedCell);
+    EXPECT_TRUE(marks.front()->isDescendantOf(damagedCell.get()));
+
+    for (int item = 0; item < kPhotos; ++item)
+        ASSERT_TRUE(tester->tapAt(onScreen(*picker, item).center())) << item;
+    tester->pumpUntilIdle();
+    ASSERT_TRUE(tester->tap("完成"));
+    ASSERT_TRUE(loop().runUntil([&] { return !handedBack.empty(); }));
+    tester->pump();
+
+    ASSERT_EQ(picker->pickedImages().size(), std::size_t(kPhotos)) << "one picture per pick";
+    for (int i = 0; i < kPhotos; ++i)
+        EXPECT_EQ(picker->pickedImages()[std::size_t(i)] == nullptr, picker->picks()[std::size_t(i)].item == damagedItem) << i;
+    EXPECT_EQ(picker->unreadableCount(), 1);
+    ASSERT_EQ(handedBack.size(), std::size_t(kPhotos - 1));
+    std::size_t next = 0;
+    for (int i = 0; i < kPhotos; ++i) {
+        if (picker->picks()[std::size_t(i)].item == damagedItem)
+            continue;
+        const auto& media = handedBack[next++];
+        ASSERT_TRUE(media.image && media.asset);
+        EXPECT_EQ(media.asset->id, picker->assets()[std::size_t(picker->picks()[std::size_t(i)].item)].id) << i;
+        EXPECT_EQ(media.image->size(), (platform::Size{3024, 4032})) << "upright, " << i;
+    }
+    EXPECT_TRUE(tester->shows("有1张照片无法读取，已略过"));
 }
 
 TEST_F(AlbumPickerScreenTest, CancelWhileThePickedPhotosDecodeHandsNothingBack)
