@@ -44,9 +44,9 @@ public:
         // once (an engine refuses on its own what nothing takes).
         std::function<void(const PageDialog&, PageDialogAnswer)> dialog;
         std::function<void(const PageOptionMenu&, PageOptionMenuAnswer)> optionMenu;
-        // The page stopped answering (a script that never ends); heard again only once it has
-        // answered since. Without a listener the page is ended.
-        std::function<void(PageNotAnsweringAnswer)> pageNotAnswering;
+        // The shared web process stopped answering (a script that never ends): the page's screen
+        // asks the parent and returns true, or returns false when the page is out of sight.
+        std::function<bool(PageNotAnsweringAnswer)> pageNotAnswering;
     };
 
     // The browser; where no display can be had at all, one that shows no page and fails every load.

@@ -76,7 +76,7 @@ void WebView::connectEngine()
     events.optionMenu = [this](const PageOptionMenu& menu, PageOptionMenuAnswer answer) {
         presentPageOptionMenu(*this, menu, std::move(answer));
     };
-    events.pageNotAnswering = [this](PageNotAnsweringAnswer answer) { askToEndPage(*this, std::move(answer)); };
+    events.pageNotAnswering = [this](PageNotAnsweringAnswer answer) { return askToEndPage(*this, std::move(answer)); };
     m_engine->setEvents(std::move(events));
 }
 

@@ -75,18 +75,17 @@ void presentPageOptionMenu(const View& webView, const PageOptionMenu& menu, Page
     screen->present(sheet, true);
 }
 
-void askToEndPage(const View& webView, PageNotAnsweringAnswer answer)
+bool askToEndPage(const View& webView, PageNotAnsweringAnswer answer)
 {
     auto screen = screenInFront(webView);
-    if (!screen || !isInSight(webView)) {
-        answer(true);
-        return;
-    }
+    if (!screen || !isInSight(webView))
+        return false;
     auto alert = AlertController::make(kTextNotAnswering, kTextNotAnsweringMessage);
     auto shared = std::make_shared<PageNotAnsweringAnswer>(std::move(answer));
     alert->addAction(AlertAction::make(kTextWait, AlertAction::Style::Cancel, [shared](AlertAction&) { (*shared)(false); }));
     alert->addAction(AlertAction::make(kTextEndPage, AlertAction::Style::Destructive, [shared](AlertAction&) { (*shared)(true); }));
     screen->present(alert, true);
+    return true;
 }
 
 }

@@ -13,8 +13,8 @@ class View;
 void presentPageDialog(const View& webView, const PageDialog&, PageDialogAnswer);
 void presentPageOptionMenu(const View& webView, const PageOptionMenu&, PageOptionMenuAnswer);
 // A page that stopped answering, as browsers have it: a web view the parent sees asks whether to
-// end the page or wait ("停止网页", "等待"); one out of sight (another tab, a screen behind) ends it
-// at once, and its screen shows its error view when the parent comes back.
-void askToEndPage(const View& webView, PageNotAnsweringAnswer);
+// end the page or wait ("停止网页", "等待") and returns true; one out of sight (another tab, a
+// screen behind) asks nothing and returns false.
+bool askToEndPage(const View& webView, PageNotAnsweringAnswer);
 
 }

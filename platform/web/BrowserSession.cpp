@@ -118,7 +118,10 @@ WebKitWebView* BrowserSession::warmView()
         state.warmView = WEBKIT_WEB_VIEW(g_object_ref_sink(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", state.context, nullptr)));
         // Loaded on the next turn: a load asked for while the engine reports the ended process can
         // land in the next process without the engine counting the file page for it.
-        g_signal_connect(state.warmView, "web-process-terminated", G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason, gpointer) {
+        g_signal_connect(state.warmView, "web-process-terminated", G_CALLBACK(+[](WebKitWebView* view, WebKitWebProcessTerminationReason reason, gpointer) {
+            // Ended by the client, the responsiveness watcher has said why.
+            if (reason != WEBKIT_WEB_PROCESS_TERMINATED_BY_API)
+                Log::write("web: the web process ended unexpectedly");
             g_idle_add_full(G_PRIORITY_DEFAULT, +[](gpointer data) {
                 loadWarmPage(WEBKIT_WEB_VIEW(data));
                 return G_SOURCE_REMOVE;

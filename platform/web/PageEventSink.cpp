@@ -333,10 +333,9 @@ GtkWidget* PageEventSink::createWindow(WebKitWebView*, WebKitNavigationAction* a
     return nullptr;
 }
 
-void PageEventSink::processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason reason, PageEventSink* sink)
+void PageEventSink::processTerminated(WebKitWebView*, WebKitWebProcessTerminationReason, PageEventSink* sink)
 {
-    // Ended by the client: a page that stopped answering, this one or another of the shared process.
-    Log::write(reason == WEBKIT_WEB_PROCESS_TERMINATED_BY_API ? "web: the page's web process was ended" : "web: the page's web process ended unexpectedly");
+    // Logged once for the shared process, not once a page.
     sink->stopped();
     sink->m_phase = Phase::Idle;
     ui::WebError error;

@@ -3,7 +3,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/web/PageResponsiveness.h"
+#include "platform/web/ProcessResponsiveness.h"
 
 #include <webkit2/webkit2.h>
 
@@ -56,10 +56,9 @@ std::optional<ui::PageDialog::Kind> kindOf(WebKitScriptDialogType type)
 
 }
 
-PagePopups::PagePopups(WebKitWebView* view, const ui::WebEngine::Events& events, PageResponsiveness& responsiveness)
+PagePopups::PagePopups(WebKitWebView* view, const ui::WebEngine::Events& events)
     : m_view(view)
     , m_events(events)
-    , m_responsiveness(responsiveness)
 {
     g_signal_connect(view, "script-dialog", G_CALLBACK(scriptDialog), this);
     g_signal_connect(view, "show-option-menu", G_CALLBACK(optionMenu), this);
@@ -112,7 +111,7 @@ int PagePopups::scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, PagePop
         return TRUE;
     }
     // Until it is closed, the page waits: an unanswered dialog closes as refused.
-    auto waiting = std::make_shared<WaitingDialog>(dialog, popups->m_responsiveness.dialogOpen());
+    auto waiting = std::make_shared<WaitingDialog>(dialog, ProcessResponsiveness::shared().dialogOpen());
     ui::PageDialog request;
     request.kind = *kind;
     const char* message = webkit_script_dialog_get_message(dialog);

@@ -19,8 +19,6 @@ typedef union _GdkEvent GdkEvent;
 
 namespace platform::web {
 
-class PageResponsiveness;
-
 // What a page asks the engine to pop up. Script dialogs and option menus go to the web view,
 // which shows them inside the window as the platform's alert and action sheet; everything the
 // engine would open as its own toolkit window (context menus, file, colour and print dialogs,
@@ -29,7 +27,7 @@ class PageResponsiveness;
 // silence is not counted against it.
 class PagePopups {
 public:
-    PagePopups(WebKitWebView*, const ui::WebEngine::Events&, PageResponsiveness&);
+    PagePopups(WebKitWebView*, const ui::WebEngine::Events&);
     ~PagePopups();
     PagePopups(const PagePopups&) = delete;
     PagePopups& operator=(const PagePopups&) = delete;
@@ -55,7 +53,6 @@ private:
 
     WebKitWebView* m_view;
     const ui::WebEngine::Events& m_events;
-    PageResponsiveness& m_responsiveness;
     int m_burst = 0;
     double m_lastDialog = -1;
     bool m_dialogsDropped = false;

@@ -1,6 +1,5 @@
 #include "platform/web/WebEngineWebKit.h"
 
-#include "platform/foundation/Log.h"
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/web/BrowserSession.h"
 #include "platform/web/CornerSpecks.h"
@@ -13,7 +12,7 @@
 #include "platform/web/PagePermissions.h"
 #include "platform/web/PagePopups.h"
 #include "platform/web/PageRepaints.h"
-#include "platform/web/PageResponsiveness.h"
+#include "platform/web/ProcessResponsiveness.h"
 #include "platform/web/ScriptValues.h"
 
 #include <gtk/gtk.h>
@@ -68,8 +67,10 @@ WebEngineWebKit::WebEngineWebKit()
             m_events.needsDisplay();
     });
     m_dragScroll = std::make_unique<PageDragScroll>(m_view);
-    m_responsiveness = std::make_unique<PageResponsiveness>(m_view, [this] { pageStoppedAnswering(); });
-    m_popups = std::make_unique<PagePopups>(m_view, m_events, *m_responsiveness);
+    m_watched = ProcessResponsiveness::shared().watch([this](ui::PageNotAnsweringAnswer answer) {
+        return m_events.pageNotAnswering && m_events.pageNotAnswering(std::move(answer));
+    });
+    m_popups = std::make_unique<PagePopups>(m_view, m_events);
     m_permissions = std::make_unique<PagePermissions>(m_view);
 }
 
@@ -80,7 +81,7 @@ WebEngineWebKit::~WebEngineWebKit()
     m_dragScroll.reset();
     m_popups.reset();
     m_permissions.reset();
-    m_responsiveness.reset();
+    m_watched.reset();
     webkit_web_view_stop_loading(m_view);
     // Destroying the toplevel destroys the view; the web process stays for the next page.
     gtk_widget_destroy(m_window);
@@ -104,30 +105,6 @@ void WebEngineWebKit::load(const HttpRequest& request, ui::WebNavigationType typ
     m_sink->nativeLoadStarting(webkit_uri_request_get_uri(uriRequest), type, request.timeoutSeconds);
     webkit_web_view_load_request(m_view, uriRequest);
     g_object_unref(uriRequest);
-}
-
-void WebEngineWebKit::pageStoppedAnswering()
-{
-    if (!m_events.pageNotAnswering) {
-        endPageThatIsNotAnswering();
-        return;
-    }
-    m_events.pageNotAnswering([this, alive = std::weak_ptr<int>(m_lifetime)](bool end) {
-        if (alive.expired())
-            return;
-        // A page that answered again while the parent read the question is kept.
-        if (end && m_responsiveness->isNotAnswering())
-            endPageThatIsNotAnswering();
-        else if (!end)
-            m_responsiveness->waitOn();
-    });
-}
-
-void WebEngineWebKit::endPageThatIsNotAnswering()
-{
-    Log::write("web: the page that stopped answering is ended with its web process");
-    // Every page of the shared web process goes with it, each reported as lost.
-    webkit_web_view_terminate_web_process(m_view);
 }
 
 bool WebEngineWebKit::screenAllows(const HttpRequest& request, ui::WebNavigationType type)

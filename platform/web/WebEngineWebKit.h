@@ -16,7 +16,6 @@ class PageDragScroll;
 class PagePermissions;
 class PagePopups;
 class PageRepaints;
-class PageResponsiveness;
 
 // The browser engine: one WebKitGTK web view in an offscreen toplevel, sized to the web view's
 // frame in pixels and zoomed to the screen's scale. Its pixels are what the web view paints;
@@ -67,16 +66,14 @@ private:
     Point pixels(Point) const;
     // Asks the screen whether a load may start.
     bool screenAllows(const HttpRequest&, ui::WebNavigationType);
-    // The screen decides about a page that stopped answering; ending it ends its web process.
-    void pageStoppedAnswering();
-    void endPageThatIsNotAnswering();
 
     Events m_events;
     GtkWidget* m_window = nullptr;
     WebKitWebView* m_view = nullptr;
     std::unique_ptr<PageEventSink> m_sink;
     std::unique_ptr<PageDragScroll> m_dragScroll;
-    std::unique_ptr<PageResponsiveness> m_responsiveness;
+    // While it is held, the shared process's watcher may ask this page's screen about it.
+    std::shared_ptr<void> m_watched;
     std::unique_ptr<PagePopups> m_popups;
     std::unique_ptr<PagePermissions> m_permissions;
     std::unique_ptr<PageRepaints> m_repaints;
@@ -86,8 +83,6 @@ private:
     Point m_holdPoint;
     Size m_size;
     double m_scale = 1;
-    // Expires with the engine: an answer that comes later is dropped.
-    std::shared_ptr<int> m_lifetime = std::make_shared<int>(0);
 };
 
 }

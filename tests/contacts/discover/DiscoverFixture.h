@@ -2,6 +2,8 @@
 
 #include "contacts/discover/CollectionModel.h"
 #include "contacts/discover/CollectionTable.h"
+#include "contacts/discover/DiscoverDetailViewController.h"
+#include "contacts/discover/DiscoverViewController.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/json/JsonMapper.h"
@@ -119,6 +121,41 @@ protected:
     std::shared_ptr<platform::ui::ViewController> home;
     std::shared_ptr<vq::MainNavigationViewController> navigation;
     std::unique_ptr<platform::testing::ScreenTester> tester;
+};
+
+// The discover tab's screen as the root of its own navigation stack, its articles pushed onto it.
+class DiscoverTabTest : public DiscoverTest {
+protected:
+    std::shared_ptr<vq::DiscoverViewController> open()
+    {
+        auto screen = vq::DiscoverViewController::make();
+        tab = vq::MainNavigationViewController::make(screen);
+        tester = std::make_unique<platform::testing::ScreenTester>(tab);
+        settle(*screen->webView());
+        return screen;
+    }
+
+    // Taps the page's link through the window: the article screen it opens, once both pages
+    // have loaded (the tab's page back home).
+    std::shared_ptr<vq::DiscoverDetailViewController> follow(vq::DiscoverViewController& screen, const std::string& selector)
+    {
+        if (!tapOnPage(*screen.webView(), selector)) {
+            ADD_FAILURE() << "no " << selector << " to tap";
+            return nullptr;
+        }
+        std::shared_ptr<vq::DiscoverDetailViewController> article;
+        EXPECT_TRUE(loop().runUntil([&] {
+            article = std::dynamic_pointer_cast<vq::DiscoverDetailViewController>(tab->viewControllers().back());
+            return article != nullptr;
+        }));
+        if (!article)
+            return nullptr;
+        EXPECT_EQ(article->title(), "发现") << "the title of the page the link was on";
+        EXPECT_TRUE(waitFor([&] { return !article->webView()->isLoading() && !article->webView()->url().empty() && !screen.webView()->isLoading(); }));
+        return article;
+    }
+
+    std::shared_ptr<vq::MainNavigationViewController> tab;
 };
 
 }

@@ -17,39 +17,7 @@ using vq::DiscoverViewController;
 
 namespace {
 
-class DiscoverPageTest : public vqtest::DiscoverTest {
-protected:
-    std::shared_ptr<DiscoverViewController> open()
-    {
-        auto screen = DiscoverViewController::make();
-        tab = vq::MainNavigationViewController::make(screen);
-        tester = std::make_unique<platform::testing::ScreenTester>(tab);
-        settle(*screen->webView());
-        return screen;
-    }
-
-    // Taps the page's link through the window: the article screen it opens, once both pages
-    // have loaded (the tab's page back home).
-    std::shared_ptr<vq::DiscoverDetailViewController> follow(DiscoverViewController& screen, const std::string& selector)
-    {
-        if (!tapOnPage(*screen.webView(), selector)) {
-            ADD_FAILURE() << "no " << selector << " to tap";
-            return nullptr;
-        }
-        std::shared_ptr<vq::DiscoverDetailViewController> article;
-        EXPECT_TRUE(loop().runUntil([&] {
-            article = std::dynamic_pointer_cast<vq::DiscoverDetailViewController>(tab->viewControllers().back());
-            return article != nullptr;
-        }, 20));
-        if (!article)
-            return nullptr;
-        EXPECT_EQ(article->title(), "发现") << "the title of the page the link was on";
-        EXPECT_TRUE(waitFor([&] { return !article->webView()->isLoading() && !article->webView()->url().empty() && !screen.webView()->isLoading(); }));
-        return article;
-    }
-
-    std::shared_ptr<vq::MainNavigationViewController> tab;
-};
+using DiscoverPageTest = vqtest::DiscoverTabTest;
 
 TEST_F(DiscoverPageTest, TheHomePageCarriesTheParentAndTheChildAndIsNeverLogged)
 {

@@ -1,7 +1,7 @@
 #include "ui/VXQWebViewController.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/web/PageResponsiveness.h"
+#include "platform/web/ProcessResponsiveness.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/ui/web/WebPageFixture.h"
 
@@ -14,7 +14,7 @@
 
 #include <unistd.h>
 
-using platform::web::PageResponsiveness;
+using platform::web::ProcessResponsiveness;
 using vq::VXQWebViewController;
 
 namespace {
@@ -28,10 +28,12 @@ const struct {
     {"dialogs in a loop", "for (;;) alert('又一次');"},
 };
 
+// Started by the parent's tap, so the page has surely finished loading first.
 std::string stuckPage(const char* script)
 {
-    return std::string("<title>卡住</title><p>页面</p><script>onload = function () { setTimeout(function () { ") + script
-        + " }, 100); };</script>";
+    return std::string("<title>卡住</title><p>页面</p><button id=\"spin\" style=\"margin-top:150px;width:200px;height:80px\">开始</button>"
+                       "<script>document.getElementById('spin').onclick = function () { setTimeout(function () { ")
+        + script + " }, 0); };</script>";
 }
 
 class PageNotAnswering : public vqtest::WebPageTest {
@@ -57,6 +59,15 @@ protected:
         return screen;
     }
 
+    // Opens the stuck page and has the parent start its loop.
+    std::shared_ptr<VXQWebViewController> openStuck()
+    {
+        auto screen = open(page("stuck.html"));
+        EXPECT_TRUE(vqtest::tapOnPage(*tester, *screen->webView(), "#spin"));
+        tester->pumpUntilIdle();
+        return screen;
+    }
+
     // The run loop's clock moved on a few seconds at a time, the page given real time to answer
     // between, until the parent sees the condition. The page's own dialogs are answered as a
     // parent would.
@@ -67,7 +78,7 @@ protected:
                 tester->tapAlertButton("确定");
                 continue;
             }
-            clock->advance(PageResponsiveness::kAskEverySeconds);
+            clock->advance(ProcessResponsiveness::kAskEverySeconds);
             loop().runUntil(seen, 0.5);
         }
         tester->pumpUntilIdle();
@@ -111,7 +122,7 @@ TEST_F(PageNotAnswering, OnScreenTheParentIsOfferedToStopThePage)
         SCOPED_TRACE(c.name);
         logged.clear();
         servePage("/pages/stuck.html", stuckPage(c.script));
-        auto screen = open(page("stuck.html"));
+        auto screen = openStuck();
         const pid_t stuck = webProcess();
         ASSERT_NE(stuck, 0);
 
@@ -139,7 +150,7 @@ TEST_F(PageNotAnswering, OutOfSightThePageIsEndedAndItsScreenShowsTheErrorView)
     for (const auto& c : kStuckPages) {
         SCOPED_TRACE(c.name);
         servePage("/pages/stuck.html", stuckPage(c.script));
-        auto screen = open(page("stuck.html"));
+        auto screen = openStuck();
         const pid_t stuck = webProcess();
         ASSERT_NE(stuck, 0);
         auto over = platform::ui::ViewController::make();
@@ -183,7 +194,7 @@ TEST_F(PageNotAnswering, APageThatAnswersOrWaitsOnItsDialogIsLeftAlone)
             ASSERT_TRUE(waitFor([&] { return tester->alert().has_value(); }));
         }
         for (int round = 0; round < 10; ++round) {
-            clock->advance(PageResponsiveness::kAskEverySeconds);
+            clock->advance(ProcessResponsiveness::kAskEverySeconds);
             loop().runUntil([] { return false; }, 0.5);
         }
         tester->pumpUntilIdle();
