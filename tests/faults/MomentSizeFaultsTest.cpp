@@ -87,7 +87,10 @@ INSTANTIATE_TEST_SUITE_P(Moments, MomentSizeFaultTest, ::testing::Values(
     OversizedMoment{"APhotoIdOfAMegabyte", "/vq/moments", Json{{"images", photos(1, 1024 * 1024)}}, "图片地址过长"},
     OversizedMoment{"AHandInOfSixHundredAndOneCharacters", "/vq/familyactivities/homework", Json{{"content", characters(601)}},
         "内容不能超过600字"},
-    OversizedMoment{"AHandInOfTenPhotos", "/vq/familyactivities/homework", Json{{"images", photos(10)}}, "图片不能超过9张"}),
+    OversizedMoment{"AHandInOfTenPhotos", "/vq/familyactivities/homework", Json{{"images", photos(10)}}, "图片不能超过9张"},
+    OversizedMoment{"AHandInPhotoIdOfAMegabyte", "/vq/familyactivities/homework", Json{{"images", photos(1, 1024 * 1024)}},
+        "图片地址过长"},
+    OversizedMoment{"AHandInOfNoMediaKind", "/vq/familyactivities/homework", Json{{"resource_type", "2"}}, "参数错误"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(MomentSizeFaultTest, AMomentAtTheLimitsIsPosted)

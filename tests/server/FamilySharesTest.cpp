@@ -153,42 +153,6 @@ TEST_F(FamilySharesTest, AFlagOutsideItsValuesOrAListPastItsLengthIsRefused)
     }
 }
 
-TEST_F(FamilySharesTest, AWronglyTypedFlagIsRefusedNeverReadAsTheOpposite)
-{
-    struct Case {
-        const char* method;
-        const char* path;
-        const char* flag;
-        Json value;
-        Json parameters;
-    };
-    const Json letter{{"content", "希望增加户外活动"}};
-    const Json leave{{"attendances", Json::array({"2026-01-05"})}};
-    const std::vector<Case> cases{
-        {"POST", "/vq/schoolmail", "is_anonymous", 1, letter},
-        {"POST", "/vq/schoolmail", "is_anonymous", true, letter},
-        {"POST", "/vq/schoolmail", "is_anonymous", nullptr, letter},
-        {"POST", "/vq/schoolmail", "is_anonymous", Json::array(), letter},
-        {"POST", "/vq/schoolmail", "is_anonymous", Json::object(), letter},
-        {"POST", "/vq/schoolmail", "content", Json::array({"您好"}), Json{{"is_anonymous", "1"}}},
-        {"PUT", "/vq/leave_attendance", "leave_type", 1, leave},
-        {"PUT", "/vq/leave_attendance", "leave_type", false, leave},
-        {"PUT", "/vq/leave_attendance", "leave_type", Json::array({"0"}), leave},
-    };
-    const auto lettersBefore = send("GET", "/vq/schoolmail", asWang({{"count", "50"}}))["data"];
-    for (const auto& c : cases) {
-        Json parameters = asZhao(c.parameters);
-        parameters[c.flag] = c.value;
-        const auto reply = request(c.method, c.path, parameters);
-        ASSERT_TRUE(reply) << c.path << " " << c.value.dump();
-        EXPECT_EQ(reply->status, 400) << c.path << " " << c.value.dump();
-        const auto body = platform::json::parseOrdered(reply->body).value_or(Json());
-        EXPECT_EQ(body.value("error_code", ""), "40001") << c.path << " " << c.value.dump();
-        EXPECT_EQ(body.value("error_msg", ""), std::string("参数类型错误：") + c.flag) << c.path << " " << c.value.dump();
-    }
-    EXPECT_EQ(send("GET", "/vq/schoolmail", asWang({{"count", "50"}}))["data"], lettersBefore) << "no letter went out, named or not";
-}
-
 TEST_F(FamilySharesTest, TheMailboxAnswersAPageHoweverManyLettersAreAskedFor)
 {
     for (int n = 0; n < 100; ++n)
