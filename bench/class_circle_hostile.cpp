@@ -1,8 +1,8 @@
 // The class circle against hostile sizes. (1) A moment's text full of mobile numbers listed as the
 // feed lists a record (numbers found, folded height, over the fold or not, folded text painted):
 // 72 KB must stay under 20 ms, 1 MB under 300 ms, in Chinese, Thai, digits and punctuation or English
-// alike; the first unfold, which lays out the whole text,
-// has its own row. (2) A feed of many moments with one server photo each: the list laid
+// alike; the first unfold, which lays out the whole text, has its own row, each in a fresh process
+// that has only listed the post (a parent meets it with cold caches). (2) A feed of many moments with one server photo each: the list laid
 // out and every photo's arrival handled until the main loop is idle; 10,000 moments under 2 s.
 #include "classcircle/FirstViewController.h"
 #include "classcircle/MomentAddresses.h"
@@ -21,15 +21,19 @@
 #include "platform/ui/WebImageManager.h"
 
 #include "bench/BenchRow.h"
+#include "bench/FreshProcess.h"
 #include "bench/LongTexts.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <string>
 #include <unistd.h>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -112,29 +116,31 @@ BENCHMARK(BM_LongMomentText)
     ->Args({1024 * 1024, kLatin})
     ->Unit(benchmark::kMillisecond)->Iterations(3);
 
-// What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once.
-void BM_LongMomentTextUnfolded(benchmark::State& state)
+// What the parent's first unfold ("全文") of a listed post costs: the whole text laid out once, in
+// a process that has only listed it, caches as cold as a parent meets them. Prints its time.
+constexpr const char* kFirstUnfoldOption = "--first-unfold=";
+
+int unfoldFirstTime(std::size_t bytes, std::int64_t script)
 {
     setting();
     vq::ClassNewsModel record;
-    const std::string text = textOfBytes(static_cast<std::size_t>(state.range(0)), state.range(1));
-    listLongText(record, text);
+    listAndPaint(record, textOfBytes(bytes, script));
+    const auto start = std::chrono::steady_clock::now();
     benchmark::DoNotOptimize(record.contentUnFoldHeight());
-    for (auto _ : state) {
-        state.PauseTiming();
-        listLongText(record, text);
-        state.ResumeTiming();
-        benchmark::DoNotOptimize(record.contentUnFoldHeight());
-    }
+    std::printf("first unfold\t%.3f\n", std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count());
+    return 0;
 }
-BENCHMARK(BM_LongMomentTextUnfolded)
-    ->ArgNames({"bytes", "script"})
-    ->Args({72 * 1024, kChinese})
-    ->Args({1024 * 1024, kChinese})
-    ->Args({1024 * 1024, kThai})
-    ->Args({1024 * 1024, kDigits})
-    ->Args({1024 * 1024, kLatin})
-    ->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Each size and script's first unfold, each in a fresh process; 0 when it did not print.
+double firstUnfoldMs(std::size_t bytes, std::int64_t script)
+{
+    for (const auto& line : linesOfFreshRun(kFirstUnfoldOption + std::to_string(bytes) + "," + std::to_string(script))) {
+        double milliseconds = 0;
+        if (std::sscanf(line.c_str(), "first unfold\t%lf", &milliseconds) == 1)
+            return milliseconds;
+    }
+    return 0;
+}
 
 // The feed opened on the cached moments, until the main loop has nothing left to do; false if it
 // never went idle.
@@ -201,28 +207,44 @@ void printRow(const RatioReporter& reporter, const std::string& measures, const 
     benchrow::print(measures, "-", figures + " ms", aimText, judged ? benchrow::verdict(met) : "-");
 }
 
+// Each first unfold's time as one cell, in a fresh process each; no aim.
+void printFirstUnfolds(const std::string& measures, const std::vector<std::pair<std::size_t, std::int64_t>>& texts)
+{
+    std::string figures;
+    for (const auto& [bytes, script] : texts) {
+        const double time = firstUnfoldMs(bytes, script);
+        if (time <= 0)
+            return benchrow::printMissing(measures, "not measured");
+        std::printf("%-28s %zu bytes, script %lld: %.1f ms\n", "first unfold", bytes, static_cast<long long>(script), time);
+        figures += (figures.empty() ? "" : " / ") + benchrow::figure(time, "", time < 100 ? 1 : 0);
+    }
+    benchrow::print(measures, "-", figures + " ms", "-", "-");
+}
+
 }
 
 // Through the reporter, so BENCH_LOAD's busy threads run beside these figures as beside the others.
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        std::size_t bytes = 0;
+        long long script = 0;
+        if (std::sscanf(argv[i], "--first-unfold=%zu,%lld", &bytes, &script) == 2)
+            return unfoldFirstTime(bytes, script);
+    }
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
     const auto listed = [](const char* bytes, int script) {
         return std::string("BM_LongMomentText/bytes:") + bytes + "/script:" + std::to_string(script);
     };
-    const auto unfolded = [](const char* bytes, int script) {
-        return std::string("BM_LongMomentTextUnfolded/bytes:") + bytes + "/script:" + std::to_string(script);
-    };
     printRow(reporter, "long post listed, 72 KB / 1 MB",
         {listed("73728", kChinese), listed("1048576", kChinese)}, {20, 300}, "20 ms / 300 ms");
     printRow(reporter, "long post listed, 1 MB Thai / digits and punctuation / English",
         {listed("1048576", kThai), listed("1048576", kDigits), listed("1048576", kLatin)}, {300, 300, 300}, "300 ms");
-    printRow(reporter, "long post unfolded the first time, 72 KB / 1 MB", {unfolded("73728", kChinese), unfolded("1048576", kChinese)},
-        {0, 0}, "-");
-    printRow(reporter, "long post unfolded the first time, 1 MB Thai / digits and punctuation / English",
-        {unfolded("1048576", kThai), unfolded("1048576", kDigits), unfolded("1048576", kLatin)}, {0, 0, 0}, "-");
+    printFirstUnfolds("long post unfolded the first time, in a fresh process, 72 KB / 1 MB", {{72 * 1024, kChinese}, {1024 * 1024, kChinese}});
+    printFirstUnfolds("long post unfolded the first time, in a fresh process, 1 MB Thai / digits and punctuation / English",
+        {{1024 * 1024, kThai}, {1024 * 1024, kDigits}, {1024 * 1024, kLatin}});
     printRow(reporter, "feed opened on 2,000 / 10,000 cached moments",
         {"BM_ManyMomentsListed/2000", "BM_ManyMomentsListed/10000"}, {0, 2000}, "10,000 under 2 s");
     return 0;

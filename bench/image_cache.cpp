@@ -100,9 +100,18 @@ int main(int argc, char** argv)
     RatioReporter reporter;
     // A disk hit and the floor in turn as well: load from the rest of the machine falls on both.
     reporter.runBenchmarks(&argc, argv, [&reporter] {
+        // A 2 ms sample is shorter than the turns a busy machine hands out, so one preempted
+        // sample decided its pair: each sample is twenty of them.
+        constexpr int kPerSample = 20;
+        auto repeated = [](void (*work)()) {
+            return [work] {
+                for (int i = 0; i < kPerSample; ++i)
+                    work();
+            };
+        };
         if (reporter.ratio("BM_DiskHit", "BM_ReadAndDecode") > 0)
-            PairedRatio::print("image cache disk hit / read and decode", "BM_DiskHit", PairedRatio::measure(diskHit, readAndDecode, 301),
-                "reading and decoding the file", 1.2);
+            PairedRatio::print("image cache disk hit / read and decode", "BM_DiskHit",
+                PairedRatio::measure(repeated(diskHit), repeated(readAndDecode), 61), "reading and decoding the file twenty times", 1.2);
     });
 
     std::printf("\n");

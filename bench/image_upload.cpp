@@ -1,6 +1,6 @@
 // Nine 200 KB photos uploaded one after another through the image client (signature headers,
 // blocking upload on a background queue, reply mapping), beside nine bare libcurl POSTs of the
-// same bytes and headers to the same route. Prints the ratio (floor 1.2x).
+// same bytes and headers to the same route on one kept connection. Prints the ratio (floor 1.2x).
 #include "core/net/PicServiceManager.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestMethod.h"
@@ -83,12 +83,13 @@ std::size_t discard(char*, std::size_t size, std::size_t count, void*)
     return size * count;
 }
 
+// On one kept easy handle: the client's uploads reuse their connection, so the floor does too.
 void curlUploadNine()
 {
+    static CURL* const curl = curl_easy_init();
     for (const auto& photo : g_photos) {
         const auto request = vq::PicServiceManager::uploadRequest(g_server->url("/upload"), photo, "image/jpeg",
                                                                   vq::PicServiceManager::nowTimeStamp());
-        CURL* curl = curl_easy_init();
         curl_slist* headers = nullptr;
         for (const auto& [name, value] : request.headers)
             headers = curl_slist_append(headers, (name + ": " + value).c_str());
@@ -98,8 +99,8 @@ void curlUploadNine()
         curl_easy_setopt(curl, CURLOPT_POSTFIELDSIZE, static_cast<long>(photo.size()));
         curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &discard);
         curl_easy_perform(curl);
+        curl_easy_setopt(curl, CURLOPT_HTTPHEADER, nullptr);
         curl_slist_free_all(headers);
-        curl_easy_cleanup(curl);
     }
 }
 

@@ -5,8 +5,9 @@
 // the whole text (its height settled), the longest single turn on the way (wall time), and the
 // main thread's share of a core over 3 s at rest with the whole post unfolded, and the resident
 // memory the unfolded post adds (from before the tap to the end of the rest) and its peak on the
-// way, for each script: the median of the repetitions. Aims: under 1.5 s to the painted row, no
-// turn over 100 ms, under 2 % at rest, under 40 MB at rest and at the peak.
+// way. Each script in a fresh process of its own, as a parent meets it: its first unfold is judged,
+// and the median of the four after it stands beside. Aims: under 1.5 s to the painted row, no turn
+// over 100 ms, under 2 % at rest, under 40 MB at rest and at the peak.
 #include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
@@ -23,9 +24,10 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 
+#include "bench/BenchLoad.h"
 #include "bench/BenchRow.h"
+#include "bench/FreshProcess.h"
 #include "bench/LongTexts.h"
-#include "bench/RatioReporter.h"
 #include "bench/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
@@ -34,9 +36,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdint>
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
 #include <thread>
 #include <unistd.h>
@@ -55,18 +60,6 @@ constexpr double kRestAimPercent = 2;
 constexpr double kMemoryAimMb = 40;
 
 using WallClock = std::chrono::steady_clock;
-
-// Each repetition's figures, by script.
-struct UnfoldFigures {
-    std::vector<double> unfoldMs;
-    std::vector<double> unfoldCpuMs;
-    std::vector<double> settledMs;
-    std::vector<double> longestTurnMs;
-    std::vector<double> restPercent;
-    std::vector<double> residentGrowthMb;
-    std::vector<double> peakGrowthMb;
-};
-std::map<std::int64_t, UnfoldFigures> g_figures;
 
 double wallMsSince(WallClock::time_point start)
 {
@@ -146,116 +139,161 @@ double turn(RetainedFrame& frame, ui::Window& window)
     return wallMsSince(before);
 }
 
-void BM_LongPostUnfoldInFeed(benchmark::State& state)
+// One unfold's figures.
+struct Unfold {
+    double unfoldMs = 0;
+    double unfoldCpuMs = 0;
+    double settledMs = 0;
+    double longestTurnMs = 0;
+    double restPercent = 0;
+    double residentGrowthMb = 0;
+    double peakGrowthMb = 0;
+};
+
+// The feed shown with the long post first, the post unfolded, and the rest after it; none, with
+// `why` said, when it could not be measured.
+std::optional<Unfold> unfoldOnce(const std::string& text, int round, std::string& why)
 {
     setting();
-    static int round = 0;
-    const std::string text = textOfBytes(1024 * 1024, state.range(0));
-    double unfoldMs = 0;
-    double unfoldCpu = 0;
-    double settledMs = 0;
-    double longest = 0;
-    double restShare = 0;
-    double residentGrowth = 0;
-    double peakGrowth = 0;
-    for (auto _ : state) {
-        seedFeed(text, ++round);
-        ui::Application::sharedApplication().reset();
-        auto window = ui::Window::make();
-        auto feed = vq::FirstViewController::make();
-        window->setRootViewController(feed);
-        window->makeKeyAndVisible();
-        auto button = gift();
-        if (!button) {
-            state.SkipWithError("the bundle has no activity gift frames");
-            return;
-        }
-        window->addSubview(button);
-        button->startAnimating();
-        RetainedFrame frame(Screen::main().size(), 2);
-        RunLoop::main().runUntilIdle(60);
-        frame.paint(window.get());
-        auto& table = feed->classNewsTableView();
-        auto cell = std::dynamic_pointer_cast<vq::ClassNewsTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
-        if (!cell || cell->unfoldButton->isHidden()) {
-            state.SkipWithError("the long post has no unfold control");
-            return;
-        }
-        const auto record = feed->cellList().front();
-
-        // The tap, then turns at 60 a second until the unfolded row is painted.
-        const double residentBefore = residentKb();
-        resetPeakResident();
-        const double start = threadCpuSeconds();
-        const auto wallStart = WallClock::now();
-        cell->unfoldButton->sendActions(ui::Control::TouchUpInside);
-        longest = wallMsSince(wallStart);
-        auto next = WallClock::now();
-        bool painted = false;
-        while (!painted) {
-            const bool unfolded = !record->foldOrNot;
-            longest = std::max(longest, turn(frame, *window));
-            painted = unfolded;
-            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
-            std::this_thread::sleep_until(next);
-        }
-        unfoldCpu = threadCpuSeconds() - start;
-        unfoldMs = wallMsSince(wallStart);
-
-        // Turns on until the rest of the text is laid out and shown: the row's height settles.
-        while (PendingWork::count() > 0 || RunLoop::main().hasQueuedTasks()) {
-            longest = std::max(longest, turn(frame, *window));
-            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
-            std::this_thread::sleep_until(next);
-        }
-        settledMs = wallMsSince(wallStart);
-
-        // At rest, the post unfolded on screen and the gift turning.
-        const double restStart = threadCpuSeconds();
-        const auto restWallStart = WallClock::now();
-        next = restWallStart;
-        while (WallClock::now() - restWallStart < std::chrono::duration<double>(kRestSeconds)) {
-            turn(frame, *window);
-            next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
-            std::this_thread::sleep_until(next);
-        }
-        restShare = (threadCpuSeconds() - restStart) / (wallMsSince(restWallStart) / 1000);
-        residentGrowth = residentKb() - residentBefore;
-        peakGrowth = peakResidentKb() - residentBefore;
-        if (record->foldOrNot)
-            state.SkipWithError("the post did not unfold");
-        window.reset();
-        feed.reset();
-        ui::Application::sharedApplication().reset();
+    Unfold figures;
+    seedFeed(text, round);
+    ui::Application::sharedApplication().reset();
+    auto window = ui::Window::make();
+    auto feed = vq::FirstViewController::make();
+    window->setRootViewController(feed);
+    window->makeKeyAndVisible();
+    auto button = gift();
+    if (!button) {
+        why = "the bundle has no activity gift frames";
+        return std::nullopt;
     }
-    state.counters["unfold_ms"] = unfoldMs;
-    state.counters["unfold_main_cpu_ms"] = unfoldCpu * 1000;
-    state.counters["settled_ms"] = settledMs;
-    state.counters["longest_turn_ms"] = longest;
-    state.counters["rest_core_pct"] = restShare * 100;
-    state.counters["unfolded_resident_mb"] = residentGrowth / 1024;
-    state.counters["unfold_peak_mb"] = peakGrowth / 1024;
-    if (!state.error_occurred()) {
-        auto& figures = g_figures[state.range(0)];
-        figures.unfoldMs.push_back(unfoldMs);
-        figures.unfoldCpuMs.push_back(unfoldCpu * 1000);
-        figures.settledMs.push_back(settledMs);
-        figures.longestTurnMs.push_back(longest);
-        figures.restPercent.push_back(restShare * 100);
-        figures.residentGrowthMb.push_back(residentGrowth / 1024);
-        figures.peakGrowthMb.push_back(peakGrowth / 1024);
+    window->addSubview(button);
+    button->startAnimating();
+    RetainedFrame frame(Screen::main().size(), 2);
+    RunLoop::main().runUntilIdle(60);
+    frame.paint(window.get());
+    auto& table = feed->classNewsTableView();
+    auto cell = std::dynamic_pointer_cast<vq::ClassNewsTableViewCell>(table->cellForRowAtIndexPath(ui::IndexPath{0, 0}));
+    if (!cell || cell->unfoldButton->isHidden()) {
+        why = "the long post has no unfold control";
+        return std::nullopt;
+    }
+    const auto record = feed->cellList().front();
+
+    // The peak: the kernel's high-water mark, and the resident size after every turn, since the
+    // mark is only brought up to date at some points.
+    const double residentBefore = residentKb();
+    resetPeakResident();
+    double sampledPeak = residentBefore;
+    auto step = [&] {
+        const double wall = turn(frame, *window);
+        sampledPeak = std::max(sampledPeak, residentKb());
+        return wall;
+    };
+
+    // The tap, then turns at 60 a second until the unfolded row is painted.
+    const double start = threadCpuSeconds();
+    const auto wallStart = WallClock::now();
+    cell->unfoldButton->sendActions(ui::Control::TouchUpInside);
+    double longest = wallMsSince(wallStart);
+    auto next = WallClock::now();
+    bool painted = false;
+    while (!painted) {
+        const bool unfolded = !record->foldOrNot;
+        longest = std::max(longest, step());
+        painted = unfolded;
+        next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+        std::this_thread::sleep_until(next);
+    }
+    figures.unfoldCpuMs = (threadCpuSeconds() - start) * 1000;
+    figures.unfoldMs = wallMsSince(wallStart);
+
+    // Turns on until the rest of the text is laid out and shown: the row's height settles.
+    while (PendingWork::count() > 0 || RunLoop::main().hasQueuedTasks()) {
+        longest = std::max(longest, step());
+        next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+        std::this_thread::sleep_until(next);
+    }
+    figures.settledMs = wallMsSince(wallStart);
+    figures.longestTurnMs = longest;
+
+    // At rest, the post unfolded on screen and the gift turning.
+    const double restStart = threadCpuSeconds();
+    const auto restWallStart = WallClock::now();
+    next = restWallStart;
+    while (WallClock::now() - restWallStart < std::chrono::duration<double>(kRestSeconds)) {
+        step();
+        next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
+        std::this_thread::sleep_until(next);
+    }
+    figures.restPercent = (threadCpuSeconds() - restStart) / (wallMsSince(restWallStart) / 1000) * 100;
+    figures.residentGrowthMb = (residentKb() - residentBefore) / 1024;
+    figures.peakGrowthMb = (std::max(peakResidentKb(), sampledPeak) - residentBefore) / 1024;
+    if (record->foldOrNot) {
+        why = "the post did not unfold";
+        return std::nullopt;
+    }
+    window.reset();
+    feed.reset();
+    ui::Application::sharedApplication().reset();
+    return figures;
+}
+
+constexpr const char* kChildOption = "--unfold-script=";
+constexpr int kAfterFirst = 4;
+
+// In a fresh process: the script's first unfold, then four more; a line of figures each.
+int unfoldInThisProcess(std::int64_t script)
+{
+    const std::string text = textOfBytes(1024 * 1024, script);
+    for (int round = 1; round <= 1 + kAfterFirst; ++round) {
+        std::string why;
+        const auto figures = unfoldOnce(text, round, why);
+        if (!figures) {
+            std::printf("failed\t%s\n", why.c_str());
+            return 1;
+        }
+        std::printf("unfold\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\t%.3f\n", figures->unfoldMs, figures->unfoldCpuMs, figures->settledMs,
+            figures->longestTurnMs, figures->restPercent, figures->residentGrowthMb, figures->peakGrowthMb);
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// Each script's unfolds, the first in a fresh process first: a parent meets it so.
+struct ScriptFigures {
+    std::optional<Unfold> first;
+    std::vector<Unfold> after;
+};
+std::map<std::int64_t, ScriptFigures> g_figures;
+
+const char* scriptName(std::int64_t script)
+{
+    static const char* names[] = {"Chinese", "Thai", "digits", "English", "emoji"};
+    return names[script];
+}
+
+// Runs this program afresh for the script and reads its lines.
+void unfoldInFreshProcess(std::int64_t script)
+{
+    auto& figures = g_figures[script];
+    for (const auto& line : linesOfFreshRun(kChildOption + std::to_string(script))) {
+        Unfold each;
+        if (std::sscanf(line.c_str(), "unfold\t%lf\t%lf\t%lf\t%lf\t%lf\t%lf\t%lf", &each.unfoldMs, &each.unfoldCpuMs, &each.settledMs,
+                &each.longestTurnMs, &each.restPercent, &each.residentGrowthMb, &each.peakGrowthMb) != 7) {
+            std::printf("%s\n", line.c_str());
+            continue;
+        }
+        std::printf("%-8s %s: tap to painted row %.0f ms (main thread CPU %.0f ms), settled %.0f ms, longest turn %.1f ms, at rest %.2f %%, "
+                    "adds %.1f MB at rest, %.1f MB at the peak\n",
+            scriptName(script), figures.first ? "again" : "first", each.unfoldMs, each.unfoldCpuMs, each.settledMs, each.longestTurnMs,
+            each.restPercent, each.residentGrowthMb, each.peakGrowthMb);
+        if (!figures.first)
+            figures.first = each;
+        else
+            figures.after.push_back(each);
     }
 }
-BENCHMARK(BM_LongPostUnfoldInFeed)
-    ->ArgName("script")
-    ->Arg(kChinese)
-    ->Arg(kThai)
-    ->Arg(kDigits)
-    ->Arg(kLatin)
-    ->Arg(kEmoji)
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1)
-    ->UseRealTime();
 
 double median(std::vector<double> values)
 {
@@ -265,40 +303,64 @@ double median(std::vector<double> values)
     return values[values.size() / 2];
 }
 
-// One row for one figure: each script's median, and the verdict on the highest (none without an aim).
-void printScriptsRow(const char* row, std::vector<double> UnfoldFigures::*figure, double aim, const char* unit, int decimals)
+// One row for one figure: each script's first unfold, judged by the aim (none without one), and
+// beside it the median of the unfolds after it.
+void printScriptsRow(const char* row, double Unfold::*figure, double aim, const char* unit, int decimals)
 {
     if (g_figures.empty()) {
         benchrow::printMissing(row, "not measured");
         return;
     }
-    std::string figures;
+    std::string firsts;
+    std::string afters;
     double highest = 0;
+    bool complete = true;
     for (const auto& [script, each] : g_figures) {
-        const double value = median(each.*figure);
-        figures += (figures.empty() ? "" : " / ") + benchrow::figure(value, "", decimals);
+        if (!each.first) {
+            complete = false;
+            continue;
+        }
+        std::vector<double> later;
+        for (const auto& unfold : each.after)
+            later.push_back(unfold.*figure);
+        const double value = (*each.first).*figure;
+        firsts += (firsts.empty() ? "" : " / ") + benchrow::figure(value, "", decimals);
+        afters += (afters.empty() ? "" : " / ") + benchrow::figure(median(later), "", decimals);
         highest = std::max(highest, value);
     }
-    benchrow::print(row, "-", figures + unit, aim > 0 ? benchrow::aim(aim, unit) : "-", aim > 0 ? benchrow::verdict(highest <= aim) : "-");
+    if (!complete || firsts.empty()) {
+        benchrow::printMissing(row, "not every script measured");
+        return;
+    }
+    benchrow::print(row, "-", firsts + unit + " (after: " + afters + ")", aim > 0 ? benchrow::aim(aim, unit) : "-",
+        aim > 0 ? benchrow::verdict(highest <= aim) : "-");
 }
 
 }
 
 int main(int argc, char** argv)
 {
-    RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    for (int i = 1; i < argc; ++i) {
+        const std::string argument = argv[i];
+        if (argument.rfind(kChildOption, 0) == 0)
+            return unfoldInThisProcess(std::atoll(argument.c_str() + std::strlen(kChildOption)));
+    }
+    // The library's flags are taken and left: the repetitions here are the unfolds after the first.
+    benchmark::Initialize(&argc, argv);
+    BenchLoad load;
+    if (load.threads() > 0)
+        std::printf("(BENCH_LOAD: %d busy threads beside the benchmark)\n", load.threads());
+    for (const auto script : {kChinese, kThai, kDigits, kLatin, kEmoji})
+        unfoldInFreshProcess(script);
     std::printf("\n");
-    printScriptsRow("1 MB post unfolded in the feed (Chinese / Thai / digits / English / emoji): tap to painted row",
-        &UnfoldFigures::unfoldMs, kUnfoldAimMs, " ms", 0);
-    printScriptsRow("1 MB post unfolded in the feed: tap to the whole text in the row (its height settled)", &UnfoldFigures::settledMs, 0,
-        " ms", 0);
-    printScriptsRow("1 MB post unfolded in the feed: longest turn of the loop", &UnfoldFigures::longestTurnMs, kTurnAimMs, " ms", 0);
-    printScriptsRow("1 MB post unfolded in the feed: main thread at rest, share of a core", &UnfoldFigures::restPercent,
-        kRestAimPercent, " %", 1);
-    printScriptsRow("1 MB post unfolded in the feed: resident memory it adds, at rest", &UnfoldFigures::residentGrowthMb,
-        kMemoryAimMb, " MB", 1);
-    printScriptsRow("1 MB post unfolded in the feed: resident memory it adds, at the peak", &UnfoldFigures::peakGrowthMb,
-        kMemoryAimMb, " MB", 1);
+    constexpr const char* kFirst = "1 MB post unfolded in the feed, first in a fresh process (after: median of the next four)";
+    printScriptsRow((std::string(kFirst) + " (Chinese / Thai / digits / English / emoji): tap to painted row").c_str(), &Unfold::unfoldMs,
+        kUnfoldAimMs, " ms", 0);
+    printScriptsRow((std::string(kFirst) + ": tap to the whole text in the row (its height settled)").c_str(), &Unfold::settledMs, 0, " ms", 0);
+    printScriptsRow((std::string(kFirst) + ": longest turn of the loop").c_str(), &Unfold::longestTurnMs, kTurnAimMs, " ms", 0);
+    printScriptsRow((std::string(kFirst) + ": main thread at rest, share of a core").c_str(), &Unfold::restPercent, kRestAimPercent, " %", 1);
+    printScriptsRow((std::string(kFirst) + ": resident memory it adds, at rest").c_str(), &Unfold::residentGrowthMb, kMemoryAimMb, " MB", 1);
+    printScriptsRow((std::string(kFirst) + ": resident memory it adds, at the peak").c_str(), &Unfold::peakGrowthMb, kMemoryAimMb, " MB", 1);
+    benchmark::Shutdown();
     return 0;
 }

@@ -1,6 +1,8 @@
 // Laying out and painting a table of 20 rows (avatar, name, time, two-line message, separator)
-// to PNG through the view tree (reloadData, layout, render), against painting the same rectangles, texts and images directly
-// with Cairo and Pango (the floor). Prints the ratio (aim: at most 2x).
+// through the view tree (reloadData, layout, paint), against laying out and painting the same
+// rectangles, texts and images directly with Cairo and Pango (the floor); then repainting what is
+// laid out, the floor painting the layouts it kept. Into memory: no PNG encoding, which would
+// dominate both. Prints the ratios (aim: at most 2x).
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/render/ViewRenderer.h"
@@ -8,6 +10,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
 #include <benchmark/benchmark.h>
@@ -15,10 +18,11 @@
 
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,11 +60,6 @@ std::shared_ptr<const Image> avatar()
 const Rect kAvatar{12, 12, 40, 40};
 const Color kSeparator = Color::hex("#E5E5E5");
 const Color kGrey = Color::hex("#999999");
-
-std::string outputPath(const char* name)
-{
-    return (std::filesystem::temp_directory_path() / ("vq-bench-" + std::to_string(getpid()) + "-" + name + ".png")).string();
-}
 
 // One row: a cell whose content view holds an avatar, a name, a time and a message.
 class RowCell : public ui::TableViewCell {
@@ -137,38 +136,79 @@ std::shared_ptr<ui::TableView> makeScreen(const std::shared_ptr<Rows>& rows)
     return table;
 }
 
+// Each pass lays the rows out afresh (reloadData) and paints them.
 void BM_ViewTree(benchmark::State& state)
 {
     auto rows = std::make_shared<Rows>();
     auto screen = makeScreen(rows);
-    const std::string path = outputPath("views");
     for (auto _ : state) {
         screen->reloadData();
-        if (!renderToPng(*screen, path, kScale))
-            state.SkipWithError("render failed");
+        screen->layoutIfNeeded();
+        ImageContext context(screen->bounds().size, kScale);
+        ViewRenderer::paint(context, *screen);
+        benchmark::DoNotOptimize(context.cairo());
     }
-    std::filesystem::remove(path);
 }
 
-// The floor: the same pixels painted straight onto a Cairo surface.
-void showText(cairo_t* cr, const std::string& text, const Font& font, Color color, Rect rect, int lines, PangoAlignment alignment)
+// The floor: the same pixels painted straight onto a Cairo surface, each text laid out once into
+// a layout that is kept and painted, as a careful Cairo program would.
+class TextBox {
+public:
+    TextBox(const std::string& text, const Font& font, Color color, Rect rect, int lines, PangoAlignment alignment)
+        : m_layout(pango_layout_new(TextLayout::context()))
+        , m_color(color)
+    {
+        PangoFontDescription* desc = TextLayout::describe(font);
+        pango_layout_set_font_description(m_layout, desc);
+        pango_font_description_free(desc);
+        pango_layout_set_text(m_layout, text.c_str(), -1);
+        pango_layout_set_width(m_layout, static_cast<int>(rect.width() * PANGO_SCALE));
+        pango_layout_set_wrap(m_layout, PANGO_WRAP_WORD_CHAR);
+        pango_layout_set_ellipsize(m_layout, PANGO_ELLIPSIZE_END);
+        pango_layout_set_height(m_layout, -lines);
+        pango_layout_set_alignment(m_layout, alignment);
+        PangoRectangle logical;
+        pango_layout_get_extents(m_layout, nullptr, &logical);
+        m_x = rect.x();
+        m_y = rect.y() + (rect.height() - double(logical.height) / PANGO_SCALE) / 2;
+    }
+    ~TextBox() { g_object_unref(m_layout); }
+    TextBox(const TextBox&) = delete;
+    TextBox& operator=(const TextBox&) = delete;
+
+    void paint(cairo_t* cr) const
+    {
+        cairo_set_source_rgba(cr, m_color.red, m_color.green, m_color.blue, m_color.alpha);
+        cairo_move_to(cr, m_x, m_y);
+        pango_cairo_show_layout(cr, m_layout);
+    }
+
+private:
+    PangoLayout* m_layout;
+    Color m_color;
+    double m_x = 0;
+    double m_y = 0;
+};
+
+// A row's three texts, laid out.
+struct RowLayouts {
+    explicit RowLayouts(const RowData& data)
+        : time(data.time, Font::systemFont(12), kGrey, {kWidth - 12 - 40, 12, 40, 20}, 1, PANGO_ALIGN_RIGHT)
+        , name(data.name, Font::boldSystemFont(16), Color::black(), {64, 12, kWidth - 64 - 60, 20}, 1, PANGO_ALIGN_LEFT)
+        , message(data.message, Font::systemFont(13), kGrey, {64, 34, kWidth - 64 - 12, 38}, 2, PANGO_ALIGN_LEFT)
+    {
+    }
+    TextBox time;
+    TextBox name;
+    TextBox message;
+};
+
+std::vector<std::unique_ptr<RowLayouts>> layOut()
 {
-    PangoLayout* layout = pango_layout_new(TextLayout::context());
-    PangoFontDescription* desc = TextLayout::describe(font);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
-    pango_layout_set_ellipsize(layout, PANGO_ELLIPSIZE_END);
-    pango_layout_set_height(layout, -lines);
-    pango_layout_set_alignment(layout, alignment);
-    PangoRectangle logical;
-    pango_layout_get_extents(layout, nullptr, &logical);
-    cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
-    cairo_move_to(cr, rect.x(), rect.y() + (rect.height() - double(logical.height) / PANGO_SCALE) / 2);
-    pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
+    std::vector<std::unique_ptr<RowLayouts>> rows;
+    for (int i = 0; i < kRows; ++i)
+        rows.push_back(std::make_unique<RowLayouts>(rowData(i)));
+    return rows;
 }
 
 void fill(cairo_t* cr, Rect r, Color c)
@@ -178,11 +218,10 @@ void fill(cairo_t* cr, Rect r, Color c)
     cairo_fill(cr);
 }
 
-void paintDirect(cairo_t* cr, const Image& image)
+void paintDirect(cairo_t* cr, const Image& image, const std::vector<std::unique_ptr<RowLayouts>>& rows)
 {
     fill(cr, {0, 0, kWidth, kRows * kRowHeight}, Color::hex("#F2F2F2"));
     for (int i = 0; i < kRows; ++i) {
-        const RowData data = rowData(i);
         cairo_save(cr);
         cairo_translate(cr, 0, i * kRowHeight);
         fill(cr, {0, 0, kWidth, kRowHeight}, Color::white());
@@ -196,9 +235,10 @@ void paintDirect(cairo_t* cr, const Image& image)
         cairo_paint(cr);
         cairo_restore(cr);
 
-        showText(cr, data.time, Font::systemFont(12), kGrey, {kWidth - 12 - 40, 12, 40, 20}, 1, PANGO_ALIGN_RIGHT);
-        showText(cr, data.name, Font::boldSystemFont(16), Color::black(), {64, 12, kWidth - 64 - 60, 20}, 1, PANGO_ALIGN_LEFT);
-        showText(cr, data.message, Font::systemFont(13), kGrey, {64, 34, kWidth - 64 - 12, 38}, 2, PANGO_ALIGN_LEFT);
+        const auto& row = *rows[static_cast<std::size_t>(i)];
+        row.time.paint(cr);
+        row.name.paint(cr);
+        row.message.paint(cr);
         fill(cr, {64, kRowHeight - 0.5, kWidth - 64, 0.5}, kSeparator);
         cairo_restore(cr);
     }
@@ -213,28 +253,24 @@ cairo_t* makeSurface()
     return cr;
 }
 
+// Each pass lays the texts out afresh and paints them.
 void BM_CairoDirect(benchmark::State& state)
 {
     const auto image = avatar();
-    const std::string path = outputPath("cairo");
     for (auto _ : state) {
         cairo_t* cr = makeSurface();
-        paintDirect(cr, *image);
-        if (cairo_surface_write_to_png(cairo_get_target(cr), path.c_str()) != CAIRO_STATUS_SUCCESS)
-            state.SkipWithError("write failed");
+        paintDirect(cr, *image, layOut());
+        benchmark::DoNotOptimize(cr);
         cairo_destroy(cr);
     }
-    std::filesystem::remove(path);
 }
 
-// The same two without the PNG encoding, which dominates both.
+// The same two repainting what is already laid out.
 void BM_ViewTreePaintOnly(benchmark::State& state)
 {
     auto rows = std::make_shared<Rows>();
     auto screen = makeScreen(rows);
     for (auto _ : state) {
-        screen->reloadData();
-        screen->layoutIfNeeded();
         ImageContext context(screen->bounds().size, kScale);
         ViewRenderer::paint(context, *screen);
         benchmark::DoNotOptimize(context.cairo());
@@ -244,12 +280,61 @@ void BM_ViewTreePaintOnly(benchmark::State& state)
 void BM_CairoDirectPaintOnly(benchmark::State& state)
 {
     const auto image = avatar();
+    const auto rows = layOut();
     for (auto _ : state) {
         cairo_t* cr = makeSurface();
-        paintDirect(cr, *image);
+        paintDirect(cr, *image, rows);
         benchmark::DoNotOptimize(cr);
         cairo_destroy(cr);
     }
+}
+
+// Each side's pass for the samples in turn, five passes a sample: a single pass is shorter than
+// the turns a busy machine hands out.
+struct Sides {
+    std::shared_ptr<Rows> rows = std::make_shared<Rows>();
+    std::shared_ptr<ui::TableView> screen = makeScreen(rows);
+    std::shared_ptr<const Image> image = avatar();
+    std::vector<std::unique_ptr<RowLayouts>> kept = layOut();
+};
+
+template <typename Pass>
+std::function<void()> fivePasses(Pass pass)
+{
+    return [pass] {
+        for (int i = 0; i < 5; ++i)
+            pass();
+    };
+}
+
+void compareInTurn()
+{
+    Sides sides;
+    auto viewTree = [&sides](bool layOutAgain) {
+        if (layOutAgain) {
+            sides.screen->reloadData();
+            sides.screen->layoutIfNeeded();
+        }
+        ImageContext context(sides.screen->bounds().size, kScale);
+        ViewRenderer::paint(context, *sides.screen);
+        benchmark::DoNotOptimize(context.cairo());
+    };
+    auto direct = [&sides](bool layOutAgain) {
+        cairo_t* cr = makeSurface();
+        if (layOutAgain)
+            paintDirect(cr, *sides.image, layOut());
+        else
+            paintDirect(cr, *sides.image, sides.kept);
+        benchmark::DoNotOptimize(cr);
+        cairo_destroy(cr);
+    };
+    constexpr int kPairs = 101;
+    PairedRatio::print("table of 20 rows, layout and paint / direct Cairo", "BM_ViewTree",
+        PairedRatio::measure(fivePasses([&] { viewTree(true); }), fivePasses([&] { direct(true); }), kPairs),
+        "direct Cairo, five passes in turn", 2);
+    PairedRatio::print("table of 20 rows, paint / direct Cairo", "BM_ViewTreePaintOnly",
+        PairedRatio::measure(fivePasses([&] { viewTree(false); }), fivePasses([&] { direct(false); }), kPairs),
+        "direct Cairo, five passes in turn", 2);
 }
 
 BENCHMARK(BM_ViewTree)->Unit(benchmark::kMillisecond);
@@ -262,10 +347,11 @@ BENCHMARK(BM_CairoDirectPaintOnly)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    // The rows from samples in turn: load from the rest of the machine falls on both sides.
+    reporter.runBenchmarks(&argc, argv, compareInTurn);
 
     std::printf("\n");
-    reporter.printRatio("table of 20 rows, layout and paint / direct Cairo", "BM_ViewTree", "BM_CairoDirect", "direct Cairo, table of 20 rows", 2);
-    reporter.printRatio("table of 20 rows, paint / direct Cairo", "BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly", "direct Cairo, table of 20 rows", 2);
+    reporter.printRatio("", "BM_ViewTree", "BM_CairoDirect", "direct Cairo, table of 20 rows", 2);
+    reporter.printRatio("", "BM_ViewTreePaintOnly", "BM_CairoDirectPaintOnly", "direct Cairo, table of 20 rows", 2);
     return 0;
 }

@@ -1,6 +1,6 @@
 // One request through the whole request engine (address, common parameters, reply envelope,
 // cipher) against the in-process stand-in server, beside a bare libcurl GET of the same route and
-// reply. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both), from requests
+// reply on one kept handle (its connection reused, as the engine reuses its own). A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both), from requests
 // of the two taken in turn. The enciphered reply is also measured against a floor that deciphers
 // it as the engine must (nettle's Base64 and DES, then nlohmann): on 4 KB that work is about a
 // quarter of the request, and bare libcurl does none of it.
@@ -113,16 +113,16 @@ std::string bareUrl(const char* path)
     return g_server->url(path) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
 }
 
-// One GET with a fresh easy handle, as a client without the engine would make it.
+// One GET on one kept easy handle, as a careful client without the engine would make it: the
+// engine keeps its connections, so the floor keeps its own.
 std::string fetch(const std::string& url)
 {
-    CURL* curl = curl_easy_init();
+    static CURL* const curl = curl_easy_init();
     std::string body;
     curl_easy_setopt(curl, CURLOPT_URL, url.c_str());
     curl_easy_setopt(curl, CURLOPT_WRITEFUNCTION, &collect);
     curl_easy_setopt(curl, CURLOPT_WRITEDATA, &body);
     curl_easy_perform(curl);
-    curl_easy_cleanup(curl);
     return body;
 }
 

@@ -1,8 +1,10 @@
 // The device scanner without a camera in the desktop window at scale 2, its lines moving and
-// nothing else: the client's CPU (all its threads, from the kernel's account) over 10 s after
-// 2 s of settling, as a share of one core. Aim: under 2 %. On the desktop's display or, without
-// one, a private Xvfb: every frame goes to an X server as the client's do. The loop sleeps in
-// GLib's poll, as the client's does. No BENCH_LOAD: its threads would be counted.
+// nothing else: the CPU of the client (all its threads, from the kernel's account) and of the X
+// server that shows its frames, over 10 s after 2 s of settling, as a share of one core. Aim:
+// under 2 %, quiet and loaded. On the desktop's display or, without one, a private Xvfb: every
+// frame goes to an X server as the client's do. The loop sleeps in GLib's poll, as the client's
+// does. BENCH_LOAD's busy threads run in a process of their own, so they press on both without
+// being counted.
 #include "attendance/devices/WatchingBingingQRViewController.h"
 #include "platform/display/DesktopWindow.h"
 #include "platform/display/PrivateDisplay.h"
@@ -15,7 +17,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 
+#include "bench/BenchLoadProcess.h"
 #include "bench/BenchRow.h"
+#include "bench/ProcessCpu.h"
 
 #include <sys/resource.h>
 #include <unistd.h>
@@ -33,7 +37,7 @@ using namespace platform;
 constexpr double kSettleSeconds = 2;
 constexpr double kRestSeconds = 10;
 constexpr double kAimPercent = 2;
-constexpr const char* kRow = "device scanner without a camera at rest in the window: CPU share of a core";
+constexpr const char* kRow = "device scanner without a camera at rest in the window, with its X server: CPU share of a core";
 
 double processCpuSeconds()
 {
@@ -59,6 +63,9 @@ void runFor(double seconds)
 
 int main()
 {
+    BenchLoadProcess load;
+    if (load.threads() > 0)
+        std::printf("(BENCH_LOAD: %d busy threads in a process beside the benchmark)\n", load.threads());
     if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY")) {
         const auto own = display::startPrivateDisplay();
         if (!own) {
@@ -94,13 +101,23 @@ int main()
         alert->dismiss(false);
     runFor(kSettleSeconds);
 
+    const auto server = vqbench::displayServer(std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "");
+    if (!server)
+        std::printf("(the display's X server is not on this machine: its share is not counted)\n");
     const double cpuStart = processCpuSeconds();
+    const double serverStart = server ? vqbench::processCpuSeconds(*server) : 0;
     const double wallStart = wallSeconds();
     runFor(kRestSeconds);
-    const double share = (processCpuSeconds() - cpuStart) / (wallSeconds() - wallStart) * 100;
-    std::printf("%-40s %.2f %% of a core (aim %.0f %%) %s\n", "scanner without a camera, at rest", share, kAimPercent,
-                share < kAimPercent ? "ok" : "OVER");
-    benchrow::printJudged(kRow, "-", share, kAimPercent, " %");
+    const double wall = wallSeconds() - wallStart;
+    const double client = (processCpuSeconds() - cpuStart) / wall * 100;
+    const double xServer = server ? (vqbench::processCpuSeconds(*server) - serverStart) / wall * 100 : 0;
+    const double share = client + xServer;
+    std::printf("%-40s %.2f %% of a core: the client %.2f %%, the X server %.2f %% (aim %.0f %%) %s\n", "scanner without a camera, at rest",
+                share, client, xServer, kAimPercent, share < kAimPercent ? "ok" : "OVER");
+    char figure[96];
+    std::snprintf(figure, sizeof figure, "%.2f %% (client %.2f, X server %s)", share, client,
+                  server ? benchrow::figure(xServer, "", 2).c_str() : "not counted");
+    benchrow::print(kRow, "-", figure, benchrow::aim(kAimPercent, " %"), benchrow::verdict(share < kAimPercent));
     window.reset();
     navigation.reset();
     ui::Application::sharedApplication().reset();

@@ -2,9 +2,9 @@
 // screen in the desktop window at scale 2, the card tapped through the window's pointer path, until
 // the article screen's web view has the article's text in its pixels and that frame is shown),
 // against a bare WebKitGTK program (a web view in an offscreen window loading the same address and
-// taking its first snapshot). Aim: 0.5x, since the client's new view joins its warm web process
-// where the bare program starts one. Both make a new web view for the article, as the client does
-// for each article it opens. Then the resident memory of this client and its WebKit
+// taking its first snapshot). Aim: 1.5x. Both make a new web view for the article, as the client
+// does for each article it opens, and both join the warm web process of the same context: a view
+// that started a process of its own would time the process start. Then the resident memory of this client and its WebKit
 // processes with the discover page alone and after ten pages opened that way, what ten pages
 // leave behind being the difference. Runs on the desktop's display or a private Xvfb.
 #include "bench/BenchRow.h"
@@ -177,7 +177,8 @@ void BM_ClientArticleTapToFrame(benchmark::State& state)
     }
 }
 
-// The bare program: a new offscreen web view, the address loaded, its first snapshot taken.
+// The bare program: a new offscreen web view joined to a warm view of the same context, the
+// address loaded, its first snapshot taken.
 void BM_BareWebKitArticleSnapshot(benchmark::State& state)
 {
     const std::string address = client().articleAddress;
@@ -189,7 +190,7 @@ void BM_BareWebKitArticleSnapshot(benchmark::State& state)
         GtkWidget* window = gtk_offscreen_window_new();
         WebKitSettings* settings = webkit_settings_new();
         webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", web::BrowserSession::context(), "settings", settings, nullptr));
+        auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", web::BrowserSession::warmView(), "settings", settings, nullptr));
         g_object_unref(settings);
         gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
         gtk_widget_set_size_request(GTK_WIDGET(view), 750, 1334 - 128);
@@ -327,7 +328,7 @@ int main(int argc, char** argv)
     reporter.runBenchmarks(&argc, argv);
     std::printf("\n");
     reporter.printRatio("web: card tap to the article's first frame / bare WebKitGTK view", "BM_ClientArticleTapToFrame", "BM_BareWebKitArticleSnapshot",
-        "a bare WebKitGTK view in its own process loading the article and taking its first snapshot", 0.5);
+        "a bare WebKitGTK view in the warm web process loading the article and taking its first snapshot", 1.5);
     printMemoryAfterTenPages();
     auto& c = client();
     c.discover.reset();

@@ -1,7 +1,8 @@
 // Frames of the desktop window while the wheel scrolls a long article (the stand-in's
 // long-article page, about eight screens) in a web view filling the window, at scale 2: each of
-// 120 wheel notches goes in as a desktop wheel event and the client's own run loop runs, as in
-// the client, until the frame with the engine's repaint is shown. Once with each notch at any
+// 120 wheel notches goes in through the X server (XTest, the pointer over the window), after ten
+// not counted, and the client's own run loop runs, as in the client, until the frame with the
+// engine's repaint is shown. Once with each notch at any
 // moment of the display's frame, once with each notch as the frame before it is shown. Each notch is split in three:
 // the wheel event to the engine's repaint notice, the notice to our copy of its pixels (the
 // frame's paint starting), the copy to the frame shown. Aim: notch to shown frame median at most
@@ -26,7 +27,6 @@
 #include "platform/web/WebEngineWebKit.h"
 #include "server/StandInServer.h"
 
-#include <SDL.h>
 #include <gtk/gtk.h>
 
 #include <benchmark/benchmark.h>
@@ -39,12 +39,16 @@
 #include <string>
 #include <vector>
 
+#include "bench/XTestWheel.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 using namespace platform;
 
 constexpr int kNotches = 120;
+// Notches before those counted: the first meet the engine's and the server's cold paths.
+constexpr int kWarmUpNotches = 10;
 constexpr double kWidth = 375, kHeight = 667, kScale = 2;
 
 using Clock = std::chrono::steady_clock;
@@ -149,16 +153,8 @@ bool openArticle(const std::string& address)
     return true;
 }
 
-// One notch of the wheel as the desktop delivers it (negative: down the page).
-void pushWheel(int notches)
-{
-    SDL_Event event{};
-    event.type = SDL_MOUSEWHEEL;
-    event.wheel.y = notches;
-    event.wheel.preciseY = static_cast<float>(notches);
-    event.wheel.direction = SDL_MOUSEWHEEL_NORMAL;
-    SDL_PushEvent(&event);
-}
+// The wheel, through the X server over the window.
+std::unique_ptr<XTestWheel> g_wheel;
 
 struct Turns {
     Clock::time_point deadline;
@@ -195,10 +191,10 @@ void BM_WheelArticleFrames(benchmark::State& state)
     int direction = -1;
     int missed = 0;
     for (auto _ : state) {
-        for (int notch = 0; notch < kNotches; ++notch) {
+        for (int notch = -kWarmUpNotches; notch < kNotches; ++notch) {
             if (spread) {
                 // The loop runs meanwhile, as it would between a parent's notches.
-                Turns idle{Clock::now() + std::chrono::milliseconds((notch * 7) % 17)};
+                Turns idle{Clock::now() + std::chrono::milliseconds(((notch + kWarmUpNotches) * 7) % 17)};
                 g_timeout_add(1, [](gpointer data) -> gboolean {
                     if (Clock::now() < static_cast<Turns*>(data)->deadline)
                         return G_SOURCE_CONTINUE;
@@ -210,7 +206,7 @@ void BM_WheelArticleFrames(benchmark::State& state)
             w.engine->noticed = {};
             w.pixelsIn = {};
             const auto sent = Clock::now();
-            pushWheel(direction);
+            g_wheel->notch(direction);
             Turns turns{sent + std::chrono::milliseconds(500)};
             g_timeout_add(1, checkShown, &turns);
             RunLoop::main().run();
@@ -225,6 +221,8 @@ void BM_WheelArticleFrames(benchmark::State& state)
                 continue;
             }
             missed = 0;
+            if (notch < 0)
+                continue;
             if (w.pixelsIn != Clock::time_point{})
                 split.notchToPixels.milliseconds.push_back(milliseconds(sent, w.pixelsIn));
             split.notchToNotice.milliseconds.push_back(milliseconds(sent, w.engine->noticed));
@@ -293,6 +291,13 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "bench_web_scroll: the long article did not load\n");
         return 1;
     }
+    g_wheel = XTestWheel::overWindow();
+    if (!g_wheel) {
+        std::fprintf(stderr, "bench_web_scroll: the display has no XTest to turn the wheel with\n");
+        return 1;
+    }
+    // The pointer's move reaches the window before the first notch.
+    RunLoop::main().runUntil([] { return false; }, 0.2);
     // The reporter keeps BENCH_LOAD's threads busy while the benchmarks run.
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv);
@@ -306,6 +311,7 @@ int main(int argc, char** argv)
     RunLoop::main().setEventSource(nullptr);
     w.webView.reset();
     w.window.reset();
+    g_wheel.reset();
     w.display.reset();
     server.stop();
     return 0;

@@ -8,3 +8,7 @@ foreach(source ${bench_sources})
   target_link_libraries(bench_${name} PRIVATE ${VQ_ALL_LAYERS} vq_server_lib benchmark::benchmark)
   vq_our_code(bench_${name})
 endforeach()
+
+# The wheel benchmark turns the wheel through the X server, as a parent's mouse does.
+pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+target_link_libraries(bench_web_scroll PRIVATE PkgConfig::XTST)
