@@ -4,6 +4,7 @@
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/net/QueryString.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
@@ -71,10 +72,7 @@ void ChildPageViewController::viewDidLoad()
     setUrlString(growthArchiveAddress());
     BaseWebViewController::viewDidLoad();
     std::weak_ptr<ChildPageViewController> weak = std::static_pointer_cast<ChildPageViewController>(shared_from_this());
-    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kArchiveBackImage), std::string(kArchiveBackImage), [weak] {
-        if (auto self = weak.lock())
-            self->gobackWebview();
-    }));
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::nullopt, std::string(kArchiveBackImage), std::string(kArchiveBackImage), platform::weakAction(weak, &ChildPageViewController::gobackWebview)));
     DBBusinessUtil::clearGeTuiInfoByServiceType("5", std::string("1"));
     OutsideServices::shared().issueReporter().setNetworkTracking(false);
 }

@@ -18,6 +18,7 @@
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/Label.h"
@@ -164,10 +165,7 @@ void LoginViewController::viewDidLoad()
 
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.addObserverForName(platform::ui::Keyboard::kWillShowNotification, [weak](const platform::Notification& note) {
-        if (auto self = weak.lock())
-            self->keyboardWillShow(note);
-    }, this);
+    center.addObserverForName(platform::ui::Keyboard::kWillShowNotification, platform::weakAction(weak, &LoginViewController::keyboardWillShow), this);
     center.addObserverForName(platform::ui::Keyboard::kWillHideNotification, [weak](const platform::Notification&) {
         if (auto self = weak.lock())
             self->keyboardWillHide();
@@ -487,10 +485,7 @@ void LoginViewController::requestConfiguration()
     std::weak_ptr<LoginViewController> weak = std::static_pointer_cast<LoginViewController>(shared_from_this());
     // Either outcome goes on, as a new task on the main queue.
     auto next = [weak] {
-        platform::dispatch::mainQueue().async([weak] {
-            if (auto self = weak.lock())
-                self->requestParentRecord();
-        });
+        platform::dispatch::mainQueue().async(platform::weakAction(weak, &LoginViewController::requestParentRecord));
     };
     CommonBusiness::getConfigInfoFromServer([next](const ConfigInfoResult&) { next(); },
                                             [next](const std::optional<std::string>&) { next(); });

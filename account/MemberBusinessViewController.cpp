@@ -4,6 +4,7 @@
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/CommonBusiness.h"
 #include "core/session/ParentInfoCenter.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/net/Url.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"
@@ -35,20 +36,11 @@ void MemberBusinessViewController::viewDidLoad()
     setTitle(kTextMemberBusinessTitle);
     std::weak_ptr<MemberBusinessViewController> weak = std::static_pointer_cast<MemberBusinessViewController>(shared_from_this());
     navigationItem().setLeftBarButtonItems({
-        itemWithTitle(std::string(kTextBack), std::string(kMemberBackImage), std::string(kMemberBackImage), [weak] {
-            if (auto self = weak.lock())
-                self->gobackWebview();
-        }),
-        itemWithTitle(std::string(kTextClose), std::nullopt, std::nullopt, [weak] {
-            if (auto self = weak.lock())
-                self->goback();
-        }),
+        itemWithTitle(std::string(kTextBack), std::string(kMemberBackImage), std::string(kMemberBackImage), platform::weakAction(weak, &MemberBusinessViewController::gobackWebview)),
+        itemWithTitle(std::string(kTextClose), std::nullopt, std::nullopt, platform::weakAction(weak, &MemberBusinessViewController::goback)),
     });
     webView()->bridge().registerHandler(kHandlerMemberBusinessOrder,
-        [weak](const std::string& data, platform::ui::WebViewBridge::ResponseCallback answer) {
-            if (auto self = weak.lock())
-                self->memberBusinessOrder(data, answer);
-        });
+        platform::weakAction(weak, &MemberBusinessViewController::memberBusinessOrder));
 }
 
 bool MemberBusinessViewController::memberBusinessOrder(const std::string&,

@@ -7,6 +7,7 @@
 #include "account/ResetPasswordViewController.h"
 #include "account/TimerHelper.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
 
@@ -59,10 +60,7 @@ void MessageVerifyViewController::viewDidLoad()
         if (auto self = weak.lock())
             flowparts::closeFlow(*self);
     }));
-    flowparts::onTap(m_resendLabel, [weak] {
-        if (auto self = weak.lock())
-            self->sendCodeTouched();
-    });
+    flowparts::onTap(m_resendLabel, platform::weakAction(weak, &MessageVerifyViewController::sendCodeTouched));
     m_messageVerifiedTextField->addTarget(platform::ui::Control::EditingChanged, [weak](platform::ui::Control&) {
         if (auto self = weak.lock()) {
             codeinput::cutCode(*self->m_messageVerifiedTextField);

@@ -17,6 +17,7 @@
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/GestureRecognizer.h"
@@ -365,10 +366,7 @@ void MineViewController::editIcon()
     picker->setTitle(kTextSelectPhotoTitle);
     picker->setNColumnCount(4);
     std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
-    picker->setSelectPhotoBlock([weak](const std::shared_ptr<const platform::Image>& picture) {
-        if (auto self = weak.lock())
-            self->uploadImage(picture);
-    });
+    picker->setSelectPhotoBlock(platform::weakAction(weak, &MineViewController::uploadImage));
     present(MainNavigationViewController::make(picker), true);
 }
 

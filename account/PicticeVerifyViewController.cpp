@@ -6,6 +6,7 @@
 #include "account/PhoneCodeCheck.h"
 #include "account/LoginBusiness.h"
 #include "account/MessageVerifyViewController.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
 
@@ -43,10 +44,7 @@ void PicticeVerifyViewController::viewDidLoad()
     setTitle(kTextForgotTitle);
     std::weak_ptr<PicticeVerifyViewController> weak =
         std::static_pointer_cast<PicticeVerifyViewController>(shared_from_this());
-    const auto reload = [weak] {
-        if (auto self = weak.lock())
-            self->loadPicture();
-    };
+    const auto reload = platform::weakAction(weak, &PicticeVerifyViewController::loadPicture);
     flowparts::onPictureCodeTap(m_picticeVerifyImageView, m_reloadLabel, reload);
     navigationItem().setLeftBarButtonItem(flowparts::closeItem([weak] {
         if (auto self = weak.lock())

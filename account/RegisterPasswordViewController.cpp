@@ -7,6 +7,7 @@
 #include "core/net/CommonBusiness.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/ChooseViewController.h"
 
@@ -88,10 +89,7 @@ void RegisterPasswordViewController::requestRights()
     CommonBusiness::getRMConfigFromServer(
         [weak](RightManagement&) {
             const auto next = [weak] {
-                platform::dispatch::mainQueue().async([weak] {
-                    if (auto self = weak.lock())
-                        self->requestParentRecord();
-                });
+                platform::dispatch::mainQueue().async(platform::weakAction(weak, &RegisterPasswordViewController::requestParentRecord));
             };
             CommonBusiness::getConfigInfoFromServer([next](const ConfigInfoResult&) { next(); },
                                                     [next](const std::optional<std::string>&) { next(); });

@@ -5,6 +5,7 @@
 #include "account/SessionEnd.h"
 #include "account/SettingBussiness.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/AlertController.h"
 #include "shell/OutsideServices.h"
 #include "ui/BarButtonItemFactory.h"
@@ -58,10 +59,7 @@ void RevisePasswordTableViewController::viewDidLoad()
     tableView()->setTableHeaderView(platform::ui::View::make({0, 0, platform::Screen::main().bounds().width(), 74}));
     std::weak_ptr<RevisePasswordTableViewController> weak =
         std::static_pointer_cast<RevisePasswordTableViewController>(shared_from_this());
-    m_saveItem = itemWithTitle(std::string(kTextSave), std::nullopt, std::nullopt, [weak] {
-        if (auto self = weak.lock())
-            self->savePassword();
-    });
+    m_saveItem = itemWithTitle(std::string(kTextSave), std::nullopt, std::nullopt, platform::weakAction(weak, &RevisePasswordTableViewController::savePassword));
     navigationItem().setRightBarButtonItem(m_saveItem);
 
     const double width = platform::Screen::main().bounds().width();

@@ -7,6 +7,7 @@
 #include "platform/foundation/Guarded.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
@@ -110,10 +111,7 @@ void SelectPhotoViewController::viewDidLoad()
     m_selectPhotoCollectView->registerCell(kSelectPhotoCellIdentifier, [] { return SelectPhotoCollectionViewCell::make(); });
     m_selectPhotoCollectView->setDataSource(weak);
     m_selectPhotoCollectView->setDelegate(weak);
-    navigationItem().setLeftBarButtonItem(itemWithTitle(std::string(kTextCancel), std::nullopt, std::nullopt, [weak] {
-        if (auto self = weak.lock())
-            self->popClick();
-    }));
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::string(kTextCancel), std::nullopt, std::nullopt, platform::weakAction(weak, &SelectPhotoViewController::popClick)));
     readAlbumList();
 }
 
@@ -239,14 +237,8 @@ void SelectPhotoViewController::pushCropper(const Picture& picture)
     const double width = view()->bounds().width();
     auto cropper = AvatarCropViewController::make(picture, platform::Rect{0, kCropTop, width, width}, kMaximumZoom);
     std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
-    cropper->setOnFinish([weak](const Picture& square) {
-        if (auto self = weak.lock())
-            self->cropperDidFinish(square);
-    });
-    cropper->setOnCancel([weak] {
-        if (auto self = weak.lock())
-            self->cropperDidCancel();
-    });
+    cropper->setOnFinish(platform::weakAction(weak, &SelectPhotoViewController::cropperDidFinish));
+    cropper->setOnCancel(platform::weakAction(weak, &SelectPhotoViewController::cropperDidCancel));
     if (auto navigation = navigationController())
         navigation->pushViewController(cropper, true);
 }
