@@ -314,9 +314,12 @@ void SafetySbusViewController::requestHolidays(const std::string& month)
     AttendanceParentsInterface interface;
     interface.init();
     interface.date = month;
-    auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
+    std::weak_ptr<SafetySbusViewController> weak = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
     AttendanceParentsBussiness::getAttendanceVacationListFromServerWithInterface(interface,
-        [self, month](const std::optional<HolidayModel>& plan) {
+        [weak, month](const std::optional<HolidayModel>& plan) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             // A late plan of a month paged away from would leave the shown month's rest days
             // open to taps: only the page's month is taken.
             if (SafetySbusDates::hhdateFormatter().string(self->m_calendarManager->date()) == month) {
@@ -325,9 +328,10 @@ void SafetySbusViewController::requestHolidays(const std::string& month)
             }
             self->reloadCalendar();
         },
-        [self](const std::optional<std::string>&) {
-            // The rest days already held stay.
-            self->reloadCalendar();
+        // The rest days already held stay.
+        [weak](const std::optional<std::string>&) {
+            if (auto self = weak.lock())
+                self->reloadCalendar();
         });
 }
 
@@ -401,10 +405,13 @@ void SafetySbusViewController::confirmHome()
     SafetySbusInterface interface;
     interface.init();
     interface.datetime = day;
-    auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
+    std::weak_ptr<SafetySbusViewController> weak = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
     m_confirmingHome = true;
     SafetySbusBussiness::postSafetyBusConfirmHomeFromServer(interface,
-        [self, generation](const RequestMethod::Reply&) {
+        [weak, generation](const RequestMethod::Reply&) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             self->m_confirmingHome = false;
             // Another day, or the same day read again, has replaced the list it was meant for.
             if (generation != self->m_dayGeneration)
@@ -413,7 +420,10 @@ void SafetySbusViewController::confirmHome()
             self->m_safeBusTableview->reloadData();
         },
         // A failed confirmation changes nothing and says nothing: the button stays for another tap.
-        [self](const std::optional<std::string>&) { self->m_confirmingHome = false; });
+        [weak](const std::optional<std::string>&) {
+            if (auto self = weak.lock())
+                self->m_confirmingHome = false;
+        });
 }
 
 void SafetySbusViewController::handleRedDotRemind()

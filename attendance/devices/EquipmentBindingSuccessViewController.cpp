@@ -9,6 +9,7 @@
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
@@ -50,14 +51,8 @@ void EquipmentBindingSuccessViewController::viewDidLoad()
 
     std::weak_ptr<EquipmentBindingSuccessViewController> weak =
         std::static_pointer_cast<EquipmentBindingSuccessViewController>(shared_from_this());
-    auto back = itemWithTitle(std::string(kTextBack), std::string(kImageBack), std::string(kImageBack), [weak] {
-        if (auto self = weak.lock())
-            self->gobackWebView();
-    });
-    auto close = itemWithTitle(std::string(kTextClose), std::string(), std::nullopt, [weak] {
-        if (auto self = weak.lock())
-            self->goback();
-    });
+    auto back = itemWithTitle(std::string(kTextBack), std::string(kImageBack), std::string(kImageBack), platform::weakAction(weak, &EquipmentBindingSuccessViewController::gobackWebView));
+    auto close = itemWithTitle(std::string(kTextClose), std::string(), std::nullopt, platform::weakAction(weak, &EquipmentBindingSuccessViewController::goback));
     navigationItem().setLeftBarButtonItems({back, close});
 }
 
@@ -80,10 +75,7 @@ void EquipmentBindingSuccessViewController::viewWillAppear(bool animated)
     } else if (type == kDeviceTypeWatch || type == kDeviceTypeBand) {
         std::weak_ptr<EquipmentBindingSuccessViewController> weak =
             std::static_pointer_cast<EquipmentBindingSuccessViewController>(shared_from_this());
-        navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kTextUnbind), std::nullopt, std::nullopt, [weak] {
-            if (auto self = weak.lock())
-                self->showAlert();
-        }));
+        navigationItem().setRightBarButtonItem(itemWithTitle(std::string(kTextUnbind), std::nullopt, std::nullopt, platform::weakAction(weak, &EquipmentBindingSuccessViewController::showAlert)));
     }
 }
 

@@ -2,6 +2,7 @@
 
 #include "attendance/devices/EquipmentBrandViewController.h"
 #include "attendance/devices/Keys.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 
@@ -27,10 +28,7 @@ void EquipmentBrandHomeViewController::setupTitleView()
         m_titleView = EquipmentHomeTitleView::make();
     std::weak_ptr<EquipmentBrandHomeViewController> weak =
         std::static_pointer_cast<EquipmentBrandHomeViewController>(shared_from_this());
-    m_titleView->equipmentClickBlock = [weak](bool showList) {
-        if (auto self = weak.lock())
-            self->showChild(showList);
-    };
+    m_titleView->equipmentClickBlock = platform::weakAction(weak, &EquipmentBrandHomeViewController::showChild);
     m_titleView->setDefaultType(0);
     navigationItem().setTitleView(m_titleView);
 }

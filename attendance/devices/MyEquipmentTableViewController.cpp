@@ -11,6 +11,7 @@
 #include "core/config/StrategyRule.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "ui/ImageNamed.h"
@@ -69,10 +70,7 @@ void MyEquipmentTableViewController::viewWillAppear(bool animated)
         m_header->removeFromSuperview();
     std::weak_ptr<MyEquipmentTableViewController> weak =
         std::static_pointer_cast<MyEquipmentTableViewController>(shared_from_this());
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto self = weak.lock())
-            self->getMyEquipmentData();
-    });
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &MyEquipmentTableViewController::getMyEquipmentData));
     m_header->attachTo(tableView());
     m_header->beginRefreshing();
 }
@@ -97,10 +95,7 @@ void MyEquipmentTableViewController::getMyEquipmentDataWithMyEquipmentInterface(
         std::static_pointer_cast<MyEquipmentTableViewController>(shared_from_this());
     auto strong = std::static_pointer_cast<MyEquipmentTableViewController>(shared_from_this());
     MyEquipmentBusiness::getMyEquipmentFromServerWithInterface(interface,
-        [weak](const std::vector<MyEquipmentResult>& devices) {
-            if (auto self = weak.lock())
-                self->takeDevices(devices);
-        },
+        platform::weakAction(weak, &MyEquipmentTableViewController::takeDevices),
         [strong](const std::optional<std::string>&) { strong->listFailed(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "attendance/devices/Keys.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "ui/ImageNamed.h"
 
 namespace vq {
@@ -80,10 +81,7 @@ void MySmartQRView::startLine()
     if (isLineRunning())
         return;
     std::weak_ptr<MySmartQRView> weak = std::static_pointer_cast<MySmartQRView>(shared_from_this());
-    m_timer = platform::dispatch::BeatTimer::scheduled(kLineTick, [weak] {
-        if (auto self = weak.lock())
-            self->show();
-    });
+    m_timer = platform::dispatch::BeatTimer::scheduled(kLineTick, platform::weakAction(weak, &MySmartQRView::show));
     m_timer->fire();
 }
 

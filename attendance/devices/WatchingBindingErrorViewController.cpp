@@ -5,6 +5,7 @@
 #include "core/Keys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "ui/BarButtonItemFactory.h"
@@ -53,10 +54,7 @@ void WatchingBindingErrorViewController::viewDidLoad()
     m_errorTipButton->setTitle(m_errorInfo);
     std::weak_ptr<WatchingBindingErrorViewController> weak =
         std::static_pointer_cast<WatchingBindingErrorViewController>(shared_from_this());
-    navigationItem().setLeftBarButtonItem(itemWithTitle(std::string(), std::string(kImageBack), std::string(kImageBack), [weak] {
-        if (auto self = weak.lock())
-            self->popClick();
-    }));
+    navigationItem().setLeftBarButtonItem(itemWithTitle(std::string(), std::string(kImageBack), std::string(kImageBack), platform::weakAction(weak, &WatchingBindingErrorViewController::popClick)));
     m_scanAgainButton->addTarget(platform::ui::Control::TouchUpInside, [weak](platform::ui::Control&) {
         if (auto self = weak.lock())
             self->popViewController();

@@ -8,6 +8,7 @@
 #include "core/util/UIHelpers.h"
 #include "platform/devices/CaptureDevice.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/OutsideServices.h"
@@ -80,10 +81,7 @@ void WatchingBingingQRViewController::startLines()
     if (!isLineRunning()) {
         std::weak_ptr<WatchingBingingQRViewController> weak =
             std::static_pointer_cast<WatchingBingingQRViewController>(shared_from_this());
-        m_timer = platform::dispatch::BeatTimer::scheduled(kLineTick, [weak] {
-            if (auto self = weak.lock())
-                self->show();
-        });
+        m_timer = platform::dispatch::BeatTimer::scheduled(kLineTick, platform::weakAction(weak, &WatchingBingingQRViewController::show));
         m_timer->fire();
     }
     // The masks start their own lines at their first layout; they come back here after a stop.

@@ -90,8 +90,7 @@ void TemperatureController::viewWillAppear(bool animated)
 void TemperatureController::loadDataFromServer()
 {
     m_todayArr.clear();
-    auto self = std::static_pointer_cast<TemperatureController>(shared_from_this());
-    std::weak_ptr<TemperatureController> weak = self;
+    std::weak_ptr<TemperatureController> weak = std::static_pointer_cast<TemperatureController>(shared_from_this());
     TemperatureTodayInterface today;
     today.init();
     TemperatureBusiness::getTemperatureFromServer(today,
@@ -103,7 +102,10 @@ void TemperatureController::loadDataFromServer()
     TemperatureHistoryInterface history;
     history.init();
     TemperatureBusiness::getTemperatureHistoryFromServer(history,
-        [self](TemperatureHistoryModel model) {
+        [weak](TemperatureHistoryModel model) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             self->m_tempDataArray = model.line;
             self->initChart();
             // A reply without a single count is a broken one: the counts shown stay.

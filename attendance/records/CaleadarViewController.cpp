@@ -15,6 +15,7 @@
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Screen.h"
+#include "platform/foundation/WeakAction.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
@@ -584,15 +585,9 @@ void CaleadarViewController::goTodayButtonhidden()
         return;
     }
     const auto weak = weakSelf();
-    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> items{itemWithTitle(kAttTextToday, [weak] {
-        if (auto self = weak.lock())
-            self->goToday();
-    })};
+    std::vector<std::shared_ptr<platform::ui::BarButtonItem>> items{itemWithTitle(kAttTextToday, platform::weakAction(weak, &CaleadarViewController::goToday))};
     if (isSmallPhone())
-        items.push_back(itemWithTitle(kAttTextAskLeave, [weak] {
-            if (auto self = weak.lock())
-                self->attendanceClike();
-        }));
+        items.push_back(itemWithTitle(kAttTextAskLeave, platform::weakAction(weak, &CaleadarViewController::attendanceClike)));
     navigationItem().setRightBarButtonItems(items);
 }
 
@@ -689,10 +684,7 @@ void CaleadarViewController::applyFold(bool unfolded)
     m_calendarManager->settings().weekModeEnabled = false;
     redraw();
     const auto weak = weakSelf();
-    platform::dispatch::after(kLeaveBarDelay, [weak] {
-        if (auto self = weak.lock())
-            self->askleaveHidden();
-    });
+    platform::dispatch::after(kLeaveBarDelay, platform::weakAction(weak, &CaleadarViewController::askleaveHidden));
 }
 
 void CaleadarViewController::askleaveHidden()

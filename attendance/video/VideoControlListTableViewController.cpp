@@ -8,6 +8,7 @@
 #include "core/net/PrivatePropertyInterfaceManager.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/WeakAction.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
@@ -56,10 +57,7 @@ void VideoControlListTableViewController::viewDidLoad()
     table->setContentOffset({0, -kTopBarsHeight});
     std::weak_ptr<VideoControlListTableViewController> weak =
         std::static_pointer_cast<VideoControlListTableViewController>(shared_from_this());
-    m_header = platform::ui::RefreshHeader::make([weak] {
-        if (auto self = weak.lock())
-            self->headerWithRefreshingInterface();
-    });
+    m_header = platform::ui::RefreshHeader::make(platform::weakAction(weak, &VideoControlListTableViewController::headerWithRefreshingInterface));
     m_header->attachTo(table);
     m_header->beginRefreshing();
 }
