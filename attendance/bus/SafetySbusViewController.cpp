@@ -368,6 +368,7 @@ void SafetySbusViewController::requestsafeBus(const std::string& day)
     SafetySbusInterface interface;
     interface.init();
     interface.datetime = day;
+    // Held strongly: the records read also clear the stored bus messages and the tab's dot.
     auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
     SafetySbusBussiness::getSafetyBusFromServer(interface,
         [self, day, generation](SafetySbusBussiness::Records records) {
