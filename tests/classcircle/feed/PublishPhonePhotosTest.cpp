@@ -199,3 +199,29 @@ TEST_F(PublishPhonePhotosTest, SendingWaitsForThePhotosFilesWithThePagePaintingA
 }
 
 }
+
+TEST_F(PublishPhonePhotosTest, APostWhosePageGoesWhileItsPhotosArePreparedIsStillSent)
+{
+    openPage(phonePhotos());
+    page->textView()->setText("页面走了也要发出去");
+    HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    ASSERT_TRUE(tester->tap("发送"));
+    tester->pump();
+    ASSERT_TRUE(page->isPreparingPhotos());
+    // The window and its page go (the session closed them) before the files are made.
+    std::weak_ptr<vq::PublishActivityViewController> gone = page;
+    tester.reset();
+    page.reset();
+    platform::ui::Application::sharedApplication().reset();
+    ASSERT_TRUE(gone.expired());
+
+    decoding.release();
+    ASSERT_TRUE(loop().runUntil([&] { return publishes() == 1 && vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty(); }, 60))
+        << publishes() << " published, " << uploads().size() << " uploads, " << vq::DBBusinessUtil::getAllSendClassnewsFromDB().size()
+        << " queued, files made: " << std::filesystem::exists(vq::tempClassNewsImageFolder());
+    EXPECT_EQ(uploads().size(), kPhotos);
+    const auto put = stub().requestLog().last("/vq/moments");
+    ASSERT_TRUE(put);
+    EXPECT_EQ(platform::Json::parse(put->body).at("content"), "页面走了也要发出去");
+}
