@@ -8,7 +8,9 @@
 #include "ui/BaseWebViewController.h"
 #include "ui/DateExtension.h"
 #include "ui/QXPhotoBrowser.h"
+#include "platform/foundation/FileUtil.h"
 #include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/OrientedPhoto.h"
 #include "tests/support/PhonePhoto.h"
 
 using platform::ui::IndexPath;
@@ -288,6 +290,46 @@ TEST_F(FamilyActiveDetailScreenTest, NinePhonePhotosArePreparedWhileTheScreenPai
     for (auto at = sent.find(measured); at != std::string::npos; at = sent.find(measured, at + 1))
         ++photos;
     EXPECT_EQ(photos, 9u) << sent;
+}
+
+TEST_F(FamilyActiveDetailScreenTest, LeavingWhileThePhonePhotosArePreparedStillHandsThemInAndTheScreenShowsItOnReturn)
+{
+    // Two phone photos stored as a phone held upright stores them, picked from the album.
+    ASSERT_TRUE(platform::files::makeFolders(album->albumPath()));
+    for (int i = 0; i < 2; ++i)
+        ASSERT_TRUE(platform::files::writeAtomically(album->albumPath() / ("IMG_" + std::to_string(i) + ".JPG"), vqtest::orientedPhotoJpeg(6)));
+    std::vector<vq::PublishMedia> picks;
+    for (const auto& asset : album->assets())
+        picks.push_back({album->image(asset, platform::PhotoLibrary::pickTarget()), asset});
+    ASSERT_EQ(picks.size(), 2u);
+    auto detail = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyDetailPath) == 1; }));
+    ASSERT_TRUE(detail->homeWorks().empty());
+
+    // The records wait for the held workers while the parent goes back.
+    vqtest::HeldDecodeQueue preparing;
+    ASSERT_TRUE(loop().runUntil([&] { return preparing.allTaken(); }));
+    detail->sendHomeworkWithAssets(picks);
+    tester->pump();
+    detail->navigationController()->popViewController(false);
+    tester->pump();
+    detail.reset();
+    EXPECT_EQ(requests(kFamilyHomeworkPath), 0u);
+
+    preparing.release();
+    ASSERT_TRUE(settleUntil([&] { return requests(kFamilyHomeworkPath) == 1; }));
+    EXPECT_EQ(requests("/upload"), 2u);
+    const auto sent = platform::json::parse(stub().requestLog().last(kFamilyHomeworkPath)->body);
+    ASSERT_TRUE(sent);
+    ASSERT_TRUE((*sent)["images"].is_array());
+    EXPECT_EQ((*sent)["images"].size(), 2u);
+    // Upright: a phone photo taken standing measures taller than wide.
+    for (const auto& image : (*sent)["images"])
+        EXPECT_LT(std::stod(image.value("imageWidth", "0")), std::stod(image.value("imageLength", "0"))) << image.dump();
+
+    auto back = openWithRecord(fixtureEntry("fa-1012"));
+    ASSERT_TRUE(settleUntil([&] { return !back->homeWorks().empty(); }));
+    EXPECT_EQ(back->homeWorks().size(), 1u);
 }
 
 TEST_F(FamilyActiveDetailScreenTest, TheCourseLinkOpensItsPage)
