@@ -2,7 +2,7 @@
 
 #include "account/MineKeys.h"
 #include "core/util/Helpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 

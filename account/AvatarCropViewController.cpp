@@ -2,7 +2,7 @@
 
 #include "account/MineKeys.h"
 #include "platform/devices/SquareCropper.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "ui/BarButtonItemFactory.h"
 

@@ -2,7 +2,7 @@
 
 #include "account/Keys.h"
 #include "account/TimerHelper.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/BarButtonItemFactory.h"

@@ -1,7 +1,7 @@
 #include "account/MineCollectionViewCell.h"
 
 #include "core/util/Helpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 

@@ -10,7 +10,7 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/net/UpdateLink.h"
 #include "core/util/Helpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageCache.h"
 #include "platform/web/BrowserSession.h"

@@ -13,7 +13,7 @@
 #include "core/store/StoreKeys.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/Application.h"

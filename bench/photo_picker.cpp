@@ -16,7 +16,7 @@
 #include "platform/devices/PhotoThumbnails.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"

@@ -4,7 +4,7 @@
 #include "classcircle/MomentAddresses.h"
 #include "classcircle/MomentScreen.h"
 #include "core/util/UIHelpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "ui/ColorHex.h"

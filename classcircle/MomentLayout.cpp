@@ -1,7 +1,7 @@
 #include "classcircle/MomentLayout.h"
 
 #include "classcircle/MomentAddresses.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/WebImageManager.h"
 
 namespace vq {

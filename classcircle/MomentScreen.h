@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <algorithm>
 

@@ -1,10 +1,10 @@
 #pragma once
 
 #include "core/push/TakenInMessages.h"
-#include "platform/devices/UserNotification.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/json/Json.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/UserNotification.h"
 
 #include <cstdint>
 #include <functional>

@@ -1,6 +1,6 @@
 #include "shell/CustomTabBar.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 
 namespace vq {

@@ -2,8 +2,8 @@
 
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/Color.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/PageControl.h"

@@ -1,7 +1,7 @@
 #include "shell/LaunchImages.h"
 
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "shell/PlaceholderViewController.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/View.h"
 
 namespace vq {

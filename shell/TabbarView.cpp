@@ -1,7 +1,7 @@
 #include "shell/TabbarView.h"
 
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ImageNamed.h"
 
 namespace vq {

@@ -3,9 +3,9 @@
 #include "ui/ColorHex.h"
 #include "ui/CommonCell.h"
 
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/Value.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TabBarController.h"

@@ -1,6 +1,6 @@
 #include "ui/BaseWebViewController.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 #include "ui/WebPageTexts.h"
 

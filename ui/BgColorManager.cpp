@@ -1,9 +1,9 @@
 #include "ui/BgColorManager.h"
 
 #include "platform/foundation/RecentlyUsed.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "ui/ColorHex.h"
 

@@ -1,6 +1,6 @@
 #include "ui/CostomErrorView.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"

@@ -1,7 +1,7 @@
 #include "ui/DeletePhotoBrowserViewController.h"
 
 #include "core/Keys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"

@@ -1,7 +1,7 @@
 #include "ui/LLInputToolBar.h"
 
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/graphics/Screen.h"
 
 namespace vq {
 

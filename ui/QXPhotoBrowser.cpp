@@ -1,6 +1,6 @@
 #include "ui/QXPhotoBrowser.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
 #include "ui/PhotoBrowsingMode.h"

@@ -1,6 +1,6 @@
 #include "ui/QXPhotoLoadingView.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/Hub.h"
 
 namespace vq {

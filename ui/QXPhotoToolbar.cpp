@@ -4,7 +4,7 @@
 #include "core/util/LeadingInteger.h"
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
 #include "ui/PhotoBrowsingMode.h"

@@ -1,7 +1,7 @@
 #include "ui/QXPhotoView.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/WebImageManager.h"
 #include "ui/PhotoBrowsingMode.h"

@@ -4,7 +4,7 @@
 #include "core/util/Helpers.h"
 #include "platform/foundation/Device.h"
 #include "platform/foundation/Regex.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/net/QueryString.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"

@@ -1,6 +1,6 @@
 #include "ui/WebviewProgressController.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 
 namespace vq {

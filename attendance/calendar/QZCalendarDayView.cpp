@@ -1,7 +1,7 @@
 #include "attendance/calendar/QZCalendarDayView.h"
 
 #include "attendance/calendar/QZCalendarManager.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
 
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "attendance/calendar/QZHorizontalCalendarView.h"
 
 #include "attendance/calendar/CalendarPagerGeometry.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 namespace vq {
 

@@ -2,7 +2,7 @@
 
 #include "attendance/devices/Keys.h"
 #include "core/config/EnvironmentConfigModel.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/ArticlePage.h"

@@ -1,8 +1,8 @@
 #include "attendance/devices/MySmartQRView.h"
 
 #include "attendance/devices/Keys.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ImageNamed.h"
 
 namespace vq {

@@ -4,7 +4,7 @@
 #include "attendance/devices/Keys.h"
 #include "attendance/devices/WatchingBingingQRViewController.h"
 #include "core/util/Helpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/OutsideServices.h"

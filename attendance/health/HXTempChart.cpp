@@ -2,9 +2,9 @@
 
 #include "attendance/health/HXTempGeometry.h"
 #include "attendance/health/Keys.h"
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "ui/ColorHex.h"
 

@@ -5,8 +5,8 @@
 #include "attendance/health/TemperatureBusiness.h"
 #include "platform/foundation/DateFormatter.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 #include "ui/TopBars.h"
 

@@ -2,8 +2,8 @@
 
 #include "attendance/health/Keys.h"
 #include "attendance/health/TemperatureBands.h"
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/Font.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 
 namespace vq {

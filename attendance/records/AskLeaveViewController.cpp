@@ -8,7 +8,7 @@
 #include "attendance/records/Tool.h"
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"

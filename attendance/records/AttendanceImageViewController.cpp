@@ -2,7 +2,7 @@
 
 #include "attendance/records/Keys.h"
 #include "core/util/Helpers.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ImageNamed.h"
 #include "ui/PhotoBrowsingMode.h"
 #include "ui/QXPhoto.h"

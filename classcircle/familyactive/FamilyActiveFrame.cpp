@@ -1,7 +1,7 @@
 #include "classcircle/familyactive/FamilyActiveFrame.h"
 
 #include "classcircle/familyactive/Keys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "ui/StringExtension.h"
 

@@ -1,6 +1,6 @@
 #include "classcircle/familyactive/FamilyActivePhotoGrid.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "classcircle/familyactive/FamilyActivePhotoGrid.h"
 #include "classcircle/familyactive/Keys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "ui/DateExtension.h"
 #include "ui/StringExtension.h"

@@ -2,7 +2,7 @@
 
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ImageNamed.h"
 
 namespace vq {

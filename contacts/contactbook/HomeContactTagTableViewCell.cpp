@@ -1,9 +1,9 @@
 #include "contacts/contactbook/HomeContactTagTableViewCell.h"
 
 #include "contacts/contactbook/Keys.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/Value.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/TableView.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"

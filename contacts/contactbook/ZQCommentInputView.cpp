@@ -1,9 +1,9 @@
 #include "contacts/contactbook/ZQCommentInputView.h"
 
 #include "contacts/contactbook/Keys.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Keyboard.h"
 #include "ui/ColorHex.h"

@@ -7,7 +7,7 @@
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Regex.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "ui/BarButtonItemFactory.h"

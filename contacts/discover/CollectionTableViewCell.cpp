@@ -1,7 +1,7 @@
 #include "contacts/discover/CollectionTableViewCell.h"
 
 #include "contacts/discover/DiscoverKeys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "ui/ColorHex.h"
 #include "ui/DateExtension.h"

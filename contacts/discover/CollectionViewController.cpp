@@ -9,7 +9,7 @@
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "ui/ColorHex.h"

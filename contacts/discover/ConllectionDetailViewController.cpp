@@ -1,7 +1,7 @@
 #include "contacts/discover/ConllectionDetailViewController.h"
 
 #include "contacts/discover/DiscoverKeys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/WebView.h"
 
 namespace vq {

@@ -1,7 +1,7 @@
 #include "contacts/discover/DiscoverBtnView.h"
 
 #include "contacts/discover/DiscoverKeys.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ImageNamed.h"
 
 namespace vq {

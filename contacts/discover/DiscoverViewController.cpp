@@ -5,7 +5,7 @@
 #include "contacts/discover/DiscoverKeys.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBar.h"

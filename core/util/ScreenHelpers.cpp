@@ -1,6 +1,6 @@
 #include "core/util/Helpers.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <algorithm>
 

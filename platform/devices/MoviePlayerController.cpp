@@ -4,8 +4,8 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/ThreadJoiner.h"
+#include "platform/graphics/Screen.h"
 #include "platform/net/Url.h"
 
 #include <algorithm>

@@ -1,7 +1,7 @@
 #include "platform/devices/MoviePlayerView.h"
 
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <cmath>
 

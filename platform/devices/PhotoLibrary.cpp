@@ -6,8 +6,8 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/ScaledImageFile.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/ImageDecodeQueue.h"
 
 #include <sys/stat.h>

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/devices/NotificationService.h"
-#include "platform/devices/UserNotification.h"
+#include "platform/ui/UserNotification.h"
 
 #include <functional>
 #include <memory>

@@ -1,7 +1,8 @@
 #include "platform/display/ScreenDescription.h"
 
-#include "platform/testing/ScreenTester.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/FrontScreen.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/View.h"
 #include "platform/ui/ViewController.h"
@@ -32,7 +33,7 @@ void describeViews(std::ostringstream& out, const std::shared_ptr<ui::View>& vie
     const Rect shown = frame.intersection(visible);
     if (shown.isEmpty())
         return;
-    if (auto text = testing::displayedText(*view); text && text->find_first_not_of(' ') != std::string::npos) {
+    if (auto text = ui::displayedText(*view); text && text->find_first_not_of(' ') != std::string::npos) {
         out << "text " << *text << '\t';
         describeRect(out, shown);
         out << '\n';
@@ -61,12 +62,11 @@ std::string describeScreen(const std::shared_ptr<ui::Window>& window, double sca
     out << "scale " << scale << '\n';
     if (!window)
         return out.str();
-    testing::ScreenTester tester{window};
-    if (auto top = tester.topController())
+    if (auto top = ui::frontController(*window))
         out << "screen " << top->className() << '\n';
-    out << "title " << tester.navigationTitle() << '\n';
-    if (auto alert = tester.alert()) {
-        out << "alert " << alert->title.value_or("") << '\t' << alert->message.value_or("") << '\n';
+    out << "title " << ui::frontNavigationTitle(*window) << '\n';
+    if (auto alert = std::dynamic_pointer_cast<ui::AlertController>(window->topPresentedViewController())) {
+        out << "alert " << alert->alertTitle().value_or("") << '\t' << alert->message().value_or("") << '\n';
     }
     window->layoutIfNeeded();
     describeViews(out, window, window->bounds());

@@ -1,7 +1,7 @@
 #include "platform/render/ViewRenderer.h"
 
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/ImageContext.h"
+#include "platform/graphics/Screen.h"
 #include "platform/render/PaintedGeometry.h"
 
 #include <cairo.h>

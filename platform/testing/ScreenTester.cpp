@@ -2,12 +2,13 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextLayout.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Control.h"
+#include "platform/ui/FrontScreen.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/KeyboardText.h"
 #include "platform/ui/Label.h"
@@ -46,41 +47,6 @@ void collectVisible(const std::shared_ptr<View>& view, const Rect& screen, std::
         collectVisible(child, screen, out);
 }
 
-// Into navigation stacks and selected tabs, down to the screen a person is looking at.
-std::shared_ptr<ViewController> frontContent(std::shared_ptr<ViewController> controller)
-{
-    while (controller) {
-        if (auto nav = std::dynamic_pointer_cast<NavigationController>(controller)) {
-            auto top = nav->topViewController();
-            if (!top)
-                return nav;
-            controller = top;
-        } else if (auto tabs = std::dynamic_pointer_cast<TabBarController>(controller)) {
-            auto selected = tabs->selectedViewController();
-            if (!selected)
-                return tabs;
-            controller = selected;
-        } else {
-            return controller;
-        }
-    }
-    return controller;
-}
-
-}
-
-std::optional<std::string> displayedText(const View& view)
-{
-    if (const auto* label = dynamic_cast<const Label*>(&view))
-        return label->text();
-    if (const auto* button = dynamic_cast<const Button*>(&view))
-        return button->currentTitle();
-    if (const auto* field = dynamic_cast<const TextField*>(&view))
-        // A secure field shows dots, never the password.
-        return field->hasText() ? field->displayedText() : field->placeholder();
-    if (const auto* text = dynamic_cast<const TextView*>(&view))
-        return text->text();
-    return std::nullopt;
 }
 
 ScreenTester::ScreenTester(std::shared_ptr<ViewController> root)
@@ -100,11 +66,7 @@ ScreenTester::ScreenTester(std::shared_ptr<Window> window)
 
 std::shared_ptr<ViewController> ScreenTester::topController() const
 {
-    auto top = m_window->topPresentedViewController();
-    // An alert sits over the screen; the screen is what lies under it.
-    while (top && std::dynamic_pointer_cast<AlertController>(top))
-        top = top->presentingViewController();
-    return frontContent(top);
+    return frontController(*m_window);
 }
 
 std::string ScreenTester::topScreenName() const
@@ -115,21 +77,7 @@ std::string ScreenTester::topScreenName() const
 
 std::string ScreenTester::navigationTitle() const
 {
-    auto top = m_window->topPresentedViewController();
-    while (top && std::dynamic_pointer_cast<AlertController>(top))
-        top = top->presentingViewController();
-    auto content = frontContent(top);
-    auto nav = content ? content->navigationController() : nullptr;
-    if (!nav || nav->isNavigationBarHidden())
-        return {};
-    if (auto view = nav->navigationBar()->titleView(); view && !view->isHidden()) {
-        if (auto text = displayedText(*view))
-            return *text;
-        for (const auto& child : view->subviews())
-            if (auto text = displayedText(*child))
-                return *text;
-    }
-    return nav->navigationBar()->titleLabel()->text();
+    return frontNavigationTitle(*m_window);
 }
 
 std::vector<std::shared_ptr<View>> ScreenTester::visibleViews() const

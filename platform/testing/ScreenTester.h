@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Geometry.h"
+#include "platform/ui/FrontScreen.h"
 #include "platform/ui/IndexPath.h"
 #include "platform/ui/PinchDriver.h"
 #include "platform/ui/TouchDriver.h"
@@ -133,8 +134,7 @@ private:
     ui::PinchDriver m_pinches;
 };
 
-// The text a view shows to a reader: a label's text, a button's title, a text input's text (dots
-// for a secure field) or, when empty, its placeholder. Nothing for other views.
-std::optional<std::string> displayedText(const ui::View&);
+// The text a view shows to a reader (see platform/ui/FrontScreen.h).
+using ui::displayedText;
 
 }

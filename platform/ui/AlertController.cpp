@@ -1,7 +1,7 @@
 #include "platform/ui/AlertController.h"
 
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/TouchHold.h"
 #include "platform/ui/Window.h"
 

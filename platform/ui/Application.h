@@ -1,6 +1,6 @@
 #pragma once
 
-#include "platform/devices/UserNotification.h"
+#include "platform/ui/UserNotification.h"
 
 #include <functional>
 #include <limits>

@@ -1,6 +1,6 @@
 #include "platform/ui/ImageViewWebCache.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <map>
 

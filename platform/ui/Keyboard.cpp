@@ -1,7 +1,7 @@
 #include "platform/ui/Keyboard.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Responder.h"
 
 #include <cstdio>

@@ -1,7 +1,7 @@
 #include "platform/ui/TabBarController.h"
 
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/WeakAction.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/View.h"
 #include "platform/ui/Window.h"

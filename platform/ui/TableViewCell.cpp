@@ -1,6 +1,6 @@
 #include "platform/ui/TableViewCell.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"

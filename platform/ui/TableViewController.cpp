@@ -1,6 +1,6 @@
 #include "platform/ui/TableViewController.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 namespace platform::ui {
 

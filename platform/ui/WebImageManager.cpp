@@ -1,7 +1,7 @@
 #include "platform/ui/WebImageManager.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 namespace platform::ui {
 

@@ -1,7 +1,7 @@
 #include "platform/ui/WebView.h"
 
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/GraphicsContext.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Touch.h"
 #include "platform/ui/WebViewPopups.h"
 

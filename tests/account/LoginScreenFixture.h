@@ -10,7 +10,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "account/LoginViewController.h"
 #include "platform/foundation/KeyedArchive.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Keyboard.h"

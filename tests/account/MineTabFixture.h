@@ -3,7 +3,7 @@
 #include "account/AccountScreens.h"
 #include "account/MineViewController.h"
 #include "core/push/DBBusinessUtil.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRegistry.h"

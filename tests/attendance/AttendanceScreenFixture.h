@@ -7,7 +7,7 @@
 #include "attendance/records/CaleadarViewController.h"
 #include "attendance/records/Keys.h"
 #include "core/net/RequestPaths.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressHUD.h"

@@ -11,7 +11,7 @@
 #include "platform/devices/FakePushTransport.h"
 #include "platform/foundation/Date.h"
 #include "platform/foundation/KeyedArchive.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/net/Reachability.h"
 #include "platform/testing/ScreenTester.h"

@@ -5,7 +5,7 @@
 #include "attendance/health/TemperatureController.h"
 #include "core/Keys.h"
 #include "core/net/RequestPaths.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/net/HttpSessionManager.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/ProgressHUD.h"

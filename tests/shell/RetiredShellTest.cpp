@@ -1,5 +1,5 @@
 #include "platform/foundation/Log.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"

@@ -7,10 +7,13 @@
 #include <regex>
 #include <set>
 #include <sstream>
+#include <tuple>
 
 namespace vqtest {
 
 namespace {
+
+const std::string kTestHarness = "platform/testing/";
 
 enum class Rank { Platform, CoreServices, Kit, Shell, Feature, Client, Server, Outside };
 
@@ -63,14 +66,23 @@ std::optional<std::string> layerBreak(const std::string& file, const std::string
     return std::nullopt;
 }
 
-// core/<folder>/... -> "<folder>"; a file at core/'s top -> "core"; nothing outside core services.
-std::optional<std::string> coreFolderOf(const std::string& path)
+// The folders whose sub-folders must not include each other in a cycle: core services and the
+// platform. "core/<folder>/..." -> {"core", "<folder>"}; a file at the top -> {"core", "core"}.
+struct SubFolder {
+    std::string top;
+    std::string name;
+    bool operator<(const SubFolder& other) const { return std::tie(top, name) < std::tie(other.top, other.name); }
+};
+
+std::optional<SubFolder> subFolderOf(const std::string& path)
 {
-    if (layerOf(path).rank != Rank::CoreServices)
+    const Rank rank = layerOf(path).rank;
+    if (rank != Rank::CoreServices && rank != Rank::Platform)
         return std::nullopt;
-    const std::string rest = path.substr(std::string("core/").size());
+    const std::string top = rank == Rank::CoreServices ? "core" : "platform";
+    const std::string rest = path.substr(top.size() + 1);
     const auto slash = rest.find('/');
-    return slash == std::string::npos ? std::string("core") : rest.substr(0, slash);
+    return SubFolder{top, slash == std::string::npos ? top : rest.substr(0, slash)};
 }
 
 struct IncludeLine {
@@ -139,8 +151,8 @@ std::vector<IncludeFinding> checkIncludes(const std::vector<SourceText>& files)
         paths.insert(file.path);
 
     std::vector<IncludeFinding> findings;
-    std::vector<IncludeLine> coreEdges;
-    Graph graph;
+    std::vector<IncludeLine> folderEdges;
+    std::map<std::string, Graph> graphs;
     for (const auto& file : files) {
         for (const auto& line : includesOf(file)) {
             if (!paths.count(line.include)) {
@@ -151,24 +163,31 @@ std::vector<IncludeFinding> checkIncludes(const std::vector<SourceText>& files)
                 findings.push_back({line.file, line.line, line.include, *broken});
                 continue;
             }
-            const auto from = coreFolderOf(line.file);
-            const auto to = coreFolderOf(line.include);
-            if (from && to && *from != *to) {
-                graph[*from].insert(*to);
-                coreEdges.push_back(line);
+            // The test harness drives the product; the product never leans on it. The client's tour
+            // (app/) walks the screens with it as the tests do.
+            if (line.include.rfind(kTestHarness, 0) == 0 && line.file.rfind(kTestHarness, 0) != 0
+                && layerOf(line.file).rank != Rank::Client) {
+                findings.push_back({line.file, line.line, line.include, "the product includes the test harness"});
+                continue;
+            }
+            const auto from = subFolderOf(line.file);
+            const auto to = subFolderOf(line.include);
+            if (from && to && from->top == to->top && from->name != to->name) {
+                graphs[from->top][from->name].insert(to->name);
+                folderEdges.push_back(line);
             }
         }
     }
     // An edge closes a cycle when its target leads back to its source.
-    for (const auto& edge : coreEdges) {
-        const std::string from = *coreFolderOf(edge.file);
-        const std::string to = *coreFolderOf(edge.include);
-        auto back = shortestPath(graph, to, from);
+    for (const auto& edge : folderEdges) {
+        const SubFolder from = *subFolderOf(edge.file);
+        const SubFolder to = *subFolderOf(edge.include);
+        auto back = shortestPath(graphs[from.top], to.name, from.name);
         if (back.empty())
             continue;
-        back.insert(back.begin(), from);
+        back.insert(back.begin(), from.name);
         findings.push_back({edge.file, edge.line, edge.include,
-            "core/" + from + " -> core/" + to + " closes the cycle " + joined(back)});
+            from.top + "/" + from.name + " -> " + to.top + "/" + to.name + " closes the cycle " + joined(back)});
     }
     return findings;
 }

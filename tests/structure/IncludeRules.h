@@ -16,8 +16,9 @@ struct SourceText {
 // repository root for a top-level folder).
 std::vector<SourceText> readSources(const std::filesystem::path& folder);
 
-// One `#include "..."` that breaks the layer order, names no file of the tree, or closes a cycle
-// between core's sub-folders.
+// One `#include "..."` that breaks the layer order, names no file of the tree, closes a cycle
+// between the sub-folders of core/ or of platform/, or brings the test harness
+// (platform/testing/) into the product.
 struct IncludeFinding {
     std::string file;
     int line = 0;

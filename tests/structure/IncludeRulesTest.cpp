@@ -92,3 +92,22 @@ TEST(IncludeRules, TheShellAndTheKitAreNoPartOfCoresFolderGraph)
     };
     EXPECT_TRUE(described(files).empty());
 }
+
+TEST(IncludeRules, PlatformFoldersKeepAnOrderAndTheProductLeavesTheHarnessAlone)
+{
+    const std::vector<SourceText> files{
+        {"platform/foundation/Clock.h", "#pragma once\n"},
+        {"platform/graphics/Geometry.h", "#pragma once\n#include \"platform/foundation/Clock.h\"\n"},
+        {"platform/foundation/Screen.h", "#pragma once\n#include \"platform/graphics/Geometry.h\"\n"},
+        {"platform/ui/View.h", "#pragma once\n#include \"platform/graphics/Geometry.h\"\n"},
+        {"platform/testing/ScreenTester.h", "#pragma once\n#include \"platform/ui/View.h\"\n"},
+        {"platform/display/ScreenDescription.cpp", "#include \"platform/testing/ScreenTester.h\"\n"},
+        {"ui/Hub.cpp", "#include \"platform/ui/View.h\"\n"},
+        {"app/TourMine.cpp", "#include \"platform/testing/ScreenTester.h\"\n"},
+    };
+    EXPECT_EQ(described(files), (std::vector<std::string>{
+        "platform/display/ScreenDescription.cpp:1: #include \"platform/testing/ScreenTester.h\": the product includes the test harness",
+        "platform/graphics/Geometry.h:2: #include \"platform/foundation/Clock.h\": platform/graphics -> platform/foundation closes the cycle graphics -> foundation -> graphics",
+        "platform/foundation/Screen.h:2: #include \"platform/graphics/Geometry.h\": platform/foundation -> platform/graphics closes the cycle foundation -> graphics -> foundation",
+    }));
+}

@@ -2,7 +2,7 @@
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "tests/ui/PhotoBrowserFixture.h"
 
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/PhotoBrowsingMode.h"
 #include "ui/QXPhotoLoadingView.h"
 

@@ -5,7 +5,7 @@
 #include "attendance/calendar/QZCalendarPageView.h"
 #include "attendance/calendar/QZHorizontalCalendarView.h"
 #include "attendance/calendar/QZVerticalCalendarView.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Label.h"
 #include "tests/attendance/AttendanceRoadFixture.h"
 #include "tests/support/MainLoopFixture.h"

@@ -6,7 +6,7 @@
 #include "attendance/devices/WatchingBingingQRViewController.h"
 #include "core/Keys.h"
 #include "core/net/RequestPaths.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/render/RetainedFrame.h"
 #include "platform/ui/AlertController.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"

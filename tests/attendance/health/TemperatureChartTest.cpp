@@ -1,7 +1,7 @@
 #include "attendance/health/HXTempChart.h"
 #include "attendance/health/HXTempGeometry.h"
 #include "attendance/health/TemperatureController.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Touch.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "attendance/health/TemperatureBands.h"
 #include "attendance/health/TemperatureView.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "ui/ColorHex.h"
 
 #include <gtest/gtest.h>

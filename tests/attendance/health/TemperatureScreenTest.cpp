@@ -5,7 +5,7 @@
 #include "shell/MainNavigationViewController.h"
 #include "core/net/RequestPaths.h"
 #include "platform/display/ScreenDescription.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Image.h"
 #include "platform/graphics/TextMeasure.h"

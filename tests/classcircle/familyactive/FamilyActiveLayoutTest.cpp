@@ -6,7 +6,7 @@
 #include "classcircle/familyactive/CoursePage.h"
 #include "classcircle/familyactive/Keys.h"
 #include "core/net/RequestEnvironment.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "tests/support/MainLoopFixture.h"
 #include "ui/StringExtension.h"

@@ -6,7 +6,7 @@
 #include "classcircle/familyactive/HomeworkHandIn.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/devices/PhotoPickerController.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ProgressHUD.h"

@@ -3,7 +3,7 @@
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/Window.h"

@@ -1,7 +1,7 @@
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ClassNewsResults.h"
 #include "classcircle/MomentLayout.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/json/JsonMapper.h"
 #include "tests/support/SandboxFixture.h"
 

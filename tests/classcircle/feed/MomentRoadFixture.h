@@ -3,7 +3,7 @@
 #include "classcircle/ClassNewsBusiness.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "tests/support/RequestRoadFixture.h"
 
 #include <string>

@@ -1,4 +1,4 @@
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/RepeatedText.h"
 #include "tests/ui/InkExtent.h"

@@ -5,7 +5,7 @@
 #include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "shell/MainNavigationViewController.h"

@@ -1,6 +1,6 @@
 #include "contacts/contactbook/ZQCommentInputView.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/Utf16.h"
+#include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"

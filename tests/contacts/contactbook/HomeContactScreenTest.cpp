@@ -4,7 +4,7 @@
 #include "contacts/contactbook/ZQCommentTableViewCell.h"
 #include "core/net/RequestPaths.h"
 #include "core/push/DBBusinessUtil.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Label.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
 #include "ui/DateExtension.h"

@@ -1,7 +1,7 @@
 #include "contacts/contactbook/HomeContactTagTableViewCell.h"
 #include "contacts/contactbook/ZQCommentTableViewCell.h"
 #include "core/session/UserInfoCenter.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
 #include "ui/TextMeasuring.h"
 

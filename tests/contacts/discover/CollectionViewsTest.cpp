@@ -2,7 +2,7 @@
 #include "contacts/discover/CollectionUrlView.h"
 #include "contacts/discover/DiscoverBtnView.h"
 #include "platform/display/ScreenDescription.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 #include "ui/StringExtension.h"
 

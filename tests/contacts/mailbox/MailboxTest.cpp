@@ -4,7 +4,7 @@
 #include "contacts/contactbook/ContactBookScreens.h"
 #include "core/config/RightManagement.h"
 #include "core/net/RequestPaths.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"

@@ -1,8 +1,8 @@
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Bundle.h"
-#include "platform/foundation/Screen.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/graphics/Screen.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <sys/stat.h>

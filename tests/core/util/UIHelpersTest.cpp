@@ -1,7 +1,7 @@
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Screen.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>

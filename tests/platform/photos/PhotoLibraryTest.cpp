@@ -2,7 +2,7 @@
 #include "platform/devices/PhotoRecords.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"

@@ -1,5 +1,5 @@
-#include "platform/foundation/Screen.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/Screen.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/AlertAction.h"
 #include "platform/ui/AlertController.h"

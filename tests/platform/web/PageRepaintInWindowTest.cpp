@@ -2,7 +2,7 @@
 #include "tests/platform/web/ShownWindow.h"
 
 #include "platform/display/DesktopWindow.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 #include <SDL.h>
 #include <glib.h>

@@ -3,7 +3,7 @@
 // page a wheel notch behind until something else happened.
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 #include "tests/platform/web/ShownWindow.h"

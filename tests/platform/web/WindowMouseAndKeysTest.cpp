@@ -3,7 +3,7 @@
 // step of the screen's that came due meanwhile are taken.
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/ViewController.h"

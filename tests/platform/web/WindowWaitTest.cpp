@@ -5,7 +5,7 @@
 // still ends a wait at once.
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 #include "tests/platform/web/ShownWindow.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/MainLoopFixture.h"

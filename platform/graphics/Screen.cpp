@@ -1,4 +1,4 @@
-#include "platform/foundation/Screen.h"
+#include "platform/graphics/Screen.h"
 
 namespace platform {
 
