@@ -86,6 +86,9 @@ bool AppDelegate::didFinishLaunching()
 {
     installShellSteps();
     platform::HttpClient::setReplyLimits(ClientSettings::shared().replyLimits());
+    // No screen shows yet: a bus screen the last session ended on must not keep bus pushes from
+    // opening it.
+    saveUserDefault(platform::Value(std::string()), kUserDefaultSafeBus);
     m_window = platform::ui::Window::make();
     m_window->setBackgroundColor(platform::Color::white());
     m_window->makeKeyAndVisible();

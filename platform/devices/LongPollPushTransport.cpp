@@ -1,12 +1,16 @@
 #include "platform/devices/LongPollPushTransport.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/Utf16.h"
 #include "platform/json/Json.h"
 #include "platform/net/HttpClient.h"
 #include "platform/net/QueryString.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -15,6 +19,62 @@ namespace {
 std::string secondsText(double seconds)
 {
     return std::to_string(static_cast<long>(seconds)) + " s";
+}
+
+// What one answer holds, read off the main thread.
+struct ReadAnswer {
+    bool wellFormed = false;
+    std::size_t bytes = 0;
+    std::vector<std::string> payloads;
+    std::size_t notText = 0;
+    std::size_t pastLimit = 0;
+};
+
+// The body with each JSON text of invalid UTF-8 written as null: the parser refuses the whole
+// body for one bad text, and a bad payload must spoil only itself.
+std::string withBadTextsAsNull(std::string_view body)
+{
+    std::string out;
+    out.reserve(body.size());
+    std::size_t at = 0;
+    while (at < body.size()) {
+        if (body[at] != '"') {
+            out.push_back(body[at++]);
+            continue;
+        }
+        std::size_t end = at + 1;
+        while (end < body.size() && body[end] != '"')
+            end += body[end] == '\\' ? 2 : 1;
+        if (end >= body.size()) {
+            out.append(body.substr(at));
+            break;
+        }
+        const auto text = body.substr(at, end + 1 - at);
+        out.append(platform::utf16::isValidUtf8(text) ? text : std::string_view("null"));
+        at = end + 1;
+    }
+    return out;
+}
+
+ReadAnswer readAnswerBody(std::string body)
+{
+    ReadAnswer answer;
+    answer.bytes = body.size();
+    if (!platform::utf16::isValidUtf8(body))
+        body = withBadTextsAsNull(body);
+    auto parsed = platform::json::parse(body);
+    if (!parsed || !parsed->is_object() || !parsed->contains("payloads") || !parsed->at("payloads").is_array())
+        return answer;
+    answer.wellFormed = true;
+    for (auto& payload : parsed->at("payloads")) {
+        if (!payload.is_string())
+            ++answer.notText;
+        else if (answer.payloads.size() == platform::LongPollPushTransport::kMaxPayloadsPerAnswer)
+            ++answer.pastLimit;
+        else
+            answer.payloads.push_back(std::move(payload.get_ref<std::string&>()));
+    }
+    return answer;
 }
 
 }
@@ -73,6 +133,13 @@ void LongPollPushTransport::stopCurrent()
         RunLoop::main().cancel(m_retry);
         m_retry = 0;
     }
+    if (m_slice) {
+        RunLoop::main().cancel(m_slice);
+        m_slice = 0;
+    }
+    m_takingAnswer = false;
+    m_handOver.clear();
+    m_handed = 0;
 }
 
 void LongPollPushTransport::poll()
@@ -92,49 +159,89 @@ void LongPollPushTransport::poll()
             if (!self || self->m_generation != generation)
                 return;
             self->m_task.reset();
-            const auto failure = self->takeAnswer(response, error, generation);
-            // The receiver may close or reopen; this poll's road ends then.
-            if (self->m_generation != generation)
-                return;
-            if (failure) {
-                self->failed(*failure);
-                return;
-            }
-            self->succeeded();
-            self->poll();
+            self->answered(response, error);
         });
 }
 
-std::optional<std::string> LongPollPushTransport::takeAnswer(const HttpResponse& response, const std::optional<HttpError>& error,
-    std::uint64_t generation)
+void LongPollPushTransport::answered(const HttpResponse& response, const std::optional<HttpError>& error)
 {
     if (error)
-        return "transport error: " + error->description;
+        return failed("transport error: " + error->description);
     if (response.status == 204) {
         // An empty answer long before the wait is up is no wait at all: polling again at once would spin.
-        if (m_waitSeconds > 0 && Clock::shared().now() - m_pollStarted >= m_waitSeconds / 2.0)
-            return std::nullopt;
-        return std::string("empty answer before the wait ended");
+        if (m_waitSeconds <= 0 || Clock::shared().now() - m_pollStarted < m_waitSeconds / 2.0)
+            return failed("empty answer before the wait ended");
+        succeeded();
+        return poll();
     }
     if (response.status != 200)
-        return "status " + std::to_string(response.status);
+        return failed("status " + std::to_string(response.status));
     if (response.body.empty())
-        return std::string("empty answer");
-    const auto body = json::parse(response.body);
-    const ParsedJson* payloads = body && body->is_object() && body->contains("payloads") ? &body->at("payloads") : nullptr;
-    if (!payloads || !payloads->is_array())
-        return "malformed answer (" + std::to_string(response.body.size()) + " bytes)";
-    for (const auto& payload : *payloads) {
-        if (!payload.is_string()) {
-            Log::write("push: dropped a malformed payload (not text)");
-            continue;
-        }
-        if (m_generation != generation)
-            break;
+        return failed("empty answer");
+    readAnswer(response.body);
+}
+
+void LongPollPushTransport::readAnswer(std::string body)
+{
+    m_takingAnswer = true;
+    std::weak_ptr<LongPollPushTransport> weak = weak_from_this();
+    const std::uint64_t generation = m_generation;
+    dispatch::globalQueue().async([weak, generation, body = std::move(body)]() mutable {
+        auto answer = std::make_shared<ReadAnswer>(readAnswerBody(std::move(body)));
+        RunLoop::main().post([weak, generation, answer] {
+            auto self = weak.lock();
+            if (!self || self->m_generation != generation || !self->m_takingAnswer)
+                return;
+            if (!answer->wellFormed) {
+                self->m_takingAnswer = false;
+                return self->failed("malformed answer (" + std::to_string(answer->bytes) + " bytes)");
+            }
+            for (std::size_t i = 0; i < answer->notText; ++i)
+                Log::write("push: dropped a malformed payload (not UTF-8 text)");
+            if (answer->pastLimit > 0)
+                Log::write("push: dropped " + std::to_string(answer->pastLimit) + " payloads past the "
+                    + std::to_string(kMaxPayloadsPerAnswer) + " one answer may hand over");
+            self->handOver(std::move(answer->payloads));
+        });
+    });
+}
+
+void LongPollPushTransport::handOver(std::vector<std::string> payloads)
+{
+    m_handOver = std::move(payloads);
+    m_handed = 0;
+    handSlice();
+}
+
+void LongPollPushTransport::handSlice()
+{
+    auto self = shared_from_this();
+    const std::uint64_t generation = m_generation;
+    const std::size_t end = std::min(m_handed + kPayloadsPerSlice, m_handOver.size());
+    while (m_handed < end) {
+        auto payload = std::move(m_handOver[m_handed++]);
         if (auto receiver = m_receiver)
-            receiver(payload.get<std::string>());
+            receiver(std::move(payload));
+        // The receiver may close or reopen; this answer's road ends then.
+        if (m_generation != generation)
+            return;
     }
-    return std::nullopt;
+    if (m_handed < m_handOver.size()) {
+        std::weak_ptr<LongPollPushTransport> weak = self;
+        m_slice = RunLoop::main().schedule(kSlicePauseSeconds, [weak, generation] {
+            auto transport = weak.lock();
+            if (!transport || transport->m_generation != generation)
+                return;
+            transport->m_slice = 0;
+            transport->handSlice();
+        });
+        return;
+    }
+    m_handOver.clear();
+    m_handed = 0;
+    m_takingAnswer = false;
+    succeeded();
+    poll();
 }
 
 void LongPollPushTransport::succeeded()

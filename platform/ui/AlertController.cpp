@@ -69,6 +69,13 @@ bool AlertController::addAction(const std::shared_ptr<AlertAction>& action)
     return true;
 }
 
+void AlertController::setPreferredAction(std::shared_ptr<AlertAction> action)
+{
+    if (action && std::find(m_actions.begin(), m_actions.end(), action) == m_actions.end())
+        return;
+    m_preferredAction = std::move(action);
+}
+
 std::shared_ptr<TextField> AlertController::addTextField(const std::function<void(TextField&)>& configure)
 {
     if (m_style != Style::Alert)
@@ -144,16 +151,11 @@ std::shared_ptr<AlertAction> AlertController::returnAction() const
     // An alert of one button ("好的") has one answer, whatever the button's style.
     if (m_actions.size() == 1)
         return m_actions.front();
-    std::shared_ptr<AlertAction> only;
-    for (const auto& a : m_actions) {
-        if (a->style() == AlertAction::Style::Cancel)
-            continue;
-        // Of several choices none is the obvious answer to a bare Return.
-        if (only)
-            return nullptr;
-        only = a;
-    }
-    return only;
+    // Of several, a parent still typing must not answer by Return: only the one the alert marks
+    // as safe, and never one that destroys.
+    if (m_preferredAction && m_preferredAction->style() != AlertAction::Style::Destructive)
+        return m_preferredAction;
+    return nullptr;
 }
 
 std::shared_ptr<AlertAction> AlertController::cancelAction() const

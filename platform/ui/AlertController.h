@@ -20,7 +20,7 @@ class Window;
 // over what is below. A tap on an action dismisses the alert, then runs the action's handler.
 // While it is up it holds the keyboard: the input focused below loses it, and gets it back when
 // the alert goes unless something else took it meanwhile. With a hardware keyboard, Return runs
-// its only action (of one) or its only action that is not the cancel one, and Escape its cancel
+// its only action (of one) or its preferred action, never a destructive one, and Escape its cancel
 // action.
 class AlertController : public ViewController {
 public:
@@ -48,6 +48,9 @@ public:
     // A second cancel action is refused (returns false), as the platform does.
     bool addAction(const std::shared_ptr<AlertAction>&);
     const std::vector<std::shared_ptr<AlertAction>>& actions() const { return m_actions; }
+    // The safe answer of several, the one Return runs; it must be one of the alert's actions.
+    const std::shared_ptr<AlertAction>& preferredAction() const { return m_preferredAction; }
+    void setPreferredAction(std::shared_ptr<AlertAction>);
     // Buttons in the order they are shown (the cancel action last on a sheet, first of two on an alert).
     std::vector<std::shared_ptr<AlertAction>> displayedActions() const;
     const std::vector<std::shared_ptr<Button>>& actionButtons() const { return m_buttons; }
@@ -76,6 +79,7 @@ private:
     std::optional<std::string> m_message;
     Style m_style;
     std::vector<std::shared_ptr<AlertAction>> m_actions;
+    std::shared_ptr<AlertAction> m_preferredAction;
     std::shared_ptr<View> m_panel;
     std::shared_ptr<Label> m_titleLabel;
     std::shared_ptr<Label> m_messageLabel;

@@ -12,6 +12,7 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <cstdlib>
 #include <memory>
 
 namespace platform::web {
@@ -64,6 +65,8 @@ WebKitWebContext* makeContext(const std::filesystem::path& data)
         webkit_web_context_set_sandbox_enabled(context, TRUE);
         // The service terms are file pages of the bundle.
         webkit_web_context_add_path_to_sandbox(context, Sandbox::bundle().c_str(), TRUE);
+        // The engine leaves each web process's sandbox folder behind; they go with this process.
+        std::atexit(removeSandboxInstanceFolders);
     }
     else
         Log::write("web: the web process sandbox cannot start on this machine (bubblewrap or user namespaces missing); pages load without it");

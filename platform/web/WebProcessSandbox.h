@@ -6,4 +6,9 @@ namespace platform::web {
 // tried once by running bubblewrap the way the engine does. Without it pages still load.
 bool webProcessSandboxWorks();
 
+// Removes what the sandbox made for this process's web processes and leaves behind: the folders
+// "webkit-<pid>-<n>" under the user's runtime folder's ".flatpak" (the cache folder without a
+// runtime folder). Others' are left alone.
+void removeSandboxInstanceFolders();
+
 }

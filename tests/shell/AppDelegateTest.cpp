@@ -450,6 +450,23 @@ TEST_F(Launch, LeavingTheForegroundEmptiesTheScreenFlags)
     EXPECT_TRUE(vq::OutsideServices::shared().pushClient()->isBackgroundMode()) << "after the background";
 }
 
+// The last session ended while the bus screen showed, its flag kept: in the new one a bus push
+// still opens the bus screen.
+TEST_F(Launch, ABusPushOpensTheBusScreenAfterASessionThatEndedOnIt)
+{
+    signIn();
+    vq::saveUserDefault(Value(std::string(vq::kUserDefaultSafeBus)), vq::kUserDefaultSafeBus);
+    launch();
+    ASSERT_EQ(rootName(), "TabBarViewController");
+    ASSERT_TRUE(transport->deliver(R"({"service_type":"7","operate_type":"1","item_id":"bus-1","summary_content":"王小明已下车"})"));
+    ASSERT_TRUE(loop().runUntil([&] {
+        auto top = delegate->window()->topPresentedViewController();
+        auto nav = std::dynamic_pointer_cast<ui::NavigationController>(top);
+        return nav && std::dynamic_pointer_cast<vq::SafetyBusScreenFields>(nav->topViewController());
+    }));
+    EXPECT_EQ(vq::DBBusinessUtil::getGeTuiInfoByServiceType("7", std::nullopt).size(), 0u) << "shown, so cleared";
+}
+
 TEST_F(Launch, TerminateEndsTheSubscriptions)
 {
     launch();

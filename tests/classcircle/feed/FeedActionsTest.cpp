@@ -3,11 +3,14 @@
 #include "core/config/RightManagement.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
+#include "platform/display/InputTranslator.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
+#include "tests/support/EditingKeys.h"
 
 #include <algorithm>
 
@@ -179,6 +182,26 @@ TEST_F(FeedActionsTest, CancellingTheDeletionKeepsTheMoment)
     ASSERT_TRUE(alert()->tapAction("取消"));
     settle();
     EXPECT_EQ(feed->cellList().front()->moment_id, id);
+}
+
+// A parent still typing when the question comes up must not delete by Return; Escape cancels.
+TEST_F(FeedActionsTest, ReturnOnTheDeletionQuestionDeletesNothing)
+{
+    const auto id = addOwnMoment();
+    open();
+    platform::display::InputTranslator input(
+        std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
+    feed->deleteButtonClike(0);
+    const auto asked = alert();
+    ASSERT_TRUE(asked);
+    input.key(vqtest::keys::kReturn);
+    settle();
+    EXPECT_EQ(alert(), asked) << "still asking";
+    input.key(vqtest::keys::kEscape);
+    settle();
+    EXPECT_FALSE(alert());
+    EXPECT_EQ(feed->cellList().front()->moment_id, id);
+    EXPECT_TRUE(stub().momentBoard().findOne(id, kChildId));
 }
 
 TEST_F(FeedActionsTest, TheServerRefusesToDeleteSomeoneElsesMomentAndTheRowStays)

@@ -515,6 +515,8 @@ struct AlertKeyCase {
     // The action that runs, or none (the alert stays).
     std::string runs;
     std::string disabled = {};
+    // The action the alert marks as its safe answer, if any.
+    std::string preferred = {};
 };
 
 void PrintTo(const AlertKeyCase& c, std::ostream* out)
@@ -533,6 +535,8 @@ TEST_P(AlertKeys, ReturnAndEscapeAnswerTheAlert)
         auto action = AlertAction::make(title, style, [&ran, title = title](AlertAction&) { ran.push_back(title); });
         action->setEnabled(title != c.disabled);
         alert->addAction(action);
+        if (title == c.preferred)
+            alert->setPreferredAction(action);
     }
     ASSERT_TRUE(window->rootViewController()->present(alert, true));
     input->key(c.key);
@@ -547,6 +551,7 @@ TEST_P(AlertKeys, ReturnAndEscapeAnswerTheAlert)
 
 using Action = AlertAction::Style;
 const std::vector<std::pair<std::string, Action>> kDeleteActions{{"取消", Action::Cancel}, {"删除", Action::Destructive}};
+const std::vector<std::pair<std::string, Action>> kConfirmActions{{"取消", Action::Cancel}, {"确定", Action::Default}};
 const std::vector<std::pair<std::string, Action>> kOkOnly{{"确定", Action::Default}};
 const std::vector<std::pair<std::string, Action>> kCancelOnly{{"好的", Action::Cancel}};
 const std::vector<std::pair<std::string, Action>> kPhotoSheet{
@@ -554,7 +559,11 @@ const std::vector<std::pair<std::string, Action>> kPhotoSheet{
 constexpr KeyPress kControlReturn{KeyPress::kReturn, KeyPress::kControl};
 
 INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, ::testing::Values(
-    AlertKeyCase{"ReturnRunsTheOneActionBesideCancel", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "删除"},
+    AlertKeyCase{"ReturnDeletesNothing", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, ""},
+    AlertKeyCase{"ReturnConfirmsNothingOfTwo", AlertController::Style::Alert, kConfirmActions, vqtest::keys::kReturn, ""},
+    AlertKeyCase{"ReturnRunsTheSafeDefault", AlertController::Style::Alert, kConfirmActions, vqtest::keys::kReturn, "取消", "", "取消"},
+    AlertKeyCase{"ReturnRunsAPreferredDefaultAction", AlertController::Style::Alert, kConfirmActions, vqtest::keys::kReturn, "确定", "", "确定"},
+    AlertKeyCase{"ReturnRunsNoPreferredDestructiveAction", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "", "", "删除"},
     AlertKeyCase{"EscapeCancels", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kEscape, "取消"},
     AlertKeyCase{"ReturnRunsTheOnlyAction", AlertController::Style::Alert, kOkOnly, vqtest::keys::kReturn, "确定"},
     AlertKeyCase{"ReturnRunsTheOnlyActionThoughItCancels", AlertController::Style::Alert, kCancelOnly, vqtest::keys::kReturn, "好的"},
@@ -562,7 +571,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, ::testing::Values(
     AlertKeyCase{"EscapeWithoutCancelLeavesTheAlert", AlertController::Style::Alert, kOkOnly, vqtest::keys::kEscape, ""},
     AlertKeyCase{"ReturnPicksNoneOfASheetsChoices", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kReturn, ""},
     AlertKeyCase{"EscapeCancelsASheet", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kEscape, "取消"},
-    AlertKeyCase{"ReturnRunsNoDisabledAction", AlertController::Style::Alert, kDeleteActions, vqtest::keys::kReturn, "", "删除"},
+    AlertKeyCase{"ReturnRunsNoDisabledAction", AlertController::Style::Alert, kConfirmActions, vqtest::keys::kReturn, "", "确定", "确定"},
     AlertKeyCase{"ControlReturnIsNoAnswer", AlertController::Style::Alert, kOkOnly, kControlReturn, ""},
     AlertKeyCase{"OtherKeysAreNoAnswer", AlertController::Style::Alert, kOkOnly, vqtest::keys::kTab, ""}),
     [](const ::testing::TestParamInfo<AlertKeyCase>& row) { return std::string(row.param.name); });
