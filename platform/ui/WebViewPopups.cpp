@@ -50,7 +50,9 @@ void presentPageDialog(const View& webView, const PageDialog& dialog, PageDialog
         field = alert->addTextField([&](TextField& text) { text.setText(dialog.defaultText); });
     if (dialog.kind != PageDialog::Kind::Alert)
         alert->addAction(AlertAction::make(kTextCancel, AlertAction::Style::Cancel, [shared](AlertAction&) { (*shared)(false, {}); }));
-    alert->addAction(AlertAction::make(kTextOK, AlertAction::Style::Default, [shared, field](AlertAction&) {
+    // An alert's one button is its only answer: Escape gives it as Return does.
+    const auto okStyle = dialog.kind == PageDialog::Kind::Alert ? AlertAction::Style::Cancel : AlertAction::Style::Default;
+    alert->addAction(AlertAction::make(kTextOK, okStyle, [shared, field](AlertAction&) {
         auto text = field.lock();
         (*shared)(true, text ? text->text() : std::string());
     }));

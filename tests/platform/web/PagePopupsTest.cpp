@@ -76,11 +76,15 @@ TEST_F(PagePopups, ScriptDialogsShowAsTheClientsAlertAndThePageGetsTheAnswer)
         const char* script;
         const char* message;
         std::vector<std::string> buttons;
+        // A button clicked, or a key pressed.
         const char* tapped;
         const char* answer;
     };
     const std::vector<Case> cases{
         {"alert('已保存'); document.getElementById('out').textContent = 'after';", "已保存", {"确定"}, "确定", "after"},
+        {"alert('已保存'); document.getElementById('out').textContent = 'after';", "已保存", {"确定"}, "Escape", "after"},
+        {"alert('已保存'); document.getElementById('out').textContent = 'after';", "已保存", {"确定"}, "Return", "after"},
+        {"document.getElementById('out').textContent = String(confirm('删除吗?'));", "删除吗?", {"取消", "确定"}, "Escape", "false"},
         {"document.getElementById('out').textContent = String(confirm('删除吗?'));", "删除吗?", {"取消", "确定"}, "确定", "true"},
         {"document.getElementById('out').textContent = String(confirm('删除吗?'));", "删除吗?", {"取消", "确定"}, "取消", "false"},
         {"document.getElementById('out').textContent = String(prompt('名字', '小明'));", "名字", {"取消", "确定"}, "确定", "小明"},
@@ -100,7 +104,13 @@ TEST_F(PagePopups, ScriptDialogsShowAsTheClientsAlertAndThePageGetsTheAnswer)
         EXPECT_FALSE(alert()->alertTitle());
         EXPECT_EQ(buttons(), c.buttons);
         EXPECT_EQ(toolkitWindows(), windows) << "no engine dialog outside the window";
-        tapAlertButton(c.tapped);
+        if (c.tapped == std::string("Escape") || c.tapped == std::string("Return")) {
+            auto shownAlert = alert();
+            input->key({c.tapped == std::string("Escape") ? platform::ui::KeyPress::kEscape : platform::ui::KeyPress::kReturn, 0});
+            ASSERT_TRUE(waitFor([&] { return alert() != shownAlert; }));
+        } else {
+            tapAlertButton(c.tapped);
+        }
         ASSERT_TRUE(waitFor([&] { return out() == c.answer; })) << out();
     }
 }
