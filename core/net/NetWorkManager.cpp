@@ -90,6 +90,19 @@ void NetWorkManager::requestWithHttpMethod(long httpMethod, const std::string& u
     }
 }
 
+void NetWorkManager::readingWithHttpMethod(long httpMethod, const std::string& url, const Parameters& params,
+                                           Reading reading, Failure failure)
+{
+    static constexpr const char* kMethods[] = {"GET", "POST", "PUT", "DELETE"};
+    if (httpMethod < 0 || httpMethod > 3)
+        return;
+    platform::HttpSessionManager().sendReading(kMethods[httpMethod], url, params,
+        [reading = std::move(reading)](const platform::HttpResponse& response) -> std::function<void()> {
+            return reading ? reading(response.body) : nullptr;
+        },
+        std::move(failure));
+}
+
 void NetWorkManager::GET(const std::string& url, const Parameters& params, Success success, Failure failure)
 {
     platform::HttpSessionManager().GET(url, params, bytesTo(std::move(success)), std::move(failure));

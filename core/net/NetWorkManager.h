@@ -35,6 +35,10 @@ public:
 
     // Method code 0 GET, 1 POST, 2 PUT, 3 DELETE; any other code sends nothing and calls nothing.
     void requestWithHttpMethod(long httpMethod, const std::string& url, const Parameters& params, Success, Failure);
+    // The same, the reply bytes read off the main thread: `reading` returns the step the main
+    // thread then runs with what it read.
+    using Reading = std::function<std::function<void()>(const std::string& reply)>;
+    void readingWithHttpMethod(long httpMethod, const std::string& url, const Parameters& params, Reading, Failure);
 
     void GET(const std::string& url, const Parameters& params, Success, Failure);
     void POST(const std::string& url, const Parameters& params, Success, Failure);

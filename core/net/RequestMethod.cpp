@@ -56,21 +56,8 @@ bool isValidateUrl(const std::string& text)
     return true;
 }
 
-// Replies larger than this are parsed on the global queue, so a big list does not stall the screens.
+// Replies larger than this are read on the global queue, so a big list does not stall the screens.
 constexpr std::size_t kLargeReplyBytes = 64 * 1024;
-
-// Parses the text and hands the value to `then` on the main loop.
-void parseThen(std::string text, std::function<void(std::optional<platform::ParsedJson>)> then)
-{
-    if (text.size() <= kLargeReplyBytes) {
-        then(platform::json::parse(text));
-        return;
-    }
-    platform::dispatch::globalQueue().async([text = std::move(text), then = std::move(then)] {
-        auto parsed = std::make_shared<std::optional<platform::ParsedJson>>(platform::json::parse(text));
-        platform::dispatch::mainQueue().async([parsed, then] { then(std::move(*parsed)); });
-    });
-}
 
 // Whether a parent has signed in since a request went out under `sentUnder`. Its reply would
 // then reach the new parent's tables, or end their session on the old one's code.
@@ -98,11 +85,13 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
         parameters = envelopeParameters(parameters, httpMethod);
 
     // The transport drops a method code other than 0 to 3 without calling back.
-    PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->requestWithHttpMethod(httpMethod,
+    PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->readingWithHttpMethod(httpMethod,
         address(request), parameters,
-        [success, failure, sessionToken](const std::string& reply) {
-            if (!signedInSince(sessionToken))
-                handleReply(reply, success, failure);
+        [success, failure, sessionToken](const std::string& reply) -> std::function<void()> {
+            return [read = std::make_shared<ReadReply>(readReply(reply)), success, failure, sessionToken] {
+                if (!signedInSince(sessionToken))
+                    finishReply(std::move(*read), success, failure);
+            };
         },
         [failure, sessionToken](const platform::HttpError&) {
             if (!signedInSince(sessionToken))
@@ -171,39 +160,55 @@ RequestMethod::Json RequestMethod::envelopeParameters(const Json& paras, int htt
 
 void RequestMethod::handleReply(std::string body, Success success, Failure failure)
 {
-    parseThen(std::move(body), [success = std::move(success), failure = std::move(failure)](auto parsed) {
-        handleParsedReply(std::move(parsed), success, failure);
-    });
+    if (body.size() <= kLargeReplyBytes) {
+        finishReply(readReply(body), success, failure);
+        return;
+    }
+    // The callbacks move on with the result, so what they hold is let go on the main thread.
+    platform::dispatch::globalQueue().async(
+        [body = std::move(body), success = std::move(success), failure = std::move(failure)]() mutable {
+            platform::dispatch::mainQueue().async([read = std::make_shared<ReadReply>(readReply(body)),
+                                                     success = std::move(success), failure = std::move(failure)] {
+                finishReply(std::move(*read), success, failure);
+            });
+        });
 }
 
-void RequestMethod::handleParsedReply(std::optional<Reply> parsed, const Success& success, const Failure& failure)
+RequestMethod::ReadReply RequestMethod::readReply(std::string_view body)
 {
-    if (!parsed || !parsed->is_object()) {
+    using Outcome = ReadReply::Outcome;
+    auto parsed = platform::json::parse(body);
+    if (!parsed || !parsed->is_object())
+        return {};
+    const auto cipherText = parsed->find("encrypt");
+    if (cipherText == parsed->end() || !cipherText->is_string())
+        return {Outcome::Read, std::move(parsed)};
+    const auto plain = EncryptionUtil::DecryptWithDES(cipherText->get_ref<const std::string&>());
+    if (isEmptyText(plain))
+        return {Outcome::DecipherFailed, std::nullopt};
+    auto inner = platform::json::parse(*plain);
+    if (!inner || !inner->is_object())
+        return {};
+    return {Outcome::Read, std::move(inner)};
+}
+
+void RequestMethod::finishReply(ReadReply read, const Success& success, const Failure& failure)
+{
+    switch (read.outcome) {
+    case ReadReply::Outcome::Unreadable:
         if (failure)
             failure(std::nullopt);
         return;
-    }
-    const auto cipherText = parsed->find("encrypt");
-    if (cipherText == parsed->end() || !cipherText->is_string()) {
-        handleStatus(*parsed, success, failure);
-        return;
-    }
-    const auto plain = EncryptionUtil::DecryptWithDES(cipherText->get_ref<const std::string&>());
-    if (isEmptyText(plain)) {
+    case ReadReply::Outcome::DecipherFailed:
         AuthenticationBusiness::getSecretKeyFromServer(nullptr, nullptr);
         platform::Log::write(kDecryptFailedLine);
         if (failure)
             failure(std::string(kDecryptFailedText));
         return;
+    case ReadReply::Outcome::Read:
+        handleStatus(*read.reply, success, failure);
+        return;
     }
-    parseThen(*plain, [success, failure](auto inner) {
-        if (!inner || !inner->is_object()) {
-            if (failure)
-                failure(std::nullopt);
-            return;
-        }
-        handleStatus(*inner, success, failure);
-    });
 }
 
 void RequestMethod::handleStatus(const Reply& reply, const Success& success, const Failure& failure)

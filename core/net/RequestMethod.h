@@ -9,6 +9,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -60,8 +61,19 @@ public:
     // checked, then exactly one of the callbacks. Any bytes are taken.
     static void handleReply(std::string body, Success, Failure);
 
+    // What a reply's envelope holds, read off the main thread: the reply (the inner one of an
+    // enciphered envelope), or why there is none. Each text is parsed once.
+    struct ReadReply {
+        enum class Outcome { Unreadable, DecipherFailed, Read };
+        Outcome outcome = Outcome::Unreadable;
+        std::optional<Reply> reply;
+    };
+    // Any thread: parses, and deciphers under the stored key (read afresh).
+    static ReadReply readReply(std::string_view body);
+
 private:
-    static void handleParsedReply(std::optional<Reply> parsed, const Success&, const Failure&);
+    // Main thread: the codes checked, then exactly one of the callbacks.
+    static void finishReply(ReadReply read, const Success&, const Failure&);
     static void handleStatus(const Reply& reply, const Success&, const Failure&);
     static void handleTransportFailure(const Failure&);
     static std::string address(const std::string& request);

@@ -4,6 +4,7 @@
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/ThreadJoiner.h"
 #include "platform/graphics/Screen.h"
 #include "platform/net/Url.h"
@@ -93,6 +94,7 @@ void MoviePlayerController::setMaximumFrameSize(int pixelWidth, int pixelHeight)
 
 void MoviePlayerController::startSession()
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     m_session = std::make_shared<Session>();
     if (m_maxFrameWidth > 0 && m_maxFrameHeight > 0) {
         m_session->maxWidth = m_maxFrameWidth;

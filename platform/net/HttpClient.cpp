@@ -1,7 +1,9 @@
 #include "platform/net/HttpClient.h"
 
 #include "platform/foundation/ContendedYield.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/ShortTurns.h"
 
 #include <curl/curl.h>
@@ -28,6 +30,8 @@ struct HttpTransfer {
     std::uint64_t id = 0;
     HttpRequest request;
     HttpClient::Completion completion;
+    // Set in place of the completion: reads the reply off the main thread.
+    HttpClient::ReplyReader reader;
     HttpClient::Progress progress;
     HttpClient::Progress uploadProgress;
     CURL* easy = nullptr;
@@ -348,6 +352,25 @@ bool openBodyFile(HttpTransfer& transfer, const std::filesystem::path& path)
     return true;
 }
 
+// A large body is read on the global queue, so one big reply does not hold every other transfer.
+void readOffMain(HttpClient::ReplyReader reader, HttpResponse response, std::optional<HttpError> error)
+{
+    const bool large = response.body.size() > HttpClient::kReadOnNetworkThreadBytes;
+    auto readThenReply = [reader = std::move(reader), response = std::move(response), error = std::move(error)]() mutable {
+        auto step = reader(response, error);
+        // The reader goes along: what it holds (a screen, perhaps) is let go on the main thread.
+        RunLoop::main().post([step = std::move(step), reader = std::move(reader)] {
+            if (step)
+                step();
+            PendingWork::end();
+        });
+    };
+    if (large)
+        dispatch::globalQueue().async(std::move(readThenReply));
+    else
+        readThenReply();
+}
+
 // The completion runs on the main loop; the pending count drops only after it ran. A reply file
 // is closed first, so the completion finds it whole.
 void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
@@ -357,6 +380,10 @@ void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
         transfer.bodyFile = nullptr;
         if (!closed && !error)
             error = cannotWrite();
+    }
+    if (transfer.reader) {
+        readOffMain(std::move(transfer.reader), std::move(transfer.response), std::move(error));
+        return;
     }
     RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
                              error = std::move(error)] {
@@ -528,6 +555,18 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion comp
     return start(std::move(request), std::move(completion), std::move(options));
 }
 
+std::shared_ptr<HttpTask> HttpClient::startReading(HttpRequest request, ReplyReader reader)
+{
+    auto transfer = std::make_unique<HttpTransfer>();
+    transfer->id = m_engine->nextId++;
+    transfer->request = std::move(request);
+    transfer->reader = std::move(reader);
+    auto task = std::make_shared<HttpTask>(transfer->id);
+    PendingWork::begin();
+    m_engine->enqueue(std::move(transfer));
+    return task;
+}
+
 std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion completion, TransferOptions options)
 {
     auto transfer = std::make_unique<HttpTransfer>();
@@ -548,6 +587,7 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion comp
 
 void HttpClient::perform(HttpRequest request, Completion completion)
 {
+    VQ_DCHECK_NOT_ON_MAIN_THREAD();
     HttpTransfer transfer;
     transfer.id = m_engine->nextId++;
     transfer.request = std::move(request);

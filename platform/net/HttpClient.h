@@ -45,6 +45,12 @@ public:
         std::optional<std::filesystem::path> bodyFile;
     };
 
+    // Reads the reply off the main thread where the transfer ends (the network thread; the
+    // global queue for a body over kReadOnNetworkThreadBytes) and returns the step the main run
+    // loop then runs with what it read, so the main thread gets a finished value.
+    using ReplyReader = std::function<std::function<void()>(const HttpResponse&, const std::optional<HttpError>&)>;
+    static constexpr std::size_t kReadOnNetworkThreadBytes = 64 * 1024;
+
     static HttpClient& shared();
 
     // Thread-safe; applies to requests started afterwards.
@@ -54,6 +60,7 @@ public:
     // Callable from any thread. Each request counts as PendingWork until its completion has run.
     std::shared_ptr<HttpTask> start(HttpRequest, Completion, Progress = {});
     std::shared_ptr<HttpTask> start(HttpRequest, Completion, TransferOptions);
+    std::shared_ptr<HttpTask> startReading(HttpRequest, ReplyReader);
     // The same transfer run on the calling thread, which it blocks until the reply is in; the
     // completion still runs on the main run loop. For background threads that would only wait for
     // the network thread anyway: it spares them the hand-off. Never call it on the main thread.

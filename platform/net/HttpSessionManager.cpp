@@ -15,25 +15,29 @@ bool parametersGoInQuery(const std::string& method)
     return method == "GET" || method == "HEAD" || method == "DELETE";
 }
 
+// Why a reply is not taken: the transport's error, or a status outside 200 to 299.
+std::optional<HttpError> refusalOf(const HttpResponse& response, const std::optional<HttpError>& transportError)
+{
+    if (transportError)
+        return transportError;
+    if (response.isSuccessStatus())
+        return std::nullopt;
+    HttpError error;
+    error.code = HttpError::Code::BadServerResponse;
+    error.status = response.status;
+    error.body = response.body;
+    error.description = "request failed with status " + std::to_string(response.status);
+    return error;
+}
+
 // Hands the raw reply to success for a status of 200 to 299, else the error to failure.
 HttpClient::Completion accepting(HttpSessionManager::Success success, HttpSessionManager::Failure failure)
 {
     return [success = std::move(success), failure = std::move(failure)](const HttpResponse& response,
                                                                       const std::optional<HttpError>& transportError) {
-        if (transportError) {
+        if (auto refusal = refusalOf(response, transportError)) {
             if (failure)
-                failure(*transportError);
-            return;
-        }
-        if (!response.isSuccessStatus()) {
-            if (failure) {
-                HttpError error;
-                error.code = HttpError::Code::BadServerResponse;
-                error.status = response.status;
-                error.body = response.body;
-                error.description = "request failed with status " + std::to_string(response.status);
-                failure(error);
-            }
+                failure(*refusal);
             return;
         }
         if (success)
@@ -86,6 +90,21 @@ std::shared_ptr<HttpTask> HttpSessionManager::send(const std::string& method, co
                                                    const Parameters& parameters, Success success, Failure failure)
 {
     return HttpClient::shared().start(makeRequest(method, url, parameters), accepting(std::move(success), std::move(failure)));
+}
+
+std::shared_ptr<HttpTask> HttpSessionManager::sendReading(const std::string& method, const std::string& url,
+                                                          const Parameters& parameters, Reading reading, Failure failure)
+{
+    return HttpClient::shared().startReading(makeRequest(method, url, parameters),
+        [reading = std::move(reading), failure = std::move(failure)](const HttpResponse& response,
+            const std::optional<HttpError>& transportError) -> std::function<void()> {
+            if (auto refusal = refusalOf(response, transportError)) {
+                if (!failure)
+                    return nullptr;
+                return [failure, refusal = std::move(*refusal)] { failure(refusal); };
+            }
+            return reading ? reading(response) : nullptr;
+        });
 }
 
 std::shared_ptr<HttpTask> HttpSessionManager::GET(const std::string& url, const Parameters& parameters, Success success, Failure failure)

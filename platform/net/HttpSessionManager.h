@@ -35,6 +35,11 @@ public:
     // Multipart form POST: the parameters as form fields, then what `constructingBody` appends.
     std::shared_ptr<HttpTask> POST(const std::string& url, const Parameters&, const ConstructingBody&, Success, Failure);
     std::shared_ptr<HttpTask> send(const std::string& method, const std::string& url, const Parameters&, Success, Failure);
+    // Off the main thread, reads an accepted reply and returns the step the main loop runs with
+    // what it read (HttpClient::ReplyReader); failure runs on the main loop as above.
+    using Reading = std::function<std::function<void()>(const HttpResponse&)>;
+    std::shared_ptr<HttpTask> sendReading(const std::string& method, const std::string& url, const Parameters&, Reading,
+                                          Failure);
 
     // The request as it will be sent.
     HttpRequest makeRequest(const std::string& method, const std::string& url, const Parameters&) const;

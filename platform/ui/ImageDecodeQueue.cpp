@@ -1,6 +1,7 @@
 #include "platform/ui/ImageDecodeQueue.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/SequenceChecker.h"
 
 namespace platform::ui {
 
@@ -19,6 +20,7 @@ void ImageDecodeQueue::decode(Decode decode, Delivery done)
 
 std::shared_ptr<const Image> ImageDecodeQueue::decodeAndWait(const Decode& decode)
 {
+    VQ_DCHECK_NOT_ON_MAIN_THREAD();
     auto finished = std::make_shared<dispatch::Semaphore>(0);
     auto image = std::make_shared<std::shared_ptr<const Image>>();
     shared().async([decode, finished, image] {

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <mutex>
+#include <source_location>
+#include <thread>
+
+namespace platform {
+
+// Whether a call comes from the one thread an object lives on, as Chromium's sequence checker.
+// Bound to the first thread that asks; detach() lets the next asker bind it (an object made on
+// one thread and handed to the one it lives on). Use it through the VQ_DCHECK macros below: Debug
+// builds check and a call from the wrong thread ends the process with a line saying where, so a
+// test fails on it; Release builds check nothing.
+class SequenceChecker {
+public:
+    bool calledOnValidSequence() const;
+    void detach();
+
+private:
+    mutable std::mutex m_mutex;
+    mutable std::thread::id m_owner;
+};
+
+// Whether the caller is the main run loop's thread (false while the loop has no thread yet).
+bool onMainThread();
+
+// Writes "thread rule broken: <rule> at <file>:<line> (<function>)" and aborts.
+[[noreturn]] void threadRuleBroken(const char* rule, std::source_location where = std::source_location::current());
+
+}
+
+#ifdef NDEBUG
+#define VQ_DCHECK_CALLED_ON_VALID_SEQUENCE(checker) ((void)(checker))
+#define VQ_DCHECK_ON_MAIN_THREAD() ((void)0)
+#define VQ_DCHECK_NOT_ON_MAIN_THREAD() ((void)0)
+#else
+#define VQ_DCHECK_CALLED_ON_VALID_SEQUENCE(checker) \
+    ((checker).calledOnValidSequence() ? (void)0 : ::platform::threadRuleBroken("called on another thread than its own"))
+#define VQ_DCHECK_ON_MAIN_THREAD() \
+    (::platform::onMainThread() ? (void)0 : ::platform::threadRuleBroken("main thread only"))
+#define VQ_DCHECK_NOT_ON_MAIN_THREAD() \
+    (!::platform::onMainThread() ? (void)0 : ::platform::threadRuleBroken("never on the main thread"))
+#endif
