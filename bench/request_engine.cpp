@@ -3,7 +3,8 @@
 // reply on one kept handle (its connection reused, as the engine reuses its own). A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both), from requests
 // of the two taken in turn. The enciphered reply is also measured against a floor that deciphers
 // it as the engine must (nettle's Base64 and DES, then nlohmann): on 4 KB that work is about a
-// quarter of the request, and bare libcurl does none of it.
+// quarter of the request, and bare libcurl does none of it. A 1 MB enciphered reply against the
+// same floor shows the large reply's road (read off the main thread once, then handed over).
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/RequestEnvironment.h"
@@ -38,18 +39,20 @@ namespace {
 
 constexpr const char* kPlainPath = "/vq/moments";
 constexpr const char* kCipherPath = "/vq/moments/findOne";
+constexpr const char* kLargeCipherPath = "/vq/moments/findAll";
 
 std::unique_ptr<vq::server::StandInServer> g_server;
 
-// A 4 KB envelope of class-circle moments.
-vq::server::Json replyOf4k()
+// An envelope of class-circle moments of about `bytes`.
+vq::server::Json replyOf(std::size_t bytes)
 {
     vq::server::Json moments = vq::server::Json::array();
-    std::size_t size = 0;
-    for (int i = 0; size < 4000; ++i) {
+    // "[]" and a comma between two moments.
+    std::size_t size = 1;
+    for (int i = 0; size < bytes; ++i) {
         moments.push_back({{"moment_id", "m" + std::to_string(i)}, {"content", "今天我们去公园春游，小朋友们都很开心"},
                            {"creator_name", "王老师"}, {"praise_count", std::to_string(i % 7)}});
-        size = moments.dump().size();
+        size += moments.back().dump().size() + 1;
     }
     return {{"return_code", "0"}, {"error_code", ""}, {"error_msg", ""}, {"des_expired", "0"}, {"moments", moments}};
 }
@@ -70,13 +73,16 @@ void setUp()
 
     g_server = std::make_unique<vq::server::StandInServer>(std::string(VQ_SOURCE_DIR) + "/server/fixtures");
     g_server->start(0);
-    const auto reply = replyOf4k();
+    const auto reply = replyOf(4000);
     vq::server::ForcedReply plain;
     plain.body = reply.dump();
     g_server->forceReply(kPlainPath, plain);
     vq::server::ForcedReply enciphered;
     enciphered.body = vq::server::Envelope::enciphered(reply, g_server->cipher()).dump();
     g_server->forceReply(kCipherPath, enciphered);
+    vq::server::ForcedReply large;
+    large.body = vq::server::Envelope::enciphered(replyOf(1024 * 1024), g_server->cipher()).dump();
+    g_server->forceReply(kLargeCipherPath, large);
     vq::RequestEnvironment::updateConfig({{"env_configs", {{"api_endpoint", g_server->baseUrl()}}}});
 }
 
@@ -166,25 +172,28 @@ std::string secretKey()
     return platform::UserDefaults::standardUserDefaults().stringForKey(vq::kUserDefaultSecretKey).value_or("");
 }
 
-void BM_CurlEncipheredDeciphered(benchmark::State& state)
+void curlDeciphered(benchmark::State& state, const char* path)
 {
     setUp();
     const std::string key = secretKey();
-    const std::string url = bareUrl(kCipherPath);
+    const std::string url = bareUrl(path);
     for (auto _ : state) {
         if (!decipherDirectly(fetch(url), key))
             state.SkipWithError("the reply did not decipher");
     }
 }
 
+constexpr int kPairs = 1001;
+// A 1 MB sample takes some 50 times as long.
+constexpr int kLargePairs = 101;
+
 // Each engine benchmark against its floor, one request of each in turn.
 void comparePaired(const RatioReporter& reporter)
 {
-    constexpr int kPairs = 1001;
     auto paired = [&reporter](const char* row, const char* ours, const char* floor, const std::function<void()>& oursSample,
-                      const std::function<void()>& floorSample, const char* against, double aim) {
+                      const std::function<void()>& floorSample, const char* against, double aim, int pairs = kPairs) {
         if (reporter.ratio(ours, floor) > 0)
-            PairedRatio::print(row, ours, PairedRatio::measure(oursSample, floorSample, kPairs), against, aim);
+            PairedRatio::print(row, ours, PairedRatio::measure(oursSample, floorSample, pairs), against, aim);
     };
     const std::string plainUrl = bareUrl(kPlainPath);
     const std::string cipherUrl = bareUrl(kCipherPath);
@@ -194,18 +203,27 @@ void comparePaired(const RatioReporter& reporter)
         "bare libcurl GET", 0);
     paired("request engine, enciphered / libcurl + deciphering", "BM_EngineEnciphered", "BM_CurlEncipheredDeciphered", [] { engineRequestOnce(kCipherPath); },
         [&] { decipherDirectly(fetch(cipherUrl), key); }, "libcurl GET + nettle/nlohmann decipher", 1.3);
+    const std::string largeUrl = bareUrl(kLargeCipherPath);
+    paired("request engine, 1 MB enciphered / libcurl + deciphering", "BM_EngineEncipheredLarge", "BM_CurlEncipheredDecipheredLarge",
+        [] { engineRequestOnce(kLargeCipherPath); }, [&] { decipherDirectly(fetch(largeUrl), key); },
+        "libcurl GET + nettle/nlohmann decipher", 1.3, kLargePairs);
 }
 
 void BM_EnginePlain(benchmark::State& state) { engineRequest(state, kPlainPath); }
 void BM_CurlPlain(benchmark::State& state) { bareCurl(state, kPlainPath); }
 void BM_EngineEnciphered(benchmark::State& state) { engineRequest(state, kCipherPath); }
 void BM_CurlEnciphered(benchmark::State& state) { bareCurl(state, kCipherPath); }
+void BM_CurlEncipheredDeciphered(benchmark::State& state) { curlDeciphered(state, kCipherPath); }
+void BM_EngineEncipheredLarge(benchmark::State& state) { engineRequest(state, kLargeCipherPath); }
+void BM_CurlEncipheredDecipheredLarge(benchmark::State& state) { curlDeciphered(state, kLargeCipherPath); }
 
 BENCHMARK(BM_EnginePlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurlPlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_EngineEnciphered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurlEnciphered)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_CurlEncipheredDeciphered)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_EngineEncipheredLarge)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_CurlEncipheredDecipheredLarge)->Unit(benchmark::kMillisecond);
 
 }
 
