@@ -64,6 +64,8 @@ struct ClassNewsModel {
     std::string completionShuoshuo;
     std::vector<RegexFind> attributedDataZK;
     std::weak_ptr<ImageHeightDelegate> mydelegate;
+    // The single photo's load for its height: nobody needs it once the record is gone.
+    std::shared_ptr<void> photoHeightLoad;
 
     // Sets completionShuoshuo, attributedDataZK and islessLimit; returns the text height, folded
     // unless `unfold`. The width is not used: the text is laid out at the screen width - 81.

@@ -262,7 +262,7 @@ void ClassNewsTableViewCell::layoutSinglePhoto(const std::shared_ptr<std::vector
         pictures->push_back(m_oneImageUrl);
         std::weak_ptr<platform::ui::ImageView> weakView = bigImageView;
         platform::ui::setImageWithURL(bigImageView, m_oneImageUrl, imageWithName(std::string(kImagePlaceHolderBack)),
-            platform::ui::WebImageManager::RetryFailed,
+            platform::ui::WebImageManager::RetryFailed | platform::ui::WebImageManager::KeepRefusals,
             [weakView](std::shared_ptr<const platform::Image> image, const std::optional<platform::HttpError>&,
                        platform::ui::ImageCache::CacheType, const std::string&) {
                 auto view = weakView.lock();

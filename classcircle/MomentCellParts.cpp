@@ -111,7 +111,8 @@ void addPhotoTiles(const ClassNewsModel& record, platform::ui::View& area,
             showUnsentPhoto(photo, record.unsentImages[i].imagePath.value_or(""), pictures);
         } else if (i < record.images.size()) {
             platform::ui::setImageWithURL(photo, thumbnailAddress(record.images[i], 1.5 * side),
-                imageWithName(std::string(kImagePlaceHolderBack)), platform::ui::WebImageManager::RetryFailed);
+                imageWithName(std::string(kImagePlaceHolderBack)),
+                platform::ui::WebImageManager::RetryFailed | platform::ui::WebImageManager::KeepRefusals);
             pictures->push_back(fullPhotoAddress(record.images[i]));
         }
         photo->setTag(static_cast<long>(i));

@@ -1,6 +1,7 @@
 #include "classcircle/MomentLayout.h"
 
 #include "classcircle/MomentAddresses.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/WebImageManager.h"
 
@@ -15,8 +16,8 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
     // Decoded as the row's photo view asks for it, so the row's load finds this decode in the cache.
     const double side = ClassNewsModel::kSinglePhotoSide;
     const auto target = platform::DecodeTarget::forView({side, side}, platform::Screen::main().scale(), platform::DecodeTarget::Fit::Cover);
-    platform::ui::WebImageManager::sharedManager().loadImage(fullPhotoAddress(record->images.front()),
-        platform::ui::WebImageManager::RetryFailed, target, {},
+    auto load = platform::ui::WebImageManager::sharedManager().loadImage(fullPhotoAddress(record->images.front()),
+        platform::ui::WebImageManager::RetryFailed | platform::ui::WebImageManager::KeepRefusals, target, {},
         [weak](std::shared_ptr<const platform::Image> image, const std::optional<platform::HttpError>&,
                platform::ui::ImageCache::CacheType, const std::string&) {
             auto self = weak.lock();
@@ -31,6 +32,10 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
             if (auto delegate = self->mydelegate.lock())
                 delegate->finishedImageHeight(*self);
         });
+    // Let go on the main thread, wherever the record's last holder drops it.
+    record->photoHeightLoad = std::shared_ptr<void>(nullptr, [load = std::move(load)](void*) {
+        platform::dispatch::mainQueue().async([load] { load->cancel(); });
+    });
     return record->showImageHeight;
 }
 

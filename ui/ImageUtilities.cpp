@@ -367,7 +367,7 @@ platform::Size downloadImageSizeWithURL(const std::string& url, const SyncFetch&
     }
     if (const auto whole = fetch(url, {})) {
         if (const auto image = imageWithData2(*whole, 1)) {
-            cache.storeImage(image, *whole, url, true);
+            cache.storeImage(image, std::make_shared<const std::string>(*whole), url, true);
             return image->size();
         }
     }

@@ -174,7 +174,7 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
         if (usable(surface)) {
             cairo_surface_flush(surface);
             const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface), w,
-                cairo_image_surface_get_stride(surface), h, TJPF_BGRA, 0);
+                cairo_image_surface_get_stride(surface), h, TJPF_BGRA, TJFLAG_LIMITSCANS);
             // A warning (a truncated tail, say) still leaves a usable picture, as on the phone.
             if (rc == 0 || tjGetErrorCode(handle) == TJERR_WARNING) {
                 cairo_surface_mark_dirty(surface);

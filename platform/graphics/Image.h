@@ -63,7 +63,9 @@ public:
     // A decoded picture holds at most this many pixels (64 MiB), about twice what a 4K desktop
     // screen shows at once. A larger JPEG is decoded scaled down to fit (its scale shrinks with it,
     // so its size in points stays); a larger PNG, or a progressive JPEG (whose decoder holds the
-    // whole picture whatever the output size), is refused.
+    // whole picture whatever the output size), is refused. A progressive JPEG of more scans than
+    // libjpeg-turbo's limit (500) is refused too: each scan is another pass over the whole
+    // picture, so a decode's work is bounded by its pixels and that limit.
     static constexpr long long kMaxPixels = 4096LL * 4096;
 
     Image(std::shared_ptr<cairo_surface_t>, double scale, EdgeInsets caps);

@@ -145,7 +145,7 @@ std::shared_ptr<const Image> decodeJpeg(const fs::path& file, Target target)
         if (auto surface = newSurface(w, h)) {
             cairo_surface_flush(surface.get());
             const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface.get()), w,
-                cairo_image_surface_get_stride(surface.get()), h, TJPF_BGRA, 0);
+                cairo_image_surface_get_stride(surface.get()), h, TJPF_BGRA, TJFLAG_LIMITSCANS);
             // A warning (a truncated tail, say) still leaves a usable picture.
             if (rc == 0 || tjGetErrorCode(handle) == TJERR_WARNING)
                 result = imageOf(std::move(surface));

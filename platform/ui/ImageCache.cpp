@@ -58,19 +58,19 @@ std::filesystem::path ImageCache::cachePathForKey(const std::string& key) const
     return diskCachePath() / crypto::md5Hex(key);
 }
 
-void ImageCache::storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk,
-                            const DecodeTarget& target)
+void ImageCache::storeImage(std::shared_ptr<const Image> image, std::shared_ptr<const std::string> bytes,
+                            const std::string& key, bool toDisk, const DecodeTarget& target)
 {
     if (key.empty())
         return;
     if (image)
         remember(key, target, image);
-    if (!toDisk || bytes.empty())
+    if (!toDisk || !bytes || bytes->empty())
         return;
     const auto path = cachePathForKey(key);
     m_io->async([path, bytes = std::move(bytes)] {
         if (files::makeFolders(path.parent_path()))
-            files::writeAtomically(path, bytes);
+            files::writeAtomically(path, *bytes);
     });
 }
 

@@ -32,8 +32,9 @@ public:
     explicit ImageCache(std::string nameSpace, std::filesystem::path folder = {});
     ~ImageCache();
 
-    void storeImage(std::shared_ptr<const Image> image, std::string bytes, const std::string& key, bool toDisk = true,
-                    const DecodeTarget& target = DecodeTarget::whole());
+    // The bytes (none: memory only) are written to the disk tier on its own queue, which lets them go.
+    void storeImage(std::shared_ptr<const Image> image, std::shared_ptr<const std::string> bytes, const std::string& key,
+                    bool toDisk = true, const DecodeTarget& target = DecodeTarget::whole());
     // Writes the bytes at once, on the calling thread; false when the file cannot be written.
     bool storeImageDataToDisk(const std::string& bytes, const std::string& key);
 

@@ -80,38 +80,70 @@ std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url,
 {
     if (!isHttpAddress(url)) {
         dispatch::mainQueue().async([completed = std::move(completed)] {
-            completed(nullptr, {}, errorWith(HttpError::Code::BadURL, "not an http address"));
+            completed(nullptr, nullptr, errorWith(HttpError::Code::BadURL, "not an http address"));
         });
         return nullptr;
     }
     auto& request = m_inFlight[url];
-    if (!request)
-        request = startRequest(url);
+    if (!request) {
+        request = std::make_shared<Request>();
+        request->url = url;
+        m_queued.push_front(request);
+    } else if (request->phase == Phase::Queued) {
+        // Asked for again: the row is in sight now.
+        m_queued.remove(request);
+        m_queued.push_front(request);
+    }
     auto waiter = std::make_shared<Waiter>(Waiter{target, std::move(progress), std::move(completed)});
     request->waiters.push_back(waiter);
     std::weak_ptr<Request> weakRequest = request;
     std::weak_ptr<Waiter> weakWaiter = waiter;
-    return std::make_shared<SharedDownloadTask>(request->task->taskIdentifier(), [this, url, weakRequest, weakWaiter] {
+    auto task = std::make_shared<SharedDownloadTask>(m_nextIdentifier++, [this, weakRequest, weakWaiter] {
         auto live = weakRequest.lock();
         auto own = weakWaiter.lock();
         if (live && own)
-            withdraw(url, live, own);
+            withdraw(live, own);
+    });
+    startQueuedSoon();
+    return task;
+}
+
+void ImageDownloader::startQueuedSoon()
+{
+    // On the next turn: a screen asking for its pictures, or letting them all go, does so within
+    // one turn, so the rows in sight are first in line and nothing it let go is sent.
+    if (std::exchange(m_startPosted, true))
+        return;
+    dispatch::mainQueue().async([this] {
+        m_startPosted = false;
+        startQueued();
     });
 }
 
-std::shared_ptr<ImageDownloader::Request> ImageDownloader::startRequest(const std::string& url)
+void ImageDownloader::startQueued()
 {
-    auto request = std::make_shared<Request>();
+    while (!m_queued.empty() && m_fetching < kMaxFetching && m_waitingBytes < kMaxWaitingBytes) {
+        auto request = m_queued.front();
+        m_queued.pop_front();
+        start(request);
+    }
+}
+
+void ImageDownloader::start(const std::shared_ptr<Request>& request)
+{
+    request->phase = Phase::Fetching;
+    ++m_fetching;
     std::weak_ptr<Request> weak = request;
     HttpRequest http;
-    http.url = url;
+    http.url = request->url;
     http.timeoutSeconds = m_timeout;
     http.replyKind = HttpRequest::ReplyKind::Media;
     http.setHeader("Accept", "image/*;q=0.8");
     request->task = HttpClient::shared().start(std::move(http),
-        [this, url, weak](const HttpResponse& response, const std::optional<HttpError>& error) {
-            if (auto live = weak.lock())
-                finish(url, live, response, error);
+        [this, weak](const HttpResponse& response, const std::optional<HttpError>& error) {
+            // The transport's reply is its own, dropped after this call: the body is taken, not copied.
+            if (auto live = weak.lock(); live && live->phase == Phase::Fetching)
+                finish(live, const_cast<HttpResponse&>(response), error);
         },
         [weak](long long received, long long expected) {
             auto live = weak.lock();
@@ -121,52 +153,89 @@ std::shared_ptr<ImageDownloader::Request> ImageDownloader::startRequest(const st
                 if (waiter->progress)
                     waiter->progress(received, expected);
         });
-    return request;
 }
 
-void ImageDownloader::finish(const std::string& url, const std::shared_ptr<Request>& request, const HttpResponse& response,
-                             const std::optional<HttpError>& error)
+void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpResponse& response, const std::optional<HttpError>& error)
 {
     // Gone from the table first, so a waiter that asks again from its completion starts afresh.
-    if (auto it = m_inFlight.find(url); it != m_inFlight.end() && it->second == request)
-        m_inFlight.erase(it);
+    forget(request);
     std::optional<HttpError> failure = error;
     if (!failure && !response.isSuccessStatus())
         failure = errorWith(HttpError::Code::BadServerResponse, "image request refused", response.status);
     if (failure) {
-        logRefusal(url, *failure);
-        complete(*request, std::nullopt, nullptr, {}, failure);
+        request->phase = Phase::Done;
+        settle(*request);
+        logRefusal(request->url, *failure);
+        complete(*request, std::nullopt, nullptr, nullptr, failure);
         return;
     }
-    auto body = std::make_shared<const std::string>(response.body);
-    std::vector<DecodeTarget> targets;
+    request->phase = Phase::Decoding;
+    auto body = std::make_shared<const std::string>(std::move(response.body));
     for (const auto& waiter : request->waiters) {
-        if (std::find(targets.begin(), targets.end(), waiter->target) == targets.end())
-            targets.push_back(waiter->target);
+        const bool known = std::any_of(request->decodes.begin(), request->decodes.end(),
+            [&](const Decode& decode) { return decode.target == waiter->target; });
+        if (!known)
+            request->decodes.push_back({waiter->target, std::make_shared<std::atomic<bool>>(true)});
     }
-    for (const auto& target : targets)
-        decode(url, request, body, target, response.status);
+    request->decodesLeft = request->decodes.size();
+    request->waitingBytes = body->size();
+    m_waitingBytes += request->waitingBytes;
+    if (request->decodes.empty()) {
+        request->phase = Phase::Done;
+        settle(*request);
+        return;
+    }
+    for (const auto& decode : request->decodes)
+        this->decode(request, body, decode, response.status);
 }
 
-void ImageDownloader::decode(const std::string& url, const std::shared_ptr<Request>& request,
-                             std::shared_ptr<const std::string> body, const DecodeTarget& target, long status)
+void ImageDownloader::decode(const std::shared_ptr<Request>& request, std::shared_ptr<const std::string> body,
+                             const Decode& decode, long status)
 {
-    ImageDecodeQueue::shared().async([url, request, body, target, status] {
-        auto image = Image::decode(std::span(reinterpret_cast<const unsigned char*>(body->data()), body->size()), 1, target);
-        dispatch::mainQueue().async([url, request, body, target, image, status] {
-            std::optional<HttpError> failure;
-            if (!image) {
-                failure = errorWith(HttpError::Code::CannotDecodeContent, "not a decodable image", status);
-                if (!std::exchange(request->refusalLogged, true))
-                    logRefusal(url, *failure);
-            }
-            complete(*request, target, image, *body, failure);
+    ImageDecodeQueue::shared().async([this, request, body = std::move(body), target = decode.target,
+                                         wanted = decode.wanted, status]() mutable {
+        std::shared_ptr<const Image> image;
+        const bool skipped = !wanted->load();
+        if (!skipped)
+            image = Image::decode(std::span(reinterpret_cast<const unsigned char*>(body->data()), body->size()), 1, target);
+        // What nobody waits for is let go here, off the main thread.
+        if (skipped)
+            body.reset();
+        dispatch::mainQueue().async([this, request = std::move(request), body = std::move(body), target,
+                                        image = std::move(image), skipped, status]() mutable {
+            decoded(request, std::move(body), target, std::move(image), skipped, status);
         });
     });
 }
 
+void ImageDownloader::decoded(const std::shared_ptr<Request>& request, std::shared_ptr<const std::string> body,
+                              const DecodeTarget& target, std::shared_ptr<const Image> image, bool skipped, long status)
+{
+    if (--request->decodesLeft == 0) {
+        request->phase = Phase::Done;
+        settle(*request);
+    }
+    if (skipped)
+        return;
+    std::optional<HttpError> failure;
+    if (!image) {
+        failure = errorWith(HttpError::Code::CannotDecodeContent, "not a decodable image", status);
+        if (!std::exchange(request->refusalLogged, true))
+            logRefusal(request->url, *failure);
+        body.reset();
+    }
+    complete(*request, target, image, body, failure);
+}
+
+void ImageDownloader::settle(Request& request)
+{
+    m_waitingBytes -= std::exchange(request.waitingBytes, 0);
+    --m_fetching;
+    startQueuedSoon();
+}
+
 void ImageDownloader::complete(Request& request, const std::optional<DecodeTarget>& target,
-                               const std::shared_ptr<const Image>& image, const std::string& bytes,
+                               const std::shared_ptr<const Image>& image, const std::shared_ptr<const std::string>& bytes,
                                const std::optional<HttpError>& failure)
 {
     auto& waiters = request.waiters;
@@ -178,13 +247,13 @@ void ImageDownloader::complete(Request& request, const std::optional<DecodeTarge
         auto waiter = *next;
         waiters.erase(next);
         if (failure)
-            waiter->completed(nullptr, {}, failure);
+            waiter->completed(nullptr, nullptr, failure);
         else
             waiter->completed(image, bytes, std::nullopt);
     }
 }
 
-void ImageDownloader::withdraw(const std::string& url, const std::shared_ptr<Request>& request, const std::shared_ptr<Waiter>& waiter)
+void ImageDownloader::withdraw(const std::shared_ptr<Request>& request, const std::shared_ptr<Waiter>& waiter)
 {
     auto& waiters = request->waiters;
     auto it = std::find(waiters.begin(), waiters.end(), waiter);
@@ -192,13 +261,32 @@ void ImageDownloader::withdraw(const std::string& url, const std::shared_ptr<Req
         return;
     waiters.erase(it);
     dispatch::mainQueue().async([completed = waiter->completed] {
-        completed(nullptr, {}, errorWith(HttpError::Code::Cancelled, "cancelled"));
+        completed(nullptr, nullptr, errorWith(HttpError::Code::Cancelled, "cancelled"));
     });
+    if (request->phase == Phase::Decoding) {
+        const bool stillWanted = std::any_of(waiters.begin(), waiters.end(),
+            [&](const auto& other) { return other->target == waiter->target; });
+        for (const auto& decode : request->decodes)
+            if (decode.target == waiter->target && !stillWanted)
+                decode.wanted->store(false);
+        return;
+    }
     if (!waiters.empty())
         return;
-    if (auto found = m_inFlight.find(url); found != m_inFlight.end() && found->second == request)
-        m_inFlight.erase(found);
-    request->task->cancel();
+    forget(request);
+    if (request->phase == Phase::Queued) {
+        m_queued.remove(request);
+    } else if (request->phase == Phase::Fetching) {
+        request->task->cancel();
+        settle(*request);
+    }
+    request->phase = Phase::Done;
+}
+
+void ImageDownloader::forget(const std::shared_ptr<Request>& request)
+{
+    if (auto it = m_inFlight.find(request->url); it != m_inFlight.end() && it->second == request)
+        m_inFlight.erase(it);
 }
 
 }

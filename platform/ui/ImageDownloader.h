@@ -3,7 +3,10 @@
 #include "platform/graphics/Image.h"
 #include "platform/net/HttpClient.h"
 
+#include <atomic>
+#include <cstdint>
 #include <functional>
+#include <list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,14 +22,22 @@ namespace platform::ui {
 // address, shortened; an address that is not http(s) fails with BadURL without a request.
 // Downloads of an address already in flight wait for that request instead of sending their own:
 // one request per address at a time, one decode per target, and every waiter gets its outcome.
-// Main thread.
+// What waits is bounded: a few pictures are fetched or wait for a decode at once, within a total
+// of encoded bytes; the other addresses wait their turn unsent, the one asked for last (the row
+// the parent sees now) first. A decode whose waiters all left is not run. Main thread.
 class ImageDownloader {
 public:
     using Progress = HttpClient::Progress;
-    // Runs on the main run loop; on success the image and its bytes, else the error.
-    using Completed = std::function<void(std::shared_ptr<const Image>, std::string bytes, const std::optional<HttpError>&)>;
+    // Runs on the main run loop; on success the image and its bytes (shared, never copied), else
+    // the error.
+    using Completed = std::function<void(std::shared_ptr<const Image>, std::shared_ptr<const std::string> bytes,
+                                         const std::optional<HttpError>&)>;
 
     static constexpr double kDefaultTimeoutSeconds = 15.0;
+    // Pictures fetched or waiting for a decode at once, and the encoded bytes waiting past which no
+    // further request starts.
+    static constexpr std::size_t kMaxFetching = 8;
+    static constexpr std::size_t kMaxWaitingBytes = 64u << 20;
 
     static ImageDownloader& sharedDownloader();
 
@@ -45,24 +56,48 @@ private:
         Progress progress;
         Completed completed;
     };
+    // Queued: waits its turn unsent; Fetching: the request is out; Decoding: the reply waits for or
+    // is in its decodes; Done: nothing more of it runs.
+    enum class Phase { Queued, Fetching, Decoding, Done };
+    struct Decode {
+        DecodeTarget target;
+        // Read by the worker before it starts: false once no waiter wants this target.
+        std::shared_ptr<std::atomic<bool>> wanted;
+    };
     struct Request {
+        std::string url;
+        Phase phase = Phase::Queued;
         std::shared_ptr<HttpTask> task;
         std::vector<std::shared_ptr<Waiter>> waiters;
+        std::vector<Decode> decodes;
+        std::size_t decodesLeft = 0;
+        std::size_t waitingBytes = 0;
         bool refusalLogged = false;  // one line per picture, whatever its waiters' targets
     };
 
-    std::shared_ptr<Request> startRequest(const std::string& url);
-    void finish(const std::string& url, const std::shared_ptr<Request>&, const HttpResponse&, const std::optional<HttpError>&);
-    void decode(const std::string& url, const std::shared_ptr<Request>&, std::shared_ptr<const std::string> body,
-                const DecodeTarget&, long status);
+    void startQueuedSoon();
+    void startQueued();
+    void start(const std::shared_ptr<Request>&);
+    void finish(const std::shared_ptr<Request>&, HttpResponse&, const std::optional<HttpError>&);
+    void decode(const std::shared_ptr<Request>&, std::shared_ptr<const std::string> body, const Decode&, long status);
+    void decoded(const std::shared_ptr<Request>&, std::shared_ptr<const std::string> body, const DecodeTarget&,
+                 std::shared_ptr<const Image>, bool skipped, long status);
+    // The request no longer counts against the bounds; the next queued one may start.
+    void settle(Request&);
     // Completes, one at a time from the front, the waiters whose target is `target` (every waiter
     // without one): a completion may still withdraw a waiter behind it.
     static void complete(Request&, const std::optional<DecodeTarget>& target, const std::shared_ptr<const Image>&,
-                         const std::string& bytes, const std::optional<HttpError>&);
-    void withdraw(const std::string& url, const std::shared_ptr<Request>&, const std::shared_ptr<Waiter>&);
+                         const std::shared_ptr<const std::string>& bytes, const std::optional<HttpError>&);
+    void withdraw(const std::shared_ptr<Request>&, const std::shared_ptr<Waiter>&);
+    void forget(const std::shared_ptr<Request>&);
 
     double m_timeout = kDefaultTimeoutSeconds;
     std::map<std::string, std::shared_ptr<Request>> m_inFlight;
+    std::list<std::shared_ptr<Request>> m_queued;  // the next to start first
+    std::size_t m_fetching = 0;
+    std::size_t m_waitingBytes = 0;
+    std::uint64_t m_nextIdentifier = 1;
+    bool m_startPosted = false;
 };
 
 }

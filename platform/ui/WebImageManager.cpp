@@ -15,6 +15,20 @@ HttpError failedBefore()
     return error;
 }
 
+HttpError refusedBefore()
+{
+    HttpError error;
+    error.code = HttpError::Code::CannotDecodeContent;
+    error.description = "the picture was refused before";
+    return error;
+}
+
+// The picture itself was refused: its address brings the same bytes again.
+bool isRefusal(HttpError::Code code)
+{
+    return code == HttpError::Code::CannotDecodeContent || code == HttpError::Code::DataLengthExceedsMaximum;
+}
+
 // Failures that say nothing about the address: those may succeed next time without asking.
 bool isPassing(HttpError::Code code)
 {
@@ -44,6 +58,12 @@ bool WebImageManager::isFailedURL(const std::string& url) const
     return m_failedURLs.count(url) > 0;
 }
 
+bool WebImageManager::isRefusedURL(const std::string& url) const
+{
+    std::lock_guard lock(m_mutex);
+    return m_refusedURLs.count(url) > 0;
+}
+
 bool WebImageManager::diskImageExistsForURL(const std::string& url) const
 {
     return m_cache.diskImageExists(cacheKeyForURL(url));
@@ -65,6 +85,10 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
     if (url.empty() || (!(options & RetryFailed) && isFailedURL(url))) {
         const HttpError error = url.empty() ? HttpError{HttpError::Code::BadURL, 0, {}, "no address"} : failedBefore();
         completed(nullptr, error, ImageCache::CacheType::None, url);
+        return operation;
+    }
+    if ((options & KeepRefusals) && !(options & RefreshCached) && isRefusedURL(url)) {
+        completed(nullptr, refusedBefore(), ImageCache::CacheType::None, url);
         return operation;
     }
     const std::string key = cacheKeyForURL(url);
@@ -105,8 +129,8 @@ void WebImageManager::download(const std::string& url, unsigned options, const D
             progress(received, expected);
     };
     auto task = m_downloader.downloadImage(url, target, std::move(reportProgress),
-        [this, url, options, target, cached, operation, completed](std::shared_ptr<const Image> image, std::string bytes,
-                                                            const std::optional<HttpError>& error) {
+        [this, url, options, target, cached, operation, completed](std::shared_ptr<const Image> image,
+            std::shared_ptr<const std::string> bytes, const std::optional<HttpError>& error) {
             if (operation->isCancelled())
                 return;
             if (error) {
@@ -117,6 +141,7 @@ void WebImageManager::download(const std::string& url, unsigned options, const D
             {
                 std::lock_guard lock(m_mutex);
                 m_failedURLs.erase(url);
+                m_refusedURLs.erase(url);
             }
             m_cache.storeImage(image, std::move(bytes), cacheKeyForURL(url), !(options & CacheMemoryOnly), target);
             completed(image, std::nullopt, ImageCache::CacheType::None, url);
@@ -130,6 +155,8 @@ void WebImageManager::noteFailure(const std::string& url, const HttpError& error
         return;
     std::lock_guard lock(m_mutex);
     m_failedURLs.insert(url);
+    if (isRefusal(error.code))
+        m_refusedURLs.insert(url);
 }
 
 }

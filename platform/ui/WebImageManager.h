@@ -28,6 +28,9 @@ public:
         // whose image changes while the address stays); the cached copy is given only when that
         // fetch fails.
         RefreshCached = 1u << 3,
+        // With RetryFailed: a picture refused as undecodable or too large still fails at once, for
+        // the session (its address brings the same bytes again), without a request or a log line.
+        KeepRefusals = 1u << 4,
     };
     using Progress = ImageDownloader::Progress;
     // Runs on the main run loop: at once, before loadImage returns, for a memory hit, a missing
@@ -52,6 +55,7 @@ public:
     // The cache key of an address: the address text.
     static std::string cacheKeyForURL(const std::string& url) { return url; }
     bool isFailedURL(const std::string& url) const;
+    bool isRefusedURL(const std::string& url) const;
     bool diskImageExistsForURL(const std::string& url) const;
 
     ImageCache& imageCache() { return m_cache; }
@@ -66,6 +70,7 @@ private:
     ImageDownloader& m_downloader;
     mutable std::mutex m_mutex;
     std::set<std::string> m_failedURLs;
+    std::set<std::string> m_refusedURLs;
 };
 
 }

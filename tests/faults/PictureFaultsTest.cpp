@@ -5,6 +5,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/ui/ImageDownloader.h"
 #include "tests/support/ForcedReplies.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/StandInServer.h"
 
 #include <cairo.h>
@@ -117,7 +118,7 @@ protected:
     {
         Outcome outcome;
         platform::ui::ImageDownloader::sharedDownloader().downloadImage(stub().url(path) + query, target, {},
-            [&outcome](std::shared_ptr<const Image> image, std::string, const std::optional<HttpError>& error) {
+            [&outcome](std::shared_ptr<const Image> image, std::shared_ptr<const std::string>, const std::optional<HttpError>& error) {
                 outcome.done = true;
                 outcome.image = std::move(image);
                 outcome.error = error;
@@ -137,6 +138,8 @@ TEST_F(PictureFaults, HugeClaimsAreRefusedOrDecodedWithinWhatAScreenShows)
         {"TinyProgressiveJpegClaimingSixteenThousandSquare", tinyJpegClaiming(16384, 16384, true), std::nullopt},
         {"TinyJpegClaimingMoreThanTheSideLimit", tinyJpegClaiming(20000, 20000, false), std::nullopt},
         {"JpegOfTooManyPixels", greyJpeg(4500, 4000, false), platform::Size{4500, 4000}},
+        {"ProgressiveJpegOfTooManyScans", vqtest::progressiveJpegOfScans(64, 64, 1000), std::nullopt},
+        {"PngTooTallButNarrow", bilevelPng(16, 20000), std::nullopt},
     };
     for (const auto& row : rows) {
         SCOPED_TRACE(row.name);

@@ -57,7 +57,7 @@ protected:
     void putInCache(int index, platform::Size size = {1000, 800})
     {
         platform::ui::ImageCache::sharedImageCache().storeImage(platform::Image::solid(platform::Color::white(), size),
-                                                                std::string(), photoUrl(index), false);
+                                                                nullptr, photoUrl(index), false);
     }
 
     std::shared_ptr<platform::ui::ImageView> thumbnail(int index)

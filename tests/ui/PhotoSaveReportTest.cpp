@@ -46,7 +46,7 @@ protected:
     {
         const std::string url = stub().url("/photos/" + md5 + ".jpg");
         platform::ui::ImageCache::sharedImageCache().storeImage(platform::Image::solid(platform::Color::white(), {600, 400}),
-                                                                std::string(), url, false);
+                                                                nullptr, url, false);
         auto thumbnail = platform::ui::ImageView::make(platform::Rect{20, 120, 80, 80});
         host->view()->addSubview(thumbnail);
         auto photo = vq::QXPhoto::make();

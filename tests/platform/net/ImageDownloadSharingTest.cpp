@@ -25,7 +25,7 @@ protected:
     std::shared_ptr<platform::HttpTask> download(const std::string& path, SharedDownloadOutcome& outcome)
     {
         return ImageDownloader::sharedDownloader().downloadImage(stub().url(path), {},
-            [&outcome](std::shared_ptr<const platform::Image> image, std::string, const std::optional<HttpError>& error) {
+            [&outcome](std::shared_ptr<const platform::Image> image, std::shared_ptr<const std::string>, const std::optional<HttpError>& error) {
                 EXPECT_FALSE(outcome.done) << "one completion per download";
                 outcome.done = true;
                 outcome.hasImage = image != nullptr;
@@ -146,7 +146,7 @@ TEST_F(ImageDownloadSharing, APictureAskedForAgainFromAFailedCompletionGetsAFres
         SharedDownloadOutcome first;
         SharedDownloadOutcome again;
         ImageDownloader::sharedDownloader().downloadImage(stub().url("/img/again.jpg"), {},
-            [&](std::shared_ptr<const platform::Image> image, std::string, const std::optional<HttpError>& error) {
+            [&](std::shared_ptr<const platform::Image> image, std::shared_ptr<const std::string>, const std::optional<HttpError>& error) {
                 first.done = true;
                 first.hasImage = image != nullptr;
                 if (error)

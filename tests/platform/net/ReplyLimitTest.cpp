@@ -108,7 +108,7 @@ TEST_F(ReplyLimitTest, TheImageDownloaderAsksForTheMediaLimit)
     std::optional<HttpError> error;
     bool done = false;
     platform::ui::ImageDownloader::sharedDownloader().downloadImage(stub().url("/photo.jpg"), {},
-        [&](std::shared_ptr<const platform::Image>, std::string, const std::optional<HttpError>& failure) {
+        [&](std::shared_ptr<const platform::Image>, std::shared_ptr<const std::string>, const std::optional<HttpError>& failure) {
             error = failure;
             done = true;
         });

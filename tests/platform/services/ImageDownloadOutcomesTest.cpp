@@ -67,10 +67,11 @@ protected:
     {
         DownloadOutcome outcome;
         downloader.downloadImage(url, {},
-            [&outcome](std::shared_ptr<const Image> image, std::string bytes, const std::optional<HttpError>& error) {
+            [&outcome](std::shared_ptr<const Image> image, std::shared_ptr<const std::string> bytes,
+                const std::optional<HttpError>& error) {
                 ++outcome.completions;
                 outcome.image = std::move(image);
-                outcome.bytes = std::move(bytes);
+                outcome.bytes = bytes ? *bytes : std::string();
                 outcome.error = error;
             });
         EXPECT_TRUE(loop().runUntil([&] { return outcome.completions > 0; }));
