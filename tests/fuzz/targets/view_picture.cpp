@@ -1,14 +1,18 @@
 // Pictures as the feed and the image cache decode them: any bytes as a downloaded PNG or JPEG,
 // decoded to a view's pixels at the window's scale (covering the view and fitting inside it), then
-// reduced once more as the publish page's thumbnails are. The last two bytes pick the view's
-// points, so the scaled JPEG decode, the PNG row reduction and the final shrink run at many sizes.
+// reduced once more as the publish page's thumbnails are; and as an album photo at view size, its
+// EXIF orientation read and applied. The last two bytes pick the view's points, so the scaled JPEG
+// decode, the PNG row reduction and the final shrink run at many sizes.
 #include "platform/graphics/DecodeTarget.h"
+#include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/Image.h"
+#include "platform/graphics/UprightImage.h"
 
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
 #include <span>
+#include <utility>
 
 namespace {
 
@@ -36,5 +40,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         checkWithin(image);
         checkWithin(platform::Image::reduced(image, platform::DecodeTarget::forView({width / 3, height / 3}, 1, fit)));
     }
+    const int orientation = platform::ExifOrientation::read(bytes);
+    auto stored = platform::DecodeTarget::forView({width, height}, 2, Fit::Cover);
+    if (platform::ExifOrientation::swapsSides(orientation))
+        std::swap(stored.width, stored.height);
+    checkWithin(platform::UprightImage::from(platform::Image::decode(bytes, 1, stored), orientation));
     return 0;
 }
