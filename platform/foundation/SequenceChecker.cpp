@@ -27,10 +27,9 @@ bool onMainThread()
     return RunLoop::main().isCurrentThread();
 }
 
-void threadRuleBroken(const char* rule, std::source_location where)
+void threadRuleBroken(const char* rule, const char* file, int line, const char* function)
 {
-    std::fprintf(stderr, "thread rule broken: %s at %s:%u (%s)\n", rule, where.file_name(),
-        static_cast<unsigned>(where.line()), where.function_name());
+    std::fprintf(stderr, "thread rule broken: %s at %s:%d (%s)\n", rule, file, line, function);
     std::fflush(stderr);
     std::abort();
 }

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <mutex>
-#include <source_location>
 #include <thread>
 
 namespace platform {
@@ -25,7 +24,9 @@ private:
 bool onMainThread();
 
 // Writes "thread rule broken: <rule> at <file>:<line> (<function>)" and aborts.
-[[noreturn]] void threadRuleBroken(const char* rule, std::source_location where = std::source_location::current());
+// (File, line and function come from the macros: the clang the fuzz build uses has no
+// std::source_location.)
+[[noreturn]] void threadRuleBroken(const char* rule, const char* file, int line, const char* function);
 
 }
 
@@ -35,9 +36,9 @@ bool onMainThread();
 #define VQ_DCHECK_NOT_ON_MAIN_THREAD() ((void)0)
 #else
 #define VQ_DCHECK_CALLED_ON_VALID_SEQUENCE(checker) \
-    ((checker).calledOnValidSequence() ? (void)0 : ::platform::threadRuleBroken("called on another thread than its own"))
+    ((checker).calledOnValidSequence() ? (void)0 : ::platform::threadRuleBroken("called on another thread than its own", __FILE__, __LINE__, __func__))
 #define VQ_DCHECK_ON_MAIN_THREAD() \
-    (::platform::onMainThread() ? (void)0 : ::platform::threadRuleBroken("main thread only"))
+    (::platform::onMainThread() ? (void)0 : ::platform::threadRuleBroken("main thread only", __FILE__, __LINE__, __func__))
 #define VQ_DCHECK_NOT_ON_MAIN_THREAD() \
-    (!::platform::onMainThread() ? (void)0 : ::platform::threadRuleBroken("never on the main thread"))
+    (!::platform::onMainThread() ? (void)0 : ::platform::threadRuleBroken("never on the main thread", __FILE__, __LINE__, __func__))
 #endif

@@ -68,25 +68,11 @@ std::string bilevelPng(int width, int height)
     return bytes;
 }
 
-std::string greyJpeg(int width, int height, bool progressive)
-{
-    tjhandle handle = tjInitCompress();
-    std::vector<unsigned char> pixels(std::size_t(width) * height * 3, 0x80);
-    unsigned char* out = nullptr;
-    unsigned long size = 0;
-    tjCompress2(handle, pixels.data(), width, 0, height, TJPF_RGB, &out, &size, TJSAMP_420, 80,
-        progressive ? TJFLAG_PROGRESSIVE : 0);
-    std::string bytes(reinterpret_cast<const char*>(out), size);
-    tjFree(out);
-    tjDestroy(handle);
-    return bytes;
-}
-
 // A small JPEG whose frame header is rewritten to claim the size: its data ends long before such a
 // picture would, which the decoder only warns about.
 std::string tinyJpegClaiming(int width, int height, bool progressive)
 {
-    std::string bytes = greyJpeg(16, 16, progressive);
+    std::string bytes = vqtest::greyJpegOf(16, 16, progressive);
     const auto frame = bytes.find(progressive ? "\xFF\xC2" : "\xFF\xC0");
     if (frame == std::string::npos)
         return {};
@@ -137,7 +123,7 @@ TEST_F(PictureFaults, HugeClaimsAreRefusedOrDecodedWithinWhatAScreenShows)
         {"TinyJpegClaimingSixteenThousandSquare", tinyJpegClaiming(16384, 16384, false), platform::Size{16384, 16384}},
         {"TinyProgressiveJpegClaimingSixteenThousandSquare", tinyJpegClaiming(16384, 16384, true), std::nullopt},
         {"TinyJpegClaimingMoreThanTheSideLimit", tinyJpegClaiming(20000, 20000, false), std::nullopt},
-        {"JpegOfTooManyPixels", greyJpeg(4500, 4000, false), platform::Size{4500, 4000}},
+        {"JpegOfTooManyPixels", vqtest::greyJpegOf(4500, 4000, false), platform::Size{4500, 4000}},
         {"ProgressiveJpegOfTooManyScans", vqtest::progressiveJpegOfScans(64, 64, 1000), std::nullopt},
         {"PngTooTallButNarrow", bilevelPng(16, 20000), std::nullopt},
     };
@@ -167,7 +153,7 @@ TEST_F(PictureFaults, HugeClaimsAreRefusedOrDecodedWithinWhatAScreenShows)
 TEST_F(PictureFaults, PhoneSizedPicturesAreDecodedToThePixelsTheViewNeeds)
 {
     const std::vector<PictureRow> rows{
-        {"PhonePhoto", greyJpeg(4032, 3024, false), platform::Size{4032, 3024}},
+        {"PhonePhoto", vqtest::greyJpegOf(4032, 3024, false), platform::Size{4032, 3024}},
         {"SquarePngAtTheBound", bilevelPng(4096, 4096), platform::Size{4096, 4096}},
         {"PanoramaPng", bilevelPng(16384, 1024), platform::Size{16384, 1024}},
         {"TinyJpegClaimingSixteenThousandSquare", tinyJpegClaiming(16384, 16384, false), platform::Size{16384, 16384}},
