@@ -92,7 +92,7 @@ bool readsAsPhoneNumber(const std::string& text)
 {
     if (text.empty())
         return true;
-    const std::string digits = withoutGroupSeparators(text);
+    const std::string digits = withoutGroupSeparators(trimmedWhitespaceAndLineBreaks(text));
     return !digits.empty() && readsAsDigits(digits);
 }
 
@@ -101,7 +101,7 @@ void readPhoneDigits(platform::ui::TextField& field)
     readPlainForms(field);
     if (field.markedTextRange())
         return;
-    std::string digits = withoutGroupSeparators(field.text());
+    std::string digits = withoutGroupSeparators(trimmedWhitespaceAndLineBreaks(field.text()));
     if (digits != field.text())
         field.setText(std::move(digits));
 }

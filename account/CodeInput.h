@@ -33,11 +33,12 @@ void readPlainForms(platform::ui::TextField& field);
 // Whether the typed or pasted text is digits alone once full-width digits read as plain ones.
 bool readsAsDigits(const std::string& text);
 // Whether it is a phone number as people write and copy one: digits, grouped by spaces or
-// dashes ("138 0000 0000", "138-0000-0000"); nothing (a deletion) passes too, a lone space or dash
-// does not.
+// dashes ("138 0000 0000", "138-0000-0000"), spaces, tabs and line breaks around them (a line
+// copied whole); nothing (a deletion) passes too, a lone space or dash does not.
 bool readsAsPhoneNumber(const std::string& text);
-// Rewrites the phone field as its digits alone: full-width digits as plain ones, the spaces and
-// dashes between groups dropped; nothing while an input method still composes in it.
+// Rewrites the phone field as its digits alone: full-width digits as plain ones, the spaces, tabs
+// and line breaks around them and the spaces and dashes between groups dropped; nothing while an
+// input method still composes in it.
 void readPhoneDigits(platform::ui::TextField& field);
 // The phone field in plain digits, cut to 11 characters.
 void cutPhone(platform::ui::TextField& field);
