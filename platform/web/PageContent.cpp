@@ -1,6 +1,7 @@
 #include "platform/web/PageContent.h"
 
 #include "platform/web/BridgeScript.h"
+#include "platform/web/RefusalScript.h"
 
 namespace platform::web {
 
@@ -28,6 +29,15 @@ WebKitUserContentManager* newPageContent()
         WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
     webkit_user_content_manager_add_script(content, script);
     webkit_user_script_unref(script);
+    webkit_user_content_manager_register_script_message_handler_in_world(content, kRefusalMessageHandler, kBridgeWorld);
+    WebKitUserScript* refusalRelay = webkit_user_script_new_for_world(refusalRelayScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, refusalRelay);
+    webkit_user_script_unref(refusalRelay);
+    WebKitUserScript* refusals = webkit_user_script_new(refusalScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, refusals);
+    webkit_user_script_unref(refusals);
     return content;
 }
 

@@ -2,6 +2,8 @@
 
 #include <gtk/gtk.h>
 
+#include <optional>
+
 namespace platform::web {
 
 namespace {
@@ -37,6 +39,38 @@ void deliver(GtkWidget* view, GdkEvent* event)
 {
     gtk_widget_event(view, event);
     gdk_event_free(event);
+}
+
+GdkKeymap* desktopKeymap() { return gdk_keymap_get_for_display(gdk_display_get_default()); }
+
+void pressAndRelease(GtkWidget* view, guint keyval, guint state, guint16 keycode)
+{
+    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
+        GdkEvent* event = eventFor(view, type, keyboardDevice());
+        event->key.time = eventTime();
+        event->key.keyval = keyval;
+        event->key.state = state;
+        event->key.hardware_keycode = keycode;
+        event->key.string = g_strdup("");
+        deliver(view, event);
+    }
+}
+
+// The key of the keyboard's first layout that types the character, alone or with Shift: what a
+// plain key press types.
+std::optional<GdkKeymapKey> typingKey(char32_t character)
+{
+    GdkKeymapKey* keys = nullptr;
+    gint count = 0;
+    std::optional<GdkKeymapKey> typing;
+    if (gdk_keymap_get_entries_for_keyval(desktopKeymap(), gdk_unicode_to_keyval(character), &keys, &count)) {
+        for (gint i = 0; i < count && !typing; ++i) {
+            if (keys[i].group == 0 && keys[i].level <= 1)
+                typing = keys[i];
+        }
+    }
+    g_free(keys);
+    return typing;
 }
 
 guint modifierState(unsigned modifiers)
@@ -99,18 +133,20 @@ void sendKey(GtkWidget* view, const ui::KeyPress& key)
     guint16 keycode = 0;
     GdkKeymapKey* keys = nullptr;
     gint count = 0;
-    if (gdk_keymap_get_entries_for_keyval(gdk_keymap_get_for_display(gdk_display_get_default()), key.key, &keys, &count) && count > 0)
+    if (gdk_keymap_get_entries_for_keyval(desktopKeymap(), key.key, &keys, &count) && count > 0)
         keycode = static_cast<guint16>(keys[0].keycode);
     g_free(keys);
-    for (GdkEventType type : {GDK_KEY_PRESS, GDK_KEY_RELEASE}) {
-        GdkEvent* event = eventFor(view, type, keyboardDevice());
-        event->key.time = eventTime();
-        event->key.keyval = key.key;
-        event->key.state = modifierState(key.modifiers);
-        event->key.hardware_keycode = keycode;
-        event->key.string = g_strdup("");
-        deliver(view, event);
-    }
+    pressAndRelease(view, key.key, modifierState(key.modifiers), keycode);
+}
+
+bool typesOnKeyboard(char32_t character) { return typingKey(character).has_value(); }
+
+void sendTypedCharacter(GtkWidget* view, char32_t character)
+{
+    const auto typing = typingKey(character);
+    if (!typing || !gtk_widget_get_window(view))
+        return;
+    pressAndRelease(view, gdk_unicode_to_keyval(character), typing->level == 1 ? GDK_SHIFT_MASK : 0, static_cast<guint16>(typing->keycode));
 }
 
 void sendFocus(GtkWidget* view, bool in)

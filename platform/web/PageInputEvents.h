@@ -17,6 +17,11 @@ void sendButton(GtkWidget* view, Point pixels, bool down);
 // Smooth scrolling by wheel notches (positive y: away from the person, the page comes down).
 void sendWheel(GtkWidget* view, Point pixels, Point notches);
 void sendKey(GtkWidget* view, const ui::KeyPress&);
+// Whether a plain or shifted key of the desktop keyboard's first layout types the character.
+bool typesOnKeyboard(char32_t character);
+// That key pressed and released, as a desktop browser hears typing (a date field takes its digits
+// only so).
+void sendTypedCharacter(GtkWidget* view, char32_t character);
 void sendFocus(GtkWidget* view, bool in);
 
 }

@@ -5,11 +5,14 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/web/ProcessResponsiveness.h"
 
+#include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
 namespace platform::web {
 
 namespace {
+
+constexpr const char* kTextNoFileChoice = "此页面无法选择文件";
 
 // A dialog the page waits on: closed once, with the parent's answer or, when the answer is
 // dropped, as refused.
@@ -69,9 +72,30 @@ PagePopups::PagePopups(WebKitWebView* view, const ui::WebEngine::Events& events)
     g_signal_connect(view, "authenticate", G_CALLBACK(authenticate), this);
     g_signal_connect(view, "enter-fullscreen", G_CALLBACK(refuse), this);
     g_signal_connect(view, "load-changed", G_CALLBACK(loadChanged), this);
+    m_window = gtk_widget_get_toplevel(GTK_WIDGET(view));
+    if (GTK_IS_WINDOW(m_window))
+        g_signal_connect_after(m_window, "set-focus", G_CALLBACK(focusMoved), this);
+    else
+        m_window = nullptr;
 }
 
-PagePopups::~PagePopups() { g_signal_handlers_disconnect_by_data(m_view, this); }
+PagePopups::~PagePopups()
+{
+    if (m_window)
+        g_signal_handlers_disconnect_by_data(m_window, this);
+    g_signal_handlers_disconnect_by_data(m_view, this);
+}
+
+void PagePopups::focusMoved(GtkWindow*, GtkWidget* focus, PagePopups*)
+{
+    GtkWidget* popover = focus ? gtk_widget_get_ancestor(focus, GTK_TYPE_POPOVER) : nullptr;
+    // The engine's date picker is a popover in our offscreen window, which the parent never sees.
+    // Left modal, it holds the window's focus, and the engine destroys it from its "closed" signal,
+    // before the toolkit hands the focus back: the window keeps a freed widget as its focus. Not
+    // modal, the focus goes back to the page at once and the picker ends with the field's focus.
+    if (popover && gtk_popover_get_modal(GTK_POPOVER(popover)))
+        gtk_popover_set_modal(GTK_POPOVER(popover), FALSE);
+}
 
 void PagePopups::loadChanged(WebKitWebView*, int event, PagePopups* popups)
 {
@@ -163,9 +187,16 @@ int PagePopups::optionMenu(WebKitWebView*, WebKitOptionMenu* menu, GdkEvent*, Gd
 
 int PagePopups::contextMenu(WebKitWebView*, WebKitContextMenu*, GdkEvent*, WebKitHitTestResult*, PagePopups*) { return TRUE; }
 
-int PagePopups::fileChooser(WebKitWebView*, WebKitFileChooserRequest* request, PagePopups*)
+int PagePopups::fileChooser(WebKitWebView*, WebKitFileChooserRequest* request, PagePopups* popups)
 {
     webkit_file_chooser_request_cancel(request);
+    Log::write("web: the page asked to choose a file; refused");
+    // The parent tapped 选择文件: a button that does nothing would leave them waiting.
+    if (popups->m_events.dialog) {
+        ui::PageDialog notice;
+        notice.message = kTextNoFileChoice;
+        popups->m_events.dialog(notice, [](bool, const std::string&) {});
+    }
     return TRUE;
 }
 

@@ -237,7 +237,27 @@ void WebEngineWebKit::key(const ui::KeyPress& key) { sendKey(GTK_WIDGET(m_view),
 
 void WebEngineWebKit::insertText(const std::string& text)
 {
-    commitText(webkit_web_view_get_input_method_context(m_view), text);
+    WebKitInputMethodContext* inputMethod = webkit_web_view_get_input_method_context(m_view);
+    // An input method's text ends its composition as one commit, as in a desktop browser.
+    if (hasPreedit(inputMethod) || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+        commitText(inputMethod, text);
+        return;
+    }
+    // Typing comes as the keys that type it, which every kind of field takes; what no key of the
+    // keyboard types (Chinese an input method committed at once) comes as the input method's text.
+    std::string untyped;
+    const char* end = text.data() + text.size();
+    for (const char* at = text.data(); at < end; at = g_utf8_next_char(at)) {
+        const gunichar character = g_utf8_get_char(at);
+        if (!typesOnKeyboard(character)) {
+            untyped.append(at, static_cast<std::size_t>(g_utf8_next_char(at) - at));
+            continue;
+        }
+        commitText(inputMethod, untyped);
+        untyped.clear();
+        sendTypedCharacter(GTK_WIDGET(m_view), character);
+    }
+    commitText(inputMethod, untyped);
 }
 
 void WebEngineWebKit::setComposition(const std::string& text)

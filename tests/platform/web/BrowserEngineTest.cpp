@@ -6,15 +6,9 @@
 #include "tests/support/ClosedPort.h"
 #include "tests/support/DesktopProcess.h"
 #include "tests/support/EditingKeys.h"
+#include "tests/support/StandardError.h"
 
-#include <cstdio>
-#include <fstream>
-#include <sstream>
-
-#include <fcntl.h>
-#include <signal.h>
-#include <stdlib.h>
-#include <unistd.h>
+#include <cstdlib>
 
 using namespace platform;
 using namespace platform::ui;
@@ -30,26 +24,6 @@ constexpr const char* kButtonPage = R"HTML(<!doctype html><html><head><title>Mem
 <button id="pay" onclick="WebViewJavascriptBridge.callHandler('memberBusinessOrder', {plan: 'year'}, function (answer) {
   document.getElementById('answer').textContent = answer; })">pay</button>
 <input id="name" type="text"><p id="answer" style="position:absolute;top:300px"></p></body></html>)HTML";
-
-// What this process and the processes it starts write to standard error while `run` runs.
-std::string standardErrorWhile(const std::function<void()>& run)
-{
-    char path[] = "/tmp/vq-stderr-XXXXXX";
-    const int file = mkstemp(path);
-    std::fflush(stderr);
-    const int saved = dup(2);
-    dup2(file, 2);
-    run();
-    std::fflush(stderr);
-    dup2(saved, 2);
-    close(saved);
-    close(file);
-    std::ifstream in(path);
-    std::stringstream text;
-    text << in.rdbuf();
-    unlink(path);
-    return text.str();
-}
 
 }
 
@@ -302,7 +276,7 @@ TEST_F(BrowserEngineTest, AWebProcessWithNoAccessibilityBusLogsNothingAboutIt)
     if (!bus || std::string_view(bus) != platform::display::kNoSessionBus)
         GTEST_SKIP() << "this machine has a session bus";
     servePage("/web/quiet.html", "<title>Quiet</title><p>quiet</p>");
-    const auto logged = standardErrorWhile([&] {
+    const auto logged = vqtest::standardErrorWhile([&] {
         load(server->url("/web/quiet.html"));
         EXPECT_EQ(recorder.finished, 1);
     });

@@ -59,6 +59,7 @@ TEST_F(PagePermissions, EveryRequestIsRefusedWithOneLogLineAKind)
     loop().runUntil([] { return false; }, 0.3);
     EXPECT_NE(answer("camera"), "given");
     EXPECT_EQ(linesWith("asked for its location; refused"), 1u) << "asked twice, logged once";
+    EXPECT_EQ(linesWith("asked for notifications; refused"), 1u) << "refused by the engine itself, logged once";
 
     webView->reload();
     ASSERT_TRUE(waitFor([&] { return recorder.finished == 2; }));

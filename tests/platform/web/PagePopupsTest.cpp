@@ -1,10 +1,12 @@
 #include "tests/platform/web/BrowserEngineFixture.h"
 
+#include "platform/foundation/Log.h"
 #include "platform/ui/AlertController.h"
 #include "platform/web/PagePopups.h"
 
 #include <gtk/gtk.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -171,12 +173,12 @@ TEST_F(PagePopups, ASelectOpensAnActionSheetInsideTheWindow)
 }
 
 // What the engine would open as its own window is refused: its English context menu (the menu
-// key), file, colour and print dialogs.
+// key), colour and print dialogs.
 TEST_F(PagePopups, TheEnginesOwnWindowsNeverOpen)
 {
-    servePage("/web/own.html", pageTapping("document.getElementById('f').click(); document.getElementById('c').click(); window.print();"
+    servePage("/web/own.html", pageTapping("document.getElementById('c').click(); window.print();"
                                            " document.getElementById('out').textContent = 'asked';",
-                                   "<input id=f type=file><input id=c type=color>"));
+                                   "<input id=c type=color>"));
     load(server->url("/web/own.html"));
     ASSERT_TRUE(shown({30, 105}));
     const int windows = toolkitWindows();
@@ -187,4 +189,30 @@ TEST_F(PagePopups, TheEnginesOwnWindowsNeverOpen)
     loop().runUntil([] { return false; }, 0.5);
     EXPECT_EQ(toolkitWindows(), windows);
     EXPECT_FALSE(alert());
+}
+
+// A file field's button opens no file dialog of the engine's: the parent is told in the window
+// that files cannot be chosen here, and the log says so once a tap; the page goes on.
+TEST_F(PagePopups, AFileFieldTellsTheParentNoFileCanBeChosenHere)
+{
+    std::vector<std::string> logged;
+    platform::Log::setSink([&logged](const std::string& line) { logged.push_back(line); });
+    servePage("/web/file.html", pageTapping("document.getElementById('f').click(); document.getElementById('out').textContent = 'asked';",
+                                    "<input id=f type=file onchange=\"document.getElementById('out').textContent = 'chosen'\">"));
+    load(server->url("/web/file.html"));
+    ASSERT_TRUE(shown({30, 105}));
+    const int windows = toolkitWindows();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        click({120, 130});
+        ASSERT_TRUE(alertShows());
+        EXPECT_EQ(alert()->message(), "此页面无法选择文件");
+        EXPECT_FALSE(alert()->alertTitle());
+        EXPECT_EQ(buttons(), std::vector<std::string>{"确定"});
+        EXPECT_EQ(toolkitWindows(), windows) << "no engine dialog outside the window";
+        tapAlertButton("确定");
+        EXPECT_EQ(out(), "asked");
+        EXPECT_EQ(std::count_if(logged.begin(), logged.end(), [](const std::string& line) { return line.find("asked to choose a file; refused") != std::string::npos; }), round);
+    }
+    platform::Log::setSink({});
 }
