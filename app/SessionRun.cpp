@@ -20,6 +20,7 @@
 #include <pthread.h>
 #include <signal.h>
 
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -74,6 +75,23 @@ int runToHome(const ClientOptions& options)
     return t.snapshot((std::filesystem::path(options.screens) / "home.png").string()) ? 0 : 1;
 }
 
+// How long the end of a session waits for the writes in flight, and how often it looks.
+constexpr auto kSettleBound = std::chrono::milliseconds(1500);
+constexpr double kSettleCheckSeconds = 0.02;
+
+// Stops the main loop once nothing is queued or in flight, or at `bound`: the push channel's long
+// poll never ends on its own. A delayed check of the running loop, never a nested one.
+void stopWhenSettled(std::chrono::steady_clock::time_point bound)
+{
+    auto& loop = platform::RunLoop::main();
+    const bool settled = !loop.hasQueuedTasks() && platform::PendingWork::count() == 0;
+    if (settled || std::chrono::steady_clock::now() >= bound) {
+        loop.stop();
+        return;
+    }
+    loop.schedule(kSettleCheckSeconds, [bound] { stopWhenSettled(bound); });
+}
+
 // The end of a session, as the phone ends an application: everyone hears "will terminate", the
 // user defaults are written and the background writes finish before the loop stops.
 void shutDown()
@@ -84,10 +102,7 @@ void shutDown()
     ending = true;
     platform::ui::Application::sharedApplication().terminate();
     platform::UserDefaults::standardUserDefaults().synchronize();
-    // The push channel's long poll never ends on its own: a short bound lets the writes in
-    // flight finish without waiting on it.
-    platform::RunLoop::main().runUntilIdle(1.5);
-    platform::RunLoop::main().stop();
+    stopWhenSettled(std::chrono::steady_clock::now() + kSettleBound);
 }
 
 // SIGINT and SIGTERM end the session as closing the window does. They are blocked before any
