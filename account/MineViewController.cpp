@@ -16,7 +16,6 @@
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
-#include "platform/foundation/WeakAction.h"
 #include "platform/graphics/Screen.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -365,8 +364,7 @@ void MineViewController::editIcon()
     auto picker = SelectPhotoViewController::make();
     picker->setTitle(kTextSelectPhotoTitle);
     picker->setNColumnCount(4);
-    std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
-    picker->setSelectPhotoBlock(platform::weakAction(weak, &MineViewController::uploadImage));
+    picker->setSelectPhotoBlock(&MineViewController::uploadImage);
     present(MainNavigationViewController::make(picker), true);
 }
 
@@ -376,22 +374,23 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
     UpdateIconInterface interface;
     interface.init();
     interface.image = picture;
-    std::weak_ptr<MineViewController> weak = std::static_pointer_cast<MineViewController>(shared_from_this());
     // The upload blocks its thread until the image server answers; the replies come back here.
-    platform::dispatch::globalQueue().async([interface, hud, picture, weak] {
+    platform::dispatch::globalQueue().async([interface, hud, picture] {
         UpdateIconBussiness::updateIocnViewToSeviceWithInterface(interface,
-            [hud, picture, weak](const RequestBaseResult&) {
+            [hud, picture](const RequestBaseResult&) {
                 platform::NotificationCenter::defaultCenter().post(kNotificationUpdateIconView, picture);
-                if (auto self = weak.lock(); self && self->m_iconView)
-                    self->m_iconView->setImage(picture);
                 if (hud) {
                     Hub::changeHubType(*hud, 0);
                     hud->hide(true, kMineHubDelay);
                 }
             },
             [hud](const std::optional<std::string>&) {
-                if (!hud)
+                // The overlay of the start went with its window if that closed: said where the
+                // parent is now.
+                if (!hud || !hud->window()) {
+                    Hub::showError(kTextAvatarUploadFailed);
                     return;
+                }
                 Hub::changeHubType(*hud, 1);
                 hud->setLabelText(kTextAvatarUploadFailed);
                 hud->hide(true, kMineHubDelay);

@@ -48,8 +48,10 @@ public:
     void updateIcon(const platform::Notification& notification);
     void safebusNotice();
     void editIcon();
-    // Uploads the 200 x 200 picture as the child's avatar.
-    void uploadImage(const std::shared_ptr<const platform::Image>& picture);
+    // Uploads the 200 x 200 picture as the child's avatar. Once started it finishes or says it
+    // failed whether or not a mine tab is still there: the tabs show the new avatar through
+    // kNotificationUpdateIconView and the session's child.
+    static void uploadImage(const std::shared_ptr<const platform::Image>& picture);
     void setButtonClick();
 
     void showAttdance();
