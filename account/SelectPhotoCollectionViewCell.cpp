@@ -1,5 +1,7 @@
 #include "account/SelectPhotoCollectionViewCell.h"
 
+#include "platform/devices/UnreadablePhotoMark.h"
+
 namespace vq {
 
 SelectPhotoCollectionViewCell::SelectPhotoCollectionViewCell(const platform::Rect& frame) : CollectionViewCell(frame)
@@ -8,6 +10,9 @@ SelectPhotoCollectionViewCell::SelectPhotoCollectionViewCell(const platform::Rec
     m_iconImageView->setContentMode(platform::ui::ContentMode::ScaleAspectFill);
     m_iconImageView->setClipsToBounds(true);
     contentView()->addSubview(m_iconImageView);
+    m_unreadableMark = platform::makeUnreadablePhotoMark({});
+    m_unreadableMark->setHidden(true);
+    contentView()->addSubview(m_unreadableMark);
 }
 
 std::shared_ptr<SelectPhotoCollectionViewCell> SelectPhotoCollectionViewCell::make()
@@ -19,6 +24,7 @@ void SelectPhotoCollectionViewCell::layoutSubviews()
 {
     CollectionViewCell::layoutSubviews();
     m_iconImageView->setFrame(contentView()->bounds());
+    m_unreadableMark->setFrame(contentView()->bounds());
 }
 
 }

@@ -2,12 +2,14 @@
 
 #include "platform/ui/CollectionViewCell.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Label.h"
 
 #include <memory>
 
 namespace vq {
 
-// One item of the avatar picker: a photo filling the cell, cut at its edges.
+// One item of the avatar picker: a photo filling the cell, cut at its edges, or the album's mark
+// for a photo that does not decode.
 class SelectPhotoCollectionViewCell : public platform::ui::CollectionViewCell {
 public:
     explicit SelectPhotoCollectionViewCell(const platform::Rect& frame = {});
@@ -15,11 +17,14 @@ public:
     std::string className() const override { return "SelectPhotoCollectionViewCell"; }
 
     std::shared_ptr<platform::ui::ImageView> iconImageView() const { return m_iconImageView; }
+    bool isUnreadable() const { return !m_unreadableMark->isHidden(); }
+    void setUnreadable(bool unreadable) { m_unreadableMark->setHidden(!unreadable); }
 
     void layoutSubviews() override;
 
 private:
     std::shared_ptr<platform::ui::ImageView> m_iconImageView;
+    std::shared_ptr<platform::ui::Label> m_unreadableMark;
 };
 
 }

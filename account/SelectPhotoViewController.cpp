@@ -152,10 +152,15 @@ std::shared_ptr<platform::ui::CollectionViewCell> SelectPhotoViewController::cel
         return cell;
     if (path.item() == 0) {
         cell->iconImageView()->setImage(imageWithName(std::string(kImageEditCamera)));
+        cell->setUnreadable(false);
     } else {
         const auto& asset = m_photos[static_cast<std::size_t>(path.item() - 1)];
         const double side = platform::Screen::main().bounds().width() / static_cast<double>(columns());
-        cell->iconImageView()->setImage(m_library->thumbnail(asset, {side, side}));
+        auto thumbnail = m_library->thumbnail(asset, {side, side});
+        // A photo deleted since it was listed shows as an empty tile; one that is there but does
+        // not decode says so before it is tapped.
+        cell->setUnreadable(!thumbnail && !m_library->isDeleted(asset));
+        cell->iconImageView()->setImage(std::move(thumbnail));
     }
     return cell;
 }

@@ -47,18 +47,6 @@ std::shared_ptr<ui::Label> pickMark(int number, double side)
     return mark;
 }
 
-// Over the tile of a photo that does not decode.
-std::shared_ptr<ui::Label> unreadableMark(Size side)
-{
-    auto mark = ui::Label::make(Rect(0, 0, side.width, side.height));
-    mark->setBackgroundColor(Color::gray(0.8));
-    mark->setTextAlignment(TextAlignment::Center);
-    mark->setFont(Font::systemFont(12));
-    mark->setTextColor(Color::gray(0.35));
-    mark->setText(PhotoPickerController::kUnreadableMark);
-    return mark;
-}
-
 // A taken photo drawn to fill the size, centred, as the album's thumbnails are.
 std::shared_ptr<const Image> filled(const std::shared_ptr<const Image>& image, Size size)
 {
@@ -128,7 +116,7 @@ public:
     static void showPicture(ui::ImageView& tile, std::shared_ptr<const Image> picture)
     {
         if (!picture) {
-            tile.addSubview(unreadableMark(tile.bounds().size));
+            tile.addSubview(makeUnreadablePhotoMark(tile.bounds()));
             return;
         }
         tile.setImage(std::move(picture));

@@ -2,6 +2,7 @@
 
 #include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
+#include "platform/devices/UnreadablePhotoMark.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/CollectionView.h"
@@ -38,7 +39,7 @@ public:
     };
 
     // On the tile of a photo that does not decode.
-    static constexpr const char* kUnreadableMark = "无法读取";
+    static constexpr const char* kUnreadableMark = kUnreadablePhotoText;
 
     PhotoPickerController(std::shared_ptr<PhotoLibrary> library, int maximumCount);
     std::string className() const override { return "PhotoPickerController"; }
