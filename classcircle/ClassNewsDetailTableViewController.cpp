@@ -50,14 +50,21 @@ void ClassNewsDetailTableViewController::viewDidLoad()
     GetClassNewsListInterface interface;
     interface.init();
     interface.moment_id = m_moment_id;
-    auto self = std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
+    std::weak_ptr<ClassNewsDetailTableViewController> weak =
+        std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
     ClassNewsBusiness::getOneClassNewsFromServerWithInterface(interface,
-        [self](const ClassNewsList& moments) {
+        [weak](const ClassNewsList& moments) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             Hub::hideHUDForView(self->view());
             self->m_modelList.insert(self->m_modelList.end(), moments.begin(), moments.end());
             self->calculateHeight(self->m_modelList);
         },
-        [self](const std::optional<std::string>& text) {
+        [weak](const std::optional<std::string>& text) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             // A reply that is not JSON comes without a text of its own.
             self->m_stateLabel->setText(text && !text->empty() ? *text : std::string(kBusyText));
             self->m_stateLabel->setHidden(false);
@@ -285,15 +292,23 @@ void ClassNewsDetailTableViewController::deleteConfirmed(const std::shared_ptr<C
     DeleteClassNewsInterface interface;
     interface.init();
     interface.moment_id = moment->moment_id;
-    auto self = std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
+    // The feed learns of a confirmed deletion also when the parent has left this screen.
+    std::weak_ptr<ClassNewsDetailTableViewController> weak =
+        std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
     ClassNewsBusiness::deleteClassNewsWithInterface(interface,
-        [self, moment](const DeleteClassNewsModel&) {
+        [weak, moment](const DeleteClassNewsModel&) {
             platform::NotificationCenter::defaultCenter().post(kNotificationDeleteMoment, *moment->moment_id);
+            const auto self = weak.lock();
+            if (!self)
+                return;
             self->removeMoment(moment);
             if (auto navigation = self->navigationController())
                 navigation->popViewController(true);
         },
-        [self](const std::optional<std::string>&) { Hub::showError(kTextDeleteFailed, self->view()); });
+        [weak](const std::optional<std::string>&) {
+            if (const auto self = weak.lock())
+                Hub::showError(kTextDeleteFailed, self->view());
+        });
 }
 
 void ClassNewsDetailTableViewController::showImageViewWithImageViews(const std::vector<MomentPicture>& pictures, long clickWhich,

@@ -5,6 +5,7 @@
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
+#include "platform/foundation/WeakAction.h"
 #include "ui/Hub.h"
 
 #include <algorithm>
@@ -85,10 +86,16 @@ void FirstViewController::headerWithRefreshingInterface()
 
 void FirstViewController::headerWithRefreshing(const GetClassNewsListInterface& interface)
 {
-    auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
+    std::weak_ptr<FirstViewController> weak = std::static_pointer_cast<FirstViewController>(shared_from_this());
     ClassNewsBusiness::getClassNewsListFromServer(interface,
-        [self, interface](const GetClassNewsListModel& reply) { self->pullDownSucceeded(interface, reply); },
-        [self, interface](const std::optional<std::string>& text) { self->pullDownFailed(interface, text); });
+        [weak, interface](const GetClassNewsListModel& reply) {
+            if (const auto self = weak.lock())
+                self->pullDownSucceeded(interface, reply);
+        },
+        [weak, interface](const std::optional<std::string>& text) {
+            if (const auto self = weak.lock())
+                self->pullDownFailed(interface, text);
+        });
 }
 
 void FirstViewController::pullDownSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply)
@@ -192,10 +199,13 @@ void FirstViewController::footerWithRefreshingInterface()
 
 void FirstViewController::footerWithRefreshing(const GetClassNewsListInterface& interface)
 {
-    auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
+    std::weak_ptr<FirstViewController> weak = std::static_pointer_cast<FirstViewController>(shared_from_this());
     ClassNewsBusiness::getClassNewsListFromServer(interface,
-        [self, interface](const GetClassNewsListModel& reply) { self->loadMoreSucceeded(interface, reply); },
-        [self](const std::optional<std::string>& text) { self->loadMoreFailed(text); });
+        [weak, interface](const GetClassNewsListModel& reply) {
+            if (const auto self = weak.lock())
+                self->loadMoreSucceeded(interface, reply);
+        },
+        platform::weakAction(weak, &FirstViewController::loadMoreFailed));
 }
 
 void FirstViewController::loadMoreSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply)

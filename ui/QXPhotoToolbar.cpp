@@ -19,6 +19,14 @@ constexpr int kClassCirclePhoto = 1;
 constexpr int kPlanNotice = 0;
 constexpr int kPlanRedirect = 2;
 
+void showSaveOutcome(bool saved)
+{
+    if (saved)
+        Hub::showMessage("", QXPhotoToolbar::kSavedText, QXPhotoToolbar::kSavedIcon, QXPhotoToolbar::kOutcomeDelay);
+    else
+        Hub::showMessage("", QXPhotoToolbar::kSaveFailedText, "", QXPhotoToolbar::kOutcomeDelay);
+}
+
 }
 
 QXPhotoToolbar::QXPhotoToolbar(const platform::Rect& frame)
@@ -96,27 +104,31 @@ void QXPhotoToolbar::saveImage()
         return;
     // The image is chosen here, on the main thread that changes the thumbnails.
     auto image = photo->image() ? photo->image() : photo->thumbnailImage();
-    auto self = std::static_pointer_cast<QXPhotoToolbar>(shared_from_this());
-    platform::dispatch::globalQueue().async([self, photo, image = std::move(image)] {
+    // The save is the parent's: it ends and tells how it went also when the browser has closed.
+    std::weak_ptr<QXPhotoToolbar> weak = std::static_pointer_cast<QXPhotoToolbar>(shared_from_this());
+    platform::dispatch::globalQueue().async([weak, photo, image = std::move(image)] {
         if (photo->imageMd5())
             QXPhotoSaveReport::report(*photo->imageMd5());
         if (!image)
             return;
-        SavedPhotosAlbum::writeImage(image, [self](bool saved) { self->imageDidFinishSaving(saved); });
+        SavedPhotosAlbum::writeImage(image, [weak](bool saved) {
+            if (const auto self = weak.lock())
+                self->imageDidFinishSaving(saved);
+            else
+                showSaveOutcome(saved);
+        });
     });
 }
 
 void QXPhotoToolbar::imageDidFinishSaving(bool saved)
 {
-    if (!saved) {
-        Hub::showMessage("", kSaveFailedText, "", kOutcomeDelay);
-        return;
+    if (saved) {
+        if (const auto photo = currentPhoto())
+            photo->setSave(true);
+        if (m_saveImageBtn)
+            m_saveImageBtn->setEnabled(true);
     }
-    if (const auto photo = currentPhoto())
-        photo->setSave(true);
-    if (m_saveImageBtn)
-        m_saveImageBtn->setEnabled(true);
-    Hub::showMessage("", kSavedText, kSavedIcon, kOutcomeDelay);
+    showSaveOutcome(saved);
 }
 
 bool QXPhotoToolbar::attendanceMode() const

@@ -565,8 +565,11 @@ void ZKTextView::tapMyself(platform::Point point)
         clickAllContext();
         return;
     }
-    auto self = std::static_pointer_cast<ZKTextView>(shared_from_this());
-    platform::dispatch::after(kFlashSeconds, [self] {
+    std::weak_ptr<ZKTextView> weak = std::static_pointer_cast<ZKTextView>(shared_from_this());
+    platform::dispatch::after(kFlashSeconds, [weak] {
+        const auto self = weak.lock();
+        if (!self)
+            return;
         for (const auto& view : self->m_selectionsViews)
             view->removeFromSuperview();
         self->m_selectionsViews.clear();

@@ -368,14 +368,18 @@ void SafetySbusViewController::requestsafeBus(const std::string& day)
     SafetySbusInterface interface;
     interface.init();
     interface.datetime = day;
-    // Held strongly: the records read also clear the stored bus messages and the tab's dot.
-    auto self = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
+    // Reading the records clears the stored bus messages and the tab's dot even when the parent
+    // has left meanwhile; only the showing needs the screen.
+    std::weak_ptr<SafetySbusViewController> weak = std::static_pointer_cast<SafetySbusViewController>(shared_from_this());
     SafetySbusBussiness::getSafetyBusFromServer(interface,
-        [self, day, generation](SafetySbusBussiness::Records records) {
-            if (generation != self->m_dayGeneration)
+        [weak, day, generation](SafetySbusBussiness::Records records) {
+            const auto self = weak.lock();
+            if (self && generation != self->m_dayGeneration)
                 return;
-            self->clearBusMessages();
+            clearBusMessages();
             platform::NotificationCenter::defaultCenter().post(kNotificationSafebusNotice);
+            if (!self)
+                return;
             SafetySbusRows::appendHomeRecords(records);
             self->m_safeBusList = std::move(records);
             self->m_shownDay = day;
@@ -383,8 +387,9 @@ void SafetySbusViewController::requestsafeBus(const std::string& day)
             self->m_safeBusTableview->reloadData();
             self->reloadCalendar();
         },
-        [self, day, generation](const std::optional<std::string>&) {
-            if (generation != self->m_dayGeneration)
+        [weak, day, generation](const std::optional<std::string>&) {
+            const auto self = weak.lock();
+            if (!self || generation != self->m_dayGeneration)
                 return;
             self->m_shownDay = day;
             self->showDayError(true);

@@ -103,7 +103,7 @@ private:
     void reloadCalendar();
     void showNavigationBar(bool shown);
     void showDayError(bool shown);
-    void clearBusMessages();
+    static void clearBusMessages();
     double weekHeight() const;
     double monthHeight() const;
 

@@ -93,10 +93,9 @@ void MyEquipmentTableViewController::getMyEquipmentDataWithMyEquipmentInterface(
 {
     std::weak_ptr<MyEquipmentTableViewController> weak =
         std::static_pointer_cast<MyEquipmentTableViewController>(shared_from_this());
-    auto strong = std::static_pointer_cast<MyEquipmentTableViewController>(shared_from_this());
     MyEquipmentBusiness::getMyEquipmentFromServerWithInterface(interface,
         platform::weakAction(weak, &MyEquipmentTableViewController::takeDevices),
-        [strong](const std::optional<std::string>&) { strong->listFailed(); });
+        platform::weakAction(weak, &MyEquipmentTableViewController::listFailed));
 }
 
 void MyEquipmentTableViewController::takeDevices(const std::vector<MyEquipmentResult>& devices)

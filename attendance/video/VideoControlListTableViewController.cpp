@@ -137,15 +137,17 @@ void VideoControlListTableViewController::didSelectRowAtIndexPath(platform::ui::
         return;
     // One question for one tap: the answer opens the player once, and no handler stays behind.
     endNetworkQuestion();
-    auto self = std::static_pointer_cast<VideoControlListTableViewController>(shared_from_this());
+    std::weak_ptr<VideoControlListTableViewController> weak =
+        std::static_pointer_cast<VideoControlListTableViewController>(shared_from_this());
     auto asked = std::make_shared<bool>(false);
     m_networkQuestion = PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->reachabilityStatus(
-        [self, camera, asked](const std::optional<std::string>& state) {
-            if (*asked)
+        [weak, camera, asked](const std::optional<std::string>& state) {
+            const auto self = weak.lock();
+            if (!self || *asked)
                 return;
             *asked = true;
             // Leave the monitor's report loop before the subscription goes.
-            platform::dispatch::mainQueue().async([self] { self->endNetworkQuestion(); });
+            platform::dispatch::mainQueue().async(platform::weakAction(weak, &VideoControlListTableViewController::endNetworkQuestion));
             self->openCamera(camera, state);
         });
 }

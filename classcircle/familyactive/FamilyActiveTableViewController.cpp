@@ -105,7 +105,6 @@ void FamilyActiveTableViewController::headerWithRefreshing(const FamilyActiveInt
         hud = Hub::showMessage(kTextLoading, view());
     std::weak_ptr<FamilyActiveTableViewController> weak =
         std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
-    auto self = std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
     FamilyActiveBussiness::getFamilyActivitiesFromServerWithInterface(interface,
         [weak, hud, direction](const FamilyActiveBussiness::Entries& page) {
             if (hud)
@@ -124,10 +123,12 @@ void FamilyActiveTableViewController::headerWithRefreshing(const FamilyActiveInt
             if (screen->m_familyActiveData.empty())
                 screen->showEmptyState(kTextNoFamilyActive, "", "");
         },
-        // The failure keeps the screen until it has run.
-        [self, hud, direction](const std::optional<std::string>&) {
+        [weak, hud, direction](const std::optional<std::string>&) {
             if (hud)
                 hud->hide(true);
+            const auto self = weak.lock();
+            if (!self)
+                return;
             self->m_header->endRefreshing();
             if (!self->m_familyActiveData.empty())
                 Hub::showError(kTextLoadFailed, self->view());
@@ -174,7 +175,6 @@ void FamilyActiveTableViewController::footerWithRefreshing(const FamilyActiveInt
 {
     std::weak_ptr<FamilyActiveTableViewController> weak =
         std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
-    auto self = std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
     FamilyActiveBussiness::getFamilyActivitiesFromServerWithInterface(interface,
         [weak](const FamilyActiveBussiness::Entries& page) {
             auto screen = weak.lock();
@@ -190,9 +190,11 @@ void FamilyActiveTableViewController::footerWithRefreshing(const FamilyActiveInt
             screen->m_familyActiveFrame.insert(screen->m_familyActiveFrame.end(), frames.begin(), frames.end());
             screen->reloadRows();
         },
-        [self](const std::optional<std::string>&) {
-            self->m_footer->endRefreshing();
-            Hub::showError(kTextLoadFailed, self->view());
+        [weak](const std::optional<std::string>&) {
+            if (const auto self = weak.lock()) {
+                self->m_footer->endRefreshing();
+                Hub::showError(kTextLoadFailed, self->view());
+            }
         });
 }
 

@@ -135,18 +135,29 @@ void HomeContactViewController::loadHomeContactServerData()
     if (m_header)
         m_header->endRefreshing();
     const auto interface = currentChildInterface();
-    auto self = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
+    std::weak_ptr<HomeContactViewController> weak = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
     HomeContactBussiness::getOneStudentScoreFromServer(interface,
-        [self, interface](const HomeContactScoreModel& score) {
+        [weak, interface](const HomeContactScoreModel& score) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             self->m_contactScore = score;
             HomeContactBussiness::getOneStudentHomContactFromServer(interface,
-                [self](const HomeContactBussiness::Sections& sections) {
-                    self->m_cellList = sections;
-                    self->m_homeContactTableview->reloadData();
+                [weak](const HomeContactBussiness::Sections& sections) {
+                    if (const auto screen = weak.lock()) {
+                        screen->m_cellList = sections;
+                        screen->m_homeContactTableview->reloadData();
+                    }
                 },
-                [self](const std::optional<std::string>& text) { Hub::showError(failureTextOf(text), self->view()); });
+                [weak](const std::optional<std::string>& text) {
+                    if (const auto screen = weak.lock())
+                        Hub::showError(failureTextOf(text), screen->view());
+                });
         },
-        [self](const std::optional<std::string>& text) {
+        [weak](const std::optional<std::string>& text) {
+            const auto self = weak.lock();
+            if (!self)
+                return;
             self->loadHomeContactDBData();
             Hub::showError(failureTextOf(text), self->view());
         });
@@ -156,34 +167,41 @@ void HomeContactViewController::syncData()
 {
     const auto interface = currentChildInterface();
     const auto waiting = Hub::showMessage(kTextSyncLoading, view());
-    auto self = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
+    std::weak_ptr<HomeContactViewController> weak = std::static_pointer_cast<HomeContactViewController>(shared_from_this());
     // Both reads go out at once; the list is redrawn when the second has answered. Only the
     // waiting overlay goes then: a failure's text stays its usual time.
     auto pending = std::make_shared<int>(2);
-    const auto answered = [self, pending, waiting] {
+    const auto answered = [weak, pending, waiting] {
         if (--*pending > 0)
             return;
         if (waiting)
             waiting->hide(false);
+        const auto self = weak.lock();
+        if (!self)
+            return;
         self->m_homeContactTableview->reloadData();
         if (self->m_header)
             self->m_header->endRefreshing();
     };
-    const auto failed = [self, answered](const std::optional<std::string>&) {
-        Hub::showError(kTextSyncFailed, self->view());
-        if (self->m_header)
-            self->m_header->endRefreshing();
+    const auto failed = [weak, answered](const std::optional<std::string>&) {
+        if (const auto self = weak.lock()) {
+            Hub::showError(kTextSyncFailed, self->view());
+            if (self->m_header)
+                self->m_header->endRefreshing();
+        }
         answered();
     };
     HomeContactBussiness::getOneStudentScoreFromServer(interface,
-        [self, answered](const HomeContactScoreModel& score) {
-            self->m_contactScore = score;
+        [weak, answered](const HomeContactScoreModel& score) {
+            if (const auto self = weak.lock())
+                self->m_contactScore = score;
             answered();
         },
         failed);
     HomeContactBussiness::getOneStudentHomContactFromServer(interface,
-        [self, answered](const HomeContactBussiness::Sections& sections) {
-            self->m_cellList = sections;
+        [weak, answered](const HomeContactBussiness::Sections& sections) {
+            if (const auto self = weak.lock())
+                self->m_cellList = sections;
             answered();
         },
         failed);
