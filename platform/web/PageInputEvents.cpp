@@ -139,14 +139,13 @@ void sendKey(GtkWidget* view, const ui::KeyPress& key)
     pressAndRelease(view, key.key, modifierState(key.modifiers), keycode);
 }
 
-bool typesOnKeyboard(char32_t character) { return typingKey(character).has_value(); }
-
 void sendTypedCharacter(GtkWidget* view, char32_t character)
 {
-    const auto typing = typingKey(character);
-    if (!typing || !gtk_widget_get_window(view))
+    if (!gtk_widget_get_window(view))
         return;
-    pressAndRelease(view, gdk_unicode_to_keyval(character), typing->level == 1 ? GDK_SHIFT_MASK : 0, static_cast<guint16>(typing->keycode));
+    const auto typing = typingKey(character);
+    const guint state = typing && typing->level == 1 ? GDK_SHIFT_MASK : 0;
+    pressAndRelease(view, gdk_unicode_to_keyval(character), state, typing ? static_cast<guint16>(typing->keycode) : 0);
 }
 
 void sendFocus(GtkWidget* view, bool in)

@@ -17,10 +17,9 @@ void sendButton(GtkWidget* view, Point pixels, bool down);
 // Smooth scrolling by wheel notches (positive y: away from the person, the page comes down).
 void sendWheel(GtkWidget* view, Point pixels, Point notches);
 void sendKey(GtkWidget* view, const ui::KeyPress&);
-// Whether a plain or shifted key of the desktop keyboard's first layout types the character.
-bool typesOnKeyboard(char32_t character);
-// That key pressed and released, as a desktop browser hears typing (a date field takes its digits
-// only so).
+// The character typed as a desktop keyboard types it, pressed and released: by the plain or
+// shifted key of the keyboard's first layout that types it, else as a key of its own that types
+// just it (as a desktop sends characters its layout lacks).
 void sendTypedCharacter(GtkWidget* view, char32_t character);
 void sendFocus(GtkWidget* view, bool in);
 

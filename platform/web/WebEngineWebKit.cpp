@@ -238,26 +238,16 @@ void WebEngineWebKit::key(const ui::KeyPress& key) { sendKey(GTK_WIDGET(m_view),
 void WebEngineWebKit::insertText(const std::string& text)
 {
     WebKitInputMethodContext* inputMethod = webkit_web_view_get_input_method_context(m_view);
-    // An input method's text ends its composition as one commit, as in a desktop browser.
+    // An input method's composition ends as its commit. Other text comes as key presses, as a
+    // desktop browser hears typing, which every kind of field takes (a date field takes no
+    // commit). All of it, characters no key types included: the engine holds a key back until
+    // the page has taken the one before, a commit not, so mixing the two could reorder the text.
     if (hasPreedit(inputMethod) || !g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
         commitText(inputMethod, text);
         return;
     }
-    // Typing comes as the keys that type it, which every kind of field takes; what no key of the
-    // keyboard types (Chinese an input method committed at once) comes as the input method's text.
-    std::string untyped;
-    const char* end = text.data() + text.size();
-    for (const char* at = text.data(); at < end; at = g_utf8_next_char(at)) {
-        const gunichar character = g_utf8_get_char(at);
-        if (!typesOnKeyboard(character)) {
-            untyped.append(at, static_cast<std::size_t>(g_utf8_next_char(at) - at));
-            continue;
-        }
-        commitText(inputMethod, untyped);
-        untyped.clear();
-        sendTypedCharacter(GTK_WIDGET(m_view), character);
-    }
-    commitText(inputMethod, untyped);
+    for (const char* at = text.data(); at < text.data() + text.size(); at = g_utf8_next_char(at))
+        sendTypedCharacter(GTK_WIDGET(m_view), g_utf8_get_char(at));
 }
 
 void WebEngineWebKit::setComposition(const std::string& text)

@@ -64,6 +64,7 @@ TEST_F(PageFields, TypedCharactersReachEveryKindOfField)
         {"text at once", "<input id=f type=text>", "", {"ok 2"}, "ok 2"},
         {"composed Chinese", "<input id=f type=text>", "zhong", {"中文", "ok"}, "中文ok"},
         {"Chinese committed at once", "<input id=f type=text>", "", {"中文", "a", "，"}, "中文a，"},
+        {"Chinese and keys in one text", "<input id=f type=text>", "", {"ab", "中 <b>文</b>", "c"}, "ab中 <b>文</b>c"},
         {"a text area", "<textarea id=f></textarea>", "", {"1", "中"}, "1中"},
     };
     int n = 0;
