@@ -21,6 +21,24 @@ std::string paymentEndpoint()
     return endpoints && endpoints->package_payment_endpoint ? *endpoints->package_payment_endpoint : std::string();
 }
 
+// Alive while a rights request of the order handler is out: its callbacks hold it, so it ends
+// with the request however the request ends.
+std::weak_ptr<const bool>& rightsRequestOut()
+{
+    static std::weak_ptr<const bool> out;
+    return out;
+}
+
+// A page may call the handler in a loop; calls while a request is out are answered by that one.
+void refreshRights()
+{
+    if (!rightsRequestOut().expired())
+        return;
+    auto out = std::make_shared<const bool>(true);
+    rightsRequestOut() = out;
+    CommonBusiness::getRMConfigFromServer([out](RightManagement&) {}, [out](const std::optional<std::string>&) {});
+}
+
 }
 
 std::shared_ptr<MemberBusinessViewController> MemberBusinessViewController::make()
@@ -51,7 +69,7 @@ bool MemberBusinessViewController::memberBusinessOrder(const std::string&,
     if (allowed.empty() || platform::originOf(webView()->bridge().callerAddress()) != allowed)
         return false;
     // The outcome is only stored: the mine grid keeps what it showed until it is rebuilt.
-    CommonBusiness::getRMConfigFromServer([](RightManagement&) {}, [](const std::optional<std::string>&) {});
+    refreshRights();
     if (answer)
         answer(kMemberOrderAnswer);
     return true;

@@ -272,6 +272,37 @@ TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
     EXPECT_EQ(rightsAsked(), before + 1);
 }
 
+// A page calling the order handler in a loop costs one rights request while that one is out;
+// once it is answered, the next call asks again.
+TEST_F(AccountPages, OrderCallsInALoopShareTheRightsRequestOut)
+{
+    auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
+    ASSERT_TRUE(page);
+    auto& webView = *page->webView();
+    const auto rightsAsked = [&] { return server->requestLog().entriesFor(vq::kPathDynamicConfigInfo).size(); };
+    const auto before = rightsAsked();
+    vq::server::ForcedReply held;
+    held.neverAnswer = true;
+    stub().forceReply(vq::kPathDynamicConfigInfo, held);
+
+    platform::testing::pageAnswer(webView, "window.answered = 0; for (var i = 0; i < 40; i++)"
+        " WebViewJavascriptBridge.callHandler('memberBusinessOrder', {}, function () { window.answered++; }); 'called'");
+    // Not until idle: the request held out is work outstanding.
+    ASSERT_TRUE(loop().runUntil([&] { return platform::testing::pageAnswer(webView, "String(window.answered)") == "40"; }))
+        << "every call is answered";
+    ASSERT_TRUE(loop().runUntil([&] { return rightsAsked() > before; }));
+    EXPECT_EQ(rightsAsked(), before + 1);
+
+    // Answered: a later call asks again, once.
+    stub().clearForcedReply(vq::kPathDynamicConfigInfo);
+    for (int call = 0; call < 900 && rightsAsked() < before + 2; ++call) {
+        platform::testing::pageAnswer(webView, "WebViewJavascriptBridge.callHandler('memberBusinessOrder', {}); 'called'");
+        loop().runUntil([&] { return rightsAsked() >= before + 2; }, 0.2);
+    }
+    ASSERT_TRUE(loop().runUntil([&] { return rightsAsked() >= before + 2; }));
+    EXPECT_EQ(rightsAsked(), before + 2) << "one request for the forty calls, one after it was answered";
+}
+
 TEST_F(AccountPages, TheMemberPagesCloseItemLeavesEvenWithHistory)
 {
     auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
