@@ -1,51 +1,83 @@
+#include "server/Memberships.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
+
+#include <memory>
+#include <optional>
 
 namespace vq::server {
 
 namespace {
 
-void answerFixture(const StandInServer& server, const std::string& name, const httplib::Request& request,
-                   httplib::Response& response)
+constexpr const char* kOrderType = "application/json; charset=utf-8";
+
+// The account of the fixture "accounts" whose parent has the id; none for any other id.
+std::optional<Json> accountOfParent(const StandInServer& server, const std::string& parentId)
 {
-    const auto envelope = server.fixture(name);
+    const auto book = server.fixture("accounts");
+    if (!book || !book->is_object() || !book->contains("accounts") || !(*book)["accounts"].is_array())
+        return std::nullopt;
+    for (const auto& account : (*book)["accounts"]) {
+        if (!account.is_object() || !account.contains("parent") || !account["parent"].is_object())
+            continue;
+        if (account["parent"].value("parent_id", Json()) == Json(parentId))
+            return account;
+    }
+    return std::nullopt;
+}
+
+// The rights fixture of the parent: the one their account names under "rights", else the common one.
+std::string rightsFixtureOf(const StandInServer& server, const std::optional<AccessTokens::Person>& parent)
+{
+    constexpr const char* kCommon = "dynamic_config_info";
+    const auto account = parent ? accountOfParent(server, parent->id) : std::nullopt;
+    const auto rights = account ? account->value("rights", Json()) : Json();
+    return rights.is_string() ? rights.get<std::string>() : kCommon;
+}
+
+// The parent's rights, with what membership opens when their family took it.
+void answerRights(StandInServer& server, const Memberships& members, const httplib::Request& request, httplib::Response& response)
+{
+    const auto parent = server.accessTokens().holder(request);
+    const std::string name = rightsFixtureOf(server, parent);
+    auto envelope = server.fixture(name);
     if (!envelope) {
         response.status = 500;
         response.set_content("fixture " + name + " is missing or not JSON", "text/plain");
         return;
     }
+    if (parent && members.holds(parent->id))
+        Memberships::openRights(*envelope, server.fixture("membership").value_or(Json()).value("opens", Json()));
     server.cipher().write(request, response, *envelope);
 }
 
-// The rights fixture of the parent the token was handed to: the one their account names under
-// "rights", else the common one.
-std::string rightsFixtureOf(StandInServer& server, const httplib::Request& request)
+// The member page's order: the family of `current_user_id` (the page's own query, as the client
+// opened it) takes membership. Only the accounts' families can; any other id is refused.
+void takeOrder(StandInServer& server, Memberships& members, const httplib::Request& request, httplib::Response& response)
 {
-    constexpr const char* kCommon = "dynamic_config_info";
-    const auto parent = server.accessTokens().holder(request);
-    const auto book = server.fixture("accounts");
-    if (!parent || !book || !book->is_object() || !book->contains("accounts") || !(*book)["accounts"].is_array())
-        return kCommon;
-    for (const auto& account : (*book)["accounts"]) {
-        if (!account.is_object() || !account.contains("parent") || !account["parent"].is_object())
-            continue;
-        const auto& record = account["parent"];
-        if (record.value("parent_id", Json()) != Json(parent->id))
-            continue;
-        const auto rights = account.value("rights", Json());
-        return rights.is_string() ? rights.get<std::string>() : kCommon;
+    const std::string parent = request.has_param("current_user_id") ? request.get_param_value("current_user_id") : std::string();
+    if (parent.empty() || !accountOfParent(server, parent)) {
+        response.status = 404;
+        response.set_content(R"({"member":"0"})", kOrderType);
+        return;
     }
-    return kCommon;
+    members.take(parent);
+    response.set_content(R"({"member":"1"})", kOrderType);
 }
 
 }
 
-// The signed-in parent's rights tree (the device list is in devices.cpp).
+// The signed-in parent's rights tree (the device list is in devices.cpp), and the member page's
+// order that opens what membership opens in it.
 void addConfigurationRoutes(StandInServer& server)
 {
-    server.route("GET", "/vq/dynamic_config_info", [&server](const httplib::Request& request, httplib::Response& response) {
-        answerFixture(server, rightsFixtureOf(server, request), request, response);
+    auto members = std::make_shared<Memberships>();
+    server.route("GET", "/vq/dynamic_config_info", [&server, members](const httplib::Request& request, httplib::Response& response) {
+        answerRights(server, *members, request, response);
     });
+    server.route("POST", "/pages/package_payment/order", [&server, members](const httplib::Request& request, httplib::Response& response) {
+        takeOrder(server, *members, request, response);
+    }, StandInServer::Access::Open);
 }
 
 }

@@ -1,14 +1,20 @@
 #include "account/ChildPageViewController.h"
 #include "account/MemberBusinessViewController.h"
 #include "core/config/EnvironmentConfigModel.h"
+#include "core/net/CommonBusiness.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Log.h"
+#include "platform/devices/PhotoLibrary.h"
 #include "platform/display/InputTranslator.h"
+#include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/PageFingers.h"
+#include "ui/QXPhotoBrowser.h"
+#include "ui/QXPhotoToolbar.h"
+#include "ui/SavedPhotosAlbum.h"
 
 using platform::Json;
 
@@ -26,6 +32,7 @@ protected:
     void TearDown() override
     {
         platform::Log::setSink({});
+        vq::SavedPhotosAlbum::setLibrary(nullptr);
         MineTabTest::TearDown();
     }
 
@@ -301,6 +308,62 @@ TEST_F(AccountPages, OrderCallsInALoopShareTheRightsRequestOut)
     }
     ASSERT_TRUE(loop().runUntil([&] { return rightsAsked() >= before + 2; }));
     EXPECT_EQ(rightsAsked(), before + 2) << "one request for the forty calls, one after it was answered";
+}
+
+// Membership taken on the member page opens saving a class-circle photo: before it the browser's
+// save button answers with the plan's prompt, after it the photo goes into the album.
+TEST_F(AccountPages, TakingMembershipOnTheMemberPageOpensSavingAClassCirclePhoto)
+{
+    auto album = std::make_shared<platform::PhotoLibrary>(root / "Album");
+    vq::SavedPhotosAlbum::setLibrary(album);
+    bool fetched = false;
+    vq::CommonBusiness::getRMConfigFromServer([&](vq::RightManagement&) { fetched = true; }, nullptr);
+    ASSERT_TRUE(loop().runUntil([&] { return fetched; }));
+    auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
+    ASSERT_TRUE(page);
+    // A photo of the class circle opened from its thumbnail in the photo browser, its save button tapped.
+    const auto tapSave = [&] {
+        auto thumbnail = platform::ui::ImageView::make(platform::Rect{10, 100, 80, 80});
+        thumbnail->setImage(platform::Image::solid(platform::Color::rgb(0.2, 0.4, 0.6), {80, 80}));
+        page->view()->addSubview(thumbnail);
+        auto photo = vq::QXPhoto::make();
+        photo->setSrcImageView(thumbnail);
+        photo->setLabel("1");
+        auto browser = vq::QXPhotoBrowser::make();
+        browser->setPhotos({photo});
+        browser->show();
+        tester->advance(0.5);
+        EXPECT_TRUE(tester->tap(browser->toolbar()->saveImageBtn()));
+        tester->pumpUntilIdle();
+        return browser;
+    };
+    const auto close = [&](const std::shared_ptr<vq::QXPhotoBrowser>& browser) {
+        browser->view()->removeFromSuperview();
+        browser->removeFromParent();
+        tester->advance(3);
+    };
+
+    auto browser = tapSave();
+    const auto prompt = tester->alert();
+    ASSERT_TRUE(prompt) << "saving is behind membership";
+    EXPECT_EQ(prompt->message, "开通会员后可保存图片");
+    ASSERT_TRUE(tester->tapAlertButton("好的"));
+    EXPECT_TRUE(album->assets().empty());
+    close(browser);
+
+    pressOrder(*page);
+    ASSERT_TRUE(waitFor([&] { return vqtest::textOnPage(*page->webView(), "#answer") == "已收到开通申请，会员权益稍后更新"; }));
+    ASSERT_TRUE(loop().runUntil([] {
+        const auto tree = vq::RightManagement::sharedRightManagement().moduleControl();
+        return tree && tree->class_monments && tree->class_monments->highlight_save_picture
+            && !tree->class_monments->highlight_save_picture->strategy;
+    })) << "the rights the client asked for after the order open saving";
+
+    browser = tapSave();
+    EXPECT_FALSE(tester->alert());
+    ASSERT_TRUE(loop().runUntil([&] { return tester->shows(vq::QXPhotoToolbar::kSavedText); }));
+    EXPECT_EQ(album->assets().size(), 1u);
+    close(browser);
 }
 
 TEST_F(AccountPages, TheMemberPagesCloseItemLeavesEvenWithHistory)
