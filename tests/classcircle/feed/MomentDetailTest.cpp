@@ -108,6 +108,56 @@ protected:
 
     std::size_t sent(const std::string& path) { return stub().requestLog().entriesFor(path).size(); }
 
+    // The server holds every answer of the path until the test lets it go.
+    void holdReplies(const std::string& path)
+    {
+        vq::server::ForcedReply held;
+        held.neverAnswer = true;
+        stub().forceReply(path, held);
+    }
+
+    // Lets the server answer a held path: by its route, or with a server error.
+    void releaseReplies(const std::string& path, bool answered)
+    {
+        if (answered) {
+            stub().clearForcedReply(path);
+            return;
+        }
+        vq::server::ForcedReply failed;
+        failed.status = 500;
+        failed.body = "busy";
+        failed.contentType = "text/plain";
+        stub().forceReply(path, failed);
+    }
+
+    // Runs what a tap and a pop need without waiting on a reply the server holds.
+    void settleWhileHeld()
+    {
+        for (int i = 0; i < 5; ++i) {
+            clock->advance(1.0);
+            tester->pump();
+        }
+    }
+
+    // Taps back to the list and lets the detail screen go: what stays is what still holds it.
+    std::weak_ptr<ClassNewsDetailTableViewController> leaveDetail()
+    {
+        std::weak_ptr<ClassNewsDetailTableViewController> left = detail;
+        EXPECT_TRUE(tester->tapBack());
+        settleWhileHeld();
+        EXPECT_EQ(list->navigationController()->topViewController(), list);
+        detail.reset();
+        return left;
+    }
+
+    // No overlay or alert speaks on the screen the parent went back to.
+    void expectListUntouched()
+    {
+        EXPECT_TRUE(tester->findAllOfType<platform::ui::ProgressHUD>().empty());
+        EXPECT_FALSE(list->navigationController()->presentedViewController());
+        EXPECT_EQ(list->navigationController()->topViewController(), list);
+    }
+
     std::shared_ptr<vq::ClassNewsDetailListTableViewController> list;
     std::shared_ptr<ClassNewsDetailTableViewController> detail;
     std::unique_ptr<platform::testing::ScreenTester> tester;
@@ -257,6 +307,65 @@ TEST_F(MomentDetailTest, AFailedDeletionSaysSoAndStays)
     EXPECT_EQ(list->navigationController()->topViewController(), detail);
     EXPECT_EQ(detail->celllIst().size(), 1u);
     EXPECT_EQ(list->GeTuiArray().size(), 2u);
+}
+
+TEST_F(MomentDetailTest, LeavingBeforeTheMomentArrivesLetsTheScreenGoAndTheLateReplyChangesNothing)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "failed");
+        const auto id = addMoment({});
+        holdReplies("/vq/moments/findOne");
+        const auto before = sent("/vq/moments/findOne");
+        platform::ui::Application::sharedApplication().reset();
+        list = vq::ClassNewsDetailListTableViewController::make();
+        list->setGeTuiArray({platform::Json{{"item_id", id}, {"operate_type", "3"}, {"operated_at", "200"}}});
+        tester = std::make_unique<platform::testing::ScreenTester>(vq::MainNavigationViewController::make(list));
+        tester->pump();
+        list->didSelectRowAtIndexPath(*list->noticeTableView(), platform::ui::IndexPath{0, 0});
+        settleWhileHeld();
+        detail = std::dynamic_pointer_cast<ClassNewsDetailTableViewController>(list->navigationController()->topViewController());
+        ASSERT_TRUE(detail);
+        ASSERT_TRUE(loop().runUntil([&] { return sent("/vq/moments/findOne") > before; }));
+
+        const auto left = leaveDetail();
+        EXPECT_TRUE(left.expired()) << "the held reply keeps the closed screen";
+
+        releaseReplies("/vq/moments/findOne", answered);
+        ASSERT_TRUE(loop().runUntilIdle());
+        tester->pumpUntilIdle();
+        expectListUntouched();
+        EXPECT_EQ(list->GeTuiArray().size(), 1u);
+        stub().clearForcedReplies();
+    }
+}
+
+// A deletion the parent confirmed is theirs: it reaches the server and the list after they have gone
+// back, while the closed screen is let go; a failure then speaks on no other screen.
+TEST_F(MomentDetailTest, AConfirmedDeletionEndsAfterTheParentHasGoneBack)
+{
+    for (const bool answered : {true, false}) {
+        SCOPED_TRACE(answered ? "answered" : "failed");
+        const auto id = addMoment({{"creator_id", kChildId}});
+        openFromList(id);
+        holdReplies("/vq/moments");
+        const auto before = sent("/vq/moments");
+        detail->deleteButtonClike(0);
+        ASSERT_TRUE(alert());
+        ASSERT_TRUE(alert()->tapAction("确定"));
+        ASSERT_TRUE(loop().runUntil([&] { return sent("/vq/moments") > before; }));
+        settleWhileHeld();
+
+        const auto left = leaveDetail();
+        EXPECT_TRUE(left.expired()) << "the held deletion keeps the closed screen";
+
+        releaseReplies("/vq/moments", answered);
+        ASSERT_TRUE(loop().runUntilIdle());
+        tester->pumpUntilIdle();
+        expectListUntouched();
+        EXPECT_EQ(stub().momentBoard().findOne(id, kChildId).has_value(), !answered);
+        EXPECT_EQ(list->GeTuiArray().size(), answered ? 1u : 2u);
+        stub().clearForcedReplies();
+    }
 }
 
 TEST_F(MomentDetailTest, RowHeightsFollowTheTextPhotosAndNames)
