@@ -216,3 +216,19 @@ TEST_F(PagePopups, AFileFieldTellsTheParentNoFileCanBeChosenHere)
     }
     platform::Log::setSink({});
 }
+
+// A page's dialog text with a lone UTF-16 half (which script strings may hold) shows with the
+// replacement character in its place, as valid text; the page still gets the answer.
+TEST_F(PagePopups, ADialogsLoneSurrogateShowsAsTheReplacementCharacter)
+{
+    servePage("/web/half.html", pageTapping("document.getElementById('out').textContent = String(prompt('半\\ud800个', '\\udc00小'));"));
+    load(server->url("/web/half.html"));
+    ASSERT_TRUE(shown({30, 105}));
+    click({120, 130});
+    ASSERT_TRUE(alertShows());
+    EXPECT_EQ(alert()->message(), "半\uFFFD个");
+    ASSERT_EQ(alert()->textFields().size(), 1u);
+    EXPECT_EQ(alert()->textFields()[0]->text(), "\uFFFD小");
+    tapAlertButton("确定");
+    ASSERT_TRUE(waitFor([&] { return out() == "\uFFFD小"; })) << out();
+}
