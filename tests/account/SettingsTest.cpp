@@ -190,12 +190,12 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
             if (file.parent_path().filename() == "Resource")
                 return true;
         return false;
-    }, 20)) << "the engine kept the page in its cache";
+    })) << "the engine kept the page in its cache";
     openSettings();
     ASSERT_TRUE(loop().runUntil([&] {
         settings->viewWillAppear(false);
         return settings->clearMeory()->text() != "0.00M";
-    }, 20)) << "what the page stored counts";
+    })) << "what the page stored counts";
 
     ASSERT_TRUE(tapRow(1));
     ASSERT_TRUE(tester->tapAlertButton("确定"));
@@ -205,7 +205,7 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
     EXPECT_TRUE(loop().runUntil([&] {
         settings->viewWillAppear(false);
         return settings->clearMeory()->text() == "0.00M" && platform::web::BrowserSession::clearableBytes() == 0;
-    }, 20)) << settings->clearMeory()->text();
+    })) << settings->clearMeory()->text();
     loop().runUntil([] { return false; }, 0.5);
     settings->viewWillAppear(false);
     EXPECT_EQ(settings->clearMeory()->text(), "0.00M");

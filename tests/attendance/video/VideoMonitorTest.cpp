@@ -190,11 +190,13 @@ TEST_F(VideoMonitorTest, OnMobileDataTheWarningComesFirstAndAgainWhenTheNetworkC
 
 TEST_F(VideoMonitorTest, TheStreamEndingUnderTheNetworkWarningClosesThePlayerAndTheWarning)
 {
-    // One second of stream and its end.
+    // Three seconds of a live stream: no end until the warning is up (a live playlist, as the
+    // cameras' own, of three segments so that the player learns its shape without waiting on more).
     const auto grant = stub().streamGrants().grantFor("token-cameras", "cam-1");
-    stub().forceReply("/live/cam-1.m3u8",
-        vqtest::reply(200, "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n#EXTINF:1.000,\n/live/cam-1/0.ts?grant=" + grant
-                               + "\n#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"));
+    std::string threeSeconds = "#EXTM3U\n#EXT-X-TARGETDURATION:1\n#EXT-X-MEDIA-SEQUENCE:0\n";
+    for (int segment = 0; segment < 3; ++segment)
+        threeSeconds += "#EXTINF:1.000,\n/live/cam-1/" + std::to_string(segment) + ".ts?grant=" + grant + "\n";
+    stub().forceReply("/live/cam-1.m3u8", vqtest::reply(200, threeSeconds, "application/vnd.apple.mpegurl"));
     platform::Reachability::shared().setStatusOverride(ReachabilityStatus::ViaWWAN);
     auto list = openCameras();
     ASSERT_TRUE(list);
@@ -212,7 +214,10 @@ TEST_F(VideoMonitorTest, TheStreamEndingUnderTheNetworkWarningClosesThePlayerAnd
     ASSERT_TRUE(warning);
 
     // The stream runs out while the warning is up.
-    for (int i = 0; i < 100 && player(); ++i) {
+    stub().forceReply("/live/cam-1.m3u8", vqtest::reply(200, threeSeconds + "#EXT-X-ENDLIST\n", "application/vnd.apple.mpegurl"));
+    // The playlist's reload comes in real time, however slow the machine (the fixture's network
+    // time-out is far beyond these virtual seconds).
+    for (int i = 0; i < 1000 && player(); ++i) {
         loop().runUntil([&] { return !player(); }, 0.05);
         clock->advance(0.1);
     }

@@ -1,6 +1,7 @@
 #include "tests/platform/web/BrowserEngineFixture.h"
 
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/web/BridgeCallLimits.h"
 
 #include <string>
@@ -66,6 +67,7 @@ TEST_F(BridgeEdges, CallsPastTheLimitsAreRefusedLoggedOnceAndThePageGoesOn)
         unanswered.push_back(std::move(answer));
     });
     webView->bridge().registerHandler("echo", [&](const std::string& data, WebViewBridge::ResponseCallback answer) { answer(data); });
+    // The title changes after the last call: the calls reach the client before it does.
     servePage("/web/loop.html", "<title>Loop</title><script>"
         "var longName = new Array(1024 * 1024 + 1).join('n');"
         "for (var i = 0; i < 200; i++) WebViewJavascriptBridge.callHandler(longName, 'x');"
@@ -73,18 +75,25 @@ TEST_F(BridgeEdges, CallsPastTheLimitsAreRefusedLoggedOnceAndThePageGoesOn)
         "WebViewJavascriptBridge.callHandler('echo', bigData, function () { document.title = 'big answered'; });"
         "for (var i = 0; i < 5000; i++) WebViewJavascriptBridge.callHandler('nobody' + i, 'x');"
         "for (var i = 0; i < 100; i++) WebViewJavascriptBridge.callHandler('hold', String(i));"
+        "document.title = 'called ' + location.search;"
         "</script>");
-    load(server->url("/web/loop.html"));
-    ASSERT_TRUE(waitFor([&] { return heard >= BridgeCallLimits::kMaxWaitingCalls; }));
-    loop().runUntil([] { return false; }, 0.5);
+    // However long the loop takes on a busy machine.
+    const auto allCalled = [&](const std::string& query) {
+        return waitFor([&] { return webView->pageTitle() == "called " + query; }, platform::RunLoop::kHangGuardSeconds);
+    };
+    load(server->url("/web/loop.html?first"));
+    ASSERT_TRUE(allCalled("?first")) << webView->pageTitle();
+    loop().pump();
     EXPECT_EQ(heard, BridgeCallLimits::kMaxWaitingCalls) << "no more calls wait than the limit";
     EXPECT_NE(webView->pageTitle(), "big answered");
     // Answered calls make room again.
     for (auto& answer : unanswered)
         answer("done");
     unanswered.clear();
-    load(server->url("/web/loop.html"));
-    ASSERT_TRUE(waitFor([&] { return heard >= 2 * BridgeCallLimits::kMaxWaitingCalls; }));
+    load(server->url("/web/loop.html?second"));
+    ASSERT_TRUE(allCalled("?second")) << webView->pageTitle();
+    loop().pump();
+    EXPECT_EQ(heard, 2 * BridgeCallLimits::kMaxWaitingCalls);
 
     const char* kinds[] = {"a name too long", "more data than a call may carry", "too many calls waiting", "nobody registered"};
     const auto linesOf = [&](const std::string& kind) {
@@ -93,8 +102,6 @@ TEST_F(BridgeEdges, CallsPastTheLimitsAreRefusedLoggedOnceAndThePageGoesOn)
             lines += line.find(kind) != std::string::npos ? 1 : 0;
         return lines;
     };
-    ASSERT_TRUE(waitFor([&] { return linesOf(kinds[2]) == 2; }));
-    loop().runUntil([] { return false; }, 0.3);
     for (const char* kind : kinds)
         EXPECT_EQ(linesOf(kind), 2u) << "once a page: " << kind;
     for (const auto& line : logged)
