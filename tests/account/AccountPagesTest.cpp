@@ -5,8 +5,10 @@
 #include "core/net/RequestEnvironment.h"
 #include "core/net/RequestPaths.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/display/InputTranslator.h"
+#include "platform/net/HttpSessionManager.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/account/MineTabFixture.h"
@@ -291,6 +293,8 @@ TEST_F(AccountPages, OrderCallsInALoopShareTheRightsRequestOut)
     vq::server::ForcedReply held;
     held.neverAnswer = true;
     stub().forceReply(vq::kPathDynamicConfigInfo, held);
+    // The held request stays out however slowly the page's calls come (the fixture restores the limit).
+    platform::HttpSessionManager::setDefaultTimeoutInterval(platform::RunLoop::kHangGuardSeconds);
 
     platform::testing::pageAnswer(webView, "window.answered = 0; for (var i = 0; i < 40; i++)"
         " WebViewJavascriptBridge.callHandler('memberBusinessOrder', {}, function () { window.answered++; }); 'called'");
