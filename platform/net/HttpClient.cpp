@@ -386,9 +386,9 @@ void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
         return;
     }
     RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
-                             error = std::move(error)] {
+                             error = std::move(error)]() mutable {
         if (completion)
-            completion(response, error);
+            completion(std::move(response), error);
         PendingWork::end();
     });
 }

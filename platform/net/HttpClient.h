@@ -17,8 +17,9 @@ namespace platform {
 // requests in flight. It reports transport failures only; what a status means is the caller's.
 class HttpClient {
 public:
-    // Runs on the main run loop, always.
-    using Completion = std::function<void(const HttpResponse&, const std::optional<HttpError>&)>;
+    // Runs on the main run loop, always. The reply is handed over: the completion may take its
+    // body rather than copy it.
+    using Completion = std::function<void(HttpResponse&&, const std::optional<HttpError>&)>;
     // Body bytes received so far and the expected total (-1 when the reply gives no length);
     // runs on the main run loop, before the completion.
     using Progress = std::function<void(long long received, long long expected)>;

@@ -140,10 +140,9 @@ void ImageDownloader::start(const std::shared_ptr<Request>& request)
     http.replyKind = HttpRequest::ReplyKind::Media;
     http.setHeader("Accept", "image/*;q=0.8");
     request->task = HttpClient::shared().start(std::move(http),
-        [this, weak](const HttpResponse& response, const std::optional<HttpError>& error) {
-            // The transport's reply is its own, dropped after this call: the body is taken, not copied.
+        [this, weak](HttpResponse&& response, const std::optional<HttpError>& error) {
             if (auto live = weak.lock(); live && live->phase == Phase::Fetching)
-                finish(live, const_cast<HttpResponse&>(response), error);
+                finish(live, std::move(response), error);
         },
         [weak](long long received, long long expected) {
             auto live = weak.lock();
@@ -155,7 +154,7 @@ void ImageDownloader::start(const std::shared_ptr<Request>& request)
         });
 }
 
-void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpResponse& response, const std::optional<HttpError>& error)
+void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpResponse&& response, const std::optional<HttpError>& error)
 {
     // Gone from the table first, so a waiter that asks again from its completion starts afresh.
     forget(request);

@@ -78,7 +78,7 @@ private:
     void startQueuedSoon();
     void startQueued();
     void start(const std::shared_ptr<Request>&);
-    void finish(const std::shared_ptr<Request>&, HttpResponse&, const std::optional<HttpError>&);
+    void finish(const std::shared_ptr<Request>&, HttpResponse&&, const std::optional<HttpError>&);
     void decode(const std::shared_ptr<Request>&, std::shared_ptr<const std::string> body, const Decode&, long status);
     void decoded(const std::shared_ptr<Request>&, std::shared_ptr<const std::string> body, const DecodeTarget&,
                  std::shared_ptr<const Image>, bool skipped, long status);
