@@ -240,6 +240,9 @@ void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
     }
     if (m_wakePending.exchange(false))
         return;
+    // Work waits for the next turn: the frame, if due, is painted; nothing is waited for.
+    if (timeoutSeconds == 0)
+        return;
     const int milliseconds = timeoutSeconds < 0 ? -1 : std::max(1, static_cast<int>(std::ceil(timeoutSeconds * 1000)));
     SDL_WaitEventTimeout(nullptr, milliseconds);
 }

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <iterator>
 #include <utility>
 
 namespace platform {
@@ -37,6 +38,16 @@ void RunLoop::post(Task task)
     {
         std::lock_guard lock(m_mutex);
         m_queue.push_back(std::move(task));
+    }
+    m_posts.fetch_add(1, std::memory_order_release);
+    wakeUp();
+}
+
+void RunLoop::postNextTurn(Task task)
+{
+    {
+        std::lock_guard lock(m_mutex);
+        m_nextTurn.push_back(std::move(task));
     }
     m_posts.fetch_add(1, std::memory_order_release);
     wakeUp();
@@ -145,6 +156,13 @@ bool RunLoop::takeNext(Task& task, double now)
 std::size_t RunLoop::runDue(double time)
 {
     ensureBound();
+    ++m_turn;
+    {
+        std::lock_guard lock(m_mutex);
+        // Posted for this turn before anything posted since: handed-over work keeps its order.
+        m_queue.insert(m_queue.begin(), std::make_move_iterator(m_nextTurn.begin()), std::make_move_iterator(m_nextTurn.end()));
+        m_nextTurn.clear();
+    }
     std::size_t ran = 0;
     Task task;
     while (takeNext(task, time)) {
@@ -177,7 +195,7 @@ bool RunLoop::nextDueTime(double& due) const
 bool RunLoop::hasQueuedTasks() const
 {
     std::lock_guard lock(m_mutex);
-    return !m_queue.empty();
+    return !m_queue.empty() || !m_nextTurn.empty();
 }
 
 void RunLoop::run()
@@ -208,6 +226,12 @@ void RunLoop::run()
             wait = m_delayed.begin()->first - clock.now();
             if (wait <= 0)
                 continue;
+        }
+        // Work left for the next turn: the source paints if a frame is due, without sleeping.
+        if (!m_nextTurn.empty()) {
+            if (!source && !m_background.load())
+                continue;
+            wait = 0;
         }
         if (source) {
             // A post made after this unlock reaches the source's queue, so the wait ends at once.
@@ -247,7 +271,7 @@ bool RunLoop::runUntil(const std::function<bool()>& predicate, double timeoutSec
         if (awaitPostBriefly(std::chrono::time_point_cast<std::chrono::steady_clock::duration>(deadline)))
             continue;
         std::unique_lock lock(m_mutex);
-        if (!m_queue.empty())
+        if (!m_queue.empty() || !m_nextTurn.empty())
             continue;
         auto until = deadline;
         auto& clock = Clock::shared();
@@ -277,6 +301,7 @@ void RunLoop::reset()
 {
     std::lock_guard lock(m_mutex);
     m_queue.clear();
+    m_nextTurn.clear();
     m_delayed.clear();
     m_dueById.clear();
     m_stopRequested = false;

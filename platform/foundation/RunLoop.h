@@ -36,6 +36,11 @@ public:
 
     // Thread-safe.
     void post(Task);
+    // Thread-safe. The task runs on the loop's next turn, never in the one under way, ahead of
+    // what is posted meanwhile: work handed over a piece a turn lets the window paint between.
+    void postNextTurn(Task);
+    // Counts the loop's turns (each runDue); main thread.
+    std::uint64_t turn() const { return m_turn; }
     // Runs the task when the shared clock reaches now + delay. Thread-safe.
     TimerId schedule(double delaySeconds, Task);
     void cancel(TimerId);
@@ -55,8 +60,8 @@ public:
     static constexpr double kHangGuardSeconds = 180.0;
     // Runs until the predicate holds or timeoutSeconds of real time pass; returns the predicate.
     bool runUntil(const std::function<bool()>& predicate, double timeoutSeconds = kHangGuardSeconds);
-    // Runs until nothing is queued and no background work (PendingWork) is outstanding, or the
-    // real-time limit passes. Delayed calls not yet due do not count. Returns true when idle.
+    // Runs until nothing is queued (for this turn or the next) and no background work
+    // (PendingWork) is outstanding, or the real-time limit passes. Delayed calls not yet due do not count. Returns true when idle.
     bool runUntilIdle(double timeoutSeconds = kHangGuardSeconds);
     // Runs what is ready now (queued tasks, due delayed calls); returns how many ran.
     std::size_t pump();
@@ -90,6 +95,8 @@ private:
     mutable std::mutex m_mutex;
     std::condition_variable m_wake;
     std::deque<Task> m_queue;
+    std::deque<Task> m_nextTurn;  // joins the front of m_queue when the next turn begins
+    std::uint64_t m_turn = 0;
     std::multimap<double, Delayed> m_delayed;  // due time -> call
     std::map<TimerId, double> m_dueById;
     TimerId m_nextId = 1;

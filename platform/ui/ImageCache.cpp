@@ -148,7 +148,7 @@ void ImageCache::queryDiskCache(const std::string& key, const DecodeTarget& targ
                 std::error_code error;
                 std::filesystem::remove(path, error);
             }
-            dispatch::mainQueue().async([done, image] { done(image, image ? CacheType::Disk : CacheType::None); });
+            ImageDecodeQueue::handOver([done, image] { done(image, image ? CacheType::Disk : CacheType::None); });
         });
     });
 }

@@ -1,9 +1,29 @@
 #include "platform/ui/ImageDecodeQueue.h"
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/SequenceChecker.h"
 
+#include <cstdint>
+
 namespace platform::ui {
+
+namespace {
+
+// Main thread: one delivery a turn, the others wait for the next turns in their order.
+void deliver(dispatch::Task delivery)
+{
+    static std::uint64_t deliveredInTurn = 0;
+    auto& loop = RunLoop::main();
+    if (deliveredInTurn == loop.turn()) {
+        loop.postNextTurn([delivery = std::move(delivery)]() mutable { deliver(std::move(delivery)); });
+        return;
+    }
+    deliveredInTurn = loop.turn();
+    delivery();
+}
+
+}
 
 dispatch::ConcurrentQueue& ImageDecodeQueue::shared()
 {
@@ -16,6 +36,11 @@ void ImageDecodeQueue::decode(Decode decode, Delivery done)
 {
     perform<std::shared_ptr<const Image>>(
         [decode = std::move(decode)]() -> std::shared_ptr<const Image> { return decode ? decode() : nullptr; }, std::move(done));
+}
+
+void ImageDecodeQueue::handOver(dispatch::Task delivery)
+{
+    dispatch::mainQueue().async([delivery = std::move(delivery)]() mutable { deliver(std::move(delivery)); });
 }
 
 std::shared_ptr<const Image> ImageDecodeQueue::decodeAndWait(const Decode& decode)

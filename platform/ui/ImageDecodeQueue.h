@@ -31,12 +31,16 @@ public:
     {
         shared().async([work = std::move(work), done = std::move(done)]() mutable {
             auto result = work();
-            dispatch::mainQueue().async([done = std::move(done), result = std::move(result)]() mutable {
+            handOver([done = std::move(done), result = std::move(result)]() mutable {
                 if (done)
                     done(std::move(result));
             });
         });
     }
+    // From a worker: `delivery` runs on the main run loop. Pictures that finish together are
+    // handed over one a turn of the loop, in the order they finished, so the window paints
+    // between them; each keeps its pixels as the worker made them.
+    static void handOver(dispatch::Task delivery);
     // Runs `decode` on a worker while the calling thread, which must not be the main one, waits.
     static std::shared_ptr<const Image> decodeAndWait(const Decode& decode);
 };

@@ -200,8 +200,8 @@ void ImageDownloader::decode(const std::shared_ptr<Request>& request, std::share
         // What nobody waits for is let go here, off the main thread.
         if (skipped)
             body.reset();
-        dispatch::mainQueue().async([this, request = std::move(request), body = std::move(body), target,
-                                        image = std::move(image), skipped, status]() mutable {
+        ImageDecodeQueue::handOver([this, request = std::move(request), body = std::move(body), target,
+                                       image = std::move(image), skipped, status]() mutable {
             decoded(request, std::move(body), target, std::move(image), skipped, status);
         });
     });

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/ImageDecodeQueue.h"
 
 #include <atomic>
@@ -16,8 +17,9 @@ public:
     HeldDecodeQueue()
     {
         for (unsigned i = 0; i < platform::ui::ImageDecodeQueue::kWidth; ++i) {
-            platform::ui::ImageDecodeQueue::shared().async([gate = m_gate, started = m_started] {
+            platform::ui::ImageDecodeQueue::shared().async([gate = m_gate, started = m_started, taken = m_taken] {
                 ++*started;
+                taken->signal();
                 platform::dispatch::mainQueue().async([] {});
                 gate->wait();
             });
@@ -28,6 +30,15 @@ public:
     HeldDecodeQueue& operator=(const HeldDecodeQueue&) = delete;
 
     bool allTaken() const { return *m_started == platform::ui::ImageDecodeQueue::kWidth; }
+    // Blocks this thread, the main loop left unturned, until every worker is taken: what was
+    // queued before this hold has finished and handed its result to the main loop.
+    bool waitUntilAllTaken() const
+    {
+        for (unsigned i = 0; i < platform::ui::ImageDecodeQueue::kWidth; ++i)
+            if (!m_taken->wait(platform::RunLoop::kHangGuardSeconds))
+                return false;
+        return true;
+    }
     void release()
     {
         if (std::exchange(m_released, true))
@@ -39,6 +50,7 @@ public:
 private:
     std::shared_ptr<platform::dispatch::Semaphore> m_gate = std::make_shared<platform::dispatch::Semaphore>(0);
     std::shared_ptr<std::atomic<unsigned>> m_started = std::make_shared<std::atomic<unsigned>>(0);
+    std::shared_ptr<platform::dispatch::Semaphore> m_taken = std::make_shared<platform::dispatch::Semaphore>(0);
     bool m_released = false;
 };
 

@@ -1,11 +1,13 @@
 // Phone-sized photos reaching the feed while the parent scrolls it: their decoding waits on the
 // picture decode queue (held here by the test), and the feed keeps scrolling and painting meanwhile.
 #include "classcircle/ClassNewsTableViewCell.h"
+#include "classcircle/MomentAddresses.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageDecodeQueue.h"
+#include "platform/ui/WebImageManager.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/HeldDecodeQueue.h"
@@ -32,6 +34,37 @@ protected:
         return cells;
     }
 
+    // Cached moments of one phone photo each, the server's own moments held back.
+    void seedPhonePhotoMoments(int count)
+    {
+        const std::string photo = phonePhotoJpeg();
+        vq::GetClassNewsListModel cached;
+        for (int i = 0; i < count; ++i) {
+            auto record = *moment("phone-" + std::to_string(i), "00000000" + std::to_string(100 + i));
+            record.images = {"phone-photo-" + std::to_string(i)};
+            cached.add.push_back(record);
+            stub().forceReply("/zimg/phone-photo-" + std::to_string(i), vqtest::reply(200, photo, "image/jpeg"));
+        }
+        vq::ClassNewsBusiness::updateClassNewsList({}, cached);
+        // The cached feed alone: the server's own moments would bring pictures of their own.
+        vq::server::ForcedReply held;
+        held.neverAnswer = true;
+        stub().forceReply("/vq/moments", held);
+    }
+
+    // How many of the moments' photos the feed has been handed, decoded for its rows.
+    static int photosHandedOver(int count)
+    {
+        auto& cache = platform::ui::WebImageManager::sharedManager().imageCache();
+        const double side = vq::ClassNewsModel::kSinglePhotoSide;
+        const auto target = platform::DecodeTarget::forView({side, side}, platform::Screen::main().scale(), platform::DecodeTarget::Fit::Cover);
+        int handed = 0;
+        for (int i = 0; i < count; ++i)
+            if (cache.imageFromMemoryCache(vq::fullPhotoAddress("phone-photo-" + std::to_string(i)), target))
+                ++handed;
+        return handed;
+    }
+
     static bool showsThePhoto(const vq::ClassNewsTableViewCell& cell)
     {
         const auto image = cell.bigImageView->image();
@@ -56,19 +89,7 @@ protected:
 TEST_F(FeedPhotoArrivalTest, PhonePhotosArrivingWhileTheFeedScrollsLeaveItsFramesComing)
 {
     constexpr int kMoments = 6;
-    const std::string photo = phonePhotoJpeg();
-    vq::GetClassNewsListModel cached;
-    for (int i = 0; i < kMoments; ++i) {
-        auto record = *moment("phone-" + std::to_string(i), "00000000" + std::to_string(100 + i));
-        record.images = {"phone-photo-" + std::to_string(i)};
-        cached.add.push_back(record);
-        stub().forceReply("/zimg/phone-photo-" + std::to_string(i), vqtest::reply(200, photo, "image/jpeg"));
-    }
-    vq::ClassNewsBusiness::updateClassNewsList({}, cached);
-    // The cached feed alone: the server's own moments would bring pictures of their own.
-    vq::server::ForcedReply held;
-    held.neverAnswer = true;
-    stub().forceReply("/vq/moments", held);
+    seedPhonePhotoMoments(kMoments);
 
     HeldDecodeQueue decoding;
     ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
@@ -97,6 +118,36 @@ TEST_F(FeedPhotoArrivalTest, PhonePhotosArrivingWhileTheFeedScrollsLeaveItsFrame
         EXPECT_LE(image->pixelHeight(), 2 * side);
         EXPECT_NEAR(image->pixel(image->pixelWidth() / 2, image->pixelHeight() / 2).green, 0xC0 / 255.0, 0.05);
     }
+}
+
+// Photos whose decodes finish together (the main thread busy meanwhile) reach the feed one a turn
+// of the main loop, the window painted between: no one turn takes them all.
+TEST_F(FeedPhotoArrivalTest, PhotosDecodedTogetherArriveOneATurnWithFramesBetween)
+{
+    constexpr int kMoments = 4;
+    seedPhonePhotoMoments(kMoments);
+    HeldDecodeQueue decoding;
+    ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+    open(false);
+    ASSERT_TRUE(loop().runUntil([&] { return ImageDecodeQueue::shared().waiting() == std::size_t(kMoments); }, 60));
+
+    decoding.release();
+    // Queued behind the decodes: once it holds both workers, every photo is decoded and waits for
+    // the main loop, which has not turned since.
+    HeldDecodeQueue decoded;
+    ASSERT_TRUE(decoded.waitUntilAllTaken());
+    decoded.release();
+    ASSERT_EQ(photosHandedOver(kMoments), 0);
+    for (int turn = 1; turn <= kMoments; ++turn) {
+        loop().pump();
+        EXPECT_EQ(photosHandedOver(kMoments), turn) << "after turn " << turn;
+        ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame after turn " << turn;
+    }
+    tester->pump();
+    const auto cells = photoCells();
+    ASSERT_FALSE(cells.empty());
+    for (const auto& cell : cells)
+        EXPECT_TRUE(showsThePhoto(*cell));
 }
 
 // The parent's own post still in the outbox, its nine photos kept as the phone took them (as files
