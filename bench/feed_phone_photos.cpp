@@ -5,12 +5,7 @@
 // resident memory they add at the peak and at the end (aim: under 100 MB).
 #include "classcircle/FirstViewController.h"
 #include "classcircle/MomentAddresses.h"
-#include "core/net/RequestEnvironment.h"
-#include "core/session/ParentInfoCenter.h"
-#include "core/store/StoreKeys.h"
-#include "core/store/XGRKTBTool.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
@@ -20,23 +15,18 @@
 
 #include "bench/BenchRow.h"
 #include "bench/FrameTimes.h"
+#include "bench/PhotoFeed.h"
 #include "bench/RatioReporter.h"
+#include "bench/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <ctime>
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -89,84 +79,24 @@ double threadCpuMs()
     return double(now.tv_sec) * 1000 + double(now.tv_nsec) / 1e6;
 }
 
-double residentKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(field, 0) == 0)
-            return std::atof(line.c_str() + std::strlen(field));
-    }
-    return 0;
-}
-
-// Starts the peak over from what is resident now.
-void resetResidentPeak()
-{
-    std::ofstream("/proc/self/clear_refs") << "5";
-}
-
-class PhotoServer {
-public:
-    PhotoServer()
-        : m_jpeg(phonePhotoJpeg())
-        , m_png(squarePng())
-    {
-        m_server.Get(R"(/zimg/(.*))", [this](const httplib::Request& request, httplib::Response& response) {
-            const std::string id = request.matches[1];
-            if (id.rfind("jpeg-", 0) == 0)
-                response.set_content(m_jpeg, "image/jpeg");
-            else
-                response.set_content(m_png, "image/png");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        // Bound and listening already: connections wait in the backlog until the loop takes them.
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~PhotoServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    int port() const { return m_port; }
-
-private:
-    std::string m_jpeg;
-    std::string m_png;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
 struct Setting {
     Setting()
+        : server({{"jpeg-", phonePhotoJpeg(), "image/jpeg"}, {"png-", squarePng(), "image/png"}})
+        , feed("phone-photos", server.port(), photoIds())
     {
-        root = std::filesystem::temp_directory_path() / ("vq-bench-phone-photos-" + std::to_string(getpid()));
-        std::filesystem::create_directories(root);
-        Sandbox::setRoot(root);
-        RunLoop::main().bindToCurrentThread();
-        vq::RequestEnvironment::updateConfig(Json{{"env_configs",
-            {{"zimg_download_endpoint", "http://127.0.0.1:" + std::to_string(server.port()) + "/zimg"}}}});
-        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "10001"}});
-        auto& store = vq::XGRKTBTool::sharedRKTBManager();
-        store.createCustomDBWithName(std::nullopt);
-        std::vector<vq::XGRKTBTool::Row> rows;
-        for (int i = 0; i < kPhotos; ++i) {
-            const std::string id = "m-" + std::to_string(i);
-            const auto pos = std::to_string(1000000 + i);
-            const Json moment{{"moment_id", id}, {"pos", pos}, {"label_type", "1"}, {"content", "今天的活动"},
-                {"images", Json::array({photoId(i)})}, {"creator_display_name", "张老师"}, {"creator_role", "3"},
-                {"created_at", "1765000000000"}};
-            rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
-        }
-        store.insertRows(rows, 0, std::string(vq::kTableClassNews));
     }
-    ~Setting() { std::filesystem::remove_all(root); }
 
     static std::string photoId(int i) { return (i % 2 ? "png-" : "jpeg-") + std::to_string(i); }
+    static std::vector<std::string> photoIds()
+    {
+        std::vector<std::string> ids;
+        for (int i = 0; i < kPhotos; ++i)
+            ids.push_back(photoId(i));
+        return ids;
+    }
 
-    PhotoServer server;
-    std::filesystem::path root;
+    photofeed::PhotoServer server;
+    photofeed::PhotoFeed feed;
 };
 
 Setting& setting()
@@ -219,8 +149,8 @@ void BM_PhonePhotosArriveWhileScrolling(benchmark::State& state)
             window->makeKeyAndVisible();
             window->layoutIfNeeded();
             benchmark::DoNotOptimize(ViewRenderer::render(*window));
-            const double before = residentKb("VmRSS:");
-            resetResidentPeak();
+            const double before = vqbench::residentKb();
+            vqbench::resetPeakResident();
             auto table = feed->classNewsTableView();
             double offset = 0;
             const auto start = std::chrono::steady_clock::now();
@@ -247,9 +177,9 @@ void BM_PhonePhotosArriveWhileScrolling(benchmark::State& state)
                 std::this_thread::sleep_for(std::chrono::milliseconds(16));
             }
             figures.arrived = done;
-            figures.peakGrowthMb = (residentKb("VmHWM:") - before) / 1024;
+            figures.peakGrowthMb = (vqbench::peakResidentKb() - before) / 1024;
             figures.frames = frames;
-            figures.endGrowthMb = (residentKb("VmRSS:") - before) / 1024;
+            figures.endGrowthMb = (vqbench::residentKb() - before) / 1024;
             window.reset();
             feed.reset();
             ui::Application::sharedApplication().reset();

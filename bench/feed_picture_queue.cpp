@@ -5,12 +5,7 @@
 // the rows in sight at the end waited for their photos while the rest of the feed's still queued.
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FirstViewController.h"
-#include "core/net/RequestEnvironment.h"
-#include "core/session/ParentInfoCenter.h"
-#include "core/store/StoreKeys.h"
-#include "core/store/XGRKTBTool.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/foundation/Sandbox.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ImageDecodeQueue.h"
@@ -19,20 +14,18 @@
 
 #include "bench/BenchRow.h"
 #include "bench/FrameTimes.h"
+#include "bench/PhotoFeed.h"
 #include "bench/RatioReporter.h"
 #include "bench/ResidentMemory.h"
 
 #include <benchmark/benchmark.h>
-#include <httplib.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <string>
 #include <thread>
-#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -62,59 +55,24 @@ std::string largePhotoJpeg()
     return bytes;
 }
 
-class PhotoServer {
-public:
-    PhotoServer()
-        : m_jpeg(largePhotoJpeg())
-    {
-        m_server.Get(R"(/zimg/(.*))", [this](const httplib::Request&, httplib::Response& response) {
-            response.set_content(m_jpeg, "image/jpeg");
-        });
-        m_port = m_server.bind_to_any_port("127.0.0.1");
-        m_thread = std::thread([this] { m_server.listen_after_bind(); });
-    }
-    ~PhotoServer()
-    {
-        m_server.stop();
-        m_thread.join();
-    }
-    int port() const { return m_port; }
-    double megabytes() const { return double(m_jpeg.size()) / 1e6; }
-
-private:
-    std::string m_jpeg;
-    httplib::Server m_server;
-    int m_port = 0;
-    std::thread m_thread;
-};
-
 struct Setting {
     Setting()
+        : server({{"", largePhotoJpeg(), "image/jpeg"}})
+        , feed("picture-queue", server.port(), photoIds())
     {
-        root = std::filesystem::temp_directory_path() / ("vq-bench-picture-queue-" + std::to_string(getpid()));
-        std::filesystem::create_directories(root);
-        Sandbox::setRoot(root);
-        RunLoop::main().bindToCurrentThread();
-        vq::RequestEnvironment::updateConfig(Json{{"env_configs",
-            {{"zimg_download_endpoint", "http://127.0.0.1:" + std::to_string(server.port()) + "/zimg"}}}});
-        vq::ParentInfoCenter::sharedParentInfoCenter().saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "10001"}});
-        auto& store = vq::XGRKTBTool::sharedRKTBManager();
-        store.createCustomDBWithName(std::nullopt);
-        std::vector<vq::XGRKTBTool::Row> rows;
-        for (int i = 0; i < kPosts; ++i) {
-            const std::string id = "m-" + std::to_string(i);
-            const auto pos = std::to_string(1000000 + i);
-            const Json moment{{"moment_id", id}, {"pos", pos}, {"label_type", "1"}, {"content", "今天的活动"},
-                {"images", Json::array({"large-" + std::to_string(i)})}, {"creator_display_name", "张老师"},
-                {"creator_role", "3"}, {"created_at", "1765000000000"}};
-            rows.push_back({id, moment, std::string("0"), pos, std::nullopt, std::nullopt, std::nullopt, std::nullopt});
-        }
-        store.insertRows(rows, 0, std::string(vq::kTableClassNews));
     }
-    ~Setting() { std::filesystem::remove_all(root); }
 
-    PhotoServer server;
-    std::filesystem::path root;
+    static std::vector<std::string> photoIds()
+    {
+        std::vector<std::string> ids;
+        for (int i = 0; i < kPosts; ++i)
+            ids.push_back("large-" + std::to_string(i));
+        return ids;
+    }
+    double megabytes() const { return double(server.kinds().front().bytes.size()) / 1e6; }
+
+    photofeed::PhotoServer server;
+    photofeed::PhotoFeed feed;
 };
 
 Setting& setting()
@@ -203,7 +161,7 @@ int main(int argc, char** argv)
 {
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv, [] {
-        const std::string feed = "a feed of 200 pictures of " + benchrow::figure(setting().server.megabytes(), " MB", 1);
+        const std::string feed = "a feed of 200 pictures of " + benchrow::figure(setting().megabytes(), " MB", 1);
         if (!worst.shown) {
             benchrow::printMissing(feed + " scrolled through and left: peak resident growth", "the rows in sight never showed their photos");
             return;
