@@ -56,7 +56,8 @@ void ClassNewsModel::layOutUnfoldedAhead(const std::shared_ptr<ClassNewsModel>& 
         return;
     }
     std::weak_ptr<ClassNewsModel> weak = record;
-    ZKTextView::layOutWholeAhead(record->content.value_or(""), record->completionShuoshuo, MomentScreen::width() - 81,
+    static const std::string noContent;
+    ZKTextView::layOutWholeAhead(record->content ? *record->content : noContent, record->completionShuoshuo, MomentScreen::width() - 81,
         [weak, more = std::move(more), first = true](float height, bool) mutable {
             auto held = weak.lock();
             if (!held)

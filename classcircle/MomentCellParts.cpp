@@ -127,9 +127,10 @@ double layoutMomentText(ZKTextView& textView, platform::ui::Button& unfoldButton
     textView.setAttributedData(record.attributedDataZK);
     textView.setIsFold(record.foldOrNot);
     textView.setIsDraw(true);
-    textView.setOldString(record.content.value_or(""), record.completionShuoshuo);
+    static const std::string noContent;
+    textView.setOldString(record.content ? *record.content : noContent, record.completionShuoshuo);
     const double height = static_cast<float>(record.foldOrNot ? record.contentFoldHeight : record.contentUnFoldHeight());
-    if (record.content.value_or("").empty() && record.completionShuoshuo.empty())
+    if ((!record.content || record.content->empty()) && record.completionShuoshuo.empty())
         textView.setFrame({72, 60, 0, 0});
     else
         textView.setFrame({72, 70, width - 81, height});

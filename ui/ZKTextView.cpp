@@ -42,26 +42,37 @@ struct EmotionCodes {
     std::vector<std::string> names;
 };
 
-// Each emotion code of the text, with its name, in one match over it: a feed measures a thousand
-// posts, and compiling the pattern for each cost as much as a fifth of laying the post out.
+// Each emotion code of the text, with its name. A code opens with "[em:" (these characters only,
+// in either case) and ends at the first "]" after it, so the pattern is matched on those stretches
+// alone: a long post without codes costs a scan for brackets, not a conversion of all of it to
+// UTF-16 on the main thread (a feed measures a thousand posts; a tap on "全文" cooks the text).
 EmotionCodes emotionCodesOf(const std::string& text)
 {
     static const auto pattern = platform::Regex::compile(kEmotionPattern, {.caseInsensitive = true});
+    constexpr std::string_view kOpening = "[em:";
     EmotionCodes codes;
-    const auto matches = pattern->matches(text);
-    if (matches.empty())
-        return codes;
-    // A name is digits, whole characters: its bytes are cut from the text as it stands.
-    platform::utf16::ByteOffsets bytes(text);
-    for (const auto& match : matches) {
-        codes.ranges.push_back(match.range());
-        const Range name = match.range(1);
-        if (!name.found()) {
-            codes.names.emplace_back();
+    const std::string_view all(text);
+    std::size_t counted = 0; // bytes whose UTF-16 units are in `units`
+    std::size_t units = 0;
+    for (std::size_t open = all.find('['); open != std::string_view::npos; open = all.find('[', open + 1)) {
+        if (all.size() - open < kOpening.size()
+            || !std::equal(kOpening.begin(), kOpening.end(), all.begin() + static_cast<std::ptrdiff_t>(open),
+                [](char wanted, char found) { return wanted == (found >= 'A' && found <= 'Z' ? found - 'A' + 'a' : found); }))
             continue;
-        }
-        const std::size_t start = bytes.at(name.location);
-        codes.names.push_back(text.substr(start, bytes.at(name.end()) - start));
+        const std::size_t close = all.find(']', open + kOpening.size());
+        if (close == std::string_view::npos)
+            break;
+        const std::string_view stretch = all.substr(open, close + 1 - open);
+        const auto match = pattern->firstMatch(stretch);
+        // A match further in begins at a later "[em:" of its own.
+        if (!match || match->range().location != 0)
+            continue;
+        // "[" and "]" are ASCII: no broken character spans a cut before or after them.
+        units += platform::utf16::length(all.substr(counted, open - counted));
+        counted = open;
+        const Range name = match->range(1);
+        codes.ranges.push_back({units + match->range().location, match->range().length});
+        codes.names.push_back(name.found() ? std::string(platform::utf16::substring(stretch, name)) : std::string());
     }
     return codes;
 }
@@ -158,20 +169,28 @@ void ZKTextView::setUp()
     setBackgroundColor(platform::Color::clear());
 }
 
-void ZKTextView::setOldString(std::string oldString, std::string newString)
+const std::shared_ptr<const std::string>& ZKTextView::noText()
+{
+    static const auto none = std::make_shared<const std::string>();
+    return none;
+}
+
+void ZKTextView::setOldString(const std::string& oldString, const std::string& newString)
 {
     // A cell shown again for its record is given the same texts: a long one is not cooked again.
-    if (oldString == m_oldString && newString == m_newString)
+    if (oldString == *m_oldString && newString == *m_newString)
         return;
-    m_oldString = std::move(oldString);
-    m_newString = std::move(newString);
+    m_oldString = std::make_shared<const std::string>(oldString);
+    m_newString = std::make_shared<const std::string>(newString);
+    const std::size_t h = std::hash<std::string>()(newString);
+    m_textsHash = h ^ (std::hash<std::string>()(oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
     cookEmotionString();
     setNeedsDisplay();
 }
 
 void ZKTextView::cookEmotionString()
 {
-    auto codes = emotionCodesOf(m_oldString);
+    auto codes = emotionCodesOf(*m_oldString);
     m_emotionNames = std::move(codes.names);
     const auto shifted = offsetRangesInArrayBy(codes.ranges, 1);
 
@@ -179,10 +198,10 @@ void ZKTextView::cookEmotionString()
     m_firstLines.reset();
     m_ahead.reset();
     m_emotions.clear();
-    m_laidOutString.clear();
-    if (!m_newString.empty()) {
-        const std::size_t length = platform::utf16::length(m_newString);
-        platform::utf16::ByteOffsets bytes(m_newString);
+    m_laidOutString = m_newString;
+    if (!m_newString->empty()) {
+        const std::size_t length = platform::utf16::length(*m_newString);
+        platform::utf16::ByteOffsets bytes(*m_newString);
         for (std::size_t i = 0; i < shifted.size() && i < m_emotionNames.size(); ++i) {
             const auto range = rangeFromString(shifted[i]);
             // A new string that does not match the old one must not place images outside it.
@@ -192,7 +211,8 @@ void ZKTextView::cookEmotionString()
                 continue;
             m_emotions.push_back({*range, m_emotionNames[i]});
         }
-        m_laidOutString = withObjectsForEmotions(m_newString, m_emotions);
+        if (auto laidOut = withObjectsForEmotions(*m_newString, m_emotions); !laidOut.empty())
+            m_laidOutString = std::make_shared<const std::string>(std::move(laidOut));
     }
     if (m_isDraw)
         setNeedsDisplay();
@@ -206,25 +226,22 @@ struct ZKTextView::AheadLayout {
 
 namespace {
 
-struct TypesetKey {
-    TypesetKey(std::string oldText, std::string newText, int layoutWidth, bool wholeText)
-        : oldString(std::move(oldText))
-        , newString(std::move(newText))
-        , width(layoutWidth)
-        , whole(wholeText)
-    {
-        const std::size_t h = std::hash<std::string>()(newString);
-        textsHash = h ^ (std::hash<std::string>()(oldString) + 0x9e3779b97f4a7c15ULL + (h << 6) + (h >> 2));
-    }
+using Text = std::shared_ptr<const std::string>;
 
-    std::string oldString;
-    std::string newString;
+struct TypesetKey {
+    Text oldString;
+    Text newString;
     int width; // Pango units
     bool whole;
-    // The texts' hash, found once: a key is looked up folded and whole, stored and dropped.
+    // The texts' hash, found once when they were set.
     std::size_t textsHash;
 
-    bool operator==(const TypesetKey&) const = default;
+    bool operator==(const TypesetKey& other) const
+    {
+        auto same = [](const Text& one, const Text& two) { return one == two || *one == *two; };
+        return width == other.width && whole == other.whole && textsHash == other.textsHash && same(oldString, other.oldString)
+            && same(newString, other.newString);
+    }
 };
 
 struct TypesetKeyHash {
@@ -243,7 +260,7 @@ using Typesets = platform::RecentlyUsed<TypesetKey, std::shared_ptr<const ZKText
 Typesets& typesets()
 {
     thread_local Typesets cache(
-        128, 1024 * 1024, [](const TypesetKey& key, const std::shared_ptr<const ZKTextView::Typeset>&) { return key.newString.size(); });
+        128, 1024 * 1024, [](const TypesetKey& key, const std::shared_ptr<const ZKTextView::Typeset>&) { return key.newString->size(); });
     return cache;
 }
 
@@ -267,14 +284,14 @@ AheadLayouts& aheadLayouts()
 // One text laid out ahead: the worker's part, handed between the worker and the main thread so
 // that only one of them holds it at a time.
 struct AheadJob {
-    AheadJob(std::string laidOut, std::vector<ZKTextView::EmotionRun> runs, TypesetKey typesetKey)
+    AheadJob(Text laidOut, std::vector<ZKTextView::EmotionRun> runs, TypesetKey typesetKey)
         : text(std::move(laidOut))
         , emotions(std::move(runs))
         , key(std::move(typesetKey))
-        , typesetter(text, emotions, key.width, platform::TextLayout::privateContext())
+        , typesetter(*text, emotions, key.width, platform::TextLayout::privateContext())
     {
     }
-    const std::string text;
+    const Text text;
     const std::vector<ZKTextView::EmotionRun> emotions;
     TypesetKey key;
     PieceTypesetter typesetter;
@@ -288,30 +305,45 @@ float heightOf(const ZKTextView::Typeset& typeset)
     return static_cast<float>(static_cast<double>(typeset.lines.size()) * ZKTextView::kLineHeight);
 }
 
+void layOutMoreAhead(std::shared_ptr<AheadJob> job);
+
+// On the worker: lays out the job's next lines and hands them to the main thread.
+void layOutNextLines(std::shared_ptr<AheadJob> job)
+{
+    const bool whole = job->typesetter.layOutThrough(job->nextHandover);
+    std::shared_ptr<const ZKTextView::Typeset> lines = whole ? job->typesetter.finish() : job->typesetter.snapshot();
+    job->nextHandover *= 2;
+    platform::dispatch::mainQueue().async([job = std::move(job), lines = std::move(lines), whole]() mutable {
+        auto& layouts = aheadLayouts();
+        const auto found = layouts.find(job->key);
+        if (found == layouts.end())
+            return;
+        const auto ahead = found->second;
+        ahead->shown = lines;
+        if (whole) {
+            layouts.erase(found);
+            typesets().insert(job->key, lines);
+        } else {
+            // The next lines are laid out once these are shown: each handover is a turn of its own.
+            layOutMoreAhead(std::move(job));
+        }
+        const float height = heightOf(*lines);
+        for (const auto& more : std::vector(ahead->waiting))
+            (*more)(height, whole);
+    });
+}
+
 void layOutMoreAhead(std::shared_ptr<AheadJob> job)
 {
-    ZKTextView::aheadQueue().async([job = std::move(job)]() mutable {
-        const bool whole = job->typesetter.layOutThrough(job->nextHandover);
-        std::shared_ptr<const ZKTextView::Typeset> lines = whole ? job->typesetter.finish() : job->typesetter.snapshot();
-        job->nextHandover *= 2;
-        platform::dispatch::mainQueue().async([job = std::move(job), lines = std::move(lines), whole]() mutable {
-            auto& layouts = aheadLayouts();
-            const auto found = layouts.find(job->key);
-            if (found == layouts.end())
-                return;
-            const auto ahead = found->second;
-            ahead->shown = lines;
-            if (whole) {
-                layouts.erase(found);
-                typesets().insert(job->key, lines);
-            } else {
-                // The next lines are laid out once these are shown: each handover is a turn of its own.
-                layOutMoreAhead(std::move(job));
-            }
-            const float height = heightOf(*lines);
-            for (const auto& more : std::vector(ahead->waiting))
-                (*more)(height, whole);
-        });
+    ZKTextView::aheadQueue().async([job = std::move(job)]() mutable { layOutNextLines(std::move(job)); });
+}
+
+// Starts laying `text` out ahead. The job is made on the worker: reading a long text for where it
+// may be cut is work of its own, not the tap's.
+void startLayingOutAhead(Text text, std::vector<ZKTextView::EmotionRun> emotions, TypesetKey key)
+{
+    ZKTextView::aheadQueue().async([text = std::move(text), emotions = std::move(emotions), key = std::move(key)]() mutable {
+        layOutNextLines(std::make_shared<AheadJob>(std::move(text), std::move(emotions), std::move(key)));
     });
 }
 
@@ -367,7 +399,7 @@ const ZKTextView::Typeset* ZKTextView::typeset(bool whole) const
     if (whole && m_ahead && m_ahead->shown->width == width)
         return m_ahead->shown.get();
     auto& kept = whole ? m_whole : m_firstLines;
-    TypesetKey key{m_oldString, m_newString, width, whole};
+    TypesetKey key{m_oldString, m_newString, width, whole, m_textsHash};
     kept = cached(key);
     if (!kept && whole) {
         key.whole = false;
@@ -403,7 +435,7 @@ void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::strin
     auto probe = std::make_shared<ZKTextView>(platform::Rect{0, 0, width, 0});
     probe->setOldString(oldString, newString);
     probe->setIsFold(false);
-    TypesetKey key{oldString, newString, probe->layoutWidth(), true};
+    TypesetKey key{probe->m_oldString, probe->m_newString, probe->layoutWidth(), true, probe->m_textsHash};
     if (newString.size() <= kLaidOutWholeUpTo || cached(key)) {
         more(probe->getTextHeight(), true);
         return;
@@ -421,7 +453,7 @@ void ZKTextView::layOutWholeAhead(const std::string& oldString, const std::strin
     auto ahead = std::make_shared<AheadLayout>();
     ahead->waiting.push_back(std::make_shared<std::function<void(float, bool)>>(std::move(more)));
     layouts.emplace(key, std::move(ahead));
-    layOutMoreAhead(std::make_shared<AheadJob>(probe->laidOutString(), probe->m_emotions, std::move(key)));
+    startLayingOutAhead(probe->m_laidOutString, probe->m_emotions, std::move(key));
 }
 
 const ZKTextView::Typeset& ZKTextView::lines() const
@@ -432,7 +464,7 @@ const ZKTextView::Typeset& ZKTextView::lines() const
 const ZKTextView::Typeset& ZKTextView::linesThrough(std::size_t count) const
 {
     static const Typeset none;
-    if (m_newString.empty())
+    if (m_newString->empty())
         return none;
     return *typeset(count > kFirstLines);
 }
@@ -440,7 +472,7 @@ const ZKTextView::Typeset& ZKTextView::linesThrough(std::size_t count) const
 const ZKTextView::Typeset& ZKTextView::linesThroughUnit(std::size_t end) const
 {
     static const Typeset none;
-    if (m_newString.empty())
+    if (m_newString->empty())
         return none;
     const Typeset* first = typeset(false);
     if (first->whole || (!first->lines.empty() && first->lines.back().range.end() >= end))
@@ -501,7 +533,7 @@ void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& 
     // so a folded long text costs four lines, not all of them. A clip rounded out to whole pixels
     // may reach past the bounds, where nothing is drawn: it must not ask for more lines than the
     // fold holds.
-    if (m_newString.empty())
+    if (m_newString->empty())
         return;
     const platform::Rect rect = dirty.intersects(bounds()) ? dirty.intersection(bounds()) : dirty;
     const auto reach = static_cast<std::size_t>(std::max(0.0, std::ceil(rect.maxY() / kLineHeight) + 1));
@@ -535,7 +567,7 @@ void ZKTextView::draw(platform::GraphicsContext& context, const platform::Rect& 
 
 void ZKTextView::tapMyself(platform::Point point)
 {
-    if (m_newString.empty()) {
+    if (m_newString->empty()) {
         clickAllContext();
         return;
     }

@@ -51,7 +51,14 @@ public:
     void setIsFold(bool fold) { m_isFold = fold; setNeedsDisplay(); }
     // Tappable ranges of the laid-out text: one-entry maps from "{location, length}" to the text.
     const std::vector<RegexFind>& attributedData() const { return m_attributedData; }
-    void setAttributedData(std::vector<RegexFind> data) { m_attributedData = std::move(data); setNeedsDisplay(); }
+    // A cell laid out again for its record is given the same ranges: a long post has thousands.
+    void setAttributedData(const std::vector<RegexFind>& data)
+    {
+        if (data == m_attributedData)
+            return;
+        m_attributedData = data;
+        setNeedsDisplay();
+    }
     std::shared_ptr<ZKCoretextDelegate> delegate() const { return m_delegate.lock(); }
     void setDelegate(std::weak_ptr<ZKCoretextDelegate> delegate) { m_delegate = std::move(delegate); }
     const std::string& commentId() const { return m_commentId; }
@@ -59,9 +66,9 @@ public:
     std::int32_t textLine() const { return m_textLine; }
     void setTextLine(std::int32_t line) { m_textLine = line; setNeedsDisplay(); }
 
-    void setOldString(std::string oldString, std::string newString);
-    const std::string& oldString() const { return m_oldString; }
-    const std::string& newString() const { return m_newString; }
+    void setOldString(const std::string& oldString, const std::string& newString);
+    const std::string& oldString() const { return *m_oldString; }
+    const std::string& newString() const { return *m_newString; }
     const std::vector<std::string>& emotionNames() const { return m_emotionNames; }
     const std::vector<EmotionRun>& attrEmotionString() const { return m_emotions; }
     // Index in the laid-out text just after the fourth line, recorded by drawing.
@@ -143,7 +150,8 @@ private:
     // The glyphs of a line of the typeset, laying its piece out again when it is not kept.
     PangoLayoutLine* glyphsOf(const Typeset&, std::size_t line) const;
     // The new string with its emotions' spaces as objects: what is laid out.
-    const std::string& laidOutString() const { return m_laidOutString.empty() ? m_newString : m_laidOutString; }
+    const std::string& laidOutString() const { return *m_laidOutString; }
+    static const std::shared_ptr<const std::string>& noText();
     void drawViewFromRects(const std::vector<platform::Rect>& rects);
     void clickAllContext();
 
@@ -153,9 +161,12 @@ private:
     std::weak_ptr<ZKCoretextDelegate> m_delegate;
     std::string m_commentId;
     std::int32_t m_textLine = 0;
-    std::string m_oldString;
-    std::string m_newString;
-    std::string m_laidOutString; // empty when it would equal the new string
+    // Shared with the keys of the typesets laid out of them: finding a long text's lines copies
+    // and hashes nothing of it.
+    std::shared_ptr<const std::string> m_oldString = noText();
+    std::shared_ptr<const std::string> m_newString = noText();
+    std::shared_ptr<const std::string> m_laidOutString = noText(); // the new string itself when no emotion stands on a space
+    std::size_t m_textsHash = 0;
     std::vector<std::string> m_emotionNames;
     std::vector<EmotionRun> m_emotions;
     std::int64_t m_limitCharIndex = 0;

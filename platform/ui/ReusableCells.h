@@ -90,12 +90,14 @@ public:
         }
     }
 
+    // Recycles every shown cell, the last row's first: rows taking cells again in order get the
+    // cells they had, which need not set up again what they already show.
     void recycleAll()
     {
         auto visible = std::move(m_visible);
         m_visible.clear();
-        for (auto& [path, cell] : visible)
-            recycle(cell);
+        for (auto it = visible.rbegin(); it != visible.rend(); ++it)
+            recycle(it->second);
     }
 
 private:

@@ -79,6 +79,12 @@ TEST_F(ZKTextViewTest, EmotionCodesBecomeImagesInNineteenPointGaps)
         // Names are cut from the text after characters of every length, broken ones too.
         {"😀家[em:5:]", {{{3, 1}, "5"}}},
         {"\xff\xe5\xae[em:7:]x[em:８９:]", {{{2, 1}, "7"}, {{4, 1}, "８９"}}},
+        // Only a whole code counts: the last opening before a closing one, digits and no more.
+        {"[em:[em:4:]", {{{4, 1}, "4"}}},
+        {"[Em:]x[em::][em:1][em:2:]", {{{18, 1}, "2"}}},
+        {"[em:12:x] [em:12", {}},
+        {"[em:3:]][em:٤:]", {{{0, 1}, "3"}, {{2, 1}, "٤"}}},
+        {"[[em:6:]]", {{{1, 1}, "6"}}},
     };
     for (const auto& c : cases) {
         auto view = postView(c.content);

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,20 @@ TEST_F(TableViewTest, ReloadShowsNewDataInTheSameCells)
     EXPECT_EQ(visibleTexts(), (std::vector<std::string>{"甲", "丙"}));
     EXPECT_EQ(rows->made, 10);
     EXPECT_EQ(table->contentSize().height, 88);
+}
+
+TEST_F(TableViewTest, AReloadGivesEachRowStillInSightTheCellItHad)
+{
+    table->setContentOffset({0, 2000});
+    std::map<IndexPath, std::shared_ptr<TableViewCell>> before;
+    for (const IndexPath& path : table->indexPathsForVisibleRows())
+        before[path] = table->cellForRowAtIndexPath(path);
+    ASSERT_EQ(before.size(), 11u);
+    rows->sections[0][50] = "行 50";
+    table->reloadData();
+    for (const auto& [path, cell] : before)
+        EXPECT_EQ(table->cellForRowAtIndexPath(path), cell) << "row " << path.row;
+    EXPECT_EQ(table->cellForRowAtIndexPath({0, 50})->textLabel()->text(), "行 50");
 }
 
 TEST_F(TableViewTest, InsertAndDeleteShiftTheRowsBelow)
