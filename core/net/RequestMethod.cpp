@@ -74,6 +74,12 @@ bool signedInSince(const std::optional<std::string>& sentUnder)
 
 void RequestMethod::request(const std::string& request, int httpMethod, const Json& paras, Success success, Failure failure)
 {
+    send(request, httpMethod, paras, std::move(success), nullptr, std::move(failure));
+}
+
+void RequestMethod::send(const std::string& request, int httpMethod, const Json& paras, Success success, Mapping mapping,
+                         Failure failure)
+{
     Json parameters = paras.is_object() ? paras : Json::object();
     const auto token = platform::json::memberText(parameters, "access_token");
     const auto sessionToken = ParentInfoCenter::sharedParentInfoCenter().access_token();
@@ -87,10 +93,13 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
     // The transport drops a method code other than 0 to 3 without calling back.
     PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->readingWithHttpMethod(httpMethod,
         address(request), parameters,
-        [success, failure, sessionToken](const std::string& reply) -> std::function<void()> {
-            return [read = std::make_shared<ReadReply>(readReply(reply)), success, failure, sessionToken] {
+        [success = std::move(success), mapping = std::move(mapping), failure, sessionToken](
+            const std::string& reply) -> std::function<void()> {
+            auto read = std::make_shared<ReadReply>(readReply(reply));
+            Success delivered = mapping && read->reply ? mapping(*read->reply) : success;
+            return [read = std::move(read), delivered = std::move(delivered), failure, sessionToken] {
                 if (!signedInSince(sessionToken))
-                    finishReply(std::move(*read), success, failure);
+                    finishReply(std::move(*read), delivered, failure);
             };
         },
         [failure, sessionToken](const platform::HttpError&) {

@@ -3,6 +3,7 @@
 #include "platform/graphics/Image.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonMapper.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/net/HttpError.h"
 
 #include <functional>
@@ -72,6 +73,11 @@ public:
     static ReadReply readReply(std::string_view body);
 
 private:
+    // Where the reply is read (any thread, pure): the success callback the main thread calls,
+    // holding what it hands over already made.
+    using Mapping = std::function<Success(const Reply& reply)>;
+    static void send(const std::string& request, int httpMethod, const Json& paras, Success success, Mapping mapping,
+                     Failure failure);
     // Main thread: the codes checked, then exactly one of the callbacks.
     static void finishReply(ReadReply read, const Success&, const Failure&);
     static void handleStatus(const Reply& reply, const Success&, const Failure&);
@@ -84,10 +90,17 @@ template <class T>
 void RequestMethod::requestDecClass(const std::string& request, int httpMethod, const Json& paras,
                                     std::function<void(const T&)> success, Failure failure)
 {
-    RequestMethod::request(request, httpMethod, paras,
-        [success = std::move(success)](const Reply& reply) {
-            if (success)
-                success(platform::json::mapObject<T>(reply));
+    if (!success) {
+        send(request, httpMethod, paras, nullptr, nullptr, std::move(failure));
+        return;
+    }
+    // The mapping is made where the reply is read, so the main thread only hands the model over.
+    send(request, httpMethod, paras, nullptr,
+        [success = std::move(success)](const Reply& reply) -> Success {
+            VQ_DCHECK_NOT_ON_MAIN_THREAD();
+            return [success, model = std::make_shared<const T>(platform::json::mapObject<T>(reply))](const Reply&) {
+                success(*model);
+            };
         },
         std::move(failure));
 }

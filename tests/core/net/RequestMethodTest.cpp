@@ -1,4 +1,5 @@
 #include "core/net/CommonParameters.h"
+#include "core/net/RequestBaseResult.h"
 #include "core/net/RequestPaths.h"
 #include "core/session/ReloginNotice.h"
 #include "platform/foundation/Log.h"
@@ -402,6 +403,62 @@ TEST_F(RequestMethodTest, ALargeEncipheredReplyDeciphersAndArrives)
     ASSERT_FALSE(outcome.failed) << outcome.failureText.value_or("<none>");
     EXPECT_EQ(outcome.reply->at("data").size(), 20000u);
     EXPECT_EQ(platform::json::memberText(outcome.reply->at("data"), "k19999"), "19999");
+}
+
+namespace {
+
+// A reply model that remembers the thread it was made on.
+struct ThreadNotingResult : vq::RequestBaseResult {
+    std::thread::id madeOn = std::this_thread::get_id();
+};
+
+}
+
+TEST_F(RequestMethodTest, AModelOfTheReplyIsMadeWhereTheReplyIsReadAndHandedOverOnTheMainThread)
+{
+    struct Case {
+        const char* name;
+        std::string body;
+        bool succeeds;
+        std::optional<std::string> text;
+    };
+    const std::string plain = R"({"return_code":"0","error_code":"","error_msg":"好"})";
+    const std::string large = replyOfKeys(20000);
+    ASSERT_GT(large.size(), 64u * 1024);
+    const std::vector<Case> cases{
+        {"plain", plain, true, std::nullopt},
+        {"enciphered", Json{{"encrypt", stub().cipher().encipher(plain)}}.dump(), true, std::nullopt},
+        {"over 64 KB, enciphered", Json{{"encrypt", stub().cipher().encipher(large)}}.dump(), true, std::nullopt},
+        {"a refusal", R"({"return_code":"1","error_code":"20001","error_msg":"密码错误"})", false, "密码错误"},
+        {"truncated body", R"({"return_code":"0","data":{"li)", false, std::nullopt},
+        {"JSON list", R"([{"return_code":"0"}])", false, std::nullopt},
+        {"encrypt of garbage", R"({"encrypt":"%%%not base64%%%"})", false, "解密失败!"},
+    };
+    const auto mainThread = std::this_thread::get_id();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        stub().forceReply(vq::kPathMoments, forced(c.body));
+        bool deliveredOnMain = false;
+        const auto outcome = run<ThreadNotingResult>([&](std::function<void(const ThreadNotingResult&)> success, vq::RequestMethod::Failure failure) {
+            vq::RequestMethod::requestDecClass<ThreadNotingResult>(vq::kPathMoments, vq::kGet, vq::freshCommonParameters(),
+                [&, success](const ThreadNotingResult& model) {
+                    deliveredOnMain = std::this_thread::get_id() == mainThread;
+                    success(model);
+                },
+                [&, failure](const std::optional<std::string>& text) {
+                    deliveredOnMain = std::this_thread::get_id() == mainThread;
+                    failure(text);
+                });
+        });
+        EXPECT_TRUE(deliveredOnMain);
+        EXPECT_EQ(outcome.failed, !c.succeeds);
+        EXPECT_EQ(outcome.failureText, c.text);
+        if (c.succeeds) {
+            ASSERT_TRUE(outcome.reply);
+            EXPECT_EQ(outcome.reply->return_code, "0");
+            EXPECT_NE(outcome.reply->madeOn, mainThread);
+        }
+    }
 }
 
 class KeyRenewalTest : public RequestMethodTest {
