@@ -233,7 +233,7 @@ void FamilyActiveDetailTableViewController::sendHomeworkWithAssets(const std::ve
     auto interface = HomeworkHandIn::publishInterface(*m_model, m_isSyncToClass);
     std::weak_ptr<FamilyActiveDetailTableViewController> weak =
         std::static_pointer_cast<FamilyActiveDetailTableViewController>(shared_from_this());
-    HomeworkHandIn::transfomToImage(assets, shared_from_this(),
+    HomeworkHandIn::prepareImageRecords(assets, shared_from_this(),
         [weak, interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
             // The hand-in goes out whether or not the screen is still there; only its reload waits on it.
             interface.images = std::move(images);

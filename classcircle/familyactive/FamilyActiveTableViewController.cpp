@@ -304,7 +304,7 @@ void FamilyActiveTableViewController::sendHomeworkWithIndexPath(IndexPath, const
     auto interface = HomeworkHandIn::publishInterface(entry, m_isSyncToClass);
     std::weak_ptr<FamilyActiveTableViewController> weak =
         std::static_pointer_cast<FamilyActiveTableViewController>(shared_from_this());
-    HomeworkHandIn::transfomToImage(assets, shared_from_this(),
+    HomeworkHandIn::prepareImageRecords(assets, shared_from_this(),
         [weak, entry, interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
             // The hand-in goes out whether or not the list is still there; only its next screen waits on it.
             interface.images = std::move(images);

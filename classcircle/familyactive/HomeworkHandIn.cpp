@@ -1,5 +1,6 @@
 #include "classcircle/familyactive/HomeworkHandIn.h"
 
+#include "classcircle/PickedPhotoRecord.h"
 #include "classcircle/familyactive/FamilyActiveBussiness.h"
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
@@ -17,20 +18,13 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AlbumPicker.h"
-#include "ui/DateExtension.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
-
-#include <cstdio>
-#include <ctime>
 
 namespace vq {
 
 namespace {
 
-constexpr double kHandInPhotoBox = 640;
-constexpr double kHandInJpegQuality = 1.0;
 constexpr const char* kHandInCameraIcon = "btn_camera";
 
 platform::Guarded<std::shared_ptr<platform::PhotoLibrary>>& handInLibrary()
@@ -43,24 +37,6 @@ platform::Guarded<HomeworkHandIn::CameraFactory>& handInCamera()
 {
     static platform::Guarded<HomeworkHandIn::CameraFactory> factory;
     return factory;
-}
-
-std::string handInFormatted(const char* format, double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, format, value);
-    return text;
-}
-
-// A date in the phone's default description: "2025-12-13 08:00:00 +0000".
-std::string handInDateDescription(platform::Date date)
-{
-    const auto seconds = static_cast<std::time_t>(date.secondsSince1970);
-    std::tm parts{};
-    gmtime_r(&seconds, &parts);
-    char text[40];
-    std::strftime(text, sizeof text, "%Y-%m-%d %H:%M:%S +0000", &parts);
-    return text;
 }
 
 std::optional<FeatureControl> handInFeature()
@@ -199,31 +175,15 @@ bool everyPhotoThere(const std::vector<PublishMedia>& items, const std::shared_p
     return true;
 }
 
-// The records of pictures all present, each reduced and measured as sent; `nowName` and `nowStamp`
-// stand for a taken photo's missing name and time (read on the main thread, at the tap).
+// The records of pictures all present, each reduced and measured as sent.
 std::vector<FamilyActivePublishInterfaceImageModel> handInRecords(
-    const std::vector<PublishMedia>& items, const std::string& nowName, const std::string& nowStamp)
+    const std::vector<PublishMedia>& items, const PhotoRecordDefaults& defaults)
 {
     std::vector<FamilyActivePublishInterfaceImageModel> records;
     for (const auto& item : items) {
-        FamilyActivePublishInterfaceImageModel record;
-        if (item.asset) {
-            record.name = item.asset->fileName;
-            record.datetime = handInFormatted("%.0f", item.asset->creationDate.secondsSince1970 * 1000);
-            const auto location = item.asset->location.value_or(platform::PhotoLocation{});
-            record.gpsLatitude = handInFormatted("%.2f", location.latitude);
-            record.gpsLongitude = handInFormatted("%.2f", location.longitude);
-        }
-        if (!record.name || record.name->empty())
-            record.name = nowName;
-        if (!record.datetime)
-            record.datetime = nowStamp;
-        auto reduced = imageWithImageRatioCompressToSize(item.image, {kHandInPhotoBox, kHandInPhotoBox});
-        record.imageWidth = handInFormatted("%.0f", reduced->size().width);
-        record.imageLength = handInFormatted("%.0f", reduced->size().height);
-        record.size = std::to_string(reduced->jpegData(kHandInJpegQuality).size());
-        record.photo = std::move(reduced);
-        records.push_back(std::move(record));
+        auto picked = pickedPhotoRecord(item, defaults);
+        picked.record.photo = std::move(picked.reduced);
+        records.push_back(std::move(picked.record));
     }
     return records;
 }
@@ -235,18 +195,16 @@ std::optional<std::vector<FamilyActivePublishInterfaceImageModel>> HomeworkHandI
 {
     if (!everyPhotoThere(items, screen))
         return std::nullopt;
-    return handInRecords(items, handInDateDescription(platform::Date::now()), getNowTimeStamp());
+    return handInRecords(items, PhotoRecordDefaults::at(platform::Date::now()));
 }
 
-void HomeworkHandIn::transfomToImage(const std::vector<PublishMedia>& items,
+void HomeworkHandIn::prepareImageRecords(const std::vector<PublishMedia>& items,
     const std::shared_ptr<platform::ui::ViewController>& screen, Prepared prepared)
 {
     if (!everyPhotoThere(items, screen))
         return;
     platform::ui::ImageDecodeQueue::perform<std::vector<FamilyActivePublishInterfaceImageModel>>(
-        [items, name = handInDateDescription(platform::Date::now()), stamp = getNowTimeStamp()] {
-            return handInRecords(items, name, stamp);
-        },
+        [items, defaults = PhotoRecordDefaults::at(platform::Date::now())] { return handInRecords(items, defaults); },
         std::move(prepared));
 }
 

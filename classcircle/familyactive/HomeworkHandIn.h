@@ -37,7 +37,7 @@ public:
     // The same records made on the picture workers, so nine phone photos do not hold the window:
     // `prepared` gets them on the main run loop. A deleted photo's alert shows at once instead.
     using Prepared = std::function<void(std::vector<FamilyActivePublishInterfaceImageModel>)>;
-    static void transfomToImage(const std::vector<PublishMedia>& items,
+    static void prepareImageRecords(const std::vector<PublishMedia>& items,
         const std::shared_ptr<platform::ui::ViewController>& screen, Prepared prepared);
 
     // The hand-in's parameters for the entry and the switch.
