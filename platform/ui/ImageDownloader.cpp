@@ -85,6 +85,9 @@ std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url,
         return nullptr;
     }
     auto& request = m_inFlight[url];
+    // A reply being decoded serves a download of the same target: the picture is not fetched twice.
+    if (request && request->phase == Phase::Decoding && !decodeAwaited(*request, target))
+        request.reset();
     if (!request) {
         request = std::make_shared<Request>();
         request->url = url;
@@ -106,6 +109,12 @@ std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url,
     });
     startQueuedSoon();
     return task;
+}
+
+bool ImageDownloader::decodeAwaited(const Request& request, const DecodeTarget& target)
+{
+    return std::any_of(request.decodes.begin(), request.decodes.end(),
+        [&](const Decode& decode) { return decode.target == target && !decode.finished && decode.wanted->load(); });
 }
 
 void ImageDownloader::startQueuedSoon()
@@ -156,12 +165,12 @@ void ImageDownloader::start(const std::shared_ptr<Request>& request)
 
 void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpResponse&& response, const std::optional<HttpError>& error)
 {
-    // Gone from the table first, so a waiter that asks again from its completion starts afresh.
-    forget(request);
     std::optional<HttpError> failure = error;
     if (!failure && !response.isSuccessStatus())
         failure = errorWith(HttpError::Code::BadServerResponse, "image request refused", response.status);
     if (failure) {
+        // Gone from the table first, so a waiter that asks again from its completion starts afresh.
+        forget(request);
         request->phase = Phase::Done;
         settle(*request);
         logRefusal(request->url, *failure);
@@ -180,6 +189,7 @@ void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpRespon
     request->waitingBytes = body->size();
     m_waitingBytes += request->waitingBytes;
     if (request->decodes.empty()) {
+        forget(request);
         request->phase = Phase::Done;
         settle(*request);
         return;
@@ -210,7 +220,11 @@ void ImageDownloader::decode(const std::shared_ptr<Request>& request, std::share
 void ImageDownloader::decoded(const std::shared_ptr<Request>& request, std::shared_ptr<const std::string> body,
                               const DecodeTarget& target, std::shared_ptr<const Image> image, bool skipped, long status)
 {
+    for (auto& decode : request->decodes)
+        if (decode.target == target)
+            decode.finished = true;
     if (--request->decodesLeft == 0) {
+        forget(request);
         request->phase = Phase::Done;
         settle(*request);
     }

@@ -63,6 +63,7 @@ private:
         DecodeTarget target;
         // Read by the worker before it starts: false once no waiter wants this target.
         std::shared_ptr<std::atomic<bool>> wanted;
+        bool finished = false;  // its outcome has been handed to its waiters
     };
     struct Request {
         std::string url;
@@ -75,6 +76,8 @@ private:
         bool refusalLogged = false;  // one line per picture, whatever its waiters' targets
     };
 
+    // A download of this target may wait for the request's decode under way.
+    static bool decodeAwaited(const Request&, const DecodeTarget&);
     void startQueuedSoon();
     void startQueued();
     void start(const std::shared_ptr<Request>&);

@@ -106,6 +106,11 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
             completed(image, std::nullopt, type, url);
             return;
         }
+        // Another load of it may have been refused while this one looked on disk.
+        if ((options & KeepRefusals) && !(options & RefreshCached) && isRefusedURL(url)) {
+            completed(nullptr, refusedBefore(), ImageCache::CacheType::None, url);
+            return;
+        }
         download(url, options, target, image, operation, std::move(progress), std::move(completed));
     });
     return operation;

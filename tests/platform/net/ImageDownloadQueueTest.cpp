@@ -1,7 +1,10 @@
 // The pictures a screen asks for wait their turn on the wire: a few are out at once, the one
 // asked for last goes next, and those nobody waits for any more are never sent.
+#include "platform/ui/ImageDecodeQueue.h"
 #include "platform/ui/ImageDownloader.h"
 #include "tests/support/ForcedReplies.h"
+#include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/StandInServer.h"
 
 #include <gtest/gtest.h>
@@ -81,6 +84,36 @@ TEST_F(ImageDownloadQueue, AFewPicturesGoOutAtOnceTheLastAskedNextAndTheAbandone
     }));
     ASSERT_TRUE(loop().runUntilIdle());
     EXPECT_EQ(pictureRequests(), std::size_t(kOut + 1));
+}
+
+// A second load of a picture whose reply is being decoded (a row's photo and its height, asked a
+// moment apart) waits for that decode: one request, one refusal, whatever the outcome.
+TEST_F(ImageDownloadQueue, APictureAskedAgainWhileItsReplyIsDecodedIsFetchedOnce)
+{
+    struct Row {
+        const char* name;
+        std::string bytes;
+        bool decodes;
+    };
+    const std::vector<Row> rows{{"Decodable", vqtest::greyJpegOf(64, 48, false), true},
+                                {"Refused", vqtest::progressiveJpegOfScans(64, 64, 1000), false}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.name);
+        const std::string picture = std::string("/img/decoding-") + row.name + ".jpg";
+        stub().forceReply(picture, vqtest::reply(200, row.bytes, "image/jpeg"));
+        vqtest::HeldDecodeQueue decoding;
+        ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
+        Download first;
+        download(picture, first);
+        ASSERT_TRUE(loop().runUntil([&] { return platform::ui::ImageDecodeQueue::shared().waiting() == 1; }));
+        Download second;
+        download(picture, second);
+        decoding.release();
+        ASSERT_TRUE(loop().runUntil([&] { return first.done && second.done; }));
+        EXPECT_EQ(first.hasImage, row.decodes);
+        EXPECT_EQ(second.hasImage, row.decodes);
+        EXPECT_EQ(requestsFor(picture), 1u);
+    }
 }
 
 }
