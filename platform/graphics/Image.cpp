@@ -1,6 +1,7 @@
 #include "platform/graphics/Image.h"
 
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/LargeBuffers.h"
 #include "platform/graphics/ImageHeader.h"
 #include "platform/graphics/ReducedPng.h"
 
@@ -15,6 +16,9 @@
 namespace platform {
 
 namespace {
+
+// Before any picture's buffer is made: a program that handles pictures gives their buffers back.
+[[maybe_unused]] const bool kLargeBuffersMappedApart = (mapLargeBuffersApart(), true);
 
 std::shared_ptr<cairo_surface_t> adopt(cairo_surface_t* surface)
 {

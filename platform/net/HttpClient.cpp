@@ -116,7 +116,16 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
             return 0;
         }
     } else {
-        transfer->response.body.append(data, bytes);
+        auto& body = transfer->response.body;
+        // Sized once from the announced length: a picture's reply grown by doubling leaves
+        // copies of itself behind.
+        if (transfer->bodyBytes == 0) {
+            curl_off_t announced = -1;
+            curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &announced);
+            if (announced > 0 && std::uint64_t(announced) <= transfer->maxBodyBytes)
+                body.reserve(std::size_t(announced));
+        }
+        body.append(data, bytes);
     }
     transfer->bodyBytes += bytes;
     if (transfer->progress) {

@@ -153,10 +153,12 @@ void ImageDownloader::start(const std::shared_ptr<Request>& request)
             if (auto live = weak.lock(); live && live->phase == Phase::Fetching)
                 finish(live, std::move(response), error);
         },
-        [weak](long long received, long long expected) {
+        [this, weak](long long received, long long expected) {
             auto live = weak.lock();
             if (!live)
                 return;
+            if (live->phase == Phase::Fetching)
+                countReceived(*live, received);
             for (const auto& waiter : std::vector(live->waiters))
                 if (waiter->progress)
                     waiter->progress(received, expected);
@@ -165,6 +167,7 @@ void ImageDownloader::start(const std::shared_ptr<Request>& request)
 
 void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpResponse&& response, const std::optional<HttpError>& error)
 {
+    countReceived(*request, 0);
     std::optional<HttpError> failure = error;
     if (!failure && !response.isSuccessStatus())
         failure = errorWith(HttpError::Code::BadServerResponse, "image request refused", response.status);
@@ -172,13 +175,13 @@ void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpRespon
         // Gone from the table first, so a waiter that asks again from its completion starts afresh.
         forget(request);
         request->phase = Phase::Done;
-        settle(*request);
+        settle();
         logRefusal(request->url, *failure);
         complete(*request, std::nullopt, nullptr, nullptr, failure);
         return;
     }
     request->phase = Phase::Decoding;
-    auto body = std::make_shared<const std::string>(std::move(response.body));
+    auto body = held(std::move(response.body));
     for (const auto& waiter : request->waiters) {
         const bool known = std::any_of(request->decodes.begin(), request->decodes.end(),
             [&](const Decode& decode) { return decode.target == waiter->target; });
@@ -186,12 +189,10 @@ void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpRespon
             request->decodes.push_back({waiter->target, std::make_shared<std::atomic<bool>>(true)});
     }
     request->decodesLeft = request->decodes.size();
-    request->waitingBytes = body->size();
-    m_waitingBytes += request->waitingBytes;
     if (request->decodes.empty()) {
         forget(request);
         request->phase = Phase::Done;
-        settle(*request);
+        settle();
         return;
     }
     for (const auto& decode : request->decodes)
@@ -226,7 +227,7 @@ void ImageDownloader::decoded(const std::shared_ptr<Request>& request, std::shar
     if (--request->decodesLeft == 0) {
         forget(request);
         request->phase = Phase::Done;
-        settle(*request);
+        settle();
     }
     if (skipped)
         return;
@@ -240,10 +241,36 @@ void ImageDownloader::decoded(const std::shared_ptr<Request>& request, std::shar
     complete(*request, target, image, body, failure);
 }
 
-void ImageDownloader::settle(Request& request)
+void ImageDownloader::settle()
 {
-    m_waitingBytes -= std::exchange(request.waitingBytes, 0);
     --m_fetching;
+    startQueuedSoon();
+}
+
+void ImageDownloader::countReceived(Request& request, long long received)
+{
+    const auto bytes = static_cast<std::size_t>(std::max(0LL, received));
+    m_waitingBytes = m_waitingBytes - request.receivedBytes + bytes;
+    request.receivedBytes = bytes;
+}
+
+std::shared_ptr<const std::string> ImageDownloader::held(std::string body)
+{
+    const std::size_t bytes = body.size();
+    m_waitingBytes += bytes;
+    std::weak_ptr<bool> alive = m_alive;
+    return std::shared_ptr<const std::string>(new std::string(std::move(body)), [this, alive, bytes](const std::string* held) {
+        delete held;
+        dispatch::mainQueue().async([this, alive, bytes] {
+            if (alive.lock())
+                released(bytes);
+        });
+    });
+}
+
+void ImageDownloader::released(std::size_t bytes)
+{
+    m_waitingBytes -= bytes;
     startQueuedSoon();
 }
 
@@ -291,7 +318,8 @@ void ImageDownloader::withdraw(const std::shared_ptr<Request>& request, const st
         m_queued.remove(request);
     } else if (request->phase == Phase::Fetching) {
         request->task->cancel();
-        settle(*request);
+        countReceived(*request, 0);
+        settle();
     }
     request->phase = Phase::Done;
 }

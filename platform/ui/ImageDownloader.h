@@ -23,8 +23,9 @@ namespace platform::ui {
 // Downloads of an address already in flight wait for that request instead of sending their own:
 // one request per address at a time, one decode per target, and every waiter gets its outcome.
 // What waits is bounded: a few pictures are fetched or wait for a decode at once, within a total
-// of encoded bytes; the other addresses wait their turn unsent, the one asked for last (the row
-// the parent sees now) first. A decode whose waiters all left is not run. Main thread.
+// of encoded bytes received or held (until their last holder, the disk cache's write perhaps, lets
+// them go); the other addresses wait their turn unsent, the one asked for last (the row the
+// parent sees now) first. A decode whose waiters all left is not run. Main thread.
 class ImageDownloader {
 public:
     using Progress = HttpClient::Progress;
@@ -34,7 +35,7 @@ public:
                                          const std::optional<HttpError>&)>;
 
     static constexpr double kDefaultTimeoutSeconds = 15.0;
-    // Pictures fetched or waiting for a decode at once, and the encoded bytes waiting past which no
+    // Pictures fetched or waiting for a decode at once, and the encoded bytes held past which no
     // further request starts.
     static constexpr std::size_t kMaxFetching = 8;
     static constexpr std::size_t kMaxWaitingBytes = 64u << 20;
@@ -72,7 +73,7 @@ private:
         std::vector<std::shared_ptr<Waiter>> waiters;
         std::vector<Decode> decodes;
         std::size_t decodesLeft = 0;
-        std::size_t waitingBytes = 0;
+        std::size_t receivedBytes = 0;  // of the reply still being fetched
         bool refusalLogged = false;  // one line per picture, whatever its waiters' targets
     };
 
@@ -86,7 +87,12 @@ private:
     void decoded(const std::shared_ptr<Request>&, std::shared_ptr<const std::string> body, const DecodeTarget&,
                  std::shared_ptr<const Image>, bool skipped, long status);
     // The request no longer counts against the bounds; the next queued one may start.
-    void settle(Request&);
+    void settle();
+    // Bytes of a reply being fetched count as they arrive; 0 when it ends.
+    void countReceived(Request&, long long received);
+    // The reply's bytes, counted against the bound until their last holder lets them go.
+    std::shared_ptr<const std::string> held(std::string body);
+    void released(std::size_t bytes);
     // Completes, one at a time from the front, the waiters whose target is `target` (every waiter
     // without one): a completion may still withdraw a waiter behind it.
     static void complete(Request&, const std::optional<DecodeTarget>& target, const std::shared_ptr<const Image>&,
@@ -101,6 +107,8 @@ private:
     std::size_t m_waitingBytes = 0;
     std::uint64_t m_nextIdentifier = 1;
     bool m_startPosted = false;
+    // Bytes let go on another thread report back only while this downloader lives.
+    std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
 }

@@ -1,0 +1,18 @@
+#pragma once
+
+#include <cstddef>
+
+namespace platform {
+
+// Buffers of a picture's size (encoded replies, decoded pixels) are made and freed on several
+// threads. glibc raises its mapping threshold after the first such buffer is freed, and later
+// ones then stay in the freeing thread's arena, which it never gives back: a feed scrolled
+// through kept hundreds of megabytes that way. From the first call on, every buffer of
+// kLargeBufferBytes or more (a downloaded photo) is mapped on its own and goes back to the system
+// when freed; smaller ones (a window's frame, a picked photo at screen size), made again and again,
+// stay in the arenas: mapping each afresh costs its page faults every time.
+// Called as the program starts (pictures link it in); any thread, more calls do nothing.
+inline constexpr std::size_t kLargeBufferBytes = std::size_t(8) << 20;
+void mapLargeBuffersApart();
+
+}
