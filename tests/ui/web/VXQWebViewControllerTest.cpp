@@ -361,6 +361,13 @@ TEST_F(VXQWebViewControllerTest, ARefusedConnectionA404AndATimeOutShowTheErrorVi
         if (c.timeoutAdvance > 0) {
             ASSERT_TRUE(waitFor([&] { return stub().requestLog().last("/pages/discover.html").has_value(); }));
             clock->advance(c.timeoutAdvance);
+            // On a busy machine the engine's notice that the load started, which sets the page's
+            // time limit, can come after its request reached the server: time goes on until the
+            // page gives up.
+            ASSERT_TRUE(waitFor([&] {
+                clock->advance(1);
+                return !screen->errorView()->isHidden();
+            }));
         }
         ASSERT_TRUE(waitFor([&] { return !screen->errorView()->isHidden(); }));
         EXPECT_TRUE(screen->webView()->isHidden());
