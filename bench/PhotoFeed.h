@@ -21,6 +21,7 @@
 namespace photofeed {
 
 // Answers "/zimg/<id>" with the first kind of picture whose prefix starts the id, else the last.
+// The kinds are fixed once made: replies read from them while the server runs.
 class PhotoServer {
 public:
     struct Kind {
@@ -40,7 +41,12 @@ public:
                     kind = &candidate;
                     break;
                 }
-            response.set_content(kind->bytes, kind->contentType);
+            // Sent from the one copy: a copy per reply would count the server's memory as the client's.
+            const std::string& bytes = kind->bytes;
+            response.set_content_provider(bytes.size(), kind->contentType,
+                [&bytes](std::size_t offset, std::size_t length, httplib::DataSink& sink) {
+                    return sink.write(bytes.data() + offset, length);
+                });
         });
         m_port = m_server.bind_to_any_port("127.0.0.1");
         // Bound and listening already: connections wait in the backlog until the loop takes them.
