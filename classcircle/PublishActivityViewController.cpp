@@ -18,6 +18,7 @@
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
 #include "shell/OutsideServices.h"
+#include "shell/TabJumpNotice.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
 #include "ui/DateExtension.h"
@@ -345,7 +346,7 @@ void PublishActivityViewController::publish(const SendClassNewsInterface& post)
     if (auto feed = std::dynamic_pointer_cast<FirstViewController>(feedScreen()))
         feed->setModel(ClassNewsBusiness::interfaceConvertToModel(post));
     auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(kNotificationJumpToOtherVC, 0);
+    postTabJump(0);
     center.post(kNotificationUpdateRow0);
     close();
     ClassNewsBusiness::sendNewPostInBackground(post);

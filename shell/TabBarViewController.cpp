@@ -14,6 +14,7 @@
 #include "shell/PublishPage.h"
 #include "shell/RefreshablePage.h"
 #include "shell/ShellScreenNames.h"
+#include "shell/TabJumpNotice.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
 
@@ -57,26 +58,6 @@ std::shared_ptr<ViewController> screenNamed(const std::string& name)
     if (auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name))
         return screen;
     return PlaceholderViewController::make(name);
-}
-
-// The tab index a "KEYJUMPTOOTHERVC" carries: any integer number.
-std::optional<long long> indexObject(const std::any& object)
-{
-    if (const auto* v = std::any_cast<int>(&object))
-        return *v;
-    if (const auto* v = std::any_cast<long>(&object))
-        return *v;
-    if (const auto* v = std::any_cast<long long>(&object))
-        return *v;
-    if (const auto* v = std::any_cast<unsigned>(&object))
-        return *v;
-    if (const auto* v = std::any_cast<unsigned long>(&object))
-        return static_cast<long long>(*v);
-    if (const auto* v = std::any_cast<unsigned long long>(&object))
-        return static_cast<long long>(*v);
-    if (const auto* v = std::any_cast<double>(&object); v && *v == static_cast<double>(static_cast<long long>(*v)))
-        return static_cast<long long>(*v);
-    return std::nullopt;
 }
 
 }
@@ -200,7 +181,7 @@ void TabBarViewController::parentTabBarDidClickButton(ParentTabBar&, long from, 
 
 void TabBarViewController::jumpTOVC(const platform::Notification& notification)
 {
-    const auto index = indexObject(notification.object);
+    const auto index = tabJumpIndexOf(notification);
     // Not a tab: keep the current one rather than leave no tab button selected.
     if (!index || *index < 0 || std::size_t(*index) >= viewControllers().size())
         return;

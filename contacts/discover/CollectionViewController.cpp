@@ -12,6 +12,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
+#include "shell/TabJumpNotice.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 
@@ -184,7 +185,7 @@ void CollectionViewController::showEmptyView()
 
 void CollectionViewController::jumpToDiscover()
 {
-    platform::NotificationCenter::defaultCenter().post(kNotificationJumpToOtherVC, kDiscoverTabIndex);
+    postTabJump(kDiscoverTabIndex);
     if (auto navigation = navigationController())
         navigation->popViewController(true);
 }

@@ -11,6 +11,7 @@
 #include "shell/PublishPlaceholderViewController.h"
 #include "shell/ShellPlaceholders.h"
 #include "shell/TabBarViewController.h"
+#include "shell/TabJumpNotice.h"
 #include "tests/support/SandboxFixture.h"
 #include "ui/ColorHex.h"
 
@@ -69,7 +70,13 @@ protected:
                 tags.push_back(button->tag());
         return tags;
     }
-    void jump(std::any object)
+    void jump(long index)
+    {
+        vq::postTabJump(index);
+        tester->pumpUntilIdle();
+    }
+    // A payload that is no tab jump notice, as a stray poster might hand over.
+    void jumpWithRawPayload(std::any object)
     {
         NotificationCenter::defaultCenter().post(vq::kNotificationJumpToOtherVC, std::move(object));
         tester->pumpUntilIdle();
@@ -191,13 +198,23 @@ TEST_F(TabShell, JumpNotificationSelectsTheTabAndIgnoresWhatIsNoTab)
 
     jump(3L);
     EXPECT_EQ(shell->selectedIndex(), 3u);
-    const std::vector<std::any> notTabs{std::any(), std::any(std::string("1")), std::any(-1), std::any(4),
-                                        std::any(99L), std::any(1.5)};
-    for (const auto& object : notTabs) {
-        jump(object);
+    const auto staysOnTab3 = [&] {
         EXPECT_EQ(shell->selectedIndex(), 3u);
         EXPECT_EQ(selectedTags(), std::vector<long>{3});
         EXPECT_EQ(shell->myTabBar()->currentSelectedButton(), tabButton(3));
+    };
+    for (const long notTab : {-1L, 4L, 99L}) {
+        SCOPED_TRACE(notTab);
+        jump(notTab);
+        staysOnTab3();
+    }
+    // Payloads of any other type are ignored too, a bare tab number included.
+    const std::vector<std::any> wrongPayloads{std::any(), std::any(std::string("1")), std::any(1), std::any(1L),
+                                              std::any(1.0), std::any(1.5)};
+    for (std::size_t i = 0; i < wrongPayloads.size(); ++i) {
+        SCOPED_TRACE(i);
+        jumpWithRawPayload(wrongPayloads[i]);
+        staysOnTab3();
     }
 }
 

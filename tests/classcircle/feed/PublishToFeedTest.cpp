@@ -2,6 +2,7 @@
 #include "core/Keys.h"
 #include "core/push/DBBusinessUtil.h"
 #include "platform/graphics/Color.h"
+#include "shell/TabJumpNotice.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
 namespace {
@@ -28,7 +29,7 @@ TEST_F(PublishToFeedTest, APostWithTwoPhotosAppearsInTheFeedWithItsServerId)
     ASSERT_TRUE(post.images);
     vq::ClassNewsBusiness::saveUnsentPost(post);
     feed->setModel(vq::ClassNewsBusiness::interfaceConvertToModel(post));
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationJumpToOtherVC, 0);
+    vq::postTabJump(0);
     platform::NotificationCenter::defaultCenter().post(vq::kNotificationUpdateRow0);
     EXPECT_TRUE(feed->cellList().front()->retrySending);
     EXPECT_EQ(feed->cellList().front()->photoCount(), 2u);

@@ -3,6 +3,7 @@
 #include "core/Keys.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/ProgressHUD.h"
+#include "shell/TabJumpNotice.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 
 #include <gtest/gtest.h>
@@ -63,7 +64,7 @@ TEST_F(CollectionListTest, AnEmptyTableShowsTheWayToTheDiscoverTab)
 {
     std::vector<long long> jumps;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationJumpToOtherVC,
-        [&](const platform::Notification& note) { jumps.push_back(std::any_cast<int>(note.object)); }, this);
+        [&](const platform::Notification& note) { jumps.push_back(vq::tabJumpIndexOf(note).value_or(-1)); }, this);
     auto screen = open();
     EXPECT_EQ(tester->navigationTitle(), "我的收藏");
     EXPECT_FALSE(screen->errorView()->isHidden());

@@ -37,12 +37,12 @@ TEST_F(NotificationCenterTest, PostFromABackgroundThreadIsDeliveredOnTheMainQueu
 {
     bool onMain = false;
     int number = 0;
-    center.addObserverForName("KEYJUMPTOOTHERVC", [&](const Notification& n) {
+    center.addObserverForName("fromBackground", [&](const Notification& n) {
         onMain = RunLoop::main().isCurrentThread();
         number = std::any_cast<int>(n.object);
     });
 
-    std::thread poster([this] { center.post("KEYJUMPTOOTHERVC", 2); });
+    std::thread poster([this] { center.post("fromBackground", 2); });
     poster.join();
     EXPECT_EQ(number, 0);
 
