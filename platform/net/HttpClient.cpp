@@ -421,8 +421,7 @@ struct HttpClient::Engine {
             std::lock_guard lock(mutex);
             incoming.push_back(std::move(transfer));
         }
-        queued.store(true, std::memory_order_release);
-        curl_multi_wakeup(multi);
+        wakeIfAsleep();
     }
 
     void cancel(std::uint64_t id)
@@ -431,8 +430,16 @@ struct HttpClient::Engine {
             std::lock_guard lock(mutex);
             cancels.push_back(id);
         }
-        queued.store(true, std::memory_order_release);
-        curl_multi_wakeup(multi);
+        wakeIfAsleep();
+    }
+
+    // While the network thread watches for events without sleeping it sees the queue on its next
+    // turn: the wake-up (a write to libcurl's socket pair, and its read) is paid only by a sleeper.
+    void wakeIfAsleep()
+    {
+        queued.store(true);
+        if (asleep.load())
+            curl_multi_wakeup(multi);
     }
 
     void loop()
@@ -461,7 +468,11 @@ struct HttpClient::Engine {
                     lastEvent = {};
                 continue;
             }
-            curl_multi_poll(multi, nullptr, 0, kLongestWaitMilliseconds, nullptr);
+            // Either a request added meanwhile is seen here, or its caller sees the flag and wakes the poll.
+            asleep.store(true);
+            if (!queued.load())
+                curl_multi_poll(multi, nullptr, 0, kLongestWaitMilliseconds, nullptr);
+            asleep.store(false);
         }
     }
 
@@ -530,6 +541,7 @@ struct HttpClient::Engine {
     std::vector<std::unique_ptr<HttpTransfer>> incoming;
     std::vector<std::uint64_t> cancels;
     std::atomic<bool> queued{false};  // set with each addition to incoming or cancels
+    std::atomic<bool> asleep{false};  // the network thread is in (or about to enter) its long wait
     std::map<CURL*, std::unique_ptr<HttpTransfer>> active;  // network thread only
     std::atomic<std::uint64_t> nextId{1};
 };

@@ -52,3 +52,21 @@ TEST_F(NetworkThreadAtRest, SleepsUntilTheNextRequest)
     loop().runUntil([] { return false; }, 3.0);
     EXPECT_LE(*networkThreadWakeUps() - *before, 1);
 }
+
+// A request reaches the network thread whether it is still watching for events after the last
+// reply or has gone to sleep since.
+TEST_F(NetworkThreadAtRest, TakesTheNextRequestWatchingOrAsleep)
+{
+    stub().forceReply("/hello", vqtest::reply(200, "hello", "text/plain"));
+    HttpRequest request;
+    request.url = stub().url("/hello");
+    for (const double pause : {0.0, 0.3, 0.0, 0.3}) {
+        SCOPED_TRACE(pause);
+        if (pause > 0)
+            loop().runUntil([] { return false; }, pause);
+        std::optional<std::string> body;
+        HttpClient::shared().start(request, [&](const HttpResponse& response, const std::optional<HttpError>&) { body = response.body; });
+        ASSERT_TRUE(loop().runUntil([&] { return body.has_value(); }));
+        EXPECT_EQ(body, "hello");
+    }
+}
