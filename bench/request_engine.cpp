@@ -1,10 +1,13 @@
-// One request through the whole request engine (address, common parameters, reply envelope,
-// cipher) against the in-process stand-in server, beside a bare libcurl GET of the same route and
-// reply on one kept handle (its connection reused, as the engine reuses its own). A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for both), from requests
-// of the two taken in turn. The enciphered reply is also measured against a floor that deciphers
-// it as the engine must (nettle's Base64 and DES, then nlohmann): on 4 KB that work is about a
-// quarter of the request, and bare libcurl does none of it. A 1 MB enciphered reply against the
-// same floor shows the large reply's road (read off the main thread once, then handed over).
+// One request through the whole request engine (address, common parameters, reply envelope, cipher)
+// against the in-process stand-in server, beside a bare libcurl GET of the same route and reply on
+// one kept easy handle. The stand-in answers one request per connection (an idle kept connection
+// would hold one of its workers outside its guard on senders), so the engine and the floor alike
+// connect for each request. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for
+// both), from requests of the two taken in turn. The enciphered reply is also measured against a
+// floor that deciphers it as the engine must (nettle's Base64 and DES, then nlohmann): on 4 KB that
+// work is about a quarter of the request, and bare libcurl does none of it. A 1 MB enciphered reply
+// against the same floor shows the large reply's road (read off the main thread once, then handed
+// over).
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/RequestEnvironment.h"
@@ -120,7 +123,8 @@ std::string bareUrl(const char* path)
 }
 
 // One GET on one kept easy handle, as a careful client without the engine would make it: the
-// engine keeps its connections, so the floor keeps its own.
+// engine's one multi handle keeps resolved names (and connections, where a server keeps them)
+// across its requests, so the floor keeps one handle.
 std::string fetch(const std::string& url)
 {
     static CURL* const curl = curl_easy_init();
