@@ -15,6 +15,12 @@ SelectPhotoCollectionViewCell::SelectPhotoCollectionViewCell(const platform::Rec
     contentView()->addSubview(m_unreadableMark);
 }
 
+std::weak_ptr<const void> SelectPhotoCollectionViewCell::showPhoto()
+{
+    m_shownPhoto = std::make_shared<const int>(0);
+    return m_shownPhoto;
+}
+
 std::shared_ptr<SelectPhotoCollectionViewCell> SelectPhotoCollectionViewCell::make()
 {
     return std::make_shared<SelectPhotoCollectionViewCell>();

@@ -24,6 +24,8 @@ namespace {
 
 constexpr double kMaxSide = 640;
 constexpr double kAvatarSide = 200;
+// What a photo's tile shows until its thumbnail arrives, as the publish picker's.
+const platform::Color kPlaceholderGrey = platform::Color::gray(0.93);
 
 platform::Guarded<SelectPhotoViewController::CameraFactory>& cameraFactory()
 {
@@ -150,19 +152,41 @@ std::shared_ptr<platform::ui::CollectionViewCell> SelectPhotoViewController::cel
         collection.dequeueReusableCell(kSelectPhotoCellIdentifier, path));
     if (!cell)
         return cell;
+    const auto shown = cell->showPhoto();
+    cell->setUnreadable(false);
     if (path.item() == 0) {
+        cell->iconImageView()->setBackgroundColor(platform::Color::clear());
         cell->iconImageView()->setImage(imageWithName(std::string(kImageEditCamera)));
-        cell->setUnreadable(false);
-    } else {
-        const auto& asset = m_photos[static_cast<std::size_t>(path.item() - 1)];
-        const double side = platform::Screen::main().bounds().width() / static_cast<double>(columns());
-        auto thumbnail = m_library->thumbnail(asset, {side, side});
-        // A photo deleted since it was listed shows as an empty tile; one that is there but does
-        // not decode says so before it is tapped.
-        cell->setUnreadable(!thumbnail && !m_library->isDeleted(asset));
-        cell->iconImageView()->setImage(std::move(thumbnail));
+        return cell;
     }
+    cell->iconImageView()->setBackgroundColor(kPlaceholderGrey);
+    const auto& asset = m_photos[static_cast<std::size_t>(path.item() - 1)];
+    const double side = platform::Screen::main().bounds().width() / static_cast<double>(columns());
+    if (auto kept = m_library->cachedThumbnail(asset, {side, side})) {
+        showThumbnail(*cell, asset, std::move(*kept));
+        return cell;
+    }
+    cell->iconImageView()->setImage(nullptr);
+    std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
+    std::weak_ptr<SelectPhotoCollectionViewCell> weakCell = cell;
+    m_library->loadThumbnail(asset, {side, side},
+        [weak, weakCell, shown, asset](std::shared_ptr<const platform::Image> thumbnail) {
+            auto self = weak.lock();
+            auto tile = weakCell.lock();
+            if (self && tile && !shown.expired())
+                self->showThumbnail(*tile, asset, std::move(thumbnail));
+        },
+        [shown] { return !shown.expired(); });
     return cell;
+}
+
+void SelectPhotoViewController::showThumbnail(SelectPhotoCollectionViewCell& cell, const platform::PhotoAsset& asset,
+                                              std::shared_ptr<const platform::Image> thumbnail)
+{
+    // A photo deleted since it was listed shows as an empty tile; one that is there but does not
+    // decode says so before it is tapped.
+    cell.setUnreadable(!thumbnail && !m_library->isDeleted(asset));
+    cell.iconImageView()->setImage(std::move(thumbnail));
 }
 
 std::optional<platform::Size> SelectPhotoViewController::sizeForItemAtIndexPath(platform::ui::CollectionView&,

@@ -14,9 +14,11 @@
 
 namespace vq {
 
-// The avatar picker: the camera, then the album's photos newest first. The chosen picture passes
-// the 640 rule and the square cropper; the 200 x 200 result goes to `selectPhotoBlock` once the
-// picker has closed.
+class SelectPhotoCollectionViewCell;
+
+// The avatar picker: the camera, then the album's photos newest first, their thumbnails made on a
+// worker (grey tiles until each arrives). The chosen picture passes the 640 rule and the square
+// cropper; the 200 x 200 result goes to `selectPhotoBlock` once the picker has closed.
 class SelectPhotoViewController : public platform::ui::ViewController,
                                   public platform::ui::CollectionViewDataSource,
                                   public platform::ui::CollectionViewDelegate {
@@ -65,6 +67,7 @@ private:
     void openCamera();
     void cameraDidTake(const std::shared_ptr<platform::CameraController>& camera, const Picture& picture);
     void pushCropper(const Picture& picture);
+    void showThumbnail(SelectPhotoCollectionViewCell& cell, const platform::PhotoAsset& asset, Picture thumbnail);
     long columns() const { return m_nColumnCount == 0 ? 3 : m_nColumnCount; }
 
     long m_nColumnCount = 0;

@@ -242,13 +242,6 @@ void PhotoLibrary::loadImages(std::vector<PhotoAsset> assets, const DecodeTarget
     }
 }
 
-std::shared_ptr<const Image> PhotoLibrary::thumbnail(const PhotoAsset& asset, Size size) const
-{
-    if (m_status == AuthorizationStatus::Denied || isDeleted(asset))
-        return nullptr;
-    return PhotoThumbnails::make(fileFor(asset), size, Screen::main().scale());
-}
-
 std::optional<std::shared_ptr<const Image>> PhotoLibrary::cachedThumbnail(const PhotoAsset& asset, Size size) const
 {
     if (m_status == AuthorizationStatus::Denied || isDeleted(asset))

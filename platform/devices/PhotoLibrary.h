@@ -57,9 +57,8 @@ public:
     // the assets' order (nullptr where image() gives it). A picture that is there but does not
     // decode leaves a log line naming its file.
     void loadImages(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImagesDone done, Reduction reduce = {}) const;
-    // The image scaled to fill `size` at the screen's scale (centred, cut at the long side); kept
-    // once made (PhotoThumbnails).
-    std::shared_ptr<const Image> thumbnail(const PhotoAsset&, Size size) const;
+    // Thumbnails: the image scaled to fill `size` at the screen's scale (centred, cut at the long
+    // side), kept once made (PhotoThumbnails); never decoded on the main thread.
     // The kept thumbnail if it was made already: none when it was not, nullptr inside for an
     // asset that does not decode.
     std::optional<std::shared_ptr<const Image>> cachedThumbnail(const PhotoAsset&, Size size) const;

@@ -349,17 +349,6 @@ void PhotoPickerController::addTaken(std::shared_ptr<const Image> image)
     selectionDidChange();
 }
 
-std::vector<std::shared_ptr<const Image>> PhotoPickerController::preview(Size size) const
-{
-    std::vector<std::shared_ptr<const Image>> images;
-    for (const auto& pick : m_picks) {
-        auto image = pick.taken ? filled(pick.taken, size) : m_library->thumbnail(m_assets[size_t(pick.item)], size);
-        if (image)
-            images.push_back(image);
-    }
-    return images;
-}
-
 void PhotoPickerController::done()
 {
     if (m_finishing)

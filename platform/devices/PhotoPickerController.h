@@ -72,8 +72,6 @@ public:
     // What the camera item does: with a camera and room left, the camera opens and its picture
     // joins the choice; false when nothing opened.
     bool openCamera();
-    // The chosen photos at thumbnail size, in the order they were picked.
-    std::vector<std::shared_ptr<const Image>> preview(Size size) const;
     // Loads the chosen photos, then calls onDone; the choice cannot change meanwhile.
     void done();
     // Between done() and onDone.

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RecentlyUsed.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/ScaledImageFile.h"
 
@@ -68,6 +69,8 @@ std::shared_ptr<const Image> cut(const std::shared_ptr<const Image>& picture, Si
 
 std::shared_ptr<const Image> decodeAndKeep(const fs::path& file, const std::string& key, Size size, double scale)
 {
+    // A phone photo takes a worker's while to read, even reduced: a grid that waited here would freeze.
+    VQ_DCHECK_NOT_ON_MAIN_THREAD();
     auto picture = ScaledImageFile::covering(file, pixels(size.width, scale), pixels(size.height, scale));
     auto thumbnail = cut(picture, size, scale);
     std::lock_guard lock(kept().mutex);

@@ -19,7 +19,7 @@ public:
 
     // The kept thumbnail: none when not made yet, nullptr inside when the file did not decode.
     static std::optional<std::shared_ptr<const Image>> cached(const std::filesystem::path& file, Size size, double scale);
-    // Made on this thread (or taken from the kept ones).
+    // Made on this thread, never the main one (Debug builds check), or taken from the kept ones.
     static std::shared_ptr<const Image> make(const std::filesystem::path& file, Size size, double scale);
     // Made on a worker; `done` runs on the main queue. A request that is no longer `wanted` when
     // a worker reaches it is dropped without decoding (and `done` does not run).

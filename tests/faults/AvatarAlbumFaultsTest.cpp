@@ -39,6 +39,8 @@ TEST_F(AvatarAlbumFaultTest, ADamagedJpegIsMarkedOnItsTileAndTheTapSaysSo)
     auto grid = picker->selectPhotoCollectView();
     ASSERT_EQ(picker->numberOfItemsInSection(*grid, 0), 3) << "the camera and both album files";
     grid->layoutIfNeeded();
+    // The thumbnails are made on a worker: the damaged photo's tile is marked once its try arrives.
+    ASSERT_TRUE(loop().runUntil([&] { return !tester->findAll(platform::kUnreadablePhotoText).empty(); }));
 
     std::shared_ptr<vq::SelectPhotoCollectionViewCell> damaged;
     for (int item = 0; item < 3; ++item) {

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Screen.h"
+#include "tests/support/AlbumThumbnail.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -46,7 +47,7 @@ TEST_F(PhotoLibraryTest, SavedPhotoListsNewestFirstAndSurvivesAReload)
     ASSERT_TRUE(image);
     EXPECT_EQ(image->pixelWidth(), 40);
     EXPECT_GT(image->pixel(20, 10).red, 0.9);
-    auto thumb = reloaded.thumbnail(assets[1], {8, 8});
+    auto thumb = vqtest::loadedThumbnail(reloaded, assets[1], {8, 8});
     ASSERT_TRUE(thumb);
     // Points of the size asked, pixels of the screen's scale.
     EXPECT_EQ(thumb->size(), (platform::Size{8, 8}));
@@ -82,7 +83,7 @@ TEST_F(PhotoLibraryTest, AssetWhoseFileVanishedIsReportedDeleted)
     std::filesystem::remove(library.albumPath() / asset->fileName);
     EXPECT_TRUE(library.isDeleted(*asset));
     EXPECT_EQ(library.fullImage(*asset), nullptr);
-    EXPECT_EQ(library.thumbnail(*asset, {4, 4}), nullptr);
+    EXPECT_EQ(vqtest::loadedThumbnail(library, *asset, {4, 4}), nullptr);
     EXPECT_TRUE(library.assets().empty());
 }
 

@@ -1,6 +1,7 @@
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ExifOrientation.h"
+#include "tests/support/AlbumThumbnail.h"
 #include "tests/support/OrientedPhoto.h"
 #include "tests/support/SandboxFixture.h"
 
@@ -35,7 +36,7 @@ TEST_F(PhotoOrientationTest, EveryOrientationStandsUprightInThumbnailAndPick)
         PhotoLibrary library(root / ("album-" + std::to_string(row.tag)));
         const auto asset = phonePhoto(library, row.tag);
 
-        auto thumbnail = library.thumbnail(asset, {80, 80});
+        auto thumbnail = vqtest::loadedThumbnail(library, asset, {80, 80});
         ASSERT_TRUE(thumbnail) << row.tag;
         expectMarkedAt(*thumbnail, row.marked, row.tag, "thumbnail");
 

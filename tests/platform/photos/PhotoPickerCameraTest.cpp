@@ -1,10 +1,12 @@
 #include "platform/devices/PhotoPickerController.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Button.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -109,7 +111,14 @@ TEST_F(PhotoPickerCameraTest, TheCameraItemComesFirstAndItsPictureJoinsTheChoice
     EXPECT_FALSE(picker->picks()[0].taken);
     EXPECT_EQ(picker->picks()[1].taken, shot);
     EXPECT_EQ(picker->selectedItems(), (std::vector<int>{0})) << "a taken photo is no album photo";
-    EXPECT_EQ(picker->preview({5, 5}).size(), 2u);
+    // The bar shows both in pick order: the album photo's thumbnail made on a worker, the taken one.
+    const auto bar = barThumbnails(*picker);
+    ASSERT_EQ(bar.size(), 2u);
+    ASSERT_TRUE(platform::RunLoop::main().runUntil([&] {
+        return std::all_of(bar.begin(), bar.end(), [](const auto& view) {
+            return std::static_pointer_cast<platform::ui::Button>(view)->currentImage() != nullptr;
+        });
+    }));
 
     std::vector<std::shared_ptr<const platform::Image>> chosen;
     picker->onDone = [&](auto images) { chosen = std::move(images); };

@@ -25,7 +25,7 @@ TEST_F(PhotoPickerTest, RespectsItsMaximumAndHandsBackTheChosenImages)
     delegate->didSelectItemAtIndexPath(*picker->collectionView(), platform::ui::IndexPath::forItem(1, 0));
     EXPECT_EQ(refused, 2);
     EXPECT_EQ(picker->selectedItems(), (std::vector<int>{0, 2}));
-    EXPECT_EQ(picker->preview({5, 5}).size(), 2u);
+    EXPECT_EQ(picker->picks().size(), 2u);
 
     std::vector<std::shared_ptr<const platform::Image>> chosen;
     picker->onDone = [&](auto images) { chosen = std::move(images); };

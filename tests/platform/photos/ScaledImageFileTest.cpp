@@ -1,6 +1,7 @@
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ScaledImageFile.h"
+#include "tests/support/AlbumThumbnail.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -76,7 +77,7 @@ TEST_F(ScaledImageFileTest, AHugeJpegIsDecodedNoLargerThanAsked)
     auto full = library.fullImage(assets[0]);
     ASSERT_TRUE(full);
     EXPECT_LE(full->pixelWidth(), platform::PhotoLibrary::kMaxPictureSide);
-    auto cell = library.thumbnail(assets[0], {75, 75});
+    auto cell = vqtest::loadedThumbnail(library, assets[0], {75, 75});
     ASSERT_TRUE(cell);
     EXPECT_EQ(cell->size().width, 75);
 }
