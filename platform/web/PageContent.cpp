@@ -11,6 +11,18 @@ namespace {
 // after every load and scroll would repaint the page's edge at the display's rate for seconds.
 constexpr const char* kWithoutScrollBars = "::-webkit-scrollbar{display:none!important}";
 
+// A script run in the top frame before the page's own; no world is the page's.
+void addTopFrameScript(WebKitUserContentManager* content, const char* source, const char* world)
+{
+    WebKitUserScript* script = world
+        ? webkit_user_script_new_for_world(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, nullptr, nullptr)
+        : webkit_user_script_new(source, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+              nullptr, nullptr);
+    webkit_user_content_manager_add_script(content, script);
+    webkit_user_script_unref(script);
+}
+
 }
 
 WebKitUserContentManager* newPageContent()
@@ -21,23 +33,11 @@ WebKitUserContentManager* newPageContent()
     webkit_user_content_manager_add_style_sheet(content, look);
     webkit_user_style_sheet_unref(look);
     webkit_user_content_manager_register_script_message_handler_with_reply(content, kBridgeMessageHandler, kBridgeWorld);
-    WebKitUserScript* relay = webkit_user_script_new_for_world(bridgeRelayScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, relay);
-    webkit_user_script_unref(relay);
-    WebKitUserScript* script = webkit_user_script_new(bridgeScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, script);
-    webkit_user_script_unref(script);
+    addTopFrameScript(content, bridgeRelayScript(), kBridgeWorld);
+    addTopFrameScript(content, bridgeScript(), nullptr);
     webkit_user_content_manager_register_script_message_handler_in_world(content, kRefusalMessageHandler, kBridgeWorld);
-    WebKitUserScript* refusalRelay = webkit_user_script_new_for_world(refusalRelayScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, refusalRelay);
-    webkit_user_script_unref(refusalRelay);
-    WebKitUserScript* refusals = webkit_user_script_new(refusalScript(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-        WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, nullptr, nullptr);
-    webkit_user_content_manager_add_script(content, refusals);
-    webkit_user_script_unref(refusals);
+    addTopFrameScript(content, refusalRelayScript(), kBridgeWorld);
+    addTopFrameScript(content, refusalScript(), nullptr);
     return content;
 }
 
