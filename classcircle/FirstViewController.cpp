@@ -15,7 +15,6 @@
 #include "shell/OutsideServices.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
 
 #include <algorithm>
 
@@ -150,26 +149,12 @@ void FirstViewController::buildBackdrop()
 
 void FirstViewController::buildEmptyStateHost()
 {
-    const double width = MomentScreen::width();
-    const double height = MomentScreen::height();
-    const bool small = MomentScreen::isPhone() && MomentScreen::longerSide() < 568;
-    m_empertyView = platform::ui::ScrollView::make(small ? platform::Rect{0, 190, width, height - 300}
-                                                         : platform::Rect{0, 230, width, height - 350});
-    m_empertyView->setContentSize({width, height - 400});
-    m_empertyView->setScrollEnabled(true);
-    m_empertyView->setPagingEnabled(true);
-    m_empertyView->setShowsVerticalScrollIndicator(false);
-    m_empertyView->setShowsHorizontalScrollIndicator(false);
-    m_empertyView->setBackgroundColor(platform::Color::clear());
-    auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
-    m_empertyView->setDelegate(self);
-    m_emptyView = platform::ui::EmptyDataSetView::make();
-    m_emptyView->setFrame(m_empertyView->bounds());
-    m_emptyView->setDataSource(self);
-    m_emptyView->setDelegate(self);
-    m_empertyView->addSubview(m_emptyView);
-    m_empertyView->setHidden(true);
-    m_table->addSubview(m_empertyView);
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    m_emptyState = FeedEmptyState::make(*m_table, std::static_pointer_cast<FirstViewController>(shared_from_this()), [weak] {
+        auto screen = std::static_pointer_cast<FirstViewController>(weak.lock());
+        if (screen && screen->m_header)
+            screen->m_header->beginRefreshing();
+    });
 }
 
 void FirstViewController::buildRefreshControls()
@@ -211,8 +196,7 @@ void FirstViewController::viewWillAppear(bool)
 void FirstViewController::viewWillDisappear(bool)
 {
     OutsideServices::shared().pageAnalytics().endPage(kPageClassCircle);
-    if (m_empertyView)
-        m_empertyView->setHidden(true);
+    hideEmptyState();
     if (m_footer)
         m_footer->resetNoMoreData();
 }
@@ -344,83 +328,26 @@ double FirstViewController::heightForFooterInSection(TableView&, int)
 
 void FirstViewController::scrollViewWillBeginDragging(platform::ui::ScrollView&)
 {
-    if (m_empertyView)
-        m_empertyView->setHidden(!m_cellList->empty());
-}
-
-std::shared_ptr<const platform::Image> FirstViewController::imageForEmptyDataSet(platform::ui::EmptyDataSetView&)
-{
-    return imageWithName(std::string(kImageEmptyState));
-}
-
-std::optional<platform::ui::EmptyDataSetText> FirstViewController::titleForEmptyDataSet(platform::ui::EmptyDataSetView&)
-{
-    return platform::ui::EmptyDataSetText{m_titleForEmptyDataSet, platform::Font::systemFont(15), feedHex("#AAAAAA")};
-}
-
-std::optional<platform::ui::EmptyDataSetText> FirstViewController::descriptionForEmptyDataSet(platform::ui::EmptyDataSetView&)
-{
-    if (!networkIsReachable())
-        return std::nullopt;
-    return platform::ui::EmptyDataSetText{m_descriptionForEmptyDataSet, platform::Font::systemFont(12), feedHex("#AAAAAA")};
-}
-
-std::optional<platform::ui::EmptyDataSetText> FirstViewController::buttonTitleForEmptyDataSet(platform::ui::EmptyDataSetView&)
-{
-    if (!m_buttonTitleForEmptyDataSet)
-        return std::nullopt;
-    return platform::ui::EmptyDataSetText{*m_buttonTitleForEmptyDataSet, platform::Font::systemFont(15), platform::Color::white()};
-}
-
-std::shared_ptr<const platform::Image> FirstViewController::buttonBackgroundImageForEmptyDataSet(platform::ui::EmptyDataSetView&)
-{
-    if (!m_buttonTitleForEmptyDataSet || m_buttonTitleForEmptyDataSet->empty())
-        return nullptr;
-    return imageWithColor(feedHex("#9dbf9a"), {100, 100});
-}
-
-std::optional<platform::Color> FirstViewController::backgroundColorForEmptyDataSet(platform::ui::EmptyDataSetView&)
-{
-    return feedHex("#F2F2F2");
-}
-
-void FirstViewController::emptyDataSetDidTapView(platform::ui::EmptyDataSetView&)
-{
-    if (m_header)
-        m_header->beginRefreshing();
-}
-
-void FirstViewController::emptyDataSetDidTapButton(platform::ui::EmptyDataSetView&)
-{
-    if (m_header)
-        m_header->beginRefreshing();
-}
-
-void FirstViewController::showEmptyState(std::string title, std::string description, std::optional<std::string> button)
-{
-    if (!m_empertyView)
-        return;
-    m_empertyView->setHidden(false);
-    m_titleForEmptyDataSet = std::move(title);
-    m_descriptionForEmptyDataSet = std::move(description);
-    m_buttonTitleForEmptyDataSet = std::move(button);
-    m_emptyView->reloadEmptyDataSet(0);
+    if (m_emptyState)
+        m_emptyState->setHidden(!m_cellList->empty());
 }
 
 void FirstViewController::showNetworkEmptyState()
 {
-    showEmptyState(kTextNetworkWeak, kTextTryLater, std::string(kTextReload));
+    if (m_emptyState)
+        m_emptyState->showNetworkFailed();
 }
 
 void FirstViewController::showNobodyPostedState()
 {
-    showEmptyState(kTextNobodyPosted, "", std::string());
+    if (m_emptyState)
+        m_emptyState->showNobodyPosted();
 }
 
 void FirstViewController::hideEmptyState()
 {
-    if (m_empertyView)
-        m_empertyView->setHidden(true);
+    if (m_emptyState)
+        m_emptyState->setHidden(true);
 }
 
 }

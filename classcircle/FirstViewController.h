@@ -3,6 +3,7 @@
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsCellDelegate.h"
 #include "classcircle/ClassNewsGeTuiVIew.h"
+#include "classcircle/FeedEmptyState.h"
 #include "core/push/GeTuiResultModel.h"
 #include "platform/ui/Label.h"
 #include "classcircle/ClassNewsModel.h"
@@ -11,9 +12,6 @@
 #include "core/config/RightControls.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/EmptyDataSetDelegate.h"
-#include "platform/ui/EmptyDataSetSource.h"
-#include "platform/ui/EmptyDataSetView.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
@@ -40,8 +38,6 @@ class ClassNewsTableViewCell;
 class FirstViewController : public platform::ui::ViewController,
                             public platform::ui::TableViewDataSource,
                             public platform::ui::TableViewDelegate,
-                            public platform::ui::EmptyDataSetSource,
-                            public platform::ui::EmptyDataSetDelegate,
                             public ImageHeightDelegate,
                             public MxlPopClikeDelegate,
                             public ClassNewsGeTuiVIewDelegate,
@@ -64,8 +60,11 @@ public:
     const std::shared_ptr<LeftTitle>& classHeadButton() const { return m_classHeadButton; }
     const std::shared_ptr<MxlPopBox>& popBox() const { return m_popBox; }
     const std::shared_ptr<platform::ui::Button>& bgButton() const { return m_bgButton; }
-    const std::shared_ptr<platform::ui::ScrollView>& empertyView() const { return m_empertyView; }
-    const std::shared_ptr<platform::ui::EmptyDataSetView>& emptyDataSetView() const { return m_emptyView; }
+    std::shared_ptr<platform::ui::ScrollView> empertyView() const { return m_emptyState ? m_emptyState->empertyView() : nullptr; }
+    std::shared_ptr<platform::ui::EmptyDataSetView> emptyDataSetView() const
+    {
+        return m_emptyState ? m_emptyState->emptyDataSetView() : nullptr;
+    }
     const std::shared_ptr<platform::ui::RefreshHeader>& refreshHeader() const { return m_header; }
     const std::shared_ptr<platform::ui::RefreshFooter>& refreshFooter() const { return m_footer; }
     const std::shared_ptr<ClassNewsModel>& model() const { return m_model; }
@@ -131,18 +130,6 @@ public:
     void scrollViewWillBeginDragging(platform::ui::ScrollView&) override;
     void scrollViewDidScroll(platform::ui::ScrollView&) override;
 
-    // Empty state
-    std::shared_ptr<const platform::Image> imageForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
-    std::optional<platform::ui::EmptyDataSetText> titleForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
-    std::optional<platform::ui::EmptyDataSetText> descriptionForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
-    std::optional<platform::ui::EmptyDataSetText> buttonTitleForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
-    std::shared_ptr<const platform::Image> buttonBackgroundImageForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
-    std::optional<platform::Color> backgroundColorForEmptyDataSet(platform::ui::EmptyDataSetView&) override;
-    double spaceHeightForEmptyDataSet(platform::ui::EmptyDataSetView&) override { return 0; }
-    bool emptyDataSetShouldAllowScroll(platform::ui::EmptyDataSetView&) override { return true; }
-    void emptyDataSetDidTapView(platform::ui::EmptyDataSetView&) override;
-    void emptyDataSetDidTapButton(platform::ui::EmptyDataSetView&) override;
-
 private:
     void observeNotifications();
     void buildTitleButton();
@@ -156,7 +143,6 @@ private:
     void pullDownFailed(const GetClassNewsListInterface& query, const std::optional<std::string>& text);
     void loadMoreSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply);
     void loadMoreFailed(const std::optional<std::string>& text);
-    void showEmptyState(std::string title, std::string description, std::optional<std::string> button);
     void showNetworkEmptyState();
     void showNobodyPostedState();
     void hideEmptyState();
@@ -190,13 +176,9 @@ private:
     std::shared_ptr<LeftTitle> m_classHeadButton;
     std::shared_ptr<MxlPopBox> m_popBox;
     std::shared_ptr<platform::ui::Button> m_bgButton;
-    std::shared_ptr<platform::ui::ScrollView> m_empertyView;
-    std::shared_ptr<platform::ui::EmptyDataSetView> m_emptyView;
+    std::shared_ptr<FeedEmptyState> m_emptyState;
     std::shared_ptr<platform::ui::RefreshHeader> m_header;
     std::shared_ptr<platform::ui::RefreshFooter> m_footer;
-    std::string m_titleForEmptyDataSet;
-    std::string m_descriptionForEmptyDataSet;
-    std::optional<std::string> m_buttonTitleForEmptyDataSet;
     // Interaction messages waiting (the push state fills it).
     std::vector<platform::Json> m_GeTuiArray;
     // Moments whose thumbs-up request is on its way.
