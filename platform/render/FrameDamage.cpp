@@ -1,6 +1,7 @@
 #include "platform/render/FrameDamage.h"
 
 #include "platform/render/PaintedGeometry.h"
+#include "platform/ui/ViewAnimations.h"
 
 #include <algorithm>
 #include <bit>
@@ -117,10 +118,18 @@ struct FrameDamage::Placement {
 
 FrameDamage::Damage FrameDamage::update(ui::View& root, double scale, int width, int height)
 {
+    const bool sameFrame = m_valid && m_root == &root && m_scale == scale && m_width == width && m_height == height;
+    // An animation that ended since the last look still needs its last frame.
+    const bool moving = ui::animations::running();
+    const std::uint64_t changes = ui::View::changeCount();
+    if (sameFrame && !moving && !m_moving && changes == m_changeCount)
+        return {};
+    m_changeCount = changes;
+    m_moving = moving;
     m_previous.swap(m_records);
     m_records.clear();
     m_previousIndex.clear();
-    const bool comparable = m_valid && m_root == &root && m_scale == scale && m_width == width && m_height == height;
+    const bool comparable = sameFrame;
     if (comparable) {
         for (std::size_t i = 0; i < m_previous.size(); ++i)
             m_previousIndex.emplace(m_previous[i].view, i);

@@ -25,7 +25,8 @@ struct PixelRect {
 // (setNeedsDisplay, which every view that draws itself calls when its drawing changes). A view
 // that appeared, went or changed damages where it showed and where it shows now. When unsure
 // (the first look, another tree, scale or size, views that changed their order) the whole frame
-// is damaged.
+// is damaged. While no view changed (View::changeCount) and no animation moves any, the tree is
+// not walked again: nothing is damaged.
 class FrameDamage {
 public:
     struct Damage {
@@ -57,6 +58,9 @@ private:
     std::vector<Record> m_previous;
     std::unordered_map<const ui::View*, std::size_t> m_previousIndex;
     bool m_valid = false;
+    // What the last look saw: no view changed nor moved since means nothing to look at again.
+    std::uint64_t m_changeCount = 0;
+    bool m_moving = false;
     const ui::View* m_root = nullptr;
     double m_scale = 0;
     int m_width = 0, m_height = 0;

@@ -8,12 +8,15 @@
 #include "platform/ui/Window.h"
 
 #include <algorithm>
+#include <atomic>
 
 namespace platform::ui {
 
 namespace {
 
 int s_animationsInFlight = 0;
+// Views are made and dropped on other threads too (pictures drawn off screen).
+std::atomic<std::uint64_t> s_changeCount{0};
 // The timing of the animation whose changes are running (main thread).
 std::optional<AnimationTiming> s_changesTiming;
 
@@ -36,10 +39,25 @@ struct InFlight {
 
 View::View(const Rect& frame)
 {
+    noteChange();
     setFrame(frame);
 }
 
-View::~View() = default;
+// A new view may take a dropped one's address.
+View::~View()
+{
+    noteChange();
+}
+
+std::uint64_t View::changeCount()
+{
+    return s_changeCount.load(std::memory_order_relaxed);
+}
+
+void View::noteChange()
+{
+    s_changeCount.fetch_add(1, std::memory_order_relaxed);
+}
 
 std::shared_ptr<View> View::make(const Rect& frame)
 {
@@ -57,8 +75,9 @@ Rect View::frame() const
 void View::setFrame(const Rect& frame)
 {
     animations::willChange(*this);
-    m_center = frame.center();
+    change(m_center, frame.center());
     if (m_transform.isIdentity() && frame.size != m_bounds.size) {
+        noteChange();
         m_bounds.size = frame.size;
         setNeedsLayout();
     }
@@ -68,7 +87,7 @@ void View::setBounds(const Rect& bounds)
 {
     animations::willChange(*this);
     const bool resized = bounds.size != m_bounds.size;
-    m_bounds = bounds;
+    change(m_bounds, bounds);
     if (resized)
         setNeedsLayout();
 }
@@ -76,7 +95,7 @@ void View::setBounds(const Rect& bounds)
 void View::setCenter(Point center)
 {
     animations::willChange(*this);
-    m_center = center;
+    change(m_center, center);
 }
 
 void View::setTransform(const AffineTransform& transform)
@@ -88,7 +107,7 @@ void View::setTransform(const AffineTransform& transform)
     } else if (!s_changesTiming) {
         m_transformTiming.reset();
     }
-    m_transform = transform;
+    change(m_transform, transform);
 }
 
 AffineTransform View::presentationTransform() const
@@ -116,7 +135,7 @@ void View::setAlpha(double alpha)
     } else if (!s_changesTiming) {
         m_alphaTiming.reset();
     }
-    m_alpha = clamped;
+    change(m_alpha, clamped);
 }
 
 double View::presentationAlpha() const
@@ -128,7 +147,7 @@ double View::presentationAlpha() const
 
 void View::setHidden(bool hidden)
 {
-    m_hidden = hidden;
+    change(m_hidden, hidden);
 }
 
 bool View::canAdopt(const std::shared_ptr<View>& view) const
@@ -178,6 +197,7 @@ void View::adopt(const std::shared_ptr<View>& view, std::size_t index)
         old->detach(view.get());
     index = std::min(index, m_subviews.size());
     m_subviews.insert(m_subviews.begin() + std::ptrdiff_t(index), view);
+    noteChange();
     view->m_superview = weak_from_this();
     didAddSubview(view.get());
     view->didMoveToSuperview();
@@ -193,6 +213,7 @@ void View::detach(View* view)
         return;
     willRemoveSubview(view);
     m_subviews.erase(it);
+    noteChange();
     view->m_superview.reset();
 }
 
@@ -229,6 +250,7 @@ void View::bringSubviewToFront(const View* view)
     auto keep = *it;
     m_subviews.erase(it);
     m_subviews.push_back(std::move(keep));
+    noteChange();
 }
 
 void View::sendSubviewToBack(const View* view)
@@ -239,6 +261,7 @@ void View::sendSubviewToBack(const View* view)
     auto keep = *it;
     m_subviews.erase(it);
     m_subviews.insert(m_subviews.begin(), std::move(keep));
+    noteChange();
 }
 
 std::shared_ptr<View> View::viewWithTag(long tag)

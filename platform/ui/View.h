@@ -6,6 +6,7 @@
 #include "platform/ui/ContentMode.h"
 #include "platform/ui/Responder.h"
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -45,12 +46,12 @@ public:
 
     // Appearance.
     const Color& backgroundColor() const { return m_backgroundColor; }
-    void setBackgroundColor(const Color& color) { m_backgroundColor = color; }
+    void setBackgroundColor(const Color& color) { change(m_backgroundColor, color); }
     const Color& borderColor() const { return m_borderColor; }
-    void setBorderColor(const Color& color) { m_borderColor = color; }
+    void setBorderColor(const Color& color) { change(m_borderColor, color); }
     // The tint of controls: the view's own, else the nearest ancestor's, else the platform blue.
     Color tintColor() const;
-    void setTintColor(std::optional<Color> color) { m_tintColor = color; }
+    void setTintColor(std::optional<Color> color) { change(m_tintColor, color); }
     double alpha() const { return m_alpha; }
     void setAlpha(double);
     // As on screen at the clock's time: mid-animation, on the way to alpha() and transform().
@@ -59,16 +60,24 @@ public:
     bool isHidden() const { return m_hidden; }
     void setHidden(bool);
     bool clipsToBounds() const { return m_clipsToBounds; }
-    void setClipsToBounds(bool clips) { m_clipsToBounds = clips; }
+    void setClipsToBounds(bool clips) { change(m_clipsToBounds, clips); }
     double cornerRadius() const { return m_cornerRadius; }
-    void setCornerRadius(double radius) { m_cornerRadius = radius; }
+    void setCornerRadius(double radius) { change(m_cornerRadius, radius); }
     double borderWidth() const { return m_borderWidth; }
-    void setBorderWidth(double width) { m_borderWidth = width; }
+    void setBorderWidth(double width) { change(m_borderWidth, width); }
     ContentMode contentMode() const { return m_contentMode; }
-    void setContentMode(ContentMode mode) { m_contentMode = mode; }
+    void setContentMode(ContentMode mode) { change(m_contentMode, mode); }
     // Asks the renderer to paint the view again; views without a cache just count the request.
-    void setNeedsDisplay() { ++m_displayRequests; }
+    void setNeedsDisplay()
+    {
+        ++m_displayRequests;
+        noteChange();
+    }
     int displayRequests() const { return m_displayRequests; }
+    // Counts the changes to what the renderer reads of any view (place, appearance, display
+    // requests, the tree, views made and gone): while it stands still, a painted frame still
+    // shows every tree as it is, apart from live animations.
+    static std::uint64_t changeCount();
 
     // Identity.
     long tag() const { return m_tag; }
@@ -169,6 +178,15 @@ private:
     AffineTransform toRootTransform() const;
     AffineTransform toSuperviewTransform() const;
     std::shared_ptr<View> findViewWithTag(long tag);
+    static void noteChange();
+    template <typename T>
+    void change(T& member, const T& value)
+    {
+        if (member == value)
+            return;
+        member = value;
+        noteChange();
+    }
 
     Point m_center;
     Color m_backgroundColor = Color::clear();

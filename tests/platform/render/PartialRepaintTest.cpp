@@ -156,6 +156,31 @@ TEST_F(PartialRepaint, AViewIsAskedToDrawOnlyWhatTheRepaintCovers)
         << "an animation frame asks for the gift's square only";
 }
 
+// Between frames nothing may change but the clock: an animation's last frame is still painted,
+// and then nothing is.
+TEST_F(PartialRepaint, AnAnimationThatEndedBetweenFramesShowsItsEndState)
+{
+    beginCase();
+    animations::setLive(true);
+    auto fading = box({20, 80, 80, 60}, kBlue);
+    window->addSubview(fading);
+    RetainedFrame kept(kScreen, kScale);
+    kept.paint(window.get());
+    View::animate(1.0, [fading] {
+        fading->setAlpha(0.2);
+        fading->setTransform(AffineTransform::translation(30, 40));
+    });
+    clock->advance(0.3);
+    ASSERT_FALSE(kept.paint(window.get()).empty()) << "a frame on its way";
+
+    clock->advance(1.0);
+    EXPECT_FALSE(kept.paint(window.get()).empty()) << "the end state is painted";
+    RetainedFrame whole(kScreen, kScale);
+    whole.paint(window.get());
+    EXPECT_EQ(differingPixels(kept, whole), 0);
+    EXPECT_TRUE(kept.paint(window.get()).empty()) << "then nothing more";
+}
+
 // A view that notes when it is asked to draw and paints stripes, so that a part of it wrongly
 // left out of a repaint shows.
 class StripedUnderneath : public View {
