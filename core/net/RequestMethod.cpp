@@ -80,19 +80,27 @@ void RequestMethod::request(const std::string& request, int httpMethod, const Js
 void RequestMethod::send(const std::string& request, int httpMethod, const Json& paras, Success success, Mapping mapping,
                          Failure failure)
 {
-    Json parameters = paras.is_object() ? paras : Json::object();
-    const auto token = platform::json::memberText(parameters, "access_token");
+    // The caller's parameters are sent as they are (no copy) unless the session or the cipher
+    // makes a new set of them.
+    static const Json kNoParameters = Json::object();
+    const Json* parameters = paras.is_object() ? &paras : &kNoParameters;
+    Json made;
+    const auto token = platform::json::memberText(*parameters, "access_token");
     const auto sessionToken = ParentInfoCenter::sharedParentInfoCenter().access_token();
-    if (token && sessionToken && *token != *sessionToken)
-        parameters = updateInterfaceParas(parameters);
+    if (token && sessionToken && *token != *sessionToken) {
+        made = updateInterfaceParas(*parameters);
+        parameters = &made;
+    }
 
-    const auto encrypted = platform::json::memberText(parameters, "encrypted");
-    if (encrypted && leadingInteger(*encrypted) != 0)
-        parameters = envelopeParameters(parameters, httpMethod);
+    const auto encrypted = platform::json::memberText(*parameters, "encrypted");
+    if (encrypted && leadingInteger(*encrypted) != 0) {
+        made = envelopeParameters(*parameters, httpMethod);
+        parameters = &made;
+    }
 
     // The transport drops a method code other than 0 to 3 without calling back.
     PrivatePropertyInterfaceManager::sharedInterfaceManager().networkManager()->readingWithHttpMethod(httpMethod,
-        address(request), parameters,
+        address(request), *parameters,
         [success = std::move(success), mapping = std::move(mapping), failure, sessionToken](
             const std::string& reply) -> std::function<void()> {
             auto read = std::make_shared<ReadReply>(readReply(reply));
