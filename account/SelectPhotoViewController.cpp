@@ -208,7 +208,8 @@ void SelectPhotoViewController::didSelectItemAtIndexPath(platform::ui::Collectio
         return;
     m_decodingChoice = true;
     std::weak_ptr<SelectPhotoViewController> weak = std::static_pointer_cast<SelectPhotoViewController>(shared_from_this());
-    m_library->loadImages({m_photos[index]}, platform::PhotoLibrary::pickTarget(),
+    // The cropper works on the 640 rule's picture: a short side of 640 pixels is all it needs.
+    m_library->loadImages({m_photos[index]}, platform::DecodeTarget::forView({kMaxSide, kMaxSide}, 1, platform::DecodeTarget::Fit::Cover),
         [weak, asset = m_photos[index]](std::vector<std::shared_ptr<const platform::Image>> reduced) {
             auto self = weak.lock();
             if (!self)

@@ -196,11 +196,12 @@ std::shared_ptr<const Image> PhotoLibrary::image(const PhotoAsset& asset, const 
 
 DecodeTarget PhotoLibrary::pickTarget()
 {
-    // The shorter side at least the screen's width in pixels (the cropper's square, the browser)
-    // and the 640 of the upload, the hand-in and the avatar's rule.
+    // Fitting a box whose sides are all 640 or more leaves a long side of 640 or more: the upload's.
     constexpr double kUploadPixels = 640;
-    const double side = std::max(Screen::main().bounds().size.width * Screen::main().scale(), kUploadPixels);
-    return DecodeTarget::forView({side, side}, 1, DecodeTarget::Fit::Cover);
+    const Size screen = Screen::main().bounds().size;
+    const double scale = Screen::main().scale();
+    return DecodeTarget::forView({std::max(screen.width * scale, kUploadPixels), std::max(screen.height * scale, kUploadPixels)}, 1,
+                                 DecodeTarget::Fit::Within);
 }
 
 void PhotoLibrary::loadImages(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImagesDone done, Reduction reduce) const

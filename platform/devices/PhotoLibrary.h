@@ -47,8 +47,9 @@ public:
     // The asset's picture decoded to what `target` needs, upright, its size in points that of
     // fullImage (so what is measured or fitted from it comes out the same); nullptr as fullImage.
     std::shared_ptr<const Image> image(const PhotoAsset&, const DecodeTarget& target) const;
-    // What a picked photo is decoded to: enough for each of its uses (the screen-wide cropper and
-    // browser, the 640-point upload and hand-in, the thumbnails), never a phone photo's every pixel.
+    // What a picked photo is decoded to: the largest of its uses, the photo browser's whole screen
+    // (in a box of at least 640 pixels a side); the 640-point upload and hand-in file and the
+    // thumbnails are reduced from it. Never a phone photo's every pixel.
     static DecodeTarget pickTarget();
     using ImagesDone = std::function<void(std::vector<std::shared_ptr<const Image>>)>;
     using Reduction = std::function<std::shared_ptr<const Image>(const std::shared_ptr<const Image>&)>;
