@@ -58,6 +58,9 @@ constexpr double kUnfoldAimMs = 1500;
 constexpr double kTurnAimMs = 100;
 constexpr double kRestAimPercent = 2;
 constexpr double kMemoryAimMb = 40;
+// At rest the resident size is read every this many turns (twice a second), not after each: the
+// reading itself would cost the main thread a tenth of what the row measures there.
+constexpr int kRestTurnsPerSample = 30;
 
 using WallClock = std::chrono::steady_clock;
 
@@ -180,14 +183,15 @@ std::optional<Unfold> unfoldOnce(const std::string& text, int round, std::string
     }
     const auto record = feed->cellList().front();
 
-    // The peak: the kernel's high-water mark, and the resident size after every turn, since the
-    // mark is only brought up to date at some points.
+    // The peak: the kernel's high-water mark, and the resident size after every turn (at rest
+    // every kRestTurnsPerSample), since the mark is only brought up to date at some points.
     const double residentBefore = residentKb();
     resetPeakResident();
     double sampledPeak = residentBefore;
-    auto step = [&] {
+    auto step = [&](bool sample = true) {
         const double wall = turn(frame, *window);
-        sampledPeak = std::max(sampledPeak, residentKb());
+        if (sample)
+            sampledPeak = std::max(sampledPeak, residentKb());
         return wall;
     };
 
@@ -221,8 +225,8 @@ std::optional<Unfold> unfoldOnce(const std::string& text, int round, std::string
     const double restStart = threadCpuSeconds();
     const auto restWallStart = WallClock::now();
     next = restWallStart;
-    while (WallClock::now() - restWallStart < std::chrono::duration<double>(kRestSeconds)) {
-        step();
+    for (int restTurn = 0; WallClock::now() - restWallStart < std::chrono::duration<double>(kRestSeconds); ++restTurn) {
+        step(restTurn % kRestTurnsPerSample == 0);
         next += std::chrono::microseconds(static_cast<long>(kFrameSeconds * 1e6));
         std::this_thread::sleep_until(next);
     }
