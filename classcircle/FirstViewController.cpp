@@ -10,8 +10,7 @@
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/WeakAction.h"
-#include "platform/ui/Application.h"
-#include "platform/ui/Window.h"
+#include "platform/graphics/Screen.h"
 #include "shell/OutsideServices.h"
 #include "ui/ColorHex.h"
 #include "ui/ImageNamed.h"
@@ -35,17 +34,18 @@ std::shared_ptr<FirstViewController> FirstViewController::make()
 {
     auto screen = std::make_shared<FirstViewController>();
     screen->observeNotifications();
-    screen->buildTitleButton();
+    std::weak_ptr<ViewController> weak = screen;
+    screen->m_menu = FeedCategoryMenu::make([weak](long tag) {
+        if (auto self = std::static_pointer_cast<FirstViewController>(weak.lock()))
+            self->chooseCategory(tag);
+    });
+    screen->navigationItem().setTitleView(screen->m_menu->classHeadButton());
     return screen;
 }
 
 FirstViewController::~FirstViewController()
 {
     platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
-    if (m_bgButton)
-        m_bgButton->removeFromSuperview();
-    if (m_popBox)
-        m_popBox->removeFromSuperview();
 }
 
 void FirstViewController::observeNotifications()
@@ -75,20 +75,6 @@ void FirstViewController::observeNotifications()
     }, this);
 }
 
-void FirstViewController::buildTitleButton()
-{
-    m_classHeadButton = LeftTitle::make({0, 0, 200, 44});
-    m_classHeadButton->setTitle(std::string(kTitleClassCircle));
-    m_classHeadButton->setTitleColor(platform::Color::black());
-    m_classHeadButton->setImage(imageWithName(std::string(kImageNavMoreOpen)));
-    m_classHeadButton->setImage(imageWithName(std::string(kImageNavMoreClosed)), platform::ui::Button::Selected);
-    m_classHeadButton->setContentHorizontalAlignment(platform::ui::Control::HorizontalAlignment::Left);
-    m_classHeadButton->setSelected(false);
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    m_classHeadButton->addTarget(platform::ui::Control::TouchUpInside, platform::weakAction(weak, &FirstViewController::classButtonClike));
-    navigationItem().setTitleView(m_classHeadButton);
-}
-
 void FirstViewController::loadView()
 {
     setView(platform::ui::View::make(platform::Screen::main().bounds()));
@@ -100,7 +86,8 @@ void FirstViewController::viewDidLoad()
     buildCheckLabel();
     m_checkLabel->setHidden(true);
     buildTable();
-    buildBackdrop();
+    if (m_menu)
+        m_menu->buildBackdrop();
     view()->setBackgroundColor(feedHex("#F2F2F2"));
     buildEmptyStateHost();
     buildRefreshControls();
@@ -134,17 +121,6 @@ void FirstViewController::setTableHeader()
     header->setFrame({0, 0, MomentScreen::width(), ClassNewsHeadView::kHeight});
     header->setBackgroundColor(platform::Color::white());
     m_table->setTableHeaderView(header);
-}
-
-void FirstViewController::buildBackdrop()
-{
-    m_bgButton = platform::ui::Button::make(platform::Screen::main().bounds());
-    m_bgButton->setBackgroundColor(platform::Color::clear());
-    std::weak_ptr<ViewController> weak = weak_from_this();
-    m_bgButton->addTarget(platform::ui::Control::TouchUpInside, platform::weakAction(weak, &FirstViewController::bgclike));
-    m_bgButton->setHidden(true);
-    if (auto window = platform::ui::Application::sharedApplication().keyWindow())
-        window->addSubview(m_bgButton);
 }
 
 void FirstViewController::buildEmptyStateHost()

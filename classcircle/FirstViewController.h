@@ -3,12 +3,12 @@
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsCellDelegate.h"
 #include "classcircle/ClassNewsGeTuiVIew.h"
+#include "classcircle/FeedCategoryMenu.h"
 #include "classcircle/FeedEmptyState.h"
 #include "core/push/GeTuiResultModel.h"
 #include "platform/ui/Label.h"
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ImageHeightDelegate.h"
-#include "classcircle/MxlPopBox.h"
 #include "core/config/RightControls.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
@@ -19,7 +19,6 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "ui/LeftTitle.h"
 
 #include <memory>
 #include <optional>
@@ -39,13 +38,12 @@ class FirstViewController : public platform::ui::ViewController,
                             public platform::ui::TableViewDataSource,
                             public platform::ui::TableViewDelegate,
                             public ImageHeightDelegate,
-                            public MxlPopClikeDelegate,
                             public ClassNewsGeTuiVIewDelegate,
                             public cellDelegate {
 public:
     static constexpr const char* kCellIdentifier = "ClassNewsTableViewCell";
 
-    // Registers the observers and builds the title button.
+    // Registers the observers and builds the title button with its category menu.
     static std::shared_ptr<FirstViewController> make();
     FirstViewController() = default;
     ~FirstViewController() override;
@@ -57,9 +55,9 @@ public:
     const std::string& label_Type() const { return m_labelType; }
     const std::string& last_label_type() const { return m_lastLabelType; }
     const std::shared_ptr<platform::ui::TableView>& classNewsTableView() const { return m_table; }
-    const std::shared_ptr<LeftTitle>& classHeadButton() const { return m_classHeadButton; }
-    const std::shared_ptr<MxlPopBox>& popBox() const { return m_popBox; }
-    const std::shared_ptr<platform::ui::Button>& bgButton() const { return m_bgButton; }
+    std::shared_ptr<LeftTitle> classHeadButton() const { return m_menu ? m_menu->classHeadButton() : nullptr; }
+    std::shared_ptr<MxlPopBox> popBox() const { return m_menu ? m_menu->popBox() : nullptr; }
+    std::shared_ptr<platform::ui::Button> bgButton() const { return m_menu ? m_menu->bgButton() : nullptr; }
     std::shared_ptr<platform::ui::ScrollView> empertyView() const { return m_emptyState ? m_emptyState->empertyView() : nullptr; }
     std::shared_ptr<platform::ui::EmptyDataSetView> emptyDataSetView() const
     {
@@ -83,7 +81,6 @@ public:
 
     void classButtonClike();
     void bgclike();
-    void MxlPopClike(platform::ui::Button& entry) override;
 
     // Row actions; each finds its entry at the control's tag at the time of the tap.
     void praiseButtonClike(long section);
@@ -132,9 +129,7 @@ public:
 
 private:
     void observeNotifications();
-    void buildTitleButton();
     void buildTable();
-    void buildBackdrop();
     void buildEmptyStateHost();
     void buildRefreshControls();
     void setTableHeader();
@@ -147,7 +142,6 @@ private:
     void showNobodyPostedState();
     void hideEmptyState();
     void reloadAndScrollToTop();
-    void closePopBox();
     void chooseCategory(long tag);
 
     void updateRow0();
@@ -173,9 +167,7 @@ private:
     std::string m_lastLabelType = kAllCategories;
     std::shared_ptr<ClassNewsModel> m_model;
     std::shared_ptr<platform::ui::TableView> m_table;
-    std::shared_ptr<LeftTitle> m_classHeadButton;
-    std::shared_ptr<MxlPopBox> m_popBox;
-    std::shared_ptr<platform::ui::Button> m_bgButton;
+    std::shared_ptr<FeedCategoryMenu> m_menu;
     std::shared_ptr<FeedEmptyState> m_emptyState;
     std::shared_ptr<platform::ui::RefreshHeader> m_header;
     std::shared_ptr<platform::ui::RefreshFooter> m_footer;

@@ -244,8 +244,8 @@ void FirstViewController::setModel(std::shared_ptr<ClassNewsModel> model)
     m_model = std::move(model);
     if (!m_model)
         return;
-    if (m_classHeadButton)
-        m_classHeadButton->setTitle(std::string(kTitleClassCircle));
+    if (m_menu)
+        m_menu->classHeadButton()->setTitle(std::string(kTitleClassCircle));
     m_labelType = kAllCategories;
     m_lastLabelType = kAllCategories;
     m_cellList->insert(m_cellList->begin(), m_model);
@@ -295,8 +295,8 @@ void FirstViewController::refreshSendClassNews(const platform::Notification& not
 void FirstViewController::cleanCellList()
 {
     m_cellList->clear();
-    if (m_classHeadButton)
-        m_classHeadButton->setTitle(std::string(kTitleClassCircle));
+    if (m_menu)
+        m_menu->classHeadButton()->setTitle(std::string(kTitleClassCircle));
     m_labelType = kAllCategories;
     if (m_table)
         headerWithRefreshingInterface();

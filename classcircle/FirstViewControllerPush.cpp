@@ -177,7 +177,7 @@ void FirstViewController::checkLabelTap()
     m_checkLabel->setHidden(true);
     m_table->setFrame({0, 64, MomentScreen::width(), MomentScreen::height() - 64});
     m_labelType = "2";
-    m_classHeadButton->setTitle(std::string(kTitleNotices));
+    m_menu->classHeadButton()->setTitle(std::string(kTitleNotices));
     GetClassNewsListInterface interface;
     interface.init();
     interface.count = std::string();
