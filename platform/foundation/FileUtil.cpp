@@ -29,7 +29,7 @@ bool writeAll(int fd, std::string_view bytes)
 
 }
 
-bool writeAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode)
+bool writeAtomically(const std::filesystem::path& path, std::string_view bytes, mode_t mode, Flush flush)
 {
     std::string pattern = path.string() + ".tmp.XXXXXX";
     std::vector<char> name(pattern.begin(), pattern.end());
@@ -37,7 +37,7 @@ bool writeAtomically(const std::filesystem::path& path, std::string_view bytes, 
     int fd = ::mkstemp(name.data());
     if (fd < 0)
         return false;
-    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && ::fsync(fd) == 0;
+    bool ok = ::fchmod(fd, mode) == 0 && writeAll(fd, bytes) && (flush == Flush::Later || ::fsync(fd) == 0);
     ok = (::close(fd) == 0) && ok;
     if (ok)
         ok = ::rename(name.data(), path.c_str()) == 0;

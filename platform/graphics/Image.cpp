@@ -158,7 +158,8 @@ std::shared_ptr<cairo_surface_t> shrunkTo(std::shared_ptr<cairo_surface_t> surfa
 
 // A JPEG reduced while decoding to what the target needs, within the pixel bound; `reduction`
 // says by how much.
-std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes, double wanted, double& reduction)
+std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes, double wanted, Image::Damaged damaged,
+                                            double& reduction)
 {
     tjhandle handle = tjInitDecompress();
     if (!handle)
@@ -180,7 +181,7 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
             const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface), w,
                 cairo_image_surface_get_stride(surface), h, TJPF_BGRA, TJFLAG_LIMITSCANS);
             // A warning (a truncated tail, say) still leaves a usable picture, as on the phone.
-            if (rc == 0 || tjGetErrorCode(handle) == TJERR_WARNING) {
+            if (rc == 0 || (damaged == Image::Damaged::Shown && tjGetErrorCode(handle) == TJERR_WARNING)) {
                 cairo_surface_mark_dirty(surface);
                 result = adopt(surface);
                 surface = nullptr;
@@ -231,7 +232,8 @@ Image::Image(std::shared_ptr<cairo_surface_t> surface, double scale, EdgeInsets 
 {
 }
 
-std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes, double scale, const DecodeTarget& target)
+std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes, double scale, const DecodeTarget& target,
+                                           Damaged damaged)
 {
     const auto header = ImageHeader::read(bytes);
     if (!header || !withinBounds(*header))
@@ -239,7 +241,7 @@ std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes,
     const double wanted = target.reductionFor(header->width, header->height);
     double reduction = 1;
     auto surface = header->kind == ImageHeader::Kind::Png ? decodePng(bytes, wanted, header->width, reduction)
-                                                          : decodeJpeg(bytes, wanted, reduction);
+                                                          : decodeJpeg(bytes, wanted, damaged, reduction);
     if (!surface)
         return nullptr;
     scale = std::isfinite(scale) && scale > 0 ? scale : 1;

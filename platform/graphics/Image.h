@@ -21,8 +21,12 @@ public:
     // header is checked before any pixel is decoded. Decoded into the pixels the target needs
     // (JPEG scaled while decoding, PNG reduced row by row); the scale shrinks with the pixels, so
     // the size in points stays the picture's.
+    // A JPEG damaged past its header (cut short, say) shows what it holds, the rest grey, as on
+    // the phone; bytes that can be fetched again whole (a cache file) may refuse it instead.
+    enum class Damaged { Shown, Refused };
     static std::shared_ptr<const Image> decode(std::span<const unsigned char> bytes, double scale = 1,
-                                               const DecodeTarget& target = DecodeTarget::whole());
+                                               const DecodeTarget& target = DecodeTarget::whole(),
+                                               Damaged damaged = Damaged::Shown);
     // A PNG or JPEG file; the scale is read from an "@2x" / "@3x" suffix of the file name.
     static std::shared_ptr<const Image> fromFile(const std::string& path);
     // An image of one colour.

@@ -12,9 +12,18 @@ namespace platform::ui {
 
 namespace {
 
+// A cache file cut short (written without waiting for the disk, then the machine stopped) is
+// refused, so it is removed and fetched again whole rather than shown half grey.
 std::shared_ptr<const Image> decodeBytes(const std::string& bytes, const DecodeTarget& target)
 {
-    return Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), 1, target);
+    return Image::decode(std::span(reinterpret_cast<const unsigned char*>(bytes.data()), bytes.size()), 1, target,
+        Image::Damaged::Refused);
+}
+
+// A cache file needs no wait for the disk: an unreadable one is removed and fetched again.
+bool writeCacheFile(const std::filesystem::path& path, std::string_view bytes)
+{
+    return files::makeFolders(path.parent_path()) && files::writeAtomically(path, bytes, 0600, files::Flush::Later);
 }
 
 bool isCacheFile(const std::filesystem::directory_entry& entry)
@@ -68,18 +77,14 @@ void ImageCache::storeImage(std::shared_ptr<const Image> image, std::shared_ptr<
     if (!toDisk || !bytes || bytes->empty())
         return;
     const auto path = cachePathForKey(key);
-    m_io->async([path, bytes = std::move(bytes)] {
-        if (files::makeFolders(path.parent_path()))
-            files::writeAtomically(path, *bytes);
-    });
+    m_io->async([path, bytes = std::move(bytes)] { writeCacheFile(path, *bytes); });
 }
 
 bool ImageCache::storeImageDataToDisk(const std::string& bytes, const std::string& key)
 {
     if (key.empty())
         return false;
-    const auto path = cachePathForKey(key);
-    return files::makeFolders(path.parent_path()) && files::writeAtomically(path, bytes);
+    return writeCacheFile(cachePathForKey(key), bytes);
 }
 
 std::shared_ptr<const Image> ImageCache::imageFromMemoryCache(const std::string& key, const DecodeTarget& target) const

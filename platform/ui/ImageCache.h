@@ -42,7 +42,8 @@ public:
     std::shared_ptr<const Image> imageFromMemoryCache(const std::string& key,
                                                       const DecodeTarget& target = DecodeTarget::whole()) const;
     // Memory first, then the disk (decoded on the calling thread and kept in memory). A file that
-    // no longer decodes is removed, so the next load fetches the image again.
+    // no longer decodes whole (files are written without waiting for the disk, and a machine that
+    // stops may leave one empty or cut short) is removed, so the next load fetches the image again.
     std::shared_ptr<const Image> imageFromDiskCache(const std::string& key, const DecodeTarget& target = DecodeTarget::whole());
     // Memory at once; else the disk, decoded on the image decode queue. `done` runs on the main run loop.
     void queryDiskCache(const std::string& key, QueryDone done);
