@@ -156,6 +156,15 @@ TEST_F(PartialRepaint, AViewIsAskedToDrawOnlyWhatTheRepaintCovers)
         << "an animation frame asks for the gift's square only";
 }
 
+// A view that places its box where boxX says when it is laid out.
+class PlacesItsBox : public View {
+public:
+    using View::View;
+    void layoutSubviews() override { placed->setFrame({boxX, 10, 40, 40}); }
+    double boxX = 10;
+    std::shared_ptr<View> placed = box({0, 0, 40, 40}, kRed);
+};
+
 // Between frames nothing may change but the clock: an animation's last frame is still painted,
 // and then nothing is.
 TEST_F(PartialRepaint, AnAnimationThatEndedBetweenFramesShowsItsEndState)
@@ -491,6 +500,17 @@ TEST_F(PartialRepaint, ARepaintInPartShowsWhatAWholeRepaintShows)
              return [&w, first] { w.bringSubviewToFront(first.get()); };
          },
          false},
+        {"a layout asked for",
+         [](Window& w, VirtualClock&) -> std::function<void()> {
+             auto holder = std::make_shared<PlacesItsBox>(Rect{20, 80, 160, 60});
+             holder->addSubview(holder->placed);
+             w.addSubview(holder);
+             return [holder] {
+                 holder->boxX = 90;
+                 holder->setNeedsLayout();
+             };
+         },
+         true},
         {"nothing changed",
          [](Window& w, VirtualClock&) -> std::function<void()> {
              w.addSubview(label({20, 80, 160, 20}, "不变", 15));
