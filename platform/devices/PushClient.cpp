@@ -11,7 +11,7 @@ namespace platform {
 struct PushClient::Delivery {
     std::mutex mutex;
     PayloadHandler handler;
-    // Changes on every bind/unbind; payloads for an earlier binding are not delivered.
+    // Changes when the alias changes or is unbound; payloads for an earlier binding are not delivered.
     std::uint64_t binding = 0;
     bool pushOff = false;
 };
@@ -61,8 +61,12 @@ bool PushClient::bindAlias(const std::string& alias)
         return false;
     std::uint64_t binding;
     {
+        // Binding the alias already bound (each start-up and return to the foreground does) keeps
+        // delivering what arrived on the channel before: those payloads are still this parent's.
         std::lock_guard lock(m_delivery->mutex);
-        binding = ++m_delivery->binding;
+        if (alias != m_alias)
+            ++m_delivery->binding;
+        binding = m_delivery->binding;
     }
     m_alias = alias;
     std::weak_ptr<Delivery> weak = m_delivery;

@@ -92,6 +92,33 @@ TEST_F(PushClientTest, UnbindingStopsDeliveryEvenOfPayloadsAlreadyQueued)
     EXPECT_TRUE(client->alias().empty());
 }
 
+TEST_F(PushClientTest, APayloadQueuedBeforeARebindIsDeliveredOnlyIfTheAliasStayedTheSame)
+{
+    // Start-up and every return to the foreground bind the alias again; a payload that arrived
+    // just before is still this parent's. Another alias means another child: its payloads go.
+    ASSERT_TRUE(client->bindAlias("parent-7"));
+    transport->deliver(R"({"n":1})");
+    ASSERT_TRUE(client->bindAlias("parent-7"));
+    transport->deliver(R"({"n":2})");
+    loop().runUntilIdle();
+    ASSERT_EQ(received.payloads.size(), 2u);
+    EXPECT_EQ(received.payloads[0]["n"], 1);
+    EXPECT_EQ(received.payloads[1]["n"], 2);
+
+    transport->deliver(R"({"n":3})");
+    ASSERT_TRUE(client->bindAlias("parent-8"));
+    transport->deliver(R"({"n":4})");
+    loop().runUntilIdle();
+    ASSERT_EQ(received.payloads.size(), 3u);
+    EXPECT_EQ(received.payloads[2]["n"], 4);
+
+    transport->deliver(R"({"n":5})");
+    client->unbindAlias("parent-8");
+    ASSERT_TRUE(client->bindAlias("parent-8"));
+    loop().runUntilIdle();
+    EXPECT_EQ(received.payloads.size(), 3u) << "unbound between: the payload was for the binding that ended";
+}
+
 TEST_F(PushClientTest, PushOffModeDropsPayloadsUntilItIsSwitchedBack)
 {
     ASSERT_TRUE(client->bindAlias("parent-7"));
