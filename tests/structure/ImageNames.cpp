@@ -275,13 +275,30 @@ private:
 
     // A free function is called plainly or through a namespace ("vq::f"), a member through its
     // class ("Hub::show"), plainly inside it, or on an object.
-    static bool calls(const Helper& helper, const std::string& text, std::size_t at)
+    static bool calls(const Helper& helper, const File& file, std::size_t at)
     {
+        const std::string& text = file.text;
         const std::string qualifier = qualifierBefore(text, at);
         const bool onObject = (at >= 1 && text[at - 1] == '.') || (at >= 2 && text.compare(at - 2, 2, "->") == 0);
         if (helper.qualifier.empty())
             return !onObject && (qualifier.empty() || std::islower(static_cast<unsigned char>(qualifier[0])));
-        return qualifier.empty() || qualifier == helper.qualifier;
+        if (!qualifier.empty())
+            return qualifier == helper.qualifier;
+        // Called plainly inside a member of another class, the name is that class's own member.
+        return onObject || enclosingClass(file, at).value_or(helper.qualifier) == helper.qualifier;
+    }
+
+    // The class of the member function defined around `at`, if it is one written `Class::name`.
+    static std::optional<std::string> enclosingClass(const File& file, std::size_t at)
+    {
+        const Definition* enclosing = nullptr;
+        for (const auto& definition : file.definitions) {
+            if (definition.position < at)
+                enclosing = &definition;
+        }
+        if (!enclosing || enclosing->qualifier.empty())
+            return std::nullopt;
+        return enclosing->qualifier;
     }
 
     bool followCalls()
@@ -293,7 +310,7 @@ private:
                 const std::string& text = file.text;
                 for (std::size_t at = text.find(helper.name); at != std::string::npos; at = text.find(helper.name, at + 1)) {
                     const std::size_t open = text.find_first_not_of(" \t", at + helper.name.size());
-                    if ((at > 0 && isWordChar(text[at - 1])) || open == std::string::npos || text[open] != '(' || !calls(helper, text, at))
+                    if ((at > 0 && isWordChar(text[at - 1])) || open == std::string::npos || text[open] != '(' || !calls(helper, file, at))
                         continue;
                     const auto arguments = splitBracketed(text, open, ',');
                     const std::size_t count = arguments.size() == 1 && arguments.front().empty() ? 0 : arguments.size();

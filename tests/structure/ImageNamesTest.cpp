@@ -72,6 +72,12 @@ TEST(ImageNames, TheScanReadsEachWayANameReachesTheLookup)
          "struct Entry {\n    const char* title;\n    const char* icon;\n};\nconstexpr Entry kEntries[] = {\n    {\"考勤\", \"i_one\"},\n    {\"收藏\", \"i_two\"},\n};",
          {"i_one", "i_two"}},
         {"a named image constant", "inline constexpr const char* kImageSpinner = \"j\";", {"j"}},
+        {"a member of the same name in another class",
+         "void Hub::show(const char* text, const char* icon) { imageWithName(std::string(icon)); }\n"
+         "void Other::show(const char* a, const char* b) {}\n"
+         "void Hub::f() { show(\"t\", \"m_icon\"); }\nvoid Other::f() { show(\"title\", \"some text\"); }\n"
+         "void g() { Hub::show(\"t\", \"n_icon\"); }",
+         {"m_icon", "n_icon"}},
         {"data is no name", "void f(const Model& m) { imageWithName(m.user_display_name); imageWithName(\"k_\" + m.type); }", {}},
     };
     for (const auto& c : cases) {
