@@ -285,20 +285,19 @@ private:
         if (!qualifier.empty())
             return qualifier == helper.qualifier;
         // Called plainly inside a member of another class, the name is that class's own member.
-        return onObject || enclosingClass(file, at).value_or(helper.qualifier) == helper.qualifier;
+        const Definition* enclosing = enclosingDefinition(file, at);
+        return onObject || !enclosing || enclosing->qualifier.empty() || enclosing->qualifier == helper.qualifier;
     }
 
-    // The class of the member function defined around `at`, if it is one written `Class::name`.
-    static std::optional<std::string> enclosingClass(const File& file, std::size_t at)
+    // The function defined around `at`: the last definition that starts before it.
+    static const Definition* enclosingDefinition(const File& file, std::size_t at)
     {
         const Definition* enclosing = nullptr;
         for (const auto& definition : file.definitions) {
             if (definition.position < at)
                 enclosing = &definition;
         }
-        if (!enclosing || enclosing->qualifier.empty())
-            return std::nullopt;
-        return enclosing->qualifier;
+        return enclosing;
     }
 
     bool followCalls()
@@ -431,11 +430,7 @@ private:
     {
         if (term.empty() || !std::all_of(term.begin(), term.end(), isWordChar))
             return {nullptr, 0};
-        const Definition* enclosing = nullptr;
-        for (const auto& definition : file.definitions) {
-            if (definition.position < at)
-                enclosing = &definition;
-        }
+        const Definition* enclosing = enclosingDefinition(file, at);
         if (!enclosing)
             return {nullptr, 0};
         const auto& names = enclosing->parameters;
