@@ -459,11 +459,17 @@ TEST_F(Launch, ABusPushOpensTheBusScreenAfterASessionThatEndedOnIt)
     launch();
     ASSERT_EQ(rootName(), "TabBarViewController");
     ASSERT_TRUE(transport->deliver(R"({"service_type":"7","operate_type":"1","item_id":"bus-1","summary_content":"王小明已下车"})"));
-    ASSERT_TRUE(loop().runUntil([&] {
-        auto top = delegate->window()->topPresentedViewController();
-        auto nav = std::dynamic_pointer_cast<ui::NavigationController>(top);
-        return nav && std::dynamic_pointer_cast<vq::SafetyBusScreenFields>(nav->topViewController());
-    }));
+    // The launch's update prompt lands before the push or after it, as the replies come: the
+    // bus screen is then over the prompt or under it, and in front either way.
+    platform::testing::ScreenTester t{delegate->window()};
+    const auto busScreenInFront = [&] {
+        auto front = t.topController();
+        auto nav = front ? front->navigationController() : nullptr;
+        return std::dynamic_pointer_cast<vq::SafetyBusScreenFields>(front) && nav && nav->presentingViewController();
+    };
+    ASSERT_TRUE(loop().runUntil(busScreenInFront));
+    ASSERT_TRUE(loop().runUntilIdle());
+    EXPECT_TRUE(busScreenInFront()) << "still in front once the launch is done";
     EXPECT_EQ(vq::DBBusinessUtil::getGeTuiInfoByServiceType("7", std::nullopt).size(), 0u) << "shown, so cleared";
 }
 
