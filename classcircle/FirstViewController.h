@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classcircle/ActivityButtonFrames.h"
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsCellDelegate.h"
 #include "classcircle/ClassNewsGeTuiVIew.h"
@@ -179,6 +180,7 @@ private:
     std::vector<GeTuiResultModel> m_InformationArray;
     std::shared_ptr<platform::ui::Label> m_checkLabel;
     std::shared_ptr<platform::ui::View> m_activityButton;
+    std::shared_future<ActivityButtonFrames> m_activityFrames;
     // A photo changed the height of a row out of sight since the last reload.
     bool m_heightsChangedOutOfSight = false;
     bool m_reloadQueued = false;

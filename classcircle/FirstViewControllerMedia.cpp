@@ -38,6 +38,8 @@ void FirstViewController::showActivityButtonLater()
     const auto switches = EnvironmentConfigModel::sharedEnvironmentConfigModel().switch_configs();
     if (!switches || !switches->parent_activity_switcher)
         return;
+    if (!m_activityButton)
+        m_activityFrames = activityButtonFramesLater();
     std::weak_ptr<ViewController> weak = weak_from_this();
     platform::dispatch::after(kActivityButtonDelay, platform::weakAction(weak, &FirstViewController::buildActivityButton));
 }
@@ -48,7 +50,8 @@ void FirstViewController::buildActivityButton()
         return;
     const platform::Rect bounds = platform::Screen::main().bounds();
     auto button = platform::ui::ImageView::make(platform::Rect{bounds.width() - 75, bounds.height() - 160, 80, 80});
-    auto frames = activityButtonFrames();
+    auto frames = takeActivityButtonFrames(m_activityFrames);
+    m_activityFrames = {};
     button->setImage(frames.front());
     button->setAnimationDuration(kActivityFrameSeconds * static_cast<double>(frames.size()));
     button->setAnimationImages(std::move(frames));
