@@ -8,7 +8,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/graphics/Screen.h"
-#include "platform/render/ViewRenderer.h"
+#include "platform/render/RetainedFrame.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/WebImageManager.h"
 #include "platform/ui/Window.h"
@@ -147,8 +147,9 @@ void BM_PhonePhotosArriveWhileScrolling(benchmark::State& state)
             auto feed = vq::FirstViewController::make();
             window->setRootViewController(feed);
             window->makeKeyAndVisible();
-            window->layoutIfNeeded();
-            benchmark::DoNotOptimize(ViewRenderer::render(*window));
+            // Kept from frame to frame as the window keeps its own; each frame repaints it whole.
+            RetainedFrame frame(Screen::main().size(), Screen::main().scale());
+            frame.paint(window.get());
             const double before = vqbench::residentKb();
             vqbench::resetPeakResident();
             auto table = feed->classNewsTableView();
@@ -168,8 +169,8 @@ void BM_PhonePhotosArriveWhileScrolling(benchmark::State& state)
                 turn = std::chrono::steady_clock::now();
                 cpu = threadCpuMs();
                 table->setContentOffset({0, offset});
-                window->layoutIfNeeded();
-                benchmark::DoNotOptimize(ViewRenderer::render(*window));
+                frame.invalidate();
+                benchmark::DoNotOptimize(frame.paint(window.get()));
                 figures.longestFrameMs = std::max(figures.longestFrameMs, millisecondsSince(turn));
                 figures.longestFrameCpuMs = std::max(figures.longestFrameCpuMs, threadCpuMs() - cpu);
                 done = offset >= bottom && allArrived();

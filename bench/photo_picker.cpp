@@ -17,6 +17,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/graphics/Screen.h"
+#include "platform/render/RetainedFrame.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
@@ -178,17 +179,21 @@ void BM_OpenUntilThumbnailsShow(benchmark::State& state)
     }
 }
 
+// The next frame as the window makes it: into the frame it keeps from paint to paint, repainting
+// what the pick changed. A new surface each time would time the system handing out its pages.
 void BM_PickToNextFrame(benchmark::State& state)
 {
     folder();
     auto open = openPicker();
     settle();
+    RetainedFrame frame(Screen::main().size(), Screen::main().scale());
+    frame.paint(open.window.get());
     int item = 0;
     for (auto _ : state) {
         open.picker->toggleItem(item % 8);
         RunLoop::main().pump();
-        open.window->layoutIfNeeded();
-        benchmark::DoNotOptimize(ViewRenderer::render(*open.window, Screen::main().scale()));
+        if (frame.paint(open.window.get()).empty())
+            state.SkipWithError("a pick changed nothing on screen");
         ++item;
     }
     settle();
