@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <iostream>
+#include <utility>
 
 namespace vq::server {
 
@@ -239,6 +240,17 @@ void AccessTokens::persistTo(const std::filesystem::path& file)
         loadLocked();
     // Written afresh: what a restart reads is one line, whatever the old file held.
     compactLocked();
+}
+
+void AccessTokens::loadFrom(const std::filesystem::path& file)
+{
+    std::lock_guard lock(m_mutex);
+    if (!m_log)
+        m_log = logToStandardError;
+    const auto kept = std::exchange(m_file, file);
+    if (std::filesystem::is_regular_file(file))
+        loadLocked();
+    m_file = kept;
 }
 
 bool AccessTokens::loadLocked()

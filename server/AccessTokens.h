@@ -54,6 +54,8 @@ public:
     // as tokens is moved aside and the sessions start empty; a folder or anything else that is no
     // file in its place is left alone and sessions are not kept: each is logged.
     void persistTo(const std::filesystem::path& file);
+    // The sessions a file holds added to these, as persistTo reads them, the file not kept.
+    void loadFrom(const std::filesystem::path& file);
 
     // A token that acts as the people given, and as nobody else.
     void add(const std::string& token, std::vector<Person> people = {});

@@ -72,6 +72,26 @@ TEST_F(SessionsFileTest, SessionsOutliveARestartWithTheirPeople)
     EXPECT_TRUE(log.empty()) << log.front();
 }
 
+TEST_F(SessionsFileTest, LoadingAFileReadsItsSessionsAndLeavesItAsItWas)
+{
+    std::vector<std::string> log;
+    {
+        auto tokens = started(log);
+        tokens->add("token-a", {{"10001", "王芳", ""}});
+        tokens->add("token-b", {{"10002", "赵磊", ""}});
+        tokens->remove("token-b");
+    }
+    const auto before = platform::files::read(file());
+    AccessTokens loaded;
+    loaded.setLog([&log](const std::string& line) { log.push_back(line); });
+    loaded.loadFrom(file());
+    loaded.add("token-c");
+    EXPECT_TRUE(loaded.contains("token-a"));
+    EXPECT_FALSE(loaded.contains("token-b"));
+    EXPECT_EQ(platform::files::read(file()), before);
+    EXPECT_TRUE(log.empty()) << log.front();
+}
+
 TEST_F(SessionsFileTest, ADamagedFileIsMovedAsideToldOfAndSessionsStartEmpty)
 {
     const std::vector<std::string> damaged{"{\"token-a\": [{\"id\": \"10001\"", "[\"token-a\"]", "", "\"token-a\"", "null",
