@@ -1,5 +1,6 @@
 #include "platform/devices/PhotoLibrary.h"
 
+#include "platform/devices/AlbumEntries.h"
 #include "platform/devices/PhotoRecords.h"
 #include "platform/devices/PhotoThumbnails.h"
 #include "platform/foundation/Dispatch.h"
@@ -9,8 +10,6 @@
 #include "platform/graphics/ScaledImageFile.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/ImageDecodeQueue.h"
-
-#include <sys/stat.h>
 
 #include <algorithm>
 #include <atomic>
@@ -77,30 +76,21 @@ std::optional<std::string> nameForId(const std::string& id)
     return name;
 }
 
-std::optional<Date> fileDate(const fs::path& file)
-{
-    struct stat info {};
-    if (::stat(file.c_str(), &info) != 0 || !S_ISREG(info.st_mode))
-        return std::nullopt;
-    return Date{double(info.st_mtim.tv_sec) + double(info.st_mtim.tv_nsec) / 1e9};
-}
-
 // A picture of the album as listed: by its name and first bytes, never decoded.
-std::optional<PhotoAsset> listed(const fs::path& album, const std::string& name,
-                                 const std::map<std::string, PhotoRecords::Record>& records)
+PhotoAsset listed(const fs::path& album, const std::string& name, Date modified,
+                  const std::map<std::string, PhotoRecords::Record>& records)
 {
-    if (!isPlainName(name) || !hasImageExtension(name))
-        return std::nullopt;
-    const fs::path file = album / name;
-    const std::optional<Date> modified = fileDate(file);
-    if (!modified || !ScaledImageFile::looksLikeImage(file))
-        return std::nullopt;
-    PhotoAsset asset{idForName(name), name, *modified, std::nullopt};
-    if (auto record = records.find(file.string()); record != records.end()) {
+    PhotoAsset asset{idForName(name), name, modified, std::nullopt};
+    if (auto record = records.find((album / name).string()); record != records.end()) {
         asset.creationDate = record->second.created;
         asset.location = record->second.location;
     }
     return asset;
+}
+
+bool isPictureName(const std::string& name)
+{
+    return isPlainName(name) && hasImageExtension(name);
 }
 
 std::optional<fs::path>& defaultAlbumFolder()
@@ -138,11 +128,10 @@ std::vector<PhotoAsset> PhotoLibrary::assets() const
     if (m_status == AuthorizationStatus::Denied)
         return result;
     const auto records = PhotoRecords::all();
-    std::error_code error;
-    for (fs::directory_iterator it(m_album, error), end; !error && it != end; it.increment(error)) {
-        if (auto asset = photo_library::listed(m_album, it->path().filename().string(), records))
-            result.push_back(std::move(*asset));
-    }
+    const auto entries = albumEntries(m_album, photo_library::isPictureName);
+    result.reserve(entries.size());
+    for (const auto& entry : entries)
+        result.push_back(photo_library::listed(m_album, entry.name, entry.modified, records));
     std::sort(result.begin(), result.end(), [](const PhotoAsset& a, const PhotoAsset& b) {
         if (a.creationDate != b.creationDate)
             return a.creationDate > b.creationDate;
@@ -156,9 +145,12 @@ std::optional<PhotoAsset> PhotoLibrary::asset(const std::string& id) const
     if (m_status == AuthorizationStatus::Denied)
         return std::nullopt;
     const std::optional<std::string> name = photo_library::nameForId(id);
-    if (!name)
+    if (!name || !photo_library::isPictureName(*name))
         return std::nullopt;
-    return photo_library::listed(m_album, *name, PhotoRecords::all());
+    const std::optional<Date> modified = albumEntryDate(m_album, *name);
+    if (!modified)
+        return std::nullopt;
+    return photo_library::listed(m_album, *name, *modified, PhotoRecords::all());
 }
 
 fs::path PhotoLibrary::fileFor(const PhotoAsset& asset) const

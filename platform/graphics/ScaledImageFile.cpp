@@ -180,6 +180,15 @@ std::shared_ptr<const Image> decodePng(const fs::path& file, const Target& targe
 
 enum class Kind { None, Png, Jpeg };
 
+Kind kindOfHead(std::span<const unsigned char> head)
+{
+    if (head.size() >= 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
+        return Kind::Png;
+    if (head.size() >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
+        return Kind::Jpeg;
+    return Kind::None;
+}
+
 Kind kindOf(const fs::path& file)
 {
     std::array<unsigned char, 4> head{};
@@ -188,11 +197,7 @@ Kind kindOf(const fs::path& file)
         return Kind::None;
     const std::size_t got = std::fread(head.data(), 1, head.size(), in);
     std::fclose(in);
-    if (got == 4 && head[0] == 0x89 && head[1] == 'P' && head[2] == 'N' && head[3] == 'G')
-        return Kind::Png;
-    if (got >= 3 && head[0] == 0xFF && head[1] == 0xD8 && head[2] == 0xFF)
-        return Kind::Jpeg;
-    return Kind::None;
+    return kindOfHead({head.data(), got});
 }
 
 std::shared_ptr<const Image> decode(const fs::path& file, const Target& target)
@@ -240,6 +245,11 @@ std::shared_ptr<const Image> ScaledImageFile::forTarget(const fs::path& file, co
 bool ScaledImageFile::looksLikeImage(const fs::path& file)
 {
     return scaled_file::kindOf(file) != scaled_file::Kind::None;
+}
+
+bool ScaledImageFile::startsLikeImage(std::span<const unsigned char> head)
+{
+    return scaled_file::kindOfHead(head) != scaled_file::Kind::None;
 }
 
 }

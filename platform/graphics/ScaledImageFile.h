@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <span>
 
 namespace platform {
 
@@ -23,6 +24,8 @@ public:
     static std::shared_ptr<const Image> forTarget(const std::filesystem::path&, const DecodeTarget& target);
     // Whether the file starts as a PNG or a JPEG does; reads a few bytes only.
     static bool looksLikeImage(const std::filesystem::path&);
+    // Whether a file's first bytes (four are enough) start a PNG or a JPEG.
+    static bool startsLikeImage(std::span<const unsigned char> head);
 };
 
 }

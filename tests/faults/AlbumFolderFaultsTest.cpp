@@ -6,6 +6,7 @@
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <turbojpeg.h>
 
 #include <algorithm>
@@ -21,7 +22,9 @@ struct AlbumFileFault {
     std::string name;
     std::string file;      // the entry's name in the folder
     // "jpeg": a real picture; "cut": half of one; "dir": a folder; "huge" and "huge progressive":
-    // a real picture whose header claims 20000 x 20000 pixels, or 5000 x 5000 and progressive
+    // a real picture whose header claims 20000 x 20000 pixels, or 5000 x 5000 and progressive;
+    // "fifo": a named pipe; "link" and "dangling": a link to a picture kept beside the folder, or
+    // to nothing
     std::string content;
     bool listed;
     bool picked;           // handed back by "完成" when chosen
@@ -87,7 +90,14 @@ TEST_P(AlbumFolderFaultTest, ThePickerListsWhatDecodesAndNeverReachesOutside)
     const auto& fault = GetParam();
     if (fault.content == "dir")
         std::filesystem::create_directories(album / fault.file);
-    else
+    else if (fault.content == "fifo")
+        ASSERT_EQ(::mkfifo((album / fault.file).c_str(), 0600), 0);
+    else if (fault.content == "link" || fault.content == "dangling") {
+        if (fault.content == "link") {
+            ASSERT_TRUE(platform::files::writeAtomically(root / "kept.jpg", picture));
+        }
+        std::filesystem::create_symlink(root / "kept.jpg", album / fault.file);
+    } else
         ASSERT_TRUE(platform::files::writeAtomically(album / fault.file, contentOf(fault, picture)));
 
     auto library = std::make_shared<platform::PhotoLibrary>(album);
@@ -129,6 +139,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, AlbumFolderFaultTest, ::testing::Values(
     AlbumFileFault{"HeaderOfAHugeProgressivePicture", "deep.jpg", "huge progressive", true, false},
     AlbumFileFault{"TextCalledJpeg", "notes.jpg", "hello", false, false},
     AlbumFileFault{"FolderCalledJpeg", "folder.jpg", "dir", false, false},
+    // Never opened: listing would wait on it for a writer.
+    AlbumFileFault{"PipeCalledJpeg", "pipe.jpg", "fifo", false, false},
+    AlbumFileFault{"LinkToAPicture", "link.jpg", "link", true, true},
+    AlbumFileFault{"LinkLeadingNowhere", "nowhere.jpg", "dangling", false, false},
     AlbumFileFault{"PictureWithAnotherExtension", "picture.txt", "jpeg", false, false}),
     [](const ::testing::TestParamInfo<AlbumFileFault>& entry) { return entry.param.name; });
 

@@ -8,7 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
 #include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
 
 using platform::Color;
 using platform::Image;
@@ -69,6 +79,86 @@ TEST_F(PhotoLibraryTest, PhotosOfTheSameInstantListNewestFirstPastTenSaves)
     ASSERT_EQ(assets.size(), saved.size());
     for (std::size_t i = 0; i < saved.size(); ++i)
         EXPECT_EQ(assets[i].id, saved[saved.size() - 1 - i]) << i;
+}
+
+// A pictures folder of `size` entries around the listing's chunks: every picture listed once,
+// newest first (the name last first where dates meet), whatever else the folder holds.
+TEST_F(PhotoLibraryTest, AFullFolderListsEveryPictureInOrder)
+{
+    namespace fs = std::filesystem;
+    for (int size : {0, 1, 127, 128, 129, 700}) {
+        SCOPED_TRACE(size);
+        const fs::path album = root / ("Pictures " + std::to_string(size));
+        const fs::path elsewhere = root / ("Elsewhere " + std::to_string(size));
+        fs::create_directories(album);
+        fs::create_directories(elsewhere);
+        const auto start = fs::file_time_type::clock::now() - std::chrono::hours(24);
+        std::vector<std::pair<fs::file_time_type, std::string>> pictures;
+        std::vector<std::string> others;
+        for (int i = 0; i < size; ++i) {
+            const std::string stem = "photo " + std::to_string(i);
+            // Dates that meet: 23 seconds, each with three instants a millisecond apart.
+            const auto date = start + std::chrono::seconds(i * 37 % 23) + std::chrono::milliseconds(i % 3);
+            const auto write = [](const fs::path& file, const std::string& bytes) {
+                std::ofstream(file, std::ios::binary) << bytes;
+            };
+            switch (i % 9) {
+            case 4:
+                write(album / (stem + ".jpg"), "hello");
+                others.push_back(stem + ".jpg");
+                continue;
+            case 5:
+                fs::create_directories(album / (stem + ".png"));
+                others.push_back(stem + ".png");
+                continue;
+            case 6:
+                ASSERT_EQ(::mkfifo((album / (stem + ".jpg")).c_str(), 0600), 0);
+                others.push_back(stem + ".jpg");
+                continue;
+            case 7:
+                fs::create_symlink(elsewhere / (stem + " gone.jpg"), album / (stem + ".jpg"));
+                others.push_back(stem + ".jpg");
+                continue;
+            case 8:
+                // A link to a picture kept elsewhere lists with the picture's date.
+                write(elsewhere / (stem + ".jpg"), std::string("\xFF\xD8\xFF\xE0", 4));
+                fs::last_write_time(elsewhere / (stem + ".jpg"), date);
+                fs::create_symlink(elsewhere / (stem + ".jpg"), album / (stem + ".jpg"));
+                pictures.push_back({date, stem + ".jpg"});
+                continue;
+            default:
+                const std::string name = stem + (i % 2 ? ".PNG" : ".jpeg");
+                write(album / name, i % 2 ? std::string("\x89PNG\r\n", 6) : std::string("\xFF\xD8\xFF\xE1", 4));
+                fs::last_write_time(album / name, date);
+                pictures.push_back({date, name});
+            }
+        }
+        std::sort(pictures.begin(), pictures.end(), std::greater<>());
+        std::vector<std::string> expected;
+        for (const auto& picture : pictures)
+            expected.push_back(picture.second);
+
+        PhotoLibrary library(album);
+        const auto assets = library.assets();
+        // Ids spell the file name's bytes in hex.
+        const auto idOf = [](const std::string& name) {
+            std::string id;
+            for (unsigned char c : name) {
+                char digits[3];
+                std::snprintf(digits, sizeof digits, "%02x", c);
+                id += digits;
+            }
+            return id;
+        };
+        std::vector<std::string> listed;
+        for (const auto& asset : assets) {
+            listed.push_back(asset.fileName);
+            EXPECT_EQ(library.asset(asset.id)->fileName, asset.fileName);
+        }
+        EXPECT_EQ(listed, expected);
+        for (const auto& other : others)
+            EXPECT_FALSE(library.asset(idOf(other))) << other;
+    }
 }
 
 TEST_F(PhotoLibraryTest, AssetWhoseFileVanishedIsReportedDeleted)
