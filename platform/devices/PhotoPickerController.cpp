@@ -56,7 +56,7 @@ std::shared_ptr<const Image> filled(const std::shared_ptr<const Image>& image, S
     const Size drawn{image->size().width * factor, image->size().height * factor};
     ImageContext context(size, image->scale(), true);
     context.drawImage(*image, Rect((size.width - drawn.width) / 2, (size.height - drawn.height) / 2, drawn.width, drawn.height));
-    return context.image();
+    return std::move(context).takeImage();
 }
 
 }

@@ -64,7 +64,7 @@ std::shared_ptr<const Image> cut(const std::shared_ptr<const Image>& picture, Si
     const Size drawn{picture->pixelWidth() * factor, picture->pixelHeight() * factor};
     ImageContext context(size, scale, true);
     context.drawImage(*picture, Rect((size.width - drawn.width) / 2, (size.height - drawn.height) / 2, drawn.width, drawn.height));
-    return context.image();
+    return std::move(context).takeImage();
 }
 
 std::shared_ptr<const Image> decodeAndKeep(const fs::path& file, const std::string& key, Size size, double scale)

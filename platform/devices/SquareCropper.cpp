@@ -23,7 +23,7 @@ std::shared_ptr<const Image> SquareCropper::crop(const Image& image, const Rect&
         return nullptr;
     ImageContext context(square.size, image.scale(), false);
     context.drawImage(image, Rect(-square.x(), -square.y(), size.width, size.height));
-    return context.image();
+    return std::move(context).takeImage();
 }
 
 }

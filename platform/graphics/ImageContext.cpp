@@ -55,6 +55,15 @@ std::shared_ptr<const Image> ImageContext::image() const
     return image;
 }
 
+std::shared_ptr<const Image> ImageContext::takeImage() &&
+{
+    cairo_surface_t* target = cairo_get_target(cairo());
+    cairo_surface_flush(target);
+    // As a copy has it: the image's scale says how its pixels are drawn, not the surface.
+    cairo_surface_set_device_scale(target, 1, 1);
+    return Image::fromSurface(target, m_scale);
+}
+
 bool ImageContext::writePng(const std::string& path) const
 {
     cairo_surface_t* target = cairo_get_target(cairo());

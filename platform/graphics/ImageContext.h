@@ -17,6 +17,8 @@ public:
     using GraphicsContext::scale;
     double scale() const { return m_scale; }
     std::shared_ptr<const Image> image() const;
+    // What has been drawn, without a copy: for a context at its end, never drawn on after.
+    std::shared_ptr<const Image> takeImage() &&;
     // Writes what has been drawn as a PNG without taking a snapshot first.
     bool writePng(const std::string& path) const;
 

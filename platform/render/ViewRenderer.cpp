@@ -161,7 +161,7 @@ std::shared_ptr<const Image> ViewRenderer::render(ui::View& view, double scale)
     view.layoutIfNeeded();
     ImageContext context(view.bounds().size, scale);
     paint(context, view);
-    return context.image();
+    return std::move(context).takeImage();
 }
 
 bool renderToPng(ui::View& view, const std::string& path)

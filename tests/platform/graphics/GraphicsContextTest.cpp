@@ -6,6 +6,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <utility>
 
 using namespace platform;
 
@@ -39,6 +40,25 @@ TEST(GraphicsContext, ImageContextWorksInPointsAtItsScale)
     // The snapshot does not change when drawing goes on.
     ctx.fillRect({0, 0, 10, 5}, Color::white());
     EXPECT_TRUE(near(image->pixel(15, 5), Color::clear()));
+}
+
+// A finished context's image, taken without a copy, is the snapshot's pixels and draws the same.
+TEST(GraphicsContext, ATakenImageIsTheSnapshot)
+{
+    ImageContext ctx({10, 5}, 2);
+    ctx.fillRect({0, 0, 5, 5}, Color::rgb(1, 0, 0));
+    const auto copy = ctx.image();
+    const auto taken = std::move(ctx).takeImage();
+    ASSERT_TRUE(taken);
+    EXPECT_EQ(taken->pixelWidth(), 20);
+    EXPECT_EQ(taken->size(), (Size{10, 5}));
+    for (const auto& image : {copy, taken}) {
+        ImageContext drawn({10, 5}, 1);
+        drawn.drawImage(*image, Rect(0, 0, 10, 5));
+        const auto shown = drawn.image();
+        EXPECT_TRUE(near(shown->pixel(4, 2), Color::rgb(1, 0, 0)));
+        EXPECT_TRUE(near(shown->pixel(6, 2), Color::clear()));
+    }
 }
 
 TEST(GraphicsContext, ClearBlendPunchesAHole)
