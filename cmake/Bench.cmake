@@ -10,5 +10,7 @@ foreach(source ${bench_sources})
 endforeach()
 
 # The wheel benchmark turns the wheel through the X server, as a parent's mouse does.
-pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+if(NOT TARGET PkgConfig::XTST)
+  pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+endif()
 target_link_libraries(bench_web_scroll PRIVATE PkgConfig::XTST)

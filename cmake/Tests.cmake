@@ -52,3 +52,11 @@ foreach(test_dir ${test_dirs})
       ENVIRONMENT "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR};GTEST_TOTAL_SHARDS=${shards};GTEST_SHARD_INDEX=${shard}")
   endforeach()
 endforeach()
+
+# The window's tests click through the X server (its test extension), as a parent's mouse does.
+if(TARGET tests_platform)
+  if(NOT TARGET PkgConfig::XTST)
+    pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
+  endif()
+  target_link_libraries(tests_platform PRIVATE PkgConfig::XTST)
+endif()

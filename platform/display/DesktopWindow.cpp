@@ -203,9 +203,24 @@ void DesktopWindow::show(const std::vector<PixelRect>& area)
 
 void DesktopWindow::dispatchEvents()
 {
+    // The wait looked at the connection last, took all there was, and since then nothing has
+    // arrived on it nor been read off it: what came is in SDL's queue, and another look would
+    // only read nothing. Handling an event may read the connection (a frame shown again, the
+    // clipboard): after one, each take looks again.
+    bool look = !m_lookedAt || quietConnectionMark(m_window) != m_lookedAt;
+    m_lookedAt.reset();
     SDL_Event event;
-    while (!m_closed && SDL_PollEvent(&event) == 1)
+    for (;;) {
+        if (m_closed)
+            break;
+        if (look)
+            ++m_looks;
+        const int taken = look ? SDL_PollEvent(&event) : SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
+        if (taken != 1)
+            break;
         handle(event);
+        look = true;
+    }
 }
 
 void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
@@ -231,11 +246,17 @@ void DesktopWindow::waitForEvents(double timeoutSeconds, bool tasksRan)
         // The browser's toolkit lives on GLib: sleep in its poll, watching our X connection too.
         // Events Xlib already read off the connection would not wake the poll: take them first.
         SDL_PumpEvents();
+        ++m_looks;
+        m_lookedAt = quietConnectionMark(m_window);
         if (m_wakePending.exchange(false) || SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT))
             return;
         if (m_connectionFd < 0)
             m_connectionFd = windowConnectionFd(m_window);
-        glib.waitWithFd(timeoutSeconds, m_connectionFd);
+        if (glib.waitWithFd(timeoutSeconds, m_connectionFd))
+            m_lookedAt.reset();
+        // The loop looks at its queue after this return: a wake that came before it is spent
+        // (a post from GLib's sources just dispatched); kept, it would end the next wait at once.
+        m_wakePending = false;
         return;
     }
     if (m_wakePending.exchange(false))

@@ -67,6 +67,10 @@ public:
     // the window becomes active.
     void showBadge(long count);
 
+    // How often the window has looked at the display's connection for events (each look reads
+    // it): once a turn at rest.
+    std::uint64_t connectionLooks() const { return m_looks; }
+
     void dispatchEvents() override;
     void waitForEvents(double timeoutSeconds, bool tasksRan) override;
     void wake() override;
@@ -100,6 +104,9 @@ private:
     std::uint32_t m_wakeEvent = 0;
     // The X connection, watched when the loop sleeps in GLib's poll (-1: not read yet).
     int m_connectionFd = -1;
+    // Where the connection stood after the wait's look, while nothing has arrived on it since.
+    std::optional<unsigned long> m_lookedAt;
+    std::uint64_t m_looks = 0;
     std::atomic<bool> m_wakePending{false};
     bool m_dirty = true;
     bool m_shown = false;

@@ -14,6 +14,19 @@ int windowConnectionFd(SDL_Window* window)
     return ConnectionNumber(info.info.x11.display);
 }
 
+std::optional<unsigned long> quietConnectionMark(SDL_Window* window)
+{
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (!window || SDL_GetWindowWMInfo(window, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11)
+        return std::nullopt;
+    // Neither call touches the connection.
+    Display* display = info.info.x11.display;
+    if (XEventsQueued(display, QueuedAlready) != 0)
+        return std::nullopt;
+    return XNextRequest(display);
+}
+
 std::optional<bool> focusChangeOf(SDL_Window* window, const SDL_SysWMmsg& message)
 {
     if (message.subsystem != SDL_SYSWM_X11)

@@ -33,11 +33,12 @@ void GLibMainContext::dispatchEvents()
         g_main_context_iteration(nullptr, FALSE);
 }
 
-void GLibMainContext::waitWithFd(double timeoutSeconds, int extraFd)
+bool GLibMainContext::waitWithFd(double timeoutSeconds, int extraFd)
 {
     GMainContext* context = g_main_context_default();
+    // Another thread owns the context: say the fd may be ready, so nothing on it waits for a look.
     if (!g_main_context_acquire(context))
-        return;
+        return true;
     gint priority = 0;
     g_main_context_prepare(context, &priority);
     std::vector<GPollFD> fds(8);
@@ -57,11 +58,13 @@ void GLibMainContext::waitWithFd(double timeoutSeconds, int extraFd)
     if (glibTimeout >= 0)
         timeout = timeout < 0 ? glibTimeout : std::min(timeout, glibTimeout);
     g_poll(fds.data(), static_cast<guint>(fds.size()), timeout);
+    const bool extraReady = extraFd >= 0 && fds.back().revents != 0;
     fds.resize(glibCount);
     if (g_main_context_check(context, priority, fds.data(), static_cast<gint>(fds.size())))
         g_main_context_dispatch(context);
     g_main_context_release(context);
     dispatchEvents();
+    return extraReady;
 }
 
 void GLibMainContext::wake()

@@ -18,8 +18,9 @@ public:
     // Runs what is ready without waiting.
     void dispatchEvents() override;
     // Sleeps in GLib's poll until one of its sources, `extraFd` (>= 0: readable) or wake() ends
-    // it, or the timeout passes (negative: no limit); then dispatches what became ready.
-    void waitWithFd(double timeoutSeconds, int extraFd);
+    // it, or the timeout passes (negative: no limit); then dispatches what became ready. True when
+    // `extraFd` was found readable (or closed).
+    bool waitWithFd(double timeoutSeconds, int extraFd);
     void waitForEvents(double timeoutSeconds, bool) override { waitWithFd(timeoutSeconds, -1); }
     void wake() override;
 

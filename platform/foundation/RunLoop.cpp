@@ -105,11 +105,15 @@ bool RunLoop::awaitPostBriefly(std::chrono::steady_clock::time_point deadline) c
 void RunLoop::wakeUp()
 {
     m_wake.notify_all();
-    if (auto* source = m_source.load())
+    // Within a turn of run(), before it looks at its queue and delayed calls, the loop's own posts
+    // and timers are seen by that look: a wake of the source would only cost another turn (a
+    // timer's every step). A post made later (while the source paints) still wakes it.
+    const bool own = isCurrentThread();
+    if (auto* source = m_source.load(); source && !(own && m_turnLooksAhead))
         source->wake();
     // On the loop's own thread the loop is awake and looks at its queue and delayed calls again
     // before it sleeps; GLib's poll, woken, would only cost a turn (a timer's every step).
-    if (isCurrentThread())
+    if (own)
         return;
     if (auto* background = m_background.load())
         background->wake();
@@ -207,12 +211,16 @@ void RunLoop::run()
     }
     for (;;) {
         RunLoopEventSource* source = m_source.load();
+        m_turnLooksAhead = true;
         if (source)
             source->dispatchEvents();
         pump();
-        if (awaitPostBriefly(std::chrono::steady_clock::time_point::max()))
+        if (awaitPostBriefly(std::chrono::steady_clock::time_point::max())) {
+            m_turnLooksAhead = false;
             continue;
+        }
         std::unique_lock lock(m_mutex);
+        m_turnLooksAhead = false;
         if (m_stopRequested) {
             m_stopRequested = false;
             return;

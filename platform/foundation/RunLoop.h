@@ -105,6 +105,8 @@ private:
     // pump() ran it: the source paints a frame for it (a task run just before stop(), or in a
     // wait for a condition, changed what the window shows too).
     bool m_ranSinceWait = false;
+    // run() is in a turn that looks at its queue and delayed calls before it sleeps; main thread.
+    bool m_turnLooksAhead = false;
     std::atomic<bool> m_bound{false};
     std::atomic<std::uint64_t> m_posts{0};
     std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule, read without the lock
