@@ -4,6 +4,7 @@
 #include "platform/display/DesktopKeys.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/display/SessionBus.h"
+#include "platform/display/StripPut.h"
 #include "platform/display/WindowConnection.h"
 #include "platform/display/WindowGeometry.h"
 #include "platform/display/XDisplayErrors.h"
@@ -96,8 +97,10 @@ DesktopWindow::DesktopWindow(SDL_Window* window, const Options& options, double 
     installClipboard();
     ui::animations::setLive(true);
     const char* driver = SDL_GetCurrentVideoDriver();
-    if (driver && std::string(driver) == "x11")
+    if (driver && std::string(driver) == "x11") {
         handleXErrors([this] { close(); });
+        m_strips = StripPut::forWindow(window);
+    }
 }
 
 DesktopWindow::~DesktopWindow()
@@ -106,6 +109,7 @@ DesktopWindow::~DesktopWindow()
     ui::animations::setLive(false);
     if (RunLoop::main().isCurrentThread())
         RunLoop::main().setEventSource(nullptr);
+    m_strips.reset();
     SDL_DestroyWindow(m_window);
     SDL_Quit();
 }
@@ -194,8 +198,13 @@ void DesktopWindow::show(const std::vector<PixelRect>& area)
             SDL_BlitSurface(frame, &rect, target, &into);
             rects.push_back(rect);
         }
-        // Only the rows and columns that changed go to the display.
-        SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
+        // Only the rows and columns that changed go to the display: a strip as a request that
+        // carries it, without waiting for the server; more through SDL's shared memory.
+        if (m_strips && StripPut::carries(shown))
+            m_strips->put(cairo_image_surface_get_data(canvas), cairo_image_surface_get_width(canvas),
+                          cairo_image_surface_get_height(canvas), cairo_image_surface_get_stride(canvas), shown);
+        else
+            SDL_UpdateWindowSurfaceRects(m_window, rects.data(), static_cast<int>(rects.size()));
     }
     if (frame)
         SDL_FreeSurface(frame);

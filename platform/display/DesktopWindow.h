@@ -26,6 +26,8 @@ class Window;
 
 namespace platform::display {
 
+class StripPut;
+
 // The desktop window (SDL2) that shows the application's key window at a phone's size. It is the
 // main run loop's event source: the loop sleeps until a desktop event, a post or a delayed call,
 // and a frame is painted only after something ran or arrived, at most at the display's rate.
@@ -95,6 +97,7 @@ private:
     SDL_Window* m_window;
     RetainedFrame m_frame;  // at the pixel scale
     SDL_Surface* m_target = nullptr;  // the window's image the frame went to last
+    std::unique_ptr<StripPut> m_strips;  // none off X
     Options m_options;
     double m_scale;
     std::chrono::duration<double> m_frameInterval;
