@@ -81,7 +81,9 @@ private:
 
     std::string m_nameSpace;
     std::filesystem::path m_folder;
-    std::size_t m_maxMemoryCost = 64u << 20;
+    // 32 MiB: a few screens of feed photos; a feed of large photos scrolled through holds its
+    // encoded replies beside it, and the disk tier serves the rest.
+    std::size_t m_maxMemoryCost = 32u << 20;
 
     mutable std::mutex m_mutex;
     mutable std::list<Entry> m_order;  // most recently used first
