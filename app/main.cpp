@@ -4,6 +4,7 @@
 // one as a PNG with an index.html.
 #include "app/CommandLine.h"
 #include "app/SessionRun.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/foundation/UserDefaults.h"
@@ -24,5 +25,7 @@ int main(int argc, char** argv)
     }
     platform::Sandbox::makePrivate();
     platform::RunLoop::main().bindToCurrentThread();
-    return vq::runClient(options);
+    const int status = vq::runClient(options);
+    platform::dispatch::finishWorkInFlight();
+    return status;
 }

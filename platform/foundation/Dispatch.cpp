@@ -28,12 +28,29 @@ public:
 
     void async(Task task) override
     {
-        PendingWork::begin();
         {
             std::lock_guard lock(m_mutex);
+            if (m_closed)
+                return;
+            PendingWork::begin();
             m_tasks.push_back(std::move(task));
         }
         m_cv.notify_one();
+    }
+
+    void finishWorkInFlight()
+    {
+        std::deque<Task> dropped;
+        {
+            std::unique_lock lock(m_mutex);
+            m_closed = true;
+            dropped.swap(m_tasks);
+            m_idle.wait(lock, [this] { return m_running == 0; });
+        }
+        for (auto& task : dropped) {
+            task = nullptr;
+            PendingWork::end();
+        }
     }
 
 private:
@@ -46,17 +63,33 @@ private:
                 m_cv.wait(lock, [this] { return !m_tasks.empty(); });
                 task = std::move(m_tasks.front());
                 m_tasks.pop_front();
+                ++m_running;
             }
             task();
             task = nullptr;
             PendingWork::end();
+            {
+                std::lock_guard lock(m_mutex);
+                --m_running;
+            }
+            m_idle.notify_all();
         }
     }
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
+    std::condition_variable m_idle;
     std::deque<Task> m_tasks;
+    unsigned m_running = 0;
+    bool m_closed = false;
 };
+
+ThreadPool& pool()
+{
+    // Never destroyed: its detached workers outlive static destruction.
+    static ThreadPool* pool = new ThreadPool(std::max(4u, std::thread::hardware_concurrency()));
+    return *pool;
+}
 
 }
 
@@ -68,9 +101,12 @@ Queue& mainQueue()
 
 Queue& globalQueue()
 {
-    // Never destroyed: its detached workers outlive static destruction.
-    static ThreadPool* pool = new ThreadPool(std::max(4u, std::thread::hardware_concurrency()));
-    return *pool;
+    return pool();
+}
+
+void finishWorkInFlight()
+{
+    pool().finishWorkInFlight();
 }
 
 void after(double delaySeconds, Task task, Queue& queue)

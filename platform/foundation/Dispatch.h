@@ -20,6 +20,10 @@ public:
 Queue& mainQueue();
 // A process-wide thread pool.
 Queue& globalQueue();
+// As the process ends: a task still running would use what static destruction takes away (the
+// bundle's images, the decoders' tables). Waits for the running tasks, drops those not started,
+// and from then on the pool takes no more.
+void finishWorkInFlight();
 
 // Runs `task` on `queue` after `delaySeconds` of the shared clock.
 void after(double delaySeconds, Task task, Queue& queue = mainQueue());
