@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <SDL.h>
@@ -24,17 +23,6 @@ inline std::uint32_t shownPixel(int x, int y)
         }
     }
     return 0;
-}
-
-// A new window's first events (shown, exposed, focused) handled, and the frame they ask for
-// painted.
-inline void settleNewWindow(platform::display::DesktopWindow& display)
-{
-    for (int i = 0; i < 5; ++i) {
-        display.dispatchEvents();
-        display.waitForEvents(0.1, false);
-    }
-    display.dispatchEvents();
 }
 
 // Runs the main loop until the pixel the window shows passes `test` or `seconds` pass. A GLib

@@ -1,20 +1,14 @@
 // A change made by a task of the main loop reaches the desktop window whichever way the loop was
 // turned when the task ran. The page's repaint notice is such a task: a frame left out showed the
 // page a wheel notch behind until something else happened.
-#include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Screen.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
 #include "tests/platform/web/ShownWindow.h"
-#include "tests/support/BrowserDisplay.h"
-#include "tests/support/MainLoopFixture.h"
+#include "tests/support/DesktopWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <functional>
 #include <memory>
-#include <string>
 
 using namespace platform;
 
@@ -22,37 +16,17 @@ namespace {
 
 // A key window with one plain view over it, shown in the desktop window, which is the run loop's
 // event source as in the client.
-class WindowFrameAfterTaskTest : public vqtest::MainLoopTest {
+class WindowFrameAfterTaskTest : public vqtest::DesktopWindowTest {
 protected:
-    void SetUp() override
+    WindowFrameAfterTaskTest() : DesktopWindowTest({.scale = 2}) {}
+
+    void compose() override
     {
-        MainLoopTest::SetUp();
-        ASSERT_TRUE(vqtest::useBrowserDisplay());
-        window = ui::Window::make({0, 0, 320, 480});
-        window->setRootViewController(ui::ViewController::make());
-        window->makeKeyAndVisible();
         cover = ui::View::make({0, 0, 320, 480});
-        window->rootViewController()->view()->addSubview(cover);
-        std::string why;
-        display = display::DesktopWindow::open({{320, 480}, 2, {}}, why);
-        ASSERT_TRUE(display) << why;
-        vqtest::settleNewWindow(*display);
-        RunLoop::main().setEventSource(display.get());
+        screen->addSubview(cover);
     }
 
-    void TearDown() override
-    {
-        RunLoop::main().setEventSource(nullptr);
-        display.reset();
-        window.reset();
-        MainLoopTest::TearDown();
-        // The window gave the screen its own size and scale: later tests expect the phone's.
-        Screen::main().reset();
-    }
-
-    std::shared_ptr<ui::Window> window;
     std::shared_ptr<ui::View> cover;
-    std::unique_ptr<display::DesktopWindow> display;
 };
 
 TEST_F(WindowFrameAfterTaskTest, AChangeMadeByATaskIsShownHoweverTheLoopRanIt)

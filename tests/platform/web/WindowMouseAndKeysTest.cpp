@@ -1,57 +1,23 @@
 // What the desktop window does with the events the display hands it, in the client's own
 // handling: which mouse buttons tap, and in what order a click, the keys typed behind it and a
 // step of the screen's that came due meanwhile are taken.
-#include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Screen.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/TextField.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "tests/platform/web/ShownWindow.h"
-#include "tests/support/BrowserDisplay.h"
-#include "tests/support/MainLoopFixture.h"
+#include "tests/support/DesktopWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <SDL.h>
 
-#include <cstring>
-#include <memory>
 #include <string>
 
 using namespace platform;
 
 namespace {
 
-class WindowMouseAndKeysTest : public vqtest::MainLoopTest {
+class WindowMouseAndKeysTest : public vqtest::DesktopWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainLoopTest::SetUp();
-        ASSERT_TRUE(vqtest::useBrowserDisplay());
-        window = ui::Window::make({0, 0, 320, 480});
-        window->setRootViewController(ui::ViewController::make());
-        window->makeKeyAndVisible();
-        screen = window->rootViewController()->view();
-        std::string why;
-        display = display::DesktopWindow::open({{320, 480}, 1, {}}, why);
-        ASSERT_TRUE(display) << why;
-        vqtest::settleNewWindow(*display);
-        RunLoop::main().setEventSource(display.get());
-    }
-
-    void TearDown() override
-    {
-        RunLoop::main().setEventSource(nullptr);
-        display.reset();
-        if (window)
-            window->endEditing(true);
-        window.reset();
-        MainLoopTest::TearDown();
-        Screen::main().reset();
-    }
-
     // A press and a release of the button at a point, queued as the display would hand them over.
     static void queueClick(Uint8 button, int x, int y)
     {
@@ -76,10 +42,6 @@ protected:
             ASSERT_EQ(SDL_PushEvent(&event), 1);
         }
     }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::View> screen;
-    std::unique_ptr<display::DesktopWindow> display;
 };
 
 // Only the left button is the finger: a right or a middle click on a button does not tap it.

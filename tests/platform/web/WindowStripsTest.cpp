@@ -1,13 +1,7 @@
 // A frame's change reaches the X server as the parent sees it: a strip (the scanner's line moved)
 // goes as requests that carry its pixels, with no wait for the server's reply; a change of the
 // whole window goes through shared memory. Each is read back from the server.
-#include "platform/display/DesktopWindow.h"
-#include "platform/graphics/Screen.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "tests/platform/web/ShownWindow.h"
-#include "tests/support/BrowserDisplay.h"
-#include "tests/support/MainLoopFixture.h"
+#include "tests/support/DesktopWindowFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -16,34 +10,28 @@
 #include <X11/Xutil.h>
 
 #include <cstdint>
-#include <memory>
-#include <string>
 
 using namespace platform;
 
 namespace {
 
-class WindowStripsTest : public vqtest::MainLoopTest {
+class WindowStripsTest : public vqtest::DesktopWindowTest {
 protected:
+    // The test presents each frame itself: the window is not the loop's event source.
+    WindowStripsTest() : DesktopWindowTest({.loopSource = false}) {}
+
+    void compose() override
+    {
+        screen->setBackgroundColor(Color::black());
+        addLine();
+    }
+
     void SetUp() override
     {
-        MainLoopTest::SetUp();
-        ASSERT_TRUE(vqtest::useBrowserDisplay());
-        window = ui::Window::make({0, 0, 320, 480});
-        window->setRootViewController(ui::ViewController::make());
-        window->makeKeyAndVisible();
-        screen = window->rootViewController()->view();
-        screen->setBackgroundColor(Color::black());
-        line = ui::View::make({0, 100, 320, 2});
-        line->setBackgroundColor(Color::white());
-        screen->addSubview(line);
-        std::string why;
-        display = display::DesktopWindow::open({{320, 480}, 1, {}}, why);
-        ASSERT_TRUE(display) << why;
-        vqtest::settleNewWindow(*display);
-        SDL_Window* shown = nullptr;
-        for (Uint32 id = 1; id < 256 && !shown; ++id)
-            shown = SDL_GetWindowFromID(id);
+        DesktopWindowTest::SetUp();
+        if (HasFatalFailure())
+            return;
+        SDL_Window* shown = vqtest::shownSdlWindow();
         ASSERT_TRUE(shown);
         SDL_SysWMinfo info;
         SDL_VERSION(&info.version);
@@ -51,14 +39,6 @@ protected:
         ASSERT_EQ(info.subsystem, SDL_SYSWM_X11);
         x = info.info.x11.display;
         xWindow = info.info.x11.window;
-    }
-
-    void TearDown() override
-    {
-        display.reset();
-        window.reset();
-        MainLoopTest::TearDown();
-        platform::Screen::main().reset();
     }
 
     // The pixel the X server holds for the window.
@@ -72,10 +52,6 @@ protected:
         return pixel;
     }
 
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::View> screen;
-    std::shared_ptr<ui::View> line;
-    std::unique_ptr<display::DesktopWindow> display;
     Display* x = nullptr;
     ::Window xWindow = 0;
 };

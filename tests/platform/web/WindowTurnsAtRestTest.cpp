@@ -3,24 +3,15 @@
 // the window for a second turn, and the turn after the wait does not read the connection again
 // when the wait's look took everything. A click sent through the display while the loop sleeps,
 // or read off the connection by a frame's present, is still handled at once.
-#include "platform/display/DesktopWindow.h"
-#include "platform/foundation/Clock.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
-#include "platform/graphics/Screen.h"
 #include "platform/ui/Button.h"
-#include "platform/ui/ViewController.h"
-#include "platform/ui/Window.h"
-#include "tests/platform/web/ShownWindow.h"
-#include "tests/support/BrowserDisplay.h"
-#include "tests/support/MainLoopFixture.h"
+#include "tests/support/DesktopWindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
-#include <memory>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -35,41 +26,12 @@ namespace {
 constexpr double kBeat = 0.05;
 constexpr int kBeats = 21;
 
-class WindowTurnsAtRestTest : public vqtest::MainLoopTest {
+class WindowTurnsAtRestTest : public vqtest::DesktopWindowTest {
 protected:
-    void SetUp() override
-    {
-        MainLoopTest::SetUp();
-        // The beat runs on real time, as the scanner's does.
-        Clock::useSystemClock();
-        ASSERT_TRUE(vqtest::useBrowserDisplay());
-        window = ui::Window::make({0, 0, 320, 480});
-        window->setRootViewController(ui::ViewController::make());
-        window->makeKeyAndVisible();
-        screen = window->rootViewController()->view();
-        line = ui::View::make({0, 100, 320, 2});
-        line->setBackgroundColor(Color::white());
-        screen->addSubview(line);
-        std::string why;
-        display = display::DesktopWindow::open({{320, 480}, 1, {}}, why);
-        ASSERT_TRUE(display) << why;
-        vqtest::settleNewWindow(*display);
-        RunLoop::main().setEventSource(display.get());
-    }
+    // The beat runs on real time, as the scanner's does.
+    WindowTurnsAtRestTest() : DesktopWindowTest({.realTime = true}) {}
 
-    void TearDown() override
-    {
-        RunLoop::main().setEventSource(nullptr);
-        display.reset();
-        window.reset();
-        MainLoopTest::TearDown();
-        platform::Screen::main().reset();
-    }
-
-    std::shared_ptr<ui::Window> window;
-    std::shared_ptr<ui::View> screen;
-    std::shared_ptr<ui::View> line;
-    std::unique_ptr<display::DesktopWindow> display;
+    void compose() override { addLine(); }
 };
 
 TEST_F(WindowTurnsAtRestTest, ALineMovedOnABeatCostsOneTurnAndOneLookABeat)
@@ -115,9 +77,7 @@ TEST_F(WindowTurnsAtRestTest, AClickIsHandledAtOnceWhicheverWayItArrives)
     int event = 0, error = 0, major = 0, minor = 0;
     ASSERT_TRUE(XTestQueryExtension(sender, &event, &error, &major, &minor));
     int x = 0, y = 0;
-    SDL_Window* shown = nullptr;
-    for (Uint32 id = 1; id < 256 && !shown; ++id)
-        shown = SDL_GetWindowFromID(id);
+    SDL_Window* shown = vqtest::shownSdlWindow();
     ASSERT_TRUE(shown);
     SDL_GetWindowPosition(shown, &x, &y);
     XTestFakeMotionEvent(sender, DefaultScreen(sender), x + 160, y + 222, CurrentTime);

@@ -6,8 +6,8 @@
 #include "platform/display/DesktopWindow.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Screen.h"
-#include "tests/platform/web/ShownWindow.h"
 #include "tests/support/BrowserDisplay.h"
+#include "tests/support/DesktopWindowFixture.h"
 #include "tests/support/MainLoopFixture.h"
 
 #include <gtest/gtest.h>
