@@ -1,5 +1,6 @@
 #include "platform/foundation/Dispatch.h"
 
+#include "platform/foundation/LargeBuffers.h"
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
@@ -60,7 +61,7 @@ private:
             Task task;
             {
                 std::unique_lock lock(m_mutex);
-                m_cv.wait(lock, [this] { return !m_tasks.empty(); });
+                waitForTask(lock);
                 task = std::move(m_tasks.front());
                 m_tasks.pop_front();
                 ++m_running;
@@ -71,10 +72,31 @@ private:
             {
                 std::lock_guard lock(m_mutex);
                 --m_running;
+                m_untrimmed = true;
             }
             m_idle.notify_all();
         }
     }
+
+    // What the tasks freed stays in the workers' arenas; once no task has come for a while after
+    // some ran, one idle worker hands it back. At rest (nothing ran since) the workers just sleep.
+    void waitForTask(std::unique_lock<std::mutex>& lock)
+    {
+        while (m_tasks.empty()) {
+            if (!m_untrimmed) {
+                m_cv.wait(lock);
+                continue;
+            }
+            if (m_cv.wait_for(lock, kQuietBeforeReturningMemory) == std::cv_status::timeout && m_tasks.empty() && m_untrimmed) {
+                m_untrimmed = false;
+                lock.unlock();
+                returnFreedMemory();
+                lock.lock();
+            }
+        }
+    }
+
+    static constexpr std::chrono::seconds kQuietBeforeReturningMemory{1};
 
     std::mutex m_mutex;
     std::condition_variable m_cv;
@@ -82,6 +104,7 @@ private:
     std::deque<Task> m_tasks;
     unsigned m_running = 0;
     bool m_closed = false;
+    bool m_untrimmed = false;
 };
 
 ThreadPool& pool()

@@ -15,4 +15,11 @@ namespace platform {
 inline constexpr std::size_t kLargeBufferBytes = std::size_t(8) << 20;
 void mapLargeBuffersApart();
 
+// Smaller blocks freed on a thread stay in that thread's arena, pinned by whatever was made after
+// them: a burst of pictures on the workers left a dozen megabytes resident for good. Gives the
+// arenas' free pages back to the system; a few milliseconds to tens of them, so only on a worker
+// once a burst is over. Counts its calls (returnedFreedMemory) so the pool's use of it can be seen.
+void returnFreedMemory();
+std::size_t returnedFreedMemory();
+
 }

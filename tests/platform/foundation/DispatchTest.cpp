@@ -1,4 +1,5 @@
 #include "platform/foundation/Dispatch.h"
+#include "platform/foundation/LargeBuffers.h"
 #include "tests/support/MainLoopFixture.h"
 
 #include <atomic>
@@ -92,6 +93,23 @@ TEST_F(DispatchTest, BackgroundThreadCanWaitForAReplyTheMainLoopDelivers)
         gotReply = reply.wait(5);
     });
     EXPECT_TRUE(loop().runUntil([&] { return gotReply.load(); }));
+}
+
+TEST_F(DispatchTest, WorkersHandFreedMemoryBackOnceABurstOfWorkIsOver)
+{
+    // What the workers freed would otherwise stay resident for good in their arenas.
+    const std::size_t before = returnedFreedMemory();
+    std::atomic<int> ran{0};
+    for (int i = 0; i < 16; ++i)
+        globalQueue().async([&ran] {
+            std::vector<std::vector<char>> blocks(32, std::vector<char>(64 << 10, 'x'));
+            ++ran;
+        });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((ran.load() < 16 || returnedFreedMemory() == before) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    EXPECT_EQ(ran.load(), 16);
+    EXPECT_GT(returnedFreedMemory(), before);
 }
 
 TEST_F(DispatchTest, SemaphoreTimesOut)
