@@ -1,7 +1,7 @@
 // The camera player's road from a stand-in camera's stream to pictures, against its floor: the
 // same libav calls with nothing of the client around them (open the address, decode the video
 // stream on as many codec threads, convert each picture to 32-bit RGB at its size), both in real
-// time. Also the player's memory over ten minutes of a stream played faster than real time on a
+// time, one of each in turn. Also the player's memory over ten minutes of a stream played faster than real time on a
 // virtual clock.
 #include "platform/devices/MoviePlayerController.h"
 #include "platform/devices/VideoStreamDecoder.h"
@@ -10,6 +10,7 @@
 #include "platform/foundation/RunLoop.h"
 #include "server/StandInServer.h"
 
+#include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
 extern "C" {
@@ -65,19 +66,29 @@ double residentMegabytes()
     return static_cast<double>(resident) * 4096 / (1024 * 1024);
 }
 
+// The player's road: every picture of the address through its decoder. The number of pictures,
+// or -1 when the stream could not be opened.
+long decodeWithThePlayer(const std::string& url)
+{
+    platform::VideoStreamDecoder decoder(platform::MoviePlayerController::kStandardNetworkTimeoutSeconds);
+    if (!decoder.openURL(url))
+        return -1;
+    long frames = 0;
+    while (decoder.nextFrame())
+        ++frames;
+    return frames;
+}
+
 void BM_DecodeTwentySeconds(benchmark::State& state)
 {
     setUp();
     long frames = 0;
     for (auto _ : state) {
-        platform::VideoStreamDecoder decoder(platform::MoviePlayerController::kStandardNetworkTimeoutSeconds);
-        if (!decoder.openURL(recording(kDecodedSeconds))) {
+        frames = decodeWithThePlayer(recording(kDecodedSeconds));
+        if (frames < 0) {
             state.SkipWithError("the stand-in's stream did not open");
             return;
         }
-        frames = 0;
-        while (decoder.nextFrame())
-            ++frames;
     }
     state.counters["frames"] = static_cast<double>(frames);
 }
@@ -190,11 +201,20 @@ BENCHMARK(BM_PlayTenMinutesMemory)->Unit(benchmark::kMillisecond)->Iterations(1)
 
 int main(int argc, char** argv)
 {
+    const std::string against = "the same libav calls alone";
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
+    // Then the player and libav alone in turn: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&] {
+        if (reporter.ratio("BM_DecodeTwentySeconds", "BM_LibavAlone") <= 0)
+            return;
+        constexpr int kPairs = 11;
+        PairedRatio::print("live video: 20 s decoded / libav alone", "BM_DecodeTwentySeconds",
+            PairedRatio::measure([] { decodeWithThePlayer(recording(kDecodedSeconds)); },
+                [] { decodeWithLibavAlone(recording(kDecodedSeconds)); }, kPairs),
+            against, 1.2);
+    });
     std::printf("\n");
-    reporter.printRatio("live video: 20 s decoded / libav alone", "BM_DecodeTwentySeconds", "BM_LibavAlone",
-        "the same libav calls alone", 1.2);
+    reporter.printRatio("", "BM_DecodeTwentySeconds", "BM_LibavAlone", against, 1.2);
     if (g_server)
         g_server->stop();
     return 0;
