@@ -14,6 +14,7 @@ extern "C" {
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <deque>
 #include <map>
 #include <mutex>
 #include <thread>
@@ -100,7 +101,36 @@ struct VideoStreamDecoder::Context {
     AVIOContext* io = nullptr;
     std::span<const unsigned char> bytes;
     std::size_t position = 0;
+
+    // The last pictures handed out: their pixels take the next picture once nobody else holds them.
+    std::deque<std::shared_ptr<const Image>> handedOut;
 };
+
+namespace {
+
+// The player holds the picture shown and two queued behind it.
+constexpr std::size_t kPicturesKept = 4;
+
+// The surface of a picture handed out that nobody holds any more, of the size wanted. A new
+// surface for every picture is a fresh, zeroed allocation of the whole picture, which the system
+// hands out page by page again each time.
+cairo_surface_t* spareSurface(std::deque<std::shared_ptr<const Image>>& handedOut, int width, int height)
+{
+    const auto unheld = std::find_if(handedOut.begin(), handedOut.end(), [](const auto& picture) { return picture.use_count() == 1; });
+    if (unheld == handedOut.end())
+        return nullptr;
+    cairo_surface_t* surface = cairo_surface_reference((*unheld)->surface());
+    handedOut.erase(unheld);
+    // Any image still holding the pixels (a copy at another scale, say) holds a reference of the
+    // surface's own.
+    if (cairo_surface_get_reference_count(surface) == 1 && cairo_image_surface_get_width(surface) == width
+        && cairo_image_surface_get_height(surface) == height && cairo_image_surface_get_format(surface) == CAIRO_FORMAT_ARGB32)
+        return surface;
+    cairo_surface_destroy(surface);
+    return nullptr;
+}
+
+}
 
 VideoStreamDecoder::VideoStreamDecoder(double networkTimeoutSeconds, StopPredicate shouldStop)
     : m_timeout(networkTimeoutSeconds), m_clock(Clock::current()), m_shouldStop(std::move(shouldStop))
@@ -377,7 +407,9 @@ std::shared_ptr<const Image> VideoStreamDecoder::convert()
                                           width, height, AV_PIX_FMT_RGB32, SWS_BILINEAR, nullptr, nullptr, nullptr);
     if (!context.scaler)
         return nullptr;
-    cairo_surface_t* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
+    cairo_surface_t* surface = spareSurface(context.handedOut, width, height);
+    if (!surface)
+        surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, width, height);
     if (cairo_surface_status(surface) != CAIRO_STATUS_SUCCESS) {
         cairo_surface_destroy(surface);
         return nullptr;
@@ -389,6 +421,11 @@ std::shared_ptr<const Image> VideoStreamDecoder::convert()
     cairo_surface_mark_dirty(surface);
     auto image = rows == height ? Image::fromSurface(surface) : nullptr;
     cairo_surface_destroy(surface);
+    if (image) {
+        context.handedOut.push_back(image);
+        if (context.handedOut.size() > kPicturesKept)
+            context.handedOut.pop_front();
+    }
     return image;
 }
 

@@ -62,6 +62,12 @@ TEST_F(MediaPlayerTest, TheCamerasStreamShowsItsTestPictureAndMoves)
     ASSERT_TRUE(playUntil([&] { return framesShown >= shownBefore + 3; }));
     EXPECT_NE(player->currentFrame(), first);
     EXPECT_TRUE(player->error().empty());
+
+    // A picture someone still holds keeps its pixels however far the stream moves on.
+    const auto firstPixels = first->pngData();
+    ASSERT_TRUE(playUntil([&] { return framesShown >= shownBefore + 12; }));
+    EXPECT_TRUE(first->pngData() == firstPixels);
+    EXPECT_NE(player->currentFrame()->pngData(), firstPixels) << "the stream moves";
 }
 
 TEST_F(MediaPlayerTest, PlayPauseStopRunsTheStateMachine)
