@@ -73,21 +73,25 @@ private:
                 std::lock_guard lock(m_mutex);
                 --m_running;
                 m_untrimmed = true;
+                m_lastFinished = std::chrono::steady_clock::now();
             }
             m_idle.notify_all();
         }
     }
 
-    // What the tasks freed stays in the workers' arenas; once no task has come for a while after
-    // some ran, one idle worker hands it back. At rest (nothing ran since) the workers just sleep.
+    // What the tasks freed stays in the workers' arenas; once the pool has been quiet for a while
+    // after some ran (no task running, none begun), one idle worker hands it back. While tasks run
+    // the others just sleep: the one to finish last waits out the quiet.
     void waitForTask(std::unique_lock<std::mutex>& lock)
     {
         while (m_tasks.empty()) {
-            if (!m_untrimmed) {
+            if (!m_untrimmed || m_running > 0) {
                 m_cv.wait(lock);
                 continue;
             }
-            if (m_cv.wait_for(lock, kQuietBeforeReturningMemory) == std::cv_status::timeout && m_tasks.empty() && m_untrimmed) {
+            const auto quiet = m_lastFinished + kQuietBeforeReturningMemory;
+            if (m_cv.wait_until(lock, quiet) == std::cv_status::timeout && m_tasks.empty() && m_untrimmed && m_running == 0
+                && std::chrono::steady_clock::now() >= m_lastFinished + kQuietBeforeReturningMemory) {
                 m_untrimmed = false;
                 lock.unlock();
                 returnFreedMemory();
@@ -105,6 +109,7 @@ private:
     unsigned m_running = 0;
     bool m_closed = false;
     bool m_untrimmed = false;
+    std::chrono::steady_clock::time_point m_lastFinished;
 };
 
 ThreadPool& pool()

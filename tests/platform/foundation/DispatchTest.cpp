@@ -112,6 +112,39 @@ TEST_F(DispatchTest, WorkersHandFreedMemoryBackOnceABurstOfWorkIsOver)
     EXPECT_GT(returnedFreedMemory(), before);
 }
 
+TEST_F(DispatchTest, NoFreedMemoryIsHandedBackWhileATaskStillRuns)
+{
+    // Handing memory back locks every arena in turn: not while the pool works. First one task and
+    // its hand-back, so the pool starts at rest.
+    const std::size_t before = returnedFreedMemory();
+    std::atomic<bool> ran{false};
+    globalQueue().async([&ran] { ran = true; });
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    while ((!ran.load() || returnedFreedMemory() == before) && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_GT(returnedFreedMemory(), before);
+
+    // A task of 2.5 s, and a short one that ends while it runs: the quiet of the other workers
+    // is no quiet of the pool.
+    std::atomic<bool> shortOneDone{false};
+    std::atomic<bool> longOneDone{false};
+    std::size_t whileRunning = 0;
+    std::size_t atItsEnd = 0;
+    globalQueue().async([&] {
+        while (!shortOneDone.load())
+            std::this_thread::yield();
+        whileRunning = returnedFreedMemory();
+        std::this_thread::sleep_for(std::chrono::milliseconds(2500));
+        atItsEnd = returnedFreedMemory();
+        longOneDone = true;
+    });
+    globalQueue().async([&shortOneDone] { shortOneDone = true; });
+    while (!longOneDone.load() && std::chrono::steady_clock::now() < deadline + std::chrono::seconds(60))
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    ASSERT_TRUE(longOneDone.load());
+    EXPECT_EQ(atItsEnd, whileRunning);
+}
+
 TEST_F(DispatchTest, SemaphoreTimesOut)
 {
     Semaphore never;
