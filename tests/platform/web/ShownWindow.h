@@ -1,6 +1,7 @@
 #pragma once
 
 #include "platform/foundation/RunLoop.h"
+#include "tests/support/DesktopWindowFixture.h"
 
 #include <SDL.h>
 #include <glib.h>
@@ -15,14 +16,12 @@ namespace vqtest {
 // The desktop window's own image: the pixel that went to the display last.
 inline std::uint32_t shownPixel(int x, int y)
 {
-    for (Uint32 id = 1; id < 256; ++id) {
-        if (SDL_Window* shown = SDL_GetWindowFromID(id)) {
-            SDL_Surface* surface = SDL_GetWindowSurface(shown);
-            const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-            return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
-        }
-    }
-    return 0;
+    SDL_Window* shown = shownSdlWindow();
+    if (!shown)
+        return 0;
+    SDL_Surface* surface = SDL_GetWindowSurface(shown);
+    const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+    return reinterpret_cast<const std::uint32_t*>(row)[x] & 0xffffff;
 }
 
 // Runs the main loop until the pixel the window shows passes `test` or `seconds` pass. A GLib
