@@ -13,7 +13,6 @@ namespace UpdateLink {
 constexpr const char* kCannotOpenTitle = "无法打开下载地址";
 constexpr const char* kCannotOpenMessage = "这个下载地址只能在手机上打开，无法在本机打开。";
 
-bool isWebAddress(const std::string& link);
 void follow(const std::string& link, const std::function<void(const std::string& address)>& open);
 
 }

@@ -2,16 +2,20 @@
 
 #include <gtest/gtest.h>
 
-TEST(WebAddress, WebSchemesInAnyCaseWithSomethingAfterThem)
+// The one table of what counts as a web address: pages, pictures and update links all ask it.
+TEST(WebAddress, AnHttpOrHttpsAddressWithAHostAsLibcurlReadsIt)
 {
     struct Row {
         const char* address;
         bool web;
     };
     for (const auto& [address, web] : {Row{"http://example.com/a", true}, Row{"https://example.com", true},
-             Row{"HTTPS://Example.com/x", true}, Row{"Http://x", true}, Row{"https://", false}, Row{"http:/x", false},
-             Row{"ftp://example.com", false}, Row{"javascript:alert(1)", false}, Row{"file:///etc/passwd", false},
-             Row{" https://example.com", false}, Row{"", false}}) {
+             Row{"HTTPS://Example.com/x", true}, Row{"Http://x", true}, Row{"http://127.0.0.1:8080/vq/a?b=c", true},
+             Row{"https://[::1]/", true}, Row{"http://", false}, Row{"https://", false}, Row{"HTTP://", false},
+             Row{"http://example.com\\@evil.com/", false}, Row{"ftp://example.com", false},
+             Row{"javascript:alert(1)", false}, Row{"file:///etc/passwd", false}, Row{"itms-services://?a=b", false},
+             Row{"data:text/html,x", false}, Row{" https://example.com", false}, Row{"example.com", false},
+             Row{"", false}}) {
         EXPECT_EQ(platform::isWebAddress(address), web) << address;
     }
 }
