@@ -3,6 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
+#include <new>
+
 using platform::Rect;
 using platform::ui::View;
 using namespace vq;
@@ -46,15 +49,19 @@ TEST(ViewFrame, NameTagsSearchDepthFirstInSubviewOrder)
 
 TEST(ViewFrame, NameOfAGoneViewIsNotInherited)
 {
-    const View* address = nullptr;
+    // Name tags are found by the view's address. Both views are placed in one buffer, so the new
+    // one takes the gone one's address whatever the allocator (or a sanitizer's quarantine) does.
+    alignas(View) std::byte storage[sizeof(View)];
+    const auto placed = [&storage] { return std::shared_ptr<View>(new (storage) View(), [](View* v) { v->~View(); }); };
     {
-        auto gone = View::make();
+        auto gone = placed();
         setNametag(*gone, "old");
-        address = gone.get();
+        ASSERT_EQ(getNametag(*gone), "old");
     }
-    auto fresh = View::make();  // may well take the gone view's address
-    (void)address;
+    auto fresh = placed();
+    ASSERT_EQ(static_cast<void*>(fresh.get()), static_cast<void*>(storage));
     EXPECT_EQ(getNametag(*fresh), std::nullopt);
+    EXPECT_EQ(viewWithNameTag(*fresh, "old"), nullptr);
 }
 
 TEST(ViewFrame, LastSubviewOnXKeepsTheEarlierOfATie)
