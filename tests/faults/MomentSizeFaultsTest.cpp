@@ -1,5 +1,6 @@
 // Moments past what one moment may carry, sent to the stand-in server through the real HTTP
-// stack: each is refused with its reason in the parent's words and nothing reaches the feed.
+// stack: each is refused with its reason in the parent's words and nothing reaches the feed. A
+// hand-in's limits are checked at their exact edges in tests/server/ClassCircleEventsTest.cpp.
 #include "server/StandInServer.h"
 #include "tests/support/StandInServer.h"
 
@@ -84,13 +85,7 @@ INSTANTIATE_TEST_SUITE_P(Moments, MomentSizeFaultTest, ::testing::Values(
     OversizedMoment{"TextOfSixHundredAndOneCharacters", "/vq/moments", Json{{"content", characters(601)}}, "内容不能超过600字"},
     OversizedMoment{"TextOfEighteenMegabytes", "/vq/moments", Json{{"content", std::string(18 * 1024 * 1024, 'x')}}, "内容不能超过600字"},
     OversizedMoment{"TenPhotos", "/vq/moments", Json{{"images", photos(10)}}, "图片不能超过9张"},
-    OversizedMoment{"APhotoIdOfAMegabyte", "/vq/moments", Json{{"images", photos(1, 1024 * 1024)}}, "图片地址过长"},
-    OversizedMoment{"AHandInOfSixHundredAndOneCharacters", "/vq/familyactivities/homework", Json{{"content", characters(601)}},
-        "内容不能超过600字"},
-    OversizedMoment{"AHandInOfTenPhotos", "/vq/familyactivities/homework", Json{{"images", photos(10)}}, "图片不能超过9张"},
-    OversizedMoment{"AHandInPhotoIdOfAMegabyte", "/vq/familyactivities/homework", Json{{"images", photos(1, 1024 * 1024)}},
-        "图片地址过长"},
-    OversizedMoment{"AHandInOfNoMediaKind", "/vq/familyactivities/homework", Json{{"resource_type", "2"}}, "参数错误"}),
+    OversizedMoment{"APhotoIdOfAMegabyte", "/vq/moments", Json{{"images", photos(1, 1024 * 1024)}}, "图片地址过长"}),
     [](const auto& testInfo) { return testInfo.param.name; });
 
 TEST_F(MomentSizeFaultTest, AMomentAtTheLimitsIsPosted)
