@@ -149,9 +149,10 @@ void EquipmentBindingSuccessViewController::removeBinding()
                                                   : (m_bindingResultmodel ? deviceTypeOf(m_bindingResultmodel->device_type) : 0);
     interface.type = deviceTypeText(type);
 
+    // The unbinding is the parent's own act: its failure is said even when the screen has gone
+    // (over the key window then); only going back to the list is the screen's step.
     std::weak_ptr<EquipmentBindingSuccessViewController> weak =
         std::static_pointer_cast<EquipmentBindingSuccessViewController>(shared_from_this());
-    auto strong = std::static_pointer_cast<EquipmentBindingSuccessViewController>(shared_from_this());
     MyEquipmentBusiness::removeMyEquipmentFromServerWithInterface(interface,
         [weak](const RequestBaseResult&) {
             auto self = weak.lock();
@@ -160,7 +161,10 @@ void EquipmentBindingSuccessViewController::removeBinding()
             self->backToDeviceList();
             Hub::showSuccess(kTextUnbound, self->view());
         },
-        [strong](const std::optional<std::string>&) { Hub::showError(kTextUnbindFailed, strong->view()); });
+        [weak](const std::optional<std::string>&) {
+            const auto self = weak.lock();
+            Hub::showError(kTextUnbindFailed, self ? self->view() : nullptr);
+        });
 }
 
 }

@@ -217,6 +217,22 @@ TEST_F(DevicePageTest, AFailedUnbindingOrNoNetworkKeepsThePage)
     EXPECT_EQ(stub().requestLog().entriesFor(vq::kPathDevice).size(), before);
 }
 
+// The unbinding is the parent's own act: a failure that comes after they left the page is still
+// said, over the window, and the page is not kept alive waiting for the reply.
+TEST_F(DevicePageTest, AnUnbindingThatFailsAfterThePageWasLeftIsStillSaid)
+{
+    auto page = openPage(deviceOf(devicePage().c_str(), "W100200", "1"), "小米手表");
+    stub().forceReply(vq::kPathDevice, forced(R"({"return_code":"1","error_msg":"设备离线"})"));
+    page->removeBinding();
+    navigation->popViewController(false);
+    const std::weak_ptr<vq::EquipmentBindingSuccessViewController> left = page;
+    page.reset();
+    ASSERT_TRUE(loop().runUntil([&] { return platform::ui::ProgressHUD::HUDForView(window) != nullptr; }));
+    EXPECT_EQ(platform::ui::ProgressHUD::HUDForView(window)->labelText(), "解除失败");
+    settle();
+    EXPECT_TRUE(left.expired());
+}
+
 TEST_F(DevicePageTest, WithoutABaseAddressNothingLoadsAndAReloadAfterAFailureShowsThePage)
 {
     auto page = openPage(deviceOf("", "W100200", "1"), "小米手表");
