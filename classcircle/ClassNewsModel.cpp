@@ -1,7 +1,7 @@
 #include "classcircle/ClassNewsModel.h"
 
 #include "classcircle/MomentScreen.h"
-#include "core/util/UIHelpers.h"
+#include "classcircle/TempClassNewsImages.h"
 #include "ui/ZKTextView.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 #include "classcircle/Keys.h"
 #include "classcircle/MomentAddresses.h"
 #include "classcircle/MomentScreen.h"
-#include "core/util/UIHelpers.h"
+#include "classcircle/TempClassNewsImages.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ImageViewWebCache.h"
