@@ -26,6 +26,10 @@ public:
     bool start()
     {
         m_server.set_keep_alive_max_count(1000000);
+        // A reply goes out in more than one write: on a kept connection Nagle's algorithm would
+        // hold the last until the client's delayed acknowledgement (up to 40 ms). Accepted
+        // connections take this from the listening socket.
+        m_server.set_tcp_nodelay(true);
         m_server.set_keep_alive_timeout(60);
         auto handler = [this](const httplib::Request& request, httplib::Response& response) {
             {

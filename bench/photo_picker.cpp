@@ -28,6 +28,7 @@
 #include "shell/AlbumPicker.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/TabBarViewController.h"
+#include "ui/ZKTextView.h"
 #include "platform/testing/ScreenTester.h"
 
 #include "bench/BenchRow.h"
@@ -126,6 +127,7 @@ struct RoadFigures {
     double peakGrowthMb = 0;
     double restGrowthMb = 0;
     bool sent = true;
+    std::string unsent;
 };
 
 RoadFigures& roadFigures()
@@ -298,6 +300,15 @@ bool showsEveryThumbnail(const vq::PublishActivityViewController& page)
     return shown == PhoneFolder::kPhonePhotos && page.photos().size() == PhoneFolder::kPhonePhotos;
 }
 
+// A moment's text in sight in the feed (its rich text view, which no label carries).
+bool feedShows(const platform::testing::ScreenTester& tester, const std::string& text)
+{
+    for (const auto& view : tester.findAllOfType<vq::ZKTextView>())
+        if (view->newString().find(text) != std::string::npos || view->oldString().find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
 // The publish page the tab shell presented, once it is in the window.
 std::shared_ptr<vq::PublishActivityViewController> publishPageShown(const vq::TabBarViewController& shell)
 {
@@ -368,11 +379,20 @@ void BM_NinePhonePhotosToPublishPage(benchmark::State& state)
         const std::size_t sentBefore = road.postsSent();
         page->textView()->setText(caption);
         page.reset();
-        const bool sent = tester.tap("发送") && frames.until([&] {
-            return road.postsSent() > sentBefore && vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty()
-                && !shell->presentedViewController() && tester.showsTextContaining(caption);
+        const bool tappedSend = tester.tap("发送");
+        const bool reached = tappedSend && frames.until([&] {
+            return road.postsSent() > sentBefore && vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty();
         }, 120);
-        figures.sent = figures.sent && sent;
+        const bool inFeed = reached && frames.until([&] { return !shell->presentedViewController() && feedShows(tester, caption); }, 30);
+        if (reached && !inFeed) {
+            std::fprintf(stderr, "bench_photo_picker: the screen shows (%s presented):", shell->presentedViewController() ? "a screen" : "nothing");
+            for (const auto& text : tester.visibleTexts())
+                std::fprintf(stderr, " [%s]", text.c_str());
+            std::fprintf(stderr, "\n");
+        }
+        if (!inFeed)
+            figures.unsent = !tappedSend ? "发送 not tapped" : !reached ? "the post did not reach the server" : "the feed did not show the post";
+        figures.sent = figures.sent && inFeed;
         figures.peakGrowthMb = std::max(figures.peakGrowthMb, (vqbench::peakResidentKb() - before) / 1024);
         frames.until([] { return false; }, 10);
         figures.restGrowthMb = std::max(figures.restGrowthMb, (vqbench::residentKb() - before) / 1024);
@@ -423,8 +443,8 @@ int main(int argc, char** argv)
             " ms", 1);
     }
     if (!road.sent) {
-        benchrow::printMissing("nine phone photos: peak resident growth from the picker to the post sent", "not sent");
-        benchrow::printMissing("nine phone photos: resident growth 10 s after the post is sent", "not sent");
+        benchrow::printMissing("nine phone photos: peak resident growth from the picker to the post sent", road.unsent);
+        benchrow::printMissing("nine phone photos: resident growth 10 s after the post is sent", road.unsent);
     } else {
         benchrow::printJudged("nine phone photos: peak resident growth from the picker to the post sent", "-", road.peakGrowthMb, 150, " MB", 1);
         benchrow::printJudged("nine phone photos: resident growth 10 s after the post is sent", "-", road.restGrowthMb, 20, " MB", 1);

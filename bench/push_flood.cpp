@@ -9,6 +9,7 @@
 #include "bench/ClientScreens.h"
 #include "bench/RatioReporter.h"
 #include "bench/SignedInDataFolder.h"
+#include "bench/WindowLoop.h"
 
 #include "core/Keys.h"
 #include "core/net/VersionHosts.h"
@@ -50,6 +51,8 @@ constexpr const char* kRow = "push flood: the longest frame gap while 5,000 push
 struct Flood {
     double longestGapMs = 0;
     int framesShown = 0;
+    int framesAtRest = 0;
+    double longestGapAtRestMs = 0;
     int sent = 0;
     double seconds = 0;
     bool measured = false;
@@ -122,6 +125,8 @@ void BM_PushFloodFrames(benchmark::State& state)
         state.SkipWithError(("no window: " + why).c_str());
         return;
     }
+    // The window is the loop's event source, as in the client: it paints the frames.
+    RunLoop::main().setEventSource(display.get());
     vq::server::StandInServer server((fs::path(VQ_SOURCE_DIR) / "server" / "fixtures").string());
     SignedInDataFolder data("vq-push-flood");
     if (!server.start(0) || !data.prepare(server.baseUrl(), server)) {
@@ -154,7 +159,11 @@ void BM_PushFloodFrames(benchmark::State& state)
         return;
     }
     FrameClock clock(*display, *delegate->window());
-    loop.runUntil([] { return false; }, 1);
+    // A second at rest first: the frames the window shows without pushes, for comparison.
+    clock.startCounting();
+    vqbench::runWindowUntil([] { return false; }, 1);
+    g_flood.framesAtRest = clock.frames();
+    g_flood.longestGapAtRestMs = clock.longestGapMs();
 
     for (auto _ : state) {
         std::atomic<int> sent{0};
@@ -170,9 +179,9 @@ void BM_PushFloodFrames(benchmark::State& state)
             }
         });
         // Handled: all sent, none waiting in the channel, and the loop with nothing queued on
-        // ten looks in a row (a frame apart) besides the frames themselves.
+        // ten looks in a row (5 ms apart).
         int quiet = 0;
-        const bool handled = loop.runUntil([&] {
+        const bool handled = vqbench::runWindowUntil([&] {
             if (sent < kPushes || server.pushChannel().queued(kChild) > 0) {
                 quiet = 0;
                 return false;
@@ -220,8 +229,9 @@ int main(int argc, char** argv)
         benchrow::printMissing(kRow, "not measured");
         return 0;
     }
-    std::printf("push flood: %d pushes handled in %.1f s, %d frames shown, longest gap %.1f ms\n", g_flood.sent, g_flood.seconds,
-        g_flood.framesShown, g_flood.longestGapMs);
+    std::printf("push flood: %d pushes handled in %.1f s, %d frames shown, longest gap %.1f ms (the second before at rest: %d frames, "
+                "longest gap %.1f ms)\n",
+        g_flood.sent, g_flood.seconds, g_flood.framesShown, g_flood.longestGapMs, g_flood.framesAtRest, g_flood.longestGapAtRestMs);
     benchrow::print(kRow, "-, wall clock", benchrow::figure(g_flood.longestGapMs, " ms", 1) + " (" + std::to_string(g_flood.framesShown)
         + " frames in " + benchrow::figure(g_flood.seconds, " s", 1) + ")", "50 ms", benchrow::verdict(g_flood.longestGapMs <= 50));
     return 0;

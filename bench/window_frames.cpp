@@ -17,6 +17,7 @@
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
 #include "bench/RatioReporter.h"
+#include "bench/WindowLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -75,6 +76,8 @@ struct WindowedFeed {
         table->reloadData();
         window->layoutIfNeeded();
         display->present();
+        // The loop's event source, as in the client: it reads the X input and paints the frames.
+        RunLoop::main().setEventSource(display.get());
     }
 
     std::unique_ptr<display::DesktopWindow> display;
@@ -89,8 +92,9 @@ WindowedFeed& windowed()
     return instance;
 }
 
-// One drag up the feed: each step moves the pointer 6 pixels (3 points) through the X server and
-// waits for the window's next frame. The last frame's time is the window's own record of it.
+// One drag up the feed: each step moves the pointer 6 pixels (3 points) through the X server once
+// the display's interval since the last frame has passed (so the step's frame is due at once), and
+// is timed until the window has shown that frame, by the window's own record of it.
 void BM_DragFeedFrames(benchmark::State& state)
 {
     auto& w = windowed();
@@ -98,11 +102,9 @@ void BM_DragFeedFrames(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
-    auto& loop = RunLoop::main();
     for (auto _ : state) {
         w.table->setContentOffset({0, 0});
-        loop.runUntilIdle(1);
-        w.display->present();
+        vqbench::runWindowUntil([] { return false; }, 0.2);
         auto pointer = XTestWheel::overWindow(0.92);
         if (!pointer) {
             state.SkipWithError("no XTest on the display");
@@ -112,14 +114,16 @@ void BM_DragFeedFrames(benchmark::State& state)
         // Past the touch's slop first: until the drag has begun, a move changes nothing on screen.
         for (int step = 0; step < 4; ++step) {
             pointer->moveBy(0, -6);
-            loop.runUntil([] { return false; }, 0.05);
+            vqbench::runWindowUntil([] { return false; }, 0.05);
         }
         for (int step = 1; step <= kDragSteps; ++step) {
             const auto shownBefore = w.display->lastFrameShown();
+            vqbench::runWindowUntil([&] { return std::chrono::steady_clock::now() - w.display->lastFrameShown() > std::chrono::microseconds(17000); }, 1);
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = threadCpuMilliseconds();
             pointer->moveBy(0, -6);
-            if (!loop.runUntil([&] { return w.display->lastFrameShown() != shownBefore; }, 2)) {
+            if (!vqbench::runWindowUntil([&] { return w.display->lastFrameShown() > start && w.display->lastFrameShown() != shownBefore; }, 2)) {
+                pointer->press(false);
                 state.SkipWithError("a drag step showed no frame");
                 return;
             }
@@ -127,7 +131,7 @@ void BM_DragFeedFrames(benchmark::State& state)
             g_feedFramesCpu.milliseconds.push_back(threadCpuMilliseconds() - cpuStart);
         }
         pointer->press(false);
-        loop.runUntilIdle(1);
+        vqbench::runWindowUntil([] { return false; }, 0.2);
     }
     state.SetItemsProcessed(state.iterations() * kDragSteps);
 }
