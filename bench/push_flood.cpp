@@ -86,7 +86,8 @@ public:
     {
         m_longest = 0;
         m_frames = 0;
-        m_lastShown = m_display.lastFrameShown();
+        // From now: the window may have had nothing to show for a while before.
+        m_lastShown = std::max(m_display.lastFrameShown(), std::chrono::steady_clock::now());
     }
     double longestGapMs() const { return m_longest; }
     int frames() const { return m_frames; }
