@@ -108,7 +108,7 @@ int main(int argc, char** argv)
     const double aim = 2.0;
     const std::string against = "the floor program (sqlite3 open, plists read, a line of Chinese laid out and painted with Pango, PNG written)";
     RatioReporter reporter;
-    // Then a client and a bare process in turn: load from the rest of the machine falls on both.
+    // Then the client and the floor program in turn: load from the rest of the machine falls on both.
     reporter.runBenchmarks(&argc, argv, [&] {
         if (reporter.ratio("BM_ClientColdStart", "BM_FloorProgram") <= 0)
             return;
