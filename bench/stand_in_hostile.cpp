@@ -234,7 +234,7 @@ void BM_TwentyUploadsOf10MbThenOf7Mb(benchmark::State& state)
 
 BENCHMARK(BM_ConfigurationOnAnIdleServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfigurationWhile1100PollsWait)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_TwentyUploadsOf10MbThenOf7Mb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TwentyUploadsOf10MbThenOf7Mb)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 
 }
 
