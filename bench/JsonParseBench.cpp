@@ -86,10 +86,10 @@ BENCHMARK(BM_PlainRecords)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv)
 {
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-
-    std::printf("\n");
-    reporter.printRatio("JSON decode, keys / nlohmann", "BM_OursKeys", "BM_PlainKeys", "nlohmann::json::parse", 1.5);
-    reporter.printRatio("JSON decode, records / nlohmann", "BM_OursRecords", "BM_PlainRecords", "nlohmann::json::parse", 1.5);
+    // Each ratio from runs of the two in turn: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        reporter.printPaired("JSON decode, keys / nlohmann", "BM_OursKeys", "BM_PlainKeys", "nlohmann::json::parse", 1.5);
+        reporter.printPaired("JSON decode, records / nlohmann", "BM_OursRecords", "BM_PlainRecords", "nlohmann::json::parse", 1.5);
+    });
     return 0;
 }

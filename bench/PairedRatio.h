@@ -31,8 +31,15 @@ public:
     // first use of fonts or connections).
     static Figure measure(const std::function<void()>& ours, const std::function<void()>& floor, int pairs)
     {
-        time(ours);
-        time(floor);
+        return measureTimed([&ours] { return time(ours); }, [&floor] { return time(floor); }, pairs);
+    }
+
+    // As measure(), for samples that time themselves (a whole benchmark run, its time per
+    // iteration in seconds; 0 or less when it could not run).
+    static Figure measureTimed(const std::function<double()>& ours, const std::function<double()>& floor, int pairs)
+    {
+        ours();
+        floor();
         std::vector<double> ratios;
         std::vector<double> ourTimes;
         std::vector<double> floors;
@@ -41,14 +48,15 @@ public:
             double oursTime = 0;
             double floorTime = 0;
             if (i % 2 == 0) {
-                oursTime = time(ours);
-                floorTime = time(floor);
+                oursTime = ours();
+                floorTime = floor();
             } else {
-                floorTime = time(floor);
-                oursTime = time(ours);
+                floorTime = floor();
+                oursTime = ours();
             }
-            if (floorTime > 0)
-                ratios.push_back(oursTime / floorTime);
+            if (floorTime <= 0 || oursTime <= 0)
+                continue;
+            ratios.push_back(oursTime / floorTime);
             ourTimes.push_back(oursTime * 1000);
             floors.push_back(floorTime * 1000);
         }

@@ -2,14 +2,24 @@
 
 #include "BenchLoad.h"
 #include "BenchRow.h"
+#include "PairedRatio.h"
 
 #include <benchmark/benchmark.h>
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <map>
 #include <string>
+#include <string_view>
 #include <vector>
+
+namespace benchmark {
+// The library's command-line settings (exported by it, not declared in its header): the runs in
+// turn below are single runs, whatever the command line asked of the first.
+extern int32_t FLAGS_benchmark_repetitions;
+extern double FLAGS_benchmark_min_time;
+}
 
 // The console report, plus each benchmark's real time per iteration (the median of its
 // repetitions, when repeated), so a benchmark program can print its ratios to its floor once the
@@ -102,7 +112,56 @@ public:
             benchrow::printJudged(row, timeText(floor), value, aim, "x");
     }
 
+    // One ratio row from whole runs of the two benchmarks in turn (ours, the floor, then the floor,
+    // ours, ...), each run `minSeconds` long, `pairs` pairs; printed as PairedRatio::print does.
+    // Call it from runBenchmarks' `afterwards`. A side that did not run in the first pass (filtered
+    // out) leaves the row unmeasured.
+    void printPaired(const std::string& row, const std::string& ours, const std::string& floor, const std::string& against, double aim,
+                     int pairs = 11, double minSeconds = 0.05) const
+    {
+        if (ratio(ours, floor) <= 0) {
+            std::printf("%-28s not measured (%s or %s did not run)\n", ours.c_str(), ours.c_str(), floor.c_str());
+            benchrow::printMissing(row, "not measured");
+            return;
+        }
+        const auto repetitions = benchmark::FLAGS_benchmark_repetitions;
+        const auto minTime = benchmark::FLAGS_benchmark_min_time;
+        benchmark::FLAGS_benchmark_repetitions = 1;
+        benchmark::FLAGS_benchmark_min_time = minSeconds;
+        const auto figure = PairedRatio::measureTimed([&] { return runOnce(ours); }, [&] { return runOnce(floor); }, pairs);
+        benchmark::FLAGS_benchmark_repetitions = repetitions;
+        benchmark::FLAGS_benchmark_min_time = minTime;
+        PairedRatio::print(row, ours, figure, against, aim);
+    }
+
 private:
+    // Keeps the seconds per iteration of the one run it is given; prints nothing.
+    class Silent : public benchmark::BenchmarkReporter {
+    public:
+        bool ReportContext(const Context&) override { return true; }
+        void ReportRuns(const std::vector<Run>& runs) override
+        {
+            for (const auto& run : runs)
+                if (!run.error_occurred && run.run_type == Run::RT_Iteration)
+                    seconds = run.GetAdjustedRealTime() / benchmark::GetTimeUnitMultiplier(run.time_unit);
+        }
+        double seconds = 0;
+    };
+
+    // One run of the benchmark of that name alone; its seconds per iteration (0: it did not run).
+    static double runOnce(const std::string& name)
+    {
+        std::string pattern = "^";
+        for (const char c : name) {
+            if (std::string_view("\\^$.|?*+()[]{}").find(c) != std::string_view::npos)
+                pattern += '\\';
+            pattern += c;
+        }
+        Silent silent;
+        benchmark::RunSpecifiedBenchmarks(&silent, pattern + "(/|$)");
+        return silent.seconds;
+    }
+
     // Under its full name and under the name its code gives it (function and arguments), so a
     // lookup does not depend on the attributes the library appends (iterations:20, real_time, ...).
     void keep(const Run& run)

@@ -1,7 +1,7 @@
 #pragma once
 
-// Wheel notches sent through the X server (its XTest extension), so a notch travels the road a
-// parent's does: server, socket, SDL's event reading, the client's loop. Include last: Xlib's
+// Wheel notches and mouse drags sent through the X server (its XTest extension), so they travel
+// the road a parent's do: server, socket, SDL's event reading, the client's loop. Include last: Xlib's
 // macros (None, Bool, Status) must not reach the headers after it.
 #include <SDL.h>
 #include <X11/Xlib.h>
@@ -12,9 +12,10 @@
 
 class XTestWheel {
 public:
-    // On DISPLAY, with the pointer moved over the program's SDL window; none when the server has
-    // no XTest or there is no window.
-    static std::unique_ptr<XTestWheel> overWindow()
+    // On DISPLAY, with the pointer moved over the program's SDL window (across the middle, at
+    // `across` of the part of the window the screen shows, from its top); none when the server
+    // has no XTest or there is no window.
+    static std::unique_ptr<XTestWheel> overWindow(double across = 0.5)
     {
         Display* display = XOpenDisplay(nullptr);
         if (!display)
@@ -34,9 +35,11 @@ public:
         const int screenWidth = DisplayWidth(display, DefaultScreen(display));
         const int screenHeight = DisplayHeight(display, DefaultScreen(display));
         const int right = std::min(x + width, screenWidth), bottom = std::min(y + height, screenHeight);
-        XTestFakeMotionEvent(display, DefaultScreen(display), (std::max(x, 0) + right) / 2, (std::max(y, 0) + bottom) / 2, CurrentTime);
+        const int pointerX = (std::max(x, 0) + right) / 2;
+        const int pointerY = std::max(y, 0) + static_cast<int>((bottom - std::max(y, 0)) * across);
+        XTestFakeMotionEvent(display, DefaultScreen(display), pointerX, pointerY, CurrentTime);
         XSync(display, False);
-        return std::unique_ptr<XTestWheel>(new XTestWheel(display));
+        return std::unique_ptr<XTestWheel>(new XTestWheel(display, pointerX, pointerY));
     }
 
     ~XTestWheel() { XCloseDisplay(m_display); }
@@ -52,11 +55,31 @@ public:
         XFlush(m_display);
     }
 
+    // The left button pressed or released where the pointer is, sent at once.
+    void press(bool down)
+    {
+        XTestFakeButtonEvent(m_display, 1, down ? True : False, CurrentTime);
+        XFlush(m_display);
+    }
+
+    // The pointer moved by that many screen pixels, sent at once.
+    void moveBy(int dx, int dy)
+    {
+        m_x += dx;
+        m_y += dy;
+        XTestFakeMotionEvent(m_display, DefaultScreen(m_display), m_x, m_y, CurrentTime);
+        XFlush(m_display);
+    }
+
 private:
-    explicit XTestWheel(Display* display)
+    XTestWheel(Display* display, int x, int y)
         : m_display(display)
+        , m_x(x)
+        , m_y(y)
     {
     }
 
     Display* m_display;
+    int m_x;
+    int m_y;
 };

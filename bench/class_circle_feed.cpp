@@ -3,7 +3,8 @@
 // decoding the same JSON with nlohmann alone (the floor); the merge and write-back alone must stay
 // under 5 ms. (2) Scrolling: laying out and painting the visible rows of a 200-moment feed at a new
 // offset (reused cells, rich text, photo grids from the image cache), against painting the same
-// rows directly with Cairo and Pango (the floor; aim at most 2x), and the resident memory over
+// rows directly with Cairo and Pango (the floor, painting the layouts it kept; aim at most 2x),
+// the two run in turn, and the resident memory over
 // 1,000 scrolls, which must not grow with them.
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsTableViewCell.h"
@@ -36,7 +37,9 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <string>
+#include <tuple>
 #include <unistd.h>
 
 namespace {
@@ -162,19 +165,30 @@ void BM_ScrollFeedMemory(benchmark::State& state)
         state.counters["growth_per_1000_after_kb"] = (residentKb() - atThousand) * 1000.0 / static_cast<double>(scrolls - 1000);
 }
 
+// A text laid out once and kept, as a careful Cairo program keeps its layouts (and as the table's
+// floor does): the floor paints kept layouts, the client its cached ones.
+PangoLayout* keptLayout(const std::string& text, const Font& font, double width)
+{
+    static std::map<std::tuple<std::string, double, bool, double>, PangoLayout*> layouts;
+    auto& layout = layouts[{text, font.pointSize(), font.isBold(), width}];
+    if (!layout) {
+        layout = pango_layout_new(TextLayout::context());
+        PangoFontDescription* desc = TextLayout::describe(font);
+        pango_layout_set_font_description(layout, desc);
+        pango_font_description_free(desc);
+        pango_layout_set_text(layout, text.c_str(), -1);
+        pango_layout_set_width(layout, static_cast<int>(width * PANGO_SCALE));
+        pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    }
+    return layout;
+}
+
 void showText(cairo_t* cr, const std::string& text, const Font& font, Color color, Rect rect)
 {
-    PangoLayout* layout = pango_layout_new(TextLayout::context());
-    PangoFontDescription* desc = TextLayout::describe(font);
-    pango_layout_set_font_description(layout, desc);
-    pango_font_description_free(desc);
-    pango_layout_set_text(layout, text.c_str(), -1);
-    pango_layout_set_width(layout, static_cast<int>(rect.width() * PANGO_SCALE));
-    pango_layout_set_wrap(layout, PANGO_WRAP_CHAR);
+    PangoLayout* layout = keptLayout(text, font, rect.width());
     cairo_set_source_rgba(cr, color.red, color.green, color.blue, color.alpha);
     cairo_move_to(cr, rect.x(), rect.y());
     pango_cairo_show_layout(cr, layout);
-    g_object_unref(layout);
 }
 
 void fill(cairo_t* cr, Rect r, Color c)
@@ -247,9 +261,11 @@ BENCHMARK(BM_ScrollFeedMemory)->Unit(benchmark::kMillisecond)->Iterations(6000)-
 int main(int argc, char** argv)
 {
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-    reporter.printRatio("feed pull-down / nlohmann decode", "BM_PullDown", "BM_PullDownFloor", "vs decoding with nlohmann alone", 0);
-    reporter.printRatio("feed scroll repaint / direct Cairo", "BM_ScrollFeed", "BM_ScrollFeedFloor", "vs painting with Cairo/Pango directly", 2.0);
+    // Each ratio from runs of the two in turn: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        reporter.printPaired("feed pull-down / nlohmann decode", "BM_PullDown", "BM_PullDownFloor", "vs decoding with nlohmann alone", 0);
+        reporter.printPaired("feed scroll repaint / direct Cairo", "BM_ScrollFeed", "BM_ScrollFeedFloor", "vs painting with Cairo/Pango directly", 2.0);
+    });
     const double merge = reporter.time("BM_MergeAndWriteBack");
     if (merge > 0)
         std::printf("%-28s %.2f ms (aim under 5 ms) %s\n", "BM_MergeAndWriteBack", merge, merge < 5 ? "ok" : "OVER");

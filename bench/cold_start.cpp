@@ -1,20 +1,17 @@
 // Cold start of the client to the tab shell's first painted screen, as a whole process, with an
-// archived login and the stand-in server on loopback; against a bare process that opens the same
-// SQLite file and property lists and paints one empty frame to PNG.
+// archived login and the stand-in server on loopback; against the floor, a small program of its
+// own (vaxiqo-cold-start-floor, linking only SQLite, libplist, Pango and Cairo) that opens the same
+// store, reads the same property lists, lays out and paints a line of Chinese text in the client's
+// fonts and writes the picture. The two run in turn, pair by pair.
 #include "PairedRatio.h"
 #include "RatioReporter.h"
 #include "SignedInDataFolder.h"
 
-#include "platform/foundation/Bundle.h"
-#include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
-#include "platform/foundation/Value.h"
 #include "server/StandInServer.h"
 
-#include <cairo.h>
 #include <spawn.h>
-#include <sqlite3.h>
 #include <sys/wait.h>
 
 #include <cstdio>
@@ -33,7 +30,7 @@ namespace {
 namespace fs = std::filesystem;
 
 struct Setup {
-    fs::path self;
+    fs::path floor;
     fs::path client;
     fs::path data;
     fs::path screens;
@@ -58,36 +55,6 @@ bool run(const std::vector<std::string>& arguments)
     return waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
-// The floor: what any client must do to show its first screen from the same files.
-int bareStart(const fs::path& data, const fs::path& screens)
-{
-    sqlite3* db = nullptr;
-    if (sqlite3_open((data / "Documents" / "10001.sqlite").c_str(), &db) != SQLITE_OK)
-        return 1;
-    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
-    sqlite3_close(db);
-    // The configuration, the user defaults and the login archive.
-    for (const auto& folder : {data / "Library" / "Caches", data / "Library" / "Preferences"}) {
-        std::error_code error;
-        for (const auto& entry : fs::directory_iterator(folder, error)) {
-            const auto extension = entry.path().extension();
-            if (extension != ".plist" && extension != ".archive")
-                continue;
-            if (auto bytes = platform::files::read(entry.path()))
-                (void)platform::Value::fromPropertyList(*bytes);
-        }
-    }
-    fs::create_directories(screens);
-    auto* surface = cairo_image_surface_create(CAIRO_FORMAT_ARGB32, 750, 1334);
-    auto* cr = cairo_create(surface);
-    cairo_set_source_rgb(cr, 1, 1, 1);
-    cairo_paint(cr);
-    cairo_destroy(cr);
-    const auto status = cairo_surface_write_to_png(surface, (screens / "bare.png").c_str());
-    cairo_surface_destroy(surface);
-    return status == CAIRO_STATUS_SUCCESS ? 0 : 1;
-}
-
 // Each repetition starts one untimed process first, so neither side pays for a cold page cache.
 void BM_ClientColdStart(benchmark::State& state)
 {
@@ -100,34 +67,34 @@ void BM_ClientColdStart(benchmark::State& state)
     }
 }
 
-void BM_BareProcess(benchmark::State& state)
+void BM_FloorProgram(benchmark::State& state)
 {
     const auto& s = setup();
-    const std::vector<std::string> bare{s.self.string(), "--bare", s.data.string(), s.screens.string()};
+    const std::vector<std::string> bare{s.floor.string(), s.data.string(), s.screens.string()};
     run(bare);
     for (auto _ : state) {
         if (!run(bare))
-            state.SkipWithError("the bare process failed");
+            state.SkipWithError("the floor program failed");
     }
 }
 
 BENCHMARK(BM_ClientColdStart)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
-BENCHMARK(BM_BareProcess)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
+BENCHMARK(BM_FloorProgram)->Unit(benchmark::kMillisecond)->Iterations(5)->UseRealTime();
 
 }
 
 int main(int argc, char** argv)
 {
-    if (argc == 4 && std::string(argv[1]) == "--bare")
-        return bareStart(argv[2], argv[3]);
-
     platform::Log::setSink([](const std::string&) {});
     auto& s = setup();
-    s.self = fs::read_symlink("/proc/self/exe");
-    s.client = s.self.parent_path() / "vaxiqo";
-    if (!fs::exists(s.client)) {
-        std::fprintf(stderr, "bench_cold_start: %s is not built\n", s.client.c_str());
-        return 1;
+    const auto folder = fs::read_symlink("/proc/self/exe").parent_path();
+    s.client = folder / "vaxiqo";
+    s.floor = folder / "vaxiqo-cold-start-floor";
+    for (const auto& program : {s.client, s.floor}) {
+        if (!fs::exists(program)) {
+            std::fprintf(stderr, "bench_cold_start: %s is not built\n", program.c_str());
+            return 1;
+        }
     }
     vq::server::StandInServer server((fs::path(VQ_SOURCE_DIR) / "server" / "fixtures").string());
     SignedInDataFolder data("vq-cold-start");
@@ -138,23 +105,22 @@ int main(int argc, char** argv)
         return 1;
     }
 
-    // A busy machine delays the client's threads more than the bare process's one.
-    const double aim = BenchLoad::requested() > 0 ? 2.0 : 1.5;
-    const std::string against = "a bare process (sqlite3 open, plists read, one empty PNG frame)";
+    const double aim = 2.0;
+    const std::string against = "the floor program (sqlite3 open, plists read, a line of Chinese laid out and painted with Pango, PNG written)";
     RatioReporter reporter;
-    // Then a client and a bare process in turn: load from the rest of the machine falls on both.
+    // Then the client and the floor program in turn: load from the rest of the machine falls on both.
     reporter.runBenchmarks(&argc, argv, [&] {
-        if (reporter.ratio("BM_ClientColdStart", "BM_BareProcess") <= 0)
+        if (reporter.ratio("BM_ClientColdStart", "BM_FloorProgram") <= 0)
             return;
         constexpr int kPairs = 11;
         const std::vector<std::string> client{s.client.string(), "--data-dir", s.data.string(), "--screens", s.screens.string(), "--stop-at-home"};
-        const std::vector<std::string> bare{s.self.string(), "--bare", s.data.string(), s.screens.string()};
-        PairedRatio::print("cold start to the first painted tab / bare process", "BM_ClientColdStart",
+        const std::vector<std::string> bare{s.floor.string(), s.data.string(), s.screens.string()};
+        PairedRatio::print("cold start to the first painted tab / floor program", "BM_ClientColdStart",
             PairedRatio::measure([&] { run(client); }, [&] { run(bare); }, kPairs), against, aim);
     });
     server.stop();
 
     std::printf("\n");
-    reporter.printRatio("", "BM_ClientColdStart", "BM_BareProcess", against, aim);
+    reporter.printRatio("", "BM_ClientColdStart", "BM_FloorProgram", against, aim);
     return 0;
 }

@@ -2,9 +2,11 @@
 // first painted frame (aim: under 200 ms), the same until every visible thumbnail has arrived
 // from the workers, and a pick up to the next frame (aim: one frame, 16.7 ms), in wall time.
 // Thumbnails start cold on every open. Then the publish road with nine photos as a phone takes
-// them (4032 x 3024, EXIF orientation 6), against the stand-in server: "完成" to the publish page
-// shown with every thumbnail (wall time, aim 1 s), the peak resident growth from the picker to
-// the post sent (aim 150 MB) and the resident growth ten seconds after (aim 20 MB).
+// them (4032 x 3024, EXIF orientation 6), against the stand-in server, in the client's tab shell
+// with its feed, painted as the window paints: "完成" to the publish page's first frame (aim: one
+// frame, 16.7 ms) and to the page showing every thumbnail (aim 1 s), wall time; the peak resident
+// growth from the picker to the post sent and shown in the feed (aim 150 MB) and the resident
+// growth ten seconds after (aim 20 MB).
 #include "classcircle/PublishActivityViewController.h"
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
@@ -25,8 +27,12 @@
 #include "server/StandInServer.h"
 #include "shell/AlbumPicker.h"
 #include "shell/MainNavigationViewController.h"
+#include "shell/TabBarViewController.h"
+#include "ui/ZKTextView.h"
+#include "platform/testing/ScreenTester.h"
 
 #include "bench/BenchRow.h"
+#include "bench/ClientScreens.h"
 #include "bench/FrameTimes.h"
 #include "bench/PhotoJpeg.h"
 #include "bench/RatioReporter.h"
@@ -42,6 +48,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <vector>
 #include <unistd.h>
 
 namespace {
@@ -115,9 +122,12 @@ struct PhoneFolder {
 };
 
 struct RoadFigures {
+    std::vector<double> firstFrameMs;
+    std::vector<double> everyThumbnailMs;
     double peakGrowthMb = 0;
     double restGrowthMb = 0;
     bool sent = true;
+    std::string unsent;
 };
 
 RoadFigures& roadFigures()
@@ -219,7 +229,8 @@ struct PublishRoad {
         vq::saveUserDefault(Value(true), vq::kUserDefaultNetworkState);
         settle();
         auto album = std::make_shared<PhotoLibrary>(phone.root);
-        vq::AlbumPicker::setLibraryFactory([album] { return album; });
+        vq::TabBarViewController::setPhotoLibraryFactory([album] { return album; });
+        vqbench::registerClientScreens();
     }
     ~PublishRoad() { server.stop(); }
 
@@ -236,11 +247,46 @@ struct PublishRoad {
     SignedInDataFolder data;
 };
 
-void paint(ui::Window& window)
-{
-    window.layoutIfNeeded();
-    benchmark::DoNotOptimize(ViewRenderer::render(window, Screen::main().scale()));
-}
+// The window's painting as the desktop window does it: a frame every 16.7 ms, repainting what
+// changed since the last; the loop runs between frames.
+class WindowFrames {
+public:
+    explicit WindowFrames(ui::Window& window)
+        : m_window(window)
+        , m_frame(Screen::main().size(), Screen::main().scale())
+    {
+        m_frame.paint(&m_window);
+        m_next = std::chrono::steady_clock::now();
+    }
+
+    // Runs the loop until the next frame is due, then paints it.
+    void nextFrame()
+    {
+        m_next += std::chrono::microseconds(16667);
+        const auto now = std::chrono::steady_clock::now();
+        if (m_next < now)
+            m_next = now;
+        RunLoop::main().runUntil([] { return false; }, std::chrono::duration<double>(m_next - now).count());
+        m_frame.paint(&m_window);
+    }
+
+    // Frames until `done` holds after one (true) or `seconds` have passed (false).
+    bool until(const std::function<bool()>& done, double seconds)
+    {
+        const auto start = std::chrono::steady_clock::now();
+        while (millisecondsSince(start) < seconds * 1000) {
+            nextFrame();
+            if (done())
+                return true;
+        }
+        return false;
+    }
+
+private:
+    ui::Window& m_window;
+    RetainedFrame m_frame;
+    std::chrono::steady_clock::time_point m_next;
+};
 
 // Every photo cell of the publish page shows its thumbnail (the placeholder is not the photo's shape).
 bool showsEveryThumbnail(const vq::PublishActivityViewController& page)
@@ -254,75 +300,114 @@ bool showsEveryThumbnail(const vq::PublishActivityViewController& page)
     return shown == PhoneFolder::kPhonePhotos && page.photos().size() == PhoneFolder::kPhonePhotos;
 }
 
-// Picker → 完成 → publish page shown (timed, the window painted each turn), then 发送 until the
-// post reached the server, then ten seconds at rest; resident memory against what it was before
-// the picker opened.
+// A moment's text in sight in the feed (its rich text view, which no label carries).
+bool feedShows(const platform::testing::ScreenTester& tester, const std::string& text)
+{
+    for (const auto& view : tester.findAllOfType<vq::ZKTextView>())
+        if (view->newString().find(text) != std::string::npos || view->oldString().find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+// The publish page the tab shell presented, once it is in the window.
+std::shared_ptr<vq::PublishActivityViewController> publishPageShown(const vq::TabBarViewController& shell)
+{
+    auto stack = std::dynamic_pointer_cast<vq::MainNavigationViewController>(shell.presentedViewController());
+    if (!stack || stack->viewControllers().empty())
+        return nullptr;
+    auto page = std::dynamic_pointer_cast<vq::PublishActivityViewController>(stack->viewControllers().front());
+    return page && page->isViewLoaded() && page->view()->window() ? page : nullptr;
+}
+
+// The road in the client's own tab shell, its feed the first tab: the publish button, 相册, nine
+// picks, 完成 (timed to the first frame that shows the publish page, and to the frame that shows
+// every thumbnail), 发送 until the post reached the server and the feed shows it, then ten seconds
+// at rest; resident memory against what it was before the picker opened. Painted as the window
+// paints, a frame every 16.7 ms.
 void BM_NinePhonePhotosToPublishPage(benchmark::State& state)
 {
     static PublishRoad road;
     auto& figures = roadFigures();
     for (auto _ : state) {
         state.PauseTiming();
-        auto window = ui::Window::make(Screen::main().bounds());
-        auto home = std::make_shared<ui::ViewController>();
-        window->setRootViewController(home);
-        window->makeKeyAndVisible();
-        paint(*window);
-        settle();
+        const std::string caption = "九张手机照片 " + std::to_string(figures.firstFrameMs.size() + 1);
+        auto shell = vq::TabBarViewController::make();
+        platform::testing::ScreenTester tester(shell);
+        WindowFrames frames(tester.window());
+        frames.until([] { return false; }, 0.5);
+        tester.pumpUntilIdle();
         const double before = vqbench::residentKb();
         vqbench::resetPeakResident();
-        std::shared_ptr<vq::PublishActivityViewController> page;
-        auto picker = vq::AlbumPicker::present(home, PhoneFolder::kPhonePhotos,
-            [&page, home](PhotoPickerController& chooser, const PhotoLibrary&) {
-                // As the tab shell does: the page gets the picks, the picker goes, the page comes.
-                page = vq::PublishActivityViewController::make();
-                page->insertMediaImage(vq::AlbumPicker::pickedMedia(chooser, PhoneFolder::kPhonePhotos));
-                auto stack = vq::MainNavigationViewController::make(page);
-                std::weak_ptr<ui::ViewController> weakHome = home;
-                chooser.navigationController()->dismiss(true, [weakHome, stack] {
-                    if (auto shell = weakHome.lock())
-                        shell->present(stack, true);
-                });
-            });
-        paint(*window);
-        settle();
+        std::shared_ptr<PhotoPickerController> picker;
+        if (tester.tap(shell->myTabBar()->plusTabBarButton())) {
+            frames.until([] { return false; }, 0.5);
+            if (tester.tap("相册")) {
+                frames.until([&] {
+                    auto stack = std::dynamic_pointer_cast<ui::NavigationController>(shell->presentedViewController());
+                    picker = stack && !stack->viewControllers().empty()
+                        ? std::dynamic_pointer_cast<PhotoPickerController>(stack->viewControllers().front())
+                        : nullptr;
+                    return picker && picker->assets().size() == std::size_t(PhoneFolder::kPhonePhotos);
+                }, 30);
+            }
+        }
+        if (!picker) {
+            state.SkipWithError("the album picker did not open from the tab shell");
+            return;
+        }
         for (int item = 0; item < PhoneFolder::kPhonePhotos; ++item)
             picker->toggleItem(item);
-        paint(*window);
-        settle();
+        frames.until([] { return false; }, 1);
+        picker.reset();
         state.ResumeTiming();
 
-        picker->done();
-        picker.reset();
         const auto start = std::chrono::steady_clock::now();
-        while (!(page && page->view()->window() && showsEveryThumbnail(*page)) && millisecondsSince(start) < 60000) {
-            RunLoop::main().runUntil([] { return false; }, 0.004);
-            paint(*window);
-        }
-        paint(*window);
+        const bool tapped = tester.tap("完成");
+        std::shared_ptr<vq::PublishActivityViewController> page;
+        const bool shown = tapped && frames.until([&] { return (page = publishPageShown(*shell)) != nullptr; }, 60);
+        const double firstFrame = millisecondsSince(start);
+        const bool thumbnails = shown && frames.until([&] { return showsEveryThumbnail(*page); }, 60);
+        const double everyThumbnail = millisecondsSince(start);
 
         state.PauseTiming();
-        figures.sent = figures.sent && page && showsEveryThumbnail(*page);
-        const std::size_t sentBefore = road.postsSent();
-        if (page) {
-            page->textView()->setText("九张手机照片");
-            page->sendAction();
+        if (!thumbnails) {
+            state.SkipWithError("the publish page did not show the nine photos");
+            return;
         }
+        figures.firstFrameMs.push_back(firstFrame);
+        figures.everyThumbnailMs.push_back(everyThumbnail);
+        const std::size_t sentBefore = road.postsSent();
+        page->textView()->setText(caption);
         page.reset();
-        const bool sent = RunLoop::main().runUntil([&] {
+        const bool tappedSend = tester.tap("发送");
+        const bool reached = tappedSend && frames.until([&] {
             return road.postsSent() > sentBefore && vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty();
         }, 120);
-        settle();
-        paint(*window);
-        figures.sent = figures.sent && sent;
+        const bool inFeed = reached && frames.until([&] { return !shell->presentedViewController() && feedShows(tester, caption); }, 30);
+        if (reached && !inFeed) {
+            std::fprintf(stderr, "bench_photo_picker: the screen shows (%s presented):", shell->presentedViewController() ? "a screen" : "nothing");
+            for (const auto& text : tester.visibleTexts())
+                std::fprintf(stderr, " [%s]", text.c_str());
+            std::fprintf(stderr, "\n");
+        }
+        if (!inFeed)
+            figures.unsent = !tappedSend ? "发送 not tapped" : !reached ? "the post did not reach the server" : "the feed did not show the post";
+        figures.sent = figures.sent && inFeed;
         figures.peakGrowthMb = std::max(figures.peakGrowthMb, (vqbench::peakResidentKb() - before) / 1024);
-        RunLoop::main().runUntil([] { return false; }, 10);
+        frames.until([] { return false; }, 10);
         figures.restGrowthMb = std::max(figures.restGrowthMb, (vqbench::residentKb() - before) / 1024);
-        window.reset();
-        home.reset();
-        settle();
+        state.SetIterationTime(firstFrame / 1000);
         state.ResumeTiming();
     }
+    settle();
+}
+
+double medianOf(std::vector<double> values)
+{
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
 }
 
 }
@@ -330,7 +415,7 @@ void BM_NinePhonePhotosToPublishPage(benchmark::State& state)
 BENCHMARK(BM_OpenToFirstFrame)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_OpenUntilThumbnailsShow)->Unit(benchmark::kMillisecond)->Iterations(10);
 BENCHMARK(BM_PickToNextFrame)->Unit(benchmark::kMillisecond)->Iterations(50);
-BENCHMARK(BM_NinePhonePhotosToPublishPage)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_NinePhonePhotosToPublishPage)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1)->UseManualTime();
 
 // Through the reporter, so BENCH_LOAD's busy threads run beside these figures as beside the others.
 int main(int argc, char** argv)
@@ -347,11 +432,19 @@ int main(int argc, char** argv)
     row("album picker over 5,000 photos: opened to its first frame", "BM_OpenToFirstFrame", 200);
     row("album picker: opened until the visible thumbnails show", "BM_OpenUntilThumbnailsShow", 0);
     row("album picker: a pick to the next frame", "BM_PickToNextFrame", 16.7);
-    row("nine phone photos picked: 完成 to the publish page shown", "BM_NinePhonePhotosToPublishPage", 1000);
+    // Wall-clock rows with no floor: load from the rest of the machine moves them.
     const auto& road = roadFigures();
+    if (road.firstFrameMs.empty()) {
+        benchrow::printMissing("nine phone photos: 完成 to the publish page's first frame", "not measured");
+        benchrow::printMissing("nine phone photos: 完成 to the publish page showing every thumbnail", "not measured");
+    } else {
+        benchrow::printJudged("nine phone photos: 完成 to the publish page's first frame", "-, wall clock", medianOf(road.firstFrameMs), 16.7, " ms", 1);
+        benchrow::printJudged("nine phone photos: 完成 to the publish page showing every thumbnail", "-, wall clock", medianOf(road.everyThumbnailMs), 1000,
+            " ms", 1);
+    }
     if (!road.sent) {
-        benchrow::printMissing("nine phone photos: peak resident growth from the picker to the post sent", "not sent");
-        benchrow::printMissing("nine phone photos: resident growth 10 s after the post is sent", "not sent");
+        benchrow::printMissing("nine phone photos: peak resident growth from the picker to the post sent", road.unsent);
+        benchrow::printMissing("nine phone photos: resident growth 10 s after the post is sent", road.unsent);
     } else {
         benchrow::printJudged("nine phone photos: peak resident growth from the picker to the post sent", "-", road.peakGrowthMb, 150, " MB", 1);
         benchrow::printJudged("nine phone photos: resident growth 10 s after the post is sent", "-", road.restGrowthMb, 20, " MB", 1);

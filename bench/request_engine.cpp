@@ -1,13 +1,15 @@
 // One request through the whole request engine (address, common parameters, reply envelope, cipher)
-// against the in-process stand-in server, beside a bare libcurl GET of the same route and reply on
-// one kept easy handle. The stand-in answers one request per connection (an idle kept connection
-// would hold one of its workers outside its guard on senders), so the engine and the floor alike
-// connect for each request. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for
+// against a server of the benchmark's own on loopback that keeps its connections, as a real
+// application server does, beside a bare libcurl GET of the same route and reply on one kept easy
+// handle (so on one kept connection). The stand-in server only makes the replies (its envelope and
+// cipher); it closes every connection after one request, which would hide the engine's own cost
+// under a new connection's. A 4 KB reply, plain and enciphered. Prints each ratio (aim 1.3x for
 // both), from requests of the two taken in turn. The enciphered reply is also measured against a
 // floor that deciphers it as the engine must (nettle's Base64 and DES, then nlohmann): on 4 KB that
 // work is about a quarter of the request, and bare libcurl does none of it. A 1 MB enciphered reply
 // against the same floor shows the large reply's road (read off the main thread once, then handed
-// over).
+// over). Then checks that the engine reuses its connections (libcurl's pool): the connections the
+// server saw for a run of engine requests.
 #include "core/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
 #include "core/net/RequestEnvironment.h"
@@ -20,6 +22,7 @@
 #include "server/Envelope.h"
 #include "server/StandInServer.h"
 
+#include "bench/KeepAliveServer.h"
 #include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"
 
@@ -45,6 +48,7 @@ constexpr const char* kCipherPath = "/vq/moments/findOne";
 constexpr const char* kLargeCipherPath = "/vq/moments/findAll";
 
 std::unique_ptr<vq::server::StandInServer> g_server;
+std::unique_ptr<KeepAliveServer> g_keptServer;
 
 // An envelope of class-circle moments of about `bytes`.
 vq::server::Json replyOf(std::size_t bytes)
@@ -77,16 +81,15 @@ void setUp()
     g_server = std::make_unique<vq::server::StandInServer>(std::string(VQ_SOURCE_DIR) + "/server/fixtures");
     g_server->start(0);
     const auto reply = replyOf(4000);
-    vq::server::ForcedReply plain;
-    plain.body = reply.dump();
-    g_server->forceReply(kPlainPath, plain);
-    vq::server::ForcedReply enciphered;
-    enciphered.body = vq::server::Envelope::enciphered(reply, g_server->cipher()).dump();
-    g_server->forceReply(kCipherPath, enciphered);
-    vq::server::ForcedReply large;
-    large.body = vq::server::Envelope::enciphered(replyOf(1024 * 1024), g_server->cipher()).dump();
-    g_server->forceReply(kLargeCipherPath, large);
-    vq::RequestEnvironment::updateConfig({{"env_configs", {{"api_endpoint", g_server->baseUrl()}}}});
+    g_keptServer = std::make_unique<KeepAliveServer>();
+    g_keptServer->answer(kPlainPath, reply.dump());
+    g_keptServer->answer(kCipherPath, vq::server::Envelope::enciphered(reply, g_server->cipher()).dump());
+    g_keptServer->answer(kLargeCipherPath, vq::server::Envelope::enciphered(replyOf(1024 * 1024), g_server->cipher()).dump());
+    if (!g_keptServer->start()) {
+        std::fprintf(stderr, "bench_request_engine: the keep-alive server did not start\n");
+        std::exit(1);
+    }
+    vq::RequestEnvironment::updateConfig({{"env_configs", {{"api_endpoint", g_keptServer->baseUrl()}}}});
 }
 
 // One request through the engine, run to its answer; whether it succeeded.
@@ -119,7 +122,7 @@ std::size_t collect(char* data, std::size_t size, std::size_t count, void* targe
 
 std::string bareUrl(const char* path)
 {
-    return g_server->url(path) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
+    return g_keptServer->url(path) + "?client_role=1&request_from=0&app=1&platform=0&build_num=320&channel=fir&encrypted=0&api_version=1.2";
 }
 
 // One GET on one kept easy handle, as a careful client without the engine would make it: the
@@ -188,6 +191,23 @@ void curlDeciphered(benchmark::State& state, const char* path)
 }
 
 constexpr int kPairs = 1001;
+
+// The engine's requests to a server that keeps connections go on the connection of the one
+// before: a handful of connections at most for a run of requests, not one each.
+void checkConnectionsKept()
+{
+    constexpr int kRequests = 200;
+    setUp();
+    engineRequestOnce(kPlainPath);
+    g_keptServer->resetCounts();
+    for (int i = 0; i < kRequests; ++i)
+        engineRequestOnce(i % 2 ? kPlainPath : kCipherPath);
+    const int connections = g_keptServer->connections();
+    std::printf("%-28s %d connections for %d engine requests (%d answered) to a server that keeps them\n", "BM_EngineConnections",
+        connections, kRequests, g_keptServer->requests());
+    benchrow::print("request engine: connections for 200 requests to a keep-alive server", "1 (one kept)",
+        std::to_string(connections), "2", benchrow::verdict(connections <= 2 && g_keptServer->requests() == kRequests));
+}
 // A 1 MB sample takes some 50 times as long.
 constexpr int kLargePairs = 101;
 
@@ -211,6 +231,7 @@ void comparePaired(const RatioReporter& reporter)
     paired("request engine, 1 MB enciphered / libcurl + deciphering", "BM_EngineEncipheredLarge", "BM_CurlEncipheredDecipheredLarge",
         [] { engineRequestOnce(kLargeCipherPath); }, [&] { decipherDirectly(fetch(largeUrl), key); },
         "libcurl GET + nettle/nlohmann decipher", 1.3, kLargePairs);
+    checkConnectionsKept();
 }
 
 void BM_EnginePlain(benchmark::State& state) { engineRequest(state, kPlainPath); }
@@ -236,6 +257,8 @@ int main(int argc, char** argv)
     curl_global_init(CURL_GLOBAL_DEFAULT);
     RatioReporter reporter;
     reporter.runBenchmarks(&argc, argv, [&reporter] { comparePaired(reporter); });
+    if (g_keptServer)
+        g_keptServer->stop();
     if (g_server)
         g_server->stop();
     std::error_code error;

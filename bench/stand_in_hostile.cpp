@@ -47,12 +47,17 @@ vq::server::StandInServer& server()
     return *g_server;
 }
 
-void askConfiguration(benchmark::State& state)
+bool configurationAnswered(int port)
 {
-    httplib::Client client("127.0.0.1", server().port());
+    httplib::Client client("127.0.0.1", port);
     client.set_read_timeout(60);
     const auto answer = client.Get("/vq/common/config_info");
-    if (!answer || answer->status != 200)
+    return answer && answer->status == 200;
+}
+
+void askConfiguration(benchmark::State& state)
+{
+    if (!configurationAnswered(server().port()))
         state.SkipWithError("the configuration was not answered");
 }
 
@@ -62,38 +67,82 @@ void BM_ConfigurationOnAnIdleServer(benchmark::State& state)
         askConfiguration(state);
 }
 
+// 1,100 devices polling the server for as long as this lives; then the server is stopped and gone.
+class HeldPolls {
+public:
+    HeldPolls()
+    {
+        // Started here, not by the first device: a repetition begins with no server, and a
+        // thousand devices starting one each would race.
+        const int port = server().port();
+        std::vector<vq::server::AccessTokens::Person> owners;
+        for (int i = 0; i < kHeldPolls; ++i)
+            owners.push_back({"device-" + std::to_string(i), "", ""});
+        server().accessTokens().add("token-devices", owners);
+        for (int i = 0; i < kHeldPolls; ++i) {
+            m_devices.emplace_back([i, port, this] {
+                httplib::Client device("127.0.0.1", port);
+                device.set_read_timeout(60);
+                // A refused poll (503 past the family's ceiling) tries again after the client's first pause.
+                while (!m_done) {
+                    const auto answer = device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30&access_token=token-devices");
+                    if (!answer || answer->status == 503)
+                        std::this_thread::sleep_for(std::chrono::seconds(1));
+                }
+            });
+        }
+        // Every device has polled once: one family's ceiling's worth wait, the rest are turned away.
+        std::this_thread::sleep_for(std::chrono::seconds(3));
+    }
+    ~HeldPolls()
+    {
+        m_done = true;
+        server().stop();
+        for (auto& device : m_devices)
+            device.join();
+        g_server.reset();
+    }
+    HeldPolls(const HeldPolls&) = delete;
+    HeldPolls& operator=(const HeldPolls&) = delete;
+
+private:
+    std::atomic<bool> m_done{false};
+    std::vector<std::thread> m_devices;
+};
+
 void BM_ConfigurationWhile1100PollsWait(benchmark::State& state)
 {
-    std::atomic<bool> done{false};
-    std::vector<std::thread> devices;
-    // Started here, not by the first device: a repetition begins with no server, and a thousand
-    // devices starting one each would race.
-    const int port = server().port();
-    std::vector<vq::server::AccessTokens::Person> owners;
-    for (int i = 0; i < kHeldPolls; ++i)
-        owners.push_back({"device-" + std::to_string(i), "", ""});
-    server().accessTokens().add("token-devices", owners);
-    for (int i = 0; i < kHeldPolls; ++i) {
-        devices.emplace_back([i, port, &done] {
-            httplib::Client device("127.0.0.1", port);
-            device.set_read_timeout(60);
-            // A refused poll (503 past the family's ceiling) tries again after the client's first pause.
-            while (!done) {
-                const auto answer = device.Get("/push/channel?alias=device-" + std::to_string(i) + "&wait=30&access_token=token-devices");
-                if (!answer || answer->status == 503)
-                    std::this_thread::sleep_for(std::chrono::seconds(1));
-            }
-        });
-    }
-    // Every device has polled once: one family's ceiling's worth wait, the rest are turned away.
-    std::this_thread::sleep_for(std::chrono::seconds(3));
+    HeldPolls polls;
     for (auto _ : state)
         askConfiguration(state);
-    done = true;
-    server().stop();
-    for (auto& device : devices)
-        device.join();
-    g_server.reset();
+}
+
+// The configuration asked of the server while the polls wait and of an idle server of its own,
+// one request each in turn, so the rest of the machine's load falls on both sides alike.
+void printConfigurationInTurn()
+{
+    vq::server::StandInServer idle(std::string(VQ_SOURCE_DIR) + "/server/fixtures");
+    if (!idle.start(0)) {
+        benchrow::printMissing("stand-in: configuration while 1,100 polls wait / idle", "the idle server did not start");
+        return;
+    }
+    {
+        HeldPolls polls;
+        const int busyPort = server().port();
+        const auto figure = PairedRatio::measureTimed(
+            [busyPort] {
+                const auto start = std::chrono::steady_clock::now();
+                return configurationAnswered(busyPort) ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : 0;
+            },
+            [&idle] {
+                const auto start = std::chrono::steady_clock::now();
+                return configurationAnswered(idle.port()) ? std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count() : 0;
+            },
+            41);
+        PairedRatio::print("stand-in: configuration while 1,100 polls wait / idle", "BM_ConfigurationWhile1100PollsWait", figure,
+            "the same request on an idle server", 3);
+    }
+    idle.stop();
 }
 
 // The server as `make run` starts it, in a process of its own, so its memory is its own.
@@ -185,16 +234,19 @@ void BM_TwentyUploadsOf10MbThenOf7Mb(benchmark::State& state)
 
 BENCHMARK(BM_ConfigurationOnAnIdleServer)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ConfigurationWhile1100PollsWait)->Unit(benchmark::kMillisecond)->Iterations(20);
-BENCHMARK(BM_TwentyUploadsOf10MbThenOf7Mb)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_TwentyUploadsOf10MbThenOf7Mb)->Unit(benchmark::kMillisecond)->Iterations(3)->Repetitions(1);
 
 }
 
 int main(int argc, char** argv)
 {
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-    std::printf("\n");
-    reporter.printRatio("stand-in: configuration while 1,100 polls wait / idle", "BM_ConfigurationWhile1100PollsWait", "BM_ConfigurationOnAnIdleServer", "the same request on an idle server", 3);
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        if (reporter.ratio("BM_ConfigurationWhile1100PollsWait", "BM_ConfigurationOnAnIdleServer") > 0)
+            printConfigurationInTurn();
+        else
+            benchrow::printMissing("stand-in: configuration while 1,100 polls wait / idle", "not measured");
+    });
     if (g_server)
         g_server->stop();
     return 0;

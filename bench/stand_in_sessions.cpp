@@ -155,11 +155,14 @@ int main(int argc, char** argv)
 {
     prepareFiles();
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv, printLoadsInTurn);
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        printLoadsInTurn();
+        reporter.printPaired("stand-in: a sign-in among 20,000 / 5,000 sessions", "BM_SaveOnSignIn/20000", "BM_SaveOnSignIn/5000",
+            "a sign-in among 5,000 sessions", 2);
+    });
     std::printf("\n");
     reporter.printRatio("", "BM_LoadSessions/20000", "BM_ReadSessionBytes/20000", "reading the file's bytes", 0);
     reporter.printRatio("", "BM_SaveOnSignIn/20000", "BM_WriteSessionBytes/20000", "writing the file's bytes", 0);
-    reporter.printRatio("stand-in: a sign-in among 20,000 / 5,000 sessions", "BM_SaveOnSignIn/20000", "BM_SaveOnSignIn/5000", "a sign-in among 5,000 sessions", 2);
     std::printf("20,000 sessions: load %.1f ms, a sign-in and a sign-out %.1f ms\n", reporter.time("BM_LoadSessions/20000"),
         reporter.time("BM_SaveOnSignIn/20000"));
     std::error_code error;

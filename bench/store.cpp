@@ -247,11 +247,11 @@ int main(int argc, char** argv)
 {
     platform::Log::setSink([](const std::string&) {});
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-
-    std::printf("\n");
-    reporter.printRatio("store put, 1,000 rows / raw sqlite3", "BM_StorePut", "BM_RawPut", "raw sqlite3", 1.5);
-    reporter.printRatio("store get by id / raw sqlite3", "BM_StoreGetById", "BM_RawGetById", "raw sqlite3", 1.5);
-    reporter.printRatio("store newest 20 / raw sqlite3", "BM_StoreNewest20", "BM_RawNewest20", "raw sqlite3", 1.5);
+    // Each ratio from runs of the two in turn: load from the rest of the machine falls on both.
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        reporter.printPaired("store put, 1,000 rows / raw sqlite3", "BM_StorePut", "BM_RawPut", "raw sqlite3", 1.5);
+        reporter.printPaired("store get by id / raw sqlite3", "BM_StoreGetById", "BM_RawGetById", "raw sqlite3", 1.5);
+        reporter.printPaired("store newest 20 / raw sqlite3", "BM_StoreNewest20", "BM_RawNewest20", "raw sqlite3", 1.5);
+    });
     return 0;
 }

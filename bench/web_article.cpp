@@ -31,6 +31,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
@@ -178,7 +179,56 @@ void BM_ClientArticleTapToFrame(benchmark::State& state)
 }
 
 // The bare program: a new offscreen web view joined to a warm view of the same context, the
-// address loaded, its first snapshot taken.
+// address loaded, its first snapshot taken; the seconds that took (0: no snapshot). The window
+// is destroyed after the time is taken.
+double bareSnapshotSeconds(const std::string& address)
+{
+    const auto start = std::chrono::steady_clock::now();
+    GtkWidget* window = gtk_offscreen_window_new();
+    WebKitSettings* settings = webkit_settings_new();
+    webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
+    auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", web::BrowserSession::warmView(), "settings", settings, nullptr));
+    g_object_unref(settings);
+    gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
+    gtk_widget_set_size_request(GTK_WIDGET(view), 750, 1334 - 128);
+    webkit_web_view_set_zoom_level(view, 2);
+    gtk_widget_show_all(window);
+    struct Progress {
+        bool finished = false;
+        bool snapped = false;
+    } progress;
+    g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, Progress* p) {
+        if (event != WEBKIT_LOAD_FINISHED || p->finished)
+            return;
+        p->finished = true;
+        webkit_web_view_get_snapshot(v, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
+            [](GObject* source, GAsyncResult* result, gpointer data) {
+                if (cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr))
+                    cairo_surface_destroy(shot);
+                static_cast<Progress*>(data)->snapped = true;
+            },
+            p);
+    }), &progress);
+    webkit_web_view_load_uri(view, address.c_str());
+    const bool snapped = RunLoop::main().runUntil([&] { return progress.snapped; }, kLimitSeconds);
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    gtk_widget_destroy(window);
+    RunLoop::main().runUntilIdle(2);
+    return snapped ? seconds : 0;
+}
+
+// The client's tap to the article's first frame; the seconds that took (0: it did not open). Back
+// on the discover page at rest afterwards, untimed.
+double clientTapSeconds()
+{
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = tapToArticle();
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (opened)
+        backToDiscover();
+    return opened ? seconds : 0;
+}
+
 void BM_BareWebKitArticleSnapshot(benchmark::State& state)
 {
     const std::string address = client().articleAddress;
@@ -187,46 +237,17 @@ void BM_BareWebKitArticleSnapshot(benchmark::State& state)
         return;
     }
     for (auto _ : state) {
-        GtkWidget* window = gtk_offscreen_window_new();
-        WebKitSettings* settings = webkit_settings_new();
-        webkit_settings_set_hardware_acceleration_policy(settings, WEBKIT_HARDWARE_ACCELERATION_POLICY_NEVER);
-        auto* view = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "related-view", web::BrowserSession::warmView(), "settings", settings, nullptr));
-        g_object_unref(settings);
-        gtk_container_add(GTK_CONTAINER(window), GTK_WIDGET(view));
-        gtk_widget_set_size_request(GTK_WIDGET(view), 750, 1334 - 128);
-        webkit_web_view_set_zoom_level(view, 2);
-        gtk_widget_show_all(window);
-        struct Progress {
-            bool finished = false;
-            bool snapped = false;
-        } progress;
-        g_signal_connect(view, "load-changed", G_CALLBACK(+[](WebKitWebView* v, WebKitLoadEvent event, Progress* p) {
-            if (event != WEBKIT_LOAD_FINISHED || p->finished)
-                return;
-            p->finished = true;
-            webkit_web_view_get_snapshot(v, WEBKIT_SNAPSHOT_REGION_VISIBLE, WEBKIT_SNAPSHOT_OPTIONS_NONE, nullptr,
-                [](GObject* source, GAsyncResult* result, gpointer data) {
-                    if (cairo_surface_t* shot = webkit_web_view_get_snapshot_finish(WEBKIT_WEB_VIEW(source), result, nullptr))
-                        cairo_surface_destroy(shot);
-                    static_cast<Progress*>(data)->snapped = true;
-                },
-                p);
-        }), &progress);
-        webkit_web_view_load_uri(view, address.c_str());
-        const bool snapped = RunLoop::main().runUntil([&] { return progress.snapped; }, kLimitSeconds);
-        state.PauseTiming();
-        gtk_widget_destroy(window);
-        RunLoop::main().runUntilIdle(2);
-        state.ResumeTiming();
-        if (!snapped) {
+        const double seconds = bareSnapshotSeconds(address);
+        if (seconds <= 0) {
             state.SkipWithError("the bare web view took no snapshot");
             return;
         }
+        state.SetIterationTime(seconds);
     }
 }
 
 BENCHMARK(BM_ClientArticleTapToFrame)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
-BENCHMARK(BM_BareWebKitArticleSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10)->UseRealTime();
+BENCHMARK(BM_BareWebKitArticleSnapshot)->Unit(benchmark::kMillisecond)->Iterations(10)->UseManualTime();
 
 // The resident memory of this client and its WebKit processes (VmRSS summed), each process's
 // part by kind, and beside it the proportional share (each shared page divided among the
@@ -325,10 +346,19 @@ int main(int argc, char** argv)
     }
     vq::saveUserDefault(platform::Value(true), vq::kUserDefaultNetworkState);
     RatioReporter reporter;
-    reporter.runBenchmarks(&argc, argv);
-    std::printf("\n");
-    reporter.printRatio("web: card tap to the article's first frame / bare WebKitGTK view", "BM_ClientArticleTapToFrame", "BM_BareWebKitArticleSnapshot",
-        "a bare WebKitGTK view in the warm web process loading the article and taking its first snapshot", 1.5);
+    // Then a tap in the client and a bare view's load in turn, so the rest of the machine's load
+    // falls on both alike.
+    reporter.runBenchmarks(&argc, argv, [&reporter] {
+        constexpr const char* kArticleRow = "web: card tap to the article's first frame / bare WebKitGTK view";
+        if (reporter.ratio("BM_ClientArticleTapToFrame", "BM_BareWebKitArticleSnapshot") <= 0) {
+            benchrow::printMissing(kArticleRow, "not measured");
+            return;
+        }
+        const std::string address = client().articleAddress;
+        PairedRatio::print(kArticleRow, "BM_ClientArticleTapToFrame",
+            PairedRatio::measureTimed(clientTapSeconds, [&address] { return bareSnapshotSeconds(address); }, 11),
+            "a bare WebKitGTK view in the warm web process loading the article and taking its first snapshot", 1.5);
+    });
     printMemoryAfterTenPages();
     auto& c = client();
     c.discover.reset();

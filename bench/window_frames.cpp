@@ -1,5 +1,6 @@
-// Frames of the desktop window while a finger (the mouse) drags a 200-moment class-circle feed:
-// 120 drag steps, each painted and shown (paint + present), at scale 2. Against the floor of
+// Frames of the desktop window while the mouse drags a 200-moment class-circle feed: 120 drag
+// steps sent through the X server (XTest), each timed from the step sent until the window has
+// shown its frame (SDL's event reading, the touch, the paint, the present), at scale 2. Against the floor of
 // showing a prepared full frame of the same size. Prints the median and the 99th percentile
 // frame time, and beside it the main thread's own CPU time per frame; aim: median at most 8 ms,
 // p99 at most 16.7 ms. With BENCH_LOAD the p99 is judged in the main thread's CPU time: eight busy
@@ -8,7 +9,6 @@
 #include "platform/display/DesktopWindow.h"
 #include "platform/display/PrivateDisplay.h"
 #include "platform/ui/Application.h"
-#include "platform/ui/TouchDriver.h"
 #include "platform/ui/ViewController.h"
 #include "platform/ui/Window.h"
 
@@ -17,6 +17,7 @@
 #include "bench/FrameTimes.h"
 #include "bench/PreparedFrames.h"
 #include "bench/RatioReporter.h"
+#include "bench/WindowLoop.h"
 
 #include <benchmark/benchmark.h>
 
@@ -27,6 +28,10 @@
 #include <ctime>
 #include <memory>
 #include <vector>
+
+#include "bench/XTestWheel.h"
+// Xlib's macro would take the name of the table's separator style below.
+#undef None
 
 namespace {
 
@@ -71,6 +76,8 @@ struct WindowedFeed {
         table->reloadData();
         window->layoutIfNeeded();
         display->present();
+        // The loop's event source, as in the client: it reads the X input and paints the frames.
+        RunLoop::main().setEventSource(display.get());
     }
 
     std::unique_ptr<display::DesktopWindow> display;
@@ -85,7 +92,9 @@ WindowedFeed& windowed()
     return instance;
 }
 
-// One drag up the feed: each step moves the finger 12 points and the frame is painted and shown.
+// One drag up the feed: each step moves the pointer 6 pixels (3 points) through the X server once
+// the display's interval since the last frame has passed (so the step's frame is due at once), and
+// is timed until the window has shown that frame, by the window's own record of it.
 void BM_DragFeedFrames(benchmark::State& state)
 {
     auto& w = windowed();
@@ -93,20 +102,36 @@ void BM_DragFeedFrames(benchmark::State& state)
         state.SkipWithError("no window");
         return;
     }
-    ui::TouchDriver finger{w.window};
     for (auto _ : state) {
         w.table->setContentOffset({0, 0});
-        finger.began({kWidth / 2, kHeight - 20});
+        vqbench::runWindowUntil([] { return false; }, 0.2);
+        auto pointer = XTestWheel::overWindow(0.92);
+        if (!pointer) {
+            state.SkipWithError("no XTest on the display");
+            return;
+        }
+        pointer->press(true);
+        // Past the touch's slop first: until the drag has begun, a move changes nothing on screen.
+        for (int step = 0; step < 4; ++step) {
+            pointer->moveBy(0, -6);
+            vqbench::runWindowUntil([] { return false; }, 0.05);
+        }
         for (int step = 1; step <= kDragSteps; ++step) {
+            const auto shownBefore = w.display->lastFrameShown();
+            vqbench::runWindowUntil([&] { return std::chrono::steady_clock::now() - w.display->lastFrameShown() > std::chrono::microseconds(17000); }, 1);
             const auto start = std::chrono::steady_clock::now();
             const double cpuStart = threadCpuMilliseconds();
-            finger.moved({kWidth / 2, kHeight - 20 - 5.0 * step});
-            w.display->present();
-            g_feedFrames.milliseconds.push_back(millisecondsSince(start));
+            pointer->moveBy(0, -6);
+            if (!vqbench::runWindowUntil([&] { return w.display->lastFrameShown() > start && w.display->lastFrameShown() != shownBefore; }, 2)) {
+                pointer->press(false);
+                state.SkipWithError("a drag step showed no frame");
+                return;
+            }
+            g_feedFrames.milliseconds.push_back(std::chrono::duration<double, std::milli>(w.display->lastFrameShown() - start).count());
             g_feedFramesCpu.milliseconds.push_back(threadCpuMilliseconds() - cpuStart);
         }
-        finger.ended({kWidth / 2, kHeight - 20 - 5.0 * kDragSteps});
-        RunLoop::main().pump();
+        pointer->press(false);
+        vqbench::runWindowUntil([] { return false; }, 0.2);
     }
     state.SetItemsProcessed(state.iterations() * kDragSteps);
 }

@@ -1,5 +1,8 @@
 find_package(benchmark REQUIRED)
 
+# The benchmarks that start the stand-in server read its fixtures from the checkout.
+vq_source_dir_users(bench/push_flood.cpp)
+
 # One program per bench/*.cpp; `make bench` runs them from a Release build.
 file(GLOB bench_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/bench/*.cpp)
 foreach(source ${bench_sources})
@@ -9,8 +12,18 @@ foreach(source ${bench_sources})
   vq_our_code(bench_${name})
 endforeach()
 
-# The wheel benchmark turns the wheel through the X server, as a parent's mouse does.
+# The cold start's floor: a program of its own linking only what its work needs (the store, the
+# property lists, Pango and Cairo), so its loader pays for no more than that work. Not a bench_*
+# program: bench_cold_start runs it in turn with the client.
+add_executable(vaxiqo-cold-start-floor ${CMAKE_SOURCE_DIR}/bench/floor/cold_start_floor.cpp)
+target_link_libraries(vaxiqo-cold-start-floor PRIVATE PkgConfig::SQLITE PkgConfig::PLIST PkgConfig::CAIRO PkgConfig::PANGO)
+target_link_options(vaxiqo-cold-start-floor PRIVATE -Wl,--as-needed)
+vq_our_code(vaxiqo-cold-start-floor)
+add_dependencies(bench_cold_start vaxiqo-cold-start-floor vaxiqo)
+
+# The wheel and drag benchmarks move the mouse through the X server, as a parent's hand does.
 if(NOT TARGET PkgConfig::XTST)
   pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)
 endif()
 target_link_libraries(bench_web_scroll PRIVATE PkgConfig::XTST)
+target_link_libraries(bench_window_frames PRIVATE PkgConfig::XTST)
