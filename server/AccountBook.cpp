@@ -165,11 +165,15 @@ bool AccountBook::tooLongLocked(const Json& parameters) const
 
 std::string AccountBook::issueLocked(Purpose purpose, const std::string& phone)
 {
-    // Random keys: the one dropped is any of those waiting.
-    if (m_oneTimeTokens.size() >= kMaxPending)
-        m_oneTimeTokens.erase(m_oneTimeTokens.begin());
+    // The oldest goes, as with the codes: the keys are random, so their order says nothing of age.
+    if (m_oneTimeTokens.size() >= kMaxPending) {
+        m_oneTimeTokens.erase(m_tokensByAge.begin()->second);
+        m_tokensByAge.erase(m_tokensByAge.begin());
+    }
     const std::string token = randomToken();
-    m_oneTimeTokens[token] = OneTimeToken{purpose, phone};
+    const auto order = ++m_tokensIssuedCount;
+    m_oneTimeTokens[token] = OneTimeToken{purpose, phone, order};
+    m_tokensByAge[order] = token;
     return token;
 }
 
@@ -207,6 +211,7 @@ bool AccountBook::redeemLocked(const std::string& token, Purpose purpose, const 
     if (found == m_oneTimeTokens.end() || found->second.purpose != purpose
         || (purpose != Purpose::Picture && found->second.phone != phone))
         return false;
+    m_tokensByAge.erase(found->second.order);
     m_oneTimeTokens.erase(found);
     return true;
 }

@@ -69,6 +69,7 @@ private:
     struct OneTimeToken {
         Purpose purpose;
         std::string phone;
+        std::uint64_t order;
     };
 
     // Runs `handler` under the lock with the accounts loaded: "no accounts" while the fixture is missing.
@@ -89,7 +90,10 @@ private:
     AccessTokens& m_tokens;
     std::mutex m_mutex;
     std::optional<Json> m_book;
+    // Token -> what it is for; the same tokens oldest first.
     std::map<std::string, OneTimeToken> m_oneTimeTokens;
+    std::map<std::uint64_t, std::string> m_tokensByAge;
+    std::uint64_t m_tokensIssuedCount = 0;
     struct SentSms {
         Purpose purpose;
         std::string device;
