@@ -251,6 +251,26 @@ Json AccountBook::login(const Json& parameters)
     });
 }
 
+bool AccountBook::confirmsParent(const std::string& parentId, const std::string& password)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked() || parentId.empty() || password.empty())
+        return false;
+    for (const auto& account : (*m_book)["accounts"]) {
+        if (!account.is_object() || !account.contains("parent") || !account["parent"].is_object()
+            || account["parent"].value("parent_id", Json()) != Json(parentId))
+            continue;
+        const std::string expected = account.value("password", "");
+        if (expected.empty() || expected.size() != password.size())
+            return false;
+        unsigned char difference = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            difference |= static_cast<unsigned char>(expected[i] ^ password[i]);
+        return difference == 0;
+    }
+    return false;
+}
+
 Json AccountBook::parentInfo(const std::string& accessToken)
 {
     return withBook([&] {

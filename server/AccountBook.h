@@ -58,6 +58,9 @@ public:
     // book's). The token is the parameter `access_token`.
     Json changePassword(const Json& parameters);
     Json changeAvatar(const Json& parameters);
+    // Whether `password` is the sign-in password of the account whose parent has `parentId`
+    // (compared in full whatever the first difference).
+    bool confirmsParent(const std::string& parentId, const std::string& password);
     // The code the picture-code image shows.
     std::string pictureCode();
 
