@@ -165,11 +165,15 @@ bool AccountBook::tooLongLocked(const Json& parameters) const
 
 std::string AccountBook::issueLocked(Purpose purpose, const std::string& phone)
 {
-    // Random keys: the one dropped is any of those waiting.
-    if (m_oneTimeTokens.size() >= kMaxPending)
-        m_oneTimeTokens.erase(m_oneTimeTokens.begin());
+    // The oldest goes, as with the codes: the keys are random, so their order says nothing of age.
+    if (m_oneTimeTokens.size() >= kMaxPending) {
+        m_oneTimeTokens.erase(m_tokensByAge.begin()->second);
+        m_tokensByAge.erase(m_tokensByAge.begin());
+    }
     const std::string token = randomToken();
-    m_oneTimeTokens[token] = OneTimeToken{purpose, phone};
+    const auto order = ++m_tokensIssuedCount;
+    m_oneTimeTokens[token] = OneTimeToken{purpose, phone, order};
+    m_tokensByAge[order] = token;
     return token;
 }
 
@@ -207,6 +211,7 @@ bool AccountBook::redeemLocked(const std::string& token, Purpose purpose, const 
     if (found == m_oneTimeTokens.end() || found->second.purpose != purpose
         || (purpose != Purpose::Picture && found->second.phone != phone))
         return false;
+    m_tokensByAge.erase(found->second.order);
     m_oneTimeTokens.erase(found);
     return true;
 }
@@ -244,6 +249,26 @@ Json AccountBook::login(const Json& parameters)
         reply["current_user_id"] = textOf(*account, "current_user_id");
         return reply;
     });
+}
+
+bool AccountBook::confirmsParent(const std::string& parentId, const std::string& password)
+{
+    std::lock_guard lock(m_mutex);
+    if (!loadLocked() || parentId.empty() || password.empty())
+        return false;
+    for (const auto& account : (*m_book)["accounts"]) {
+        if (!account.is_object() || !account.contains("parent") || !account["parent"].is_object()
+            || account["parent"].value("parent_id", Json()) != Json(parentId))
+            continue;
+        const std::string expected = account.value("password", "");
+        if (expected.empty() || expected.size() != password.size())
+            return false;
+        unsigned char difference = 0;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            difference |= static_cast<unsigned char>(expected[i] ^ password[i]);
+        return difference == 0;
+    }
+    return false;
 }
 
 Json AccountBook::parentInfo(const std::string& accessToken)

@@ -58,6 +58,9 @@ public:
     // book's). The token is the parameter `access_token`.
     Json changePassword(const Json& parameters);
     Json changeAvatar(const Json& parameters);
+    // Whether `password` is the sign-in password of the account whose parent has `parentId`
+    // (compared in full whatever the first difference).
+    bool confirmsParent(const std::string& parentId, const std::string& password);
     // The code the picture-code image shows.
     std::string pictureCode();
 
@@ -69,6 +72,7 @@ private:
     struct OneTimeToken {
         Purpose purpose;
         std::string phone;
+        std::uint64_t order;
     };
 
     // Runs `handler` under the lock with the accounts loaded: "no accounts" while the fixture is missing.
@@ -89,7 +93,10 @@ private:
     AccessTokens& m_tokens;
     std::mutex m_mutex;
     std::optional<Json> m_book;
+    // Token -> what it is for; the same tokens oldest first.
     std::map<std::string, OneTimeToken> m_oneTimeTokens;
+    std::map<std::uint64_t, std::string> m_tokensByAge;
+    std::uint64_t m_tokensIssuedCount = 0;
     struct SentSms {
         Purpose purpose;
         std::string device;

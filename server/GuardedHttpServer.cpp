@@ -1,8 +1,8 @@
 #include "server/GuardedHttpServer.h"
 
-#include "server/DeadlineStream.h"
+#include "server/RequestReader.h"
 
-#include <algorithm>
+#include <memory>
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -15,8 +15,6 @@ namespace {
 
 constexpr const char* kUnknownPeerReply = "HTTP/1.1 403 Forbidden\r\nConnection: close\r\nContent-Type: text/plain\r\n"
                                           "Content-Length: 17\r\n\r\nIPv4 clients only";
-constexpr const char* kBusyReply = "HTTP/1.1 503 Service Unavailable\r\nConnection: close\r\nRetry-After: 1\r\n"
-                                   "Content-Type: text/plain\r\nContent-Length: 4\r\n\r\nbusy";
 
 bool peerOf(socket_t socket, std::string& address, int& port)
 {
@@ -45,140 +43,68 @@ void closeSocket(socket_t socket)
 
 }
 
-// The connection a worker serves, from its acceptance until its request is read.
-class GuardedHttpServer::Sender {
+// The library's task queue for one run of its accept loop: the accepted connection is handed to
+// the reader on the listener's own thread, and the reader hands read requests to the workers.
+class GuardedHttpServer::Listener : public httplib::TaskQueue {
 public:
-    Sender(GuardedHttpServer& server, std::string address, std::uint64_t place, DeadlineStream& stream)
-        : m_server(server), m_address(std::move(address)), m_place(place), m_stream(stream), m_outer(t_current)
+    explicit Listener(GuardedHttpServer& server)
+        : m_server(server)
+        , m_workers(server.m_newWorkerPool())
+        , m_reader(RequestReader::Limits{kMaxSendingPerAddress, kMaxSending, kFirstMoments, server.payload_max_length_},
+              [this](ReadRequest request) {
+                  auto shared = std::make_shared<ReadRequest>(std::move(request));
+                  m_workers->enqueue([this, shared] { m_server.serve(*shared); });
+              })
     {
-        t_current = this;
-    }
-    ~Sender()
-    {
-        read();
-        t_current = m_outer;
-    }
-    Sender(const Sender&) = delete;
-    Sender& operator=(const Sender&) = delete;
-
-    void read()
-    {
-        if (m_reading) {
-            m_reading = false;
-            m_stream.liftDeadline();
-            m_server.release(m_address, m_place);
-        }
+        m_server.m_reader = &m_reader;
     }
 
-    static thread_local Sender* t_current;
+    void enqueue(std::function<void()> task) override { task(); }
+
+    void shutdown() override
+    {
+        m_server.m_reader = nullptr;
+        m_reader.stop();
+        m_workers->shutdown();
+    }
 
 private:
     GuardedHttpServer& m_server;
-    const std::string m_address;
-    const std::uint64_t m_place;
-    DeadlineStream& m_stream;
-    Sender* m_outer;
-    bool m_reading = true;
+    const std::unique_ptr<httplib::TaskQueue> m_workers;
+    RequestReader m_reader;
 };
 
-thread_local GuardedHttpServer::Sender* GuardedHttpServer::Sender::t_current = nullptr;
-
-void GuardedHttpServer::setRequestDeadline(std::chrono::milliseconds deadline)
+GuardedHttpServer::GuardedHttpServer(std::function<httplib::TaskQueue*()> newWorkerPool)
+    : m_newWorkerPool(std::move(newWorkerPool))
 {
-    std::lock_guard lock(m_mutex);
-    m_deadline = deadline;
-}
-
-void GuardedHttpServer::requestRead()
-{
-    if (Sender::t_current)
-        Sender::t_current->read();
-}
-
-std::deque<GuardedHttpServer::Sending>::iterator GuardedHttpServer::slowest(std::deque<Sending>& sending,
-    std::chrono::steady_clock::time_point now)
-{
-    // Bytes per second since it came; a newcomer's first moments are not judged.
-    const auto paceOf = [now](const Sending& sender) -> std::optional<double> {
-        if (now - sender.since < kFirstMoments)
-            return std::nullopt;
-        return static_cast<double>(sender.stream->received()) / std::chrono::duration<double>(now - sender.since).count();
-    };
-    auto chosen = sending.end();
-    double chosenPace = static_cast<double>(kOrdinaryBytesPerSecond);
-    for (auto it = sending.begin(); it != sending.end(); ++it) {
-        const auto pace = paceOf(*it);
-        if (pace && *pace < chosenPace) {
-            chosen = it;
-            chosenPace = *pace;
-        }
-    }
-    if (chosen != sending.end())
-        return chosen;
-    // None trickles: the oldest still in its first moments (oldest first in the queue).
-    return std::find_if(sending.begin(), sending.end(), [&](const Sending& sender) { return !paceOf(sender); });
-}
-
-std::optional<std::uint64_t> GuardedHttpServer::admit(const std::string& address, socket_t socket, const DeadlineStream& stream)
-{
-    std::lock_guard lock(m_mutex);
-    auto& sending = m_sending[address];
-    const auto now = std::chrono::steady_clock::now();
-    if (sending.size() >= kMaxSendingPerAddress) {
-        const auto let = slowest(sending, now);
-        if (let == sending.end())
-            return std::nullopt;
-        // Its worker's read ends at once; the socket stays open (and ours) until that worker
-        // releases its place, which needs this lock.
-        ::shutdown(let->socket, SHUT_RDWR);
-        sending.erase(let);
-    }
-    sending.push_back(Sending{++m_lastPlace, socket, &stream, now});
-    return m_lastPlace;
-}
-
-void GuardedHttpServer::release(const std::string& address, std::uint64_t place)
-{
-    std::lock_guard lock(m_mutex);
-    const auto found = m_sending.find(address);
-    if (found == m_sending.end())
-        return;
-    std::erase_if(found->second, [place](const Sending& sending) { return sending.place == place; });
-    if (found->second.empty())
-        m_sending.erase(found);
+    new_task_queue = [this] { return new Listener(*this); };
 }
 
 bool GuardedHttpServer::process_and_close_socket(socket_t sock)
 {
     std::string address;
     int port = 0;
+    RequestReader* reader = m_reader;
+    if (!reader) {
+        closeSocket(sock);
+        return false;
+    }
     if (!peerOf(sock, address, port)) {
         ::send(sock, kUnknownPeerReply, std::char_traits<char>::length(kUnknownPeerReply), MSG_NOSIGNAL);
         closeSocket(sock);
         return false;
     }
-    std::chrono::milliseconds deadline;
-    {
-        std::lock_guard lock(m_mutex);
-        deadline = m_deadline;
-    }
-    bool served = false;
-    {
-        DeadlineStream stream(sock, address, port, durationOf(read_timeout_sec_, read_timeout_usec_),
-            durationOf(write_timeout_sec_, write_timeout_usec_), DeadlineStream::Clock::now() + deadline);
-        const auto place = admit(address, sock, stream);
-        if (!place) {
-            ::send(sock, kBusyReply, std::char_traits<char>::length(kBusyReply), MSG_NOSIGNAL);
-            closeSocket(sock);
-            return false;
-        }
-        Sender sender(*this, address, *place, stream);
-        // One request per connection: the reply says the connection closes.
-        bool closed = false;
-        served = process_request(stream, true, closed, nullptr);
-    }
-    closeSocket(sock);
-    return served;
+    reader->add(sock, std::move(address), port, RequestReader::Clock::now() + m_deadline.load());
+    return true;
+}
+
+void GuardedHttpServer::serve(const ReadRequest& request)
+{
+    ReadRequestStream stream(request, durationOf(write_timeout_sec_, write_timeout_usec_));
+    // One request per connection: the reply says the connection closes.
+    bool closed = false;
+    process_request(stream, true, closed, nullptr);
+    closeSocket(request.socket);
 }
 
 }

@@ -1,68 +1,50 @@
 #pragma once
 
+#include "server/ReadRequest.h"
+
 #include <httplib.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
-#include <cstdint>
-#include <deque>
-#include <map>
-#include <mutex>
-#include <optional>
-#include <string>
+#include <functional>
 
 namespace vq::server {
 
-class DeadlineStream;
+class RequestReader;
 
-// The HTTP server with doors a crowd of slow senders cannot jam. The library times out each read
-// only, so a request trickled a line every few seconds holds a worker for ever, and every open
-// connection holds one: here a connection must deliver its whole request within a deadline, and
-// one address may have only so many connections still sending their requests. No token is known
-// before a request is read, and every local client shares 127.0.0.1: so past that bound the
-// address's connection that sends least is let go (an idle or trickling one, slowest first), never
-// one moving its request at an ordinary pace, such as an upload, nor the newcomer while an older
-// one trickles. A request once read is the route's: long polls wait outside both.
+// The HTTP server with doors a crowd of slow senders cannot jam. The library gives each accepted
+// connection a worker that then waits on the client; here the listener hands the connection to one
+// reader of all requests (RequestReader), and a worker is given only a request read whole. The
+// reader bounds what the connections still sending may hold: a deadline for each whole request,
+// `kMaxSendingPerAddress` per address and `kMaxSending` in all, past which the slowest sender is let
+// go and never the newcomer. A request once read is the route's: long polls wait outside both.
 class GuardedHttpServer : public httplib::Server {
 public:
     static constexpr std::chrono::milliseconds kRequestDeadline{20000};
     static constexpr std::size_t kMaxSendingPerAddress = 128;
-    // Below this pace (after its first moments) a connection counts as idle or trickling: a slow
-    // phone link still sends faster.
-    static constexpr std::uint64_t kOrdinaryBytesPerSecond = 2048;
+    static constexpr std::size_t kMaxSending = 4096;
+    // A newcomer is not judged by its pace before this.
     static constexpr std::chrono::milliseconds kFirstMoments{1000};
 
-    // Tests shorten the deadline to see it pass.
-    void setRequestDeadline(std::chrono::milliseconds deadline);
+    // `newWorkerPool` makes the pool that serves read requests, for each run of the accept loop.
+    explicit GuardedHttpServer(std::function<httplib::TaskQueue*()> newWorkerPool);
 
-    // Called by a route's worker once the request is read: the connection's deadline and its
-    // place among its address's senders end.
-    static void requestRead();
+    // Tests shorten the deadline to see it pass.
+    void setRequestDeadline(std::chrono::milliseconds deadline) { m_deadline = deadline; }
 
 private:
-    class Sender;
-    friend class Sender;
+    class Listener;
 
+    // On the listener's thread: the connection goes to the reader.
     bool process_and_close_socket(socket_t sock) override;
-    // The connection's place among its address's senders; none when every one of them is moving
-    // its request at an ordinary pace and the newcomer must wait its turn.
-    std::optional<std::uint64_t> admit(const std::string& address, socket_t, const DeadlineStream&);
-    void release(const std::string& address, std::uint64_t place);
+    // On a worker: the route answers the read request.
+    void serve(const ReadRequest&);
 
-    struct Sending {
-        std::uint64_t place;
-        socket_t socket;
-        const DeadlineStream* stream;
-        std::chrono::steady_clock::time_point since;
-    };
-    // The sender to let go when the address is full; end() when none may go.
-    static std::deque<Sending>::iterator slowest(std::deque<Sending>&, std::chrono::steady_clock::time_point now);
-
-    std::mutex m_mutex;
-    // Per address, oldest first.
-    std::map<std::string, std::deque<Sending>> m_sending;
-    std::uint64_t m_lastPlace = 0;
-    std::chrono::milliseconds m_deadline = kRequestDeadline;
+    const std::function<httplib::TaskQueue*()> m_newWorkerPool;
+    std::atomic<std::chrono::milliseconds> m_deadline{kRequestDeadline};
+    // The running accept loop's reader.
+    std::atomic<RequestReader*> m_reader{nullptr};
 };
 
 }

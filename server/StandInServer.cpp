@@ -54,11 +54,11 @@ StandInServer::StandInServer(std::string fixturesDirectory)
     , m_fixtures(std::move(fixturesDirectory))
     , m_cipher(ServerCipher::sharedKeyText().value_or(""))
     , m_momentBoard([this] { return fixture("moments"); })
-{
     // A worker for every request in flight: waiting push polls must not hold up other routes.
-    m_http.new_task_queue = [this] {
+    , m_http([this] {
         return new WorkerPool(WorkerPool::kMaxWorkers, m_workerIdleRetirement, [this](std::size_t workers) { m_workerCount = workers; });
-    };
+    })
+{
     m_http.set_payload_max_length(kMaxRequestBodyBytes);
     // One request per connection: stop() never waits on a client's idle kept-alive socket.
     m_http.set_keep_alive_max_count(1);
@@ -185,7 +185,6 @@ void StandInServer::clearForcedReplies()
 
 void StandInServer::handle(const httplib::Request& request, httplib::Response& response, const Handler& handler, Access access)
 {
-    GuardedHttpServer::requestRead();
     logRequest(request);
     const ParsedBody body(request);
     if (applyForcedReply(request.path, response))

@@ -1,15 +1,19 @@
 #include "server/routes/Routes.h"
 
+#include "server/AccountBook.h"
+#include "server/StandInServer.h"
+
 namespace vq::server {
 
 void registerRoutes(StandInServer& server)
 {
+    auto accounts = std::make_shared<AccountBook>([&server] { return server.fixture("accounts"); }, server.accessTokens());
     addCommonRoutes(server);
     addPushRoutes(server);
-    addConfigurationRoutes(server);
+    addConfigurationRoutes(server, accounts);
     addImageRoutes(server);
     addVersionRoutes(server);
-    addAccountRoutes(server);
+    addAccountRoutes(server, accounts);
     addClassCircleRoutes(server);
     addMomentRoutes(server);
     // Before the pages' files: the archive's template page is each family's own.

@@ -1,7 +1,10 @@
 #pragma once
 
+#include <memory>
+
 namespace vq::server {
 
+class AccountBook;
 class StandInServer;
 
 // One function per feature file in server/routes/; registerRoutes calls them all.
@@ -9,10 +12,11 @@ void registerRoutes(StandInServer&);
 
 void addCommonRoutes(StandInServer&);
 void addPushRoutes(StandInServer&);
-void addConfigurationRoutes(StandInServer&);
+// The member page's order is confirmed against the accounts the sign-in road keeps.
+void addConfigurationRoutes(StandInServer&, std::shared_ptr<AccountBook>);
 void addImageRoutes(StandInServer&);
 void addVersionRoutes(StandInServer&);
-void addAccountRoutes(StandInServer&);
+void addAccountRoutes(StandInServer&, std::shared_ptr<AccountBook>);
 void addClassCircleRoutes(StandInServer&);
 void addMomentRoutes(StandInServer&);
 void addPageRoutes(StandInServer&);

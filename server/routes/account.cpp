@@ -57,9 +57,8 @@ void answerPictureImage(AccountBook& book, httplib::Response& response)
 }
 
 // The sign-in road: open to anyone but the parent and teacher records.
-void addAccountRoutes(StandInServer& server)
+void addAccountRoutes(StandInServer& server, std::shared_ptr<AccountBook> book)
 {
-    auto book = std::make_shared<AccountBook>([&server] { return server.fixture("accounts"); }, server.accessTokens());
     constexpr auto open = StandInServer::Access::Open;
 
     server.route("GET", "/vq/login",

@@ -1,3 +1,4 @@
+#include "server/AccountBook.h"
 #include "server/Memberships.h"
 #include "server/StandInServer.h"
 #include "server/routes/Routes.h"
@@ -52,12 +53,21 @@ void answerRights(StandInServer& server, const Memberships& members, const httpl
 }
 
 // The member page's order: the family of `current_user_id` (the page's own query, as the client
-// opened it) takes membership. Only the accounts' families can; any other id is refused.
-void takeOrder(StandInServer& server, Memberships& members, const httplib::Request& request, httplib::Response& response)
+// opened it) takes membership. Only the accounts' families can, and only with that parent's
+// sign-in password: the client opens the page with the parent's id alone, no session, so a
+// neighbour who knows an id orders nothing for that family.
+void takeOrder(StandInServer& server, AccountBook& accounts, Memberships& members, const httplib::Request& request,
+    httplib::Response& response)
 {
-    const std::string parent = request.has_param("current_user_id") ? request.get_param_value("current_user_id") : std::string();
+    const auto parameter = [&request](const char* name) { return request.has_param(name) ? request.get_param_value(name) : std::string(); };
+    const std::string parent = parameter("current_user_id");
     if (parent.empty() || !accountOfParent(server, parent)) {
         response.status = 404;
+        response.set_content(R"({"member":"0"})", kOrderType);
+        return;
+    }
+    if (!accounts.confirmsParent(parent, parameter("password"))) {
+        response.status = 403;
         response.set_content(R"({"member":"0"})", kOrderType);
         return;
     }
@@ -69,14 +79,14 @@ void takeOrder(StandInServer& server, Memberships& members, const httplib::Reque
 
 // The signed-in parent's rights tree (the device list is in devices.cpp), and the member page's
 // order that opens what membership opens in it.
-void addConfigurationRoutes(StandInServer& server)
+void addConfigurationRoutes(StandInServer& server, std::shared_ptr<AccountBook> accounts)
 {
     auto members = std::make_shared<Memberships>();
     server.route("GET", "/vq/dynamic_config_info", [&server, members](const httplib::Request& request, httplib::Response& response) {
         answerRights(server, *members, request, response);
     });
-    server.route("POST", "/pages/package_payment/order", [&server, members](const httplib::Request& request, httplib::Response& response) {
-        takeOrder(server, *members, request, response);
+    server.route("POST", "/pages/package_payment/order", [&server, accounts, members](const httplib::Request& request, httplib::Response& response) {
+        takeOrder(server, *accounts, *members, request, response);
     }, StandInServer::Access::Open);
 }
 

@@ -56,11 +56,19 @@ protected:
         return waitFor([&] { return page.webView()->url().find(part) != std::string::npos && !page.webView()->isLoading(); });
     }
 
-    // The member page's order button pressed through the window; returns once the page has
-    // handed its call to the client (a click listener the test adds runs after the page's own).
+    // The member page's order confirmed with the parent's password typed through the window and
+    // its button pressed; returns once the page has handed its call to the client (a click
+    // listener the test adds runs after the page's own).
     void pressOrder(vq::MemberBusinessViewController& page)
     {
         auto& webView = *page.webView();
+        if (platform::testing::pageAnswer(webView, "document.getElementById('password').value").empty()) {
+            ASSERT_TRUE(vqtest::tapOnPage(*tester, webView, "#password"));
+            ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.activeElement.id") == "password"; }));
+            platform::display::InputTranslator keyboard(std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()));
+            keyboard.text("123456");
+            ASSERT_TRUE(waitFor([&] { return platform::testing::pageAnswer(webView, "document.getElementById('password').value") == "123456"; }));
+        }
         platform::testing::pageAnswer(webView, "window.orderPresses = window.orderPresses || 0; if (!window.orderCounted) { window.orderCounted = true; "
                                "document.getElementById('order').addEventListener('click', function () { window.orderPresses++; }); }");
         const std::string before = platform::testing::pageAnswer(webView, "String(window.orderPresses)");

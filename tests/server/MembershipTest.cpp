@@ -15,6 +15,9 @@ namespace membership {
 
 using namespace twofamilies;
 
+// Every account of the fixture signs in with it.
+constexpr const char* kPassword = "123456";
+
 class MembershipTest : public twofamilies::TwoFamiliesTest {
 protected:
     MembershipTest()
@@ -22,10 +25,14 @@ protected:
     {
     }
 
-    // The member page's order for the family the page was opened for; the reply's status.
-    int order(const std::string& parent)
+    // The member page's order for the family the page was opened for, confirmed with the password
+    // typed on the page; the reply's status.
+    int order(const std::string& parent, const std::string& password = kPassword)
     {
-        const auto reply = client->Post("/pages/package_payment/order", httplib::Params{{"current_user_id", parent}});
+        httplib::Params form{{"current_user_id", parent}};
+        if (!password.empty())
+            form.emplace("password", password);
+        const auto reply = client->Post("/pages/package_payment/order", form);
         EXPECT_TRUE(reply) << parent;
         return reply ? reply->status : 0;
     }
@@ -49,6 +56,13 @@ TEST_F(MembershipTest, AnOrderOpensSavingAndTheCamerasForThatFamilyOnly)
     // Ids that name no family of the server take nothing.
     for (const std::string refused : {"", "99999", "10001 ", "1000", "10001\n", "../10002"})
         EXPECT_EQ(order(refused), 404) << refused;
+    EXPECT_FALSE(opens(asWang(), "class_monments", "highlight_save_picture"));
+
+    // A family's id alone, or with a password that is not the parent's, takes nothing: the order
+    // is that parent's own.
+    for (const std::string password : {"", "654321", "12345", "1234567", "123456 ", "123456\n"})
+        EXPECT_EQ(order(kWang, password), 403) << password;
+    EXPECT_EQ(client->Post("/pages/package_payment/order?current_user_id=10001", "", "application/x-www-form-urlencoded")->status, 403);
     EXPECT_FALSE(opens(asWang(), "class_monments", "highlight_save_picture"));
 
     EXPECT_EQ(order(kWang), 200);

@@ -174,4 +174,38 @@ TEST_F(SignInCodesTest, OneTimeTokensKeepExactlyTheirBound)
     EXPECT_EQ(redeemed, AccountBook::kMaxPending) << "one past the bound drops one, and only one";
 }
 
+TEST_F(SignInCodesTest, AFullTableOfOneTimeTokensDropsTheOldestWhateverTheTokensRandomOrder)
+{
+    const auto issue = [this](httplib::Client& through) {
+        return sendWith(through, "POST", "/vq/picture", Json{{"client_code", "device-a"}, {"pic_code", kPictureCode}}).value("token", "");
+    };
+    const auto redeems = [this](const std::string& token) {
+        return succeeded(send("GET", "/vq/sms", Json{{"phone", kAccountPhone}, {"client_code", "device-a"}, {"token", token}}));
+    };
+    const auto issueOthers = [&](std::size_t count) {
+        return eachOf(0, count, [&](httplib::Client& through, std::size_t) { return !issue(through).empty(); });
+    };
+    std::vector<std::string> filling(AccountBook::kMaxPending);
+    for (auto& token : filling)
+        token = issue(*client);
+    // Six parents, each followed by 600 other sign-ups: each parent's token is younger than the
+    // table's oldest ones, whatever its value.
+    constexpr std::size_t kVictims = 6;
+    constexpr std::size_t kBetween = 600;
+    std::vector<std::string> victims;
+    for (std::size_t v = 0; v < kVictims; ++v) {
+        victims.push_back(issue(*client));
+        ASSERT_EQ(issueOthers(kBetween), kBetween);
+    }
+    // The rest of the filling goes; then the first victim is the oldest, and one more drops it.
+    const std::size_t issuedSince = kVictims * (kBetween + 1);
+    ASSERT_EQ(issueOthers(AccountBook::kMaxPending - issuedSince), AccountBook::kMaxPending - issuedSince);
+    EXPECT_FALSE(redeems(filling.front()));
+    EXPECT_FALSE(redeems(filling.back())) << "the filling is older than every victim";
+    ASSERT_EQ(issueOthers(1), 1u);
+    EXPECT_FALSE(redeems(victims[0])) << "the oldest goes first";
+    for (std::size_t v = 1; v < kVictims; ++v)
+        EXPECT_TRUE(redeems(victims[v])) << "victim " << v << " lost its token before its turn";
+}
+
 }

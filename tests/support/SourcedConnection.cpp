@@ -48,6 +48,12 @@ bool SourcedConnection::send(const std::string& bytes)
     return m_socket >= 0;
 }
 
+void SourcedConnection::finishSending()
+{
+    if (m_socket >= 0)
+        ::shutdown(m_socket, SHUT_WR);
+}
+
 std::string SourcedConnection::receive(std::chrono::milliseconds timeout)
 {
     std::string received;

@@ -18,6 +18,8 @@ public:
     bool isConnected() const { return m_socket >= 0; }
     // False when the bytes could not all be sent (the server has closed, say).
     bool send(const std::string& bytes);
+    // Says the request is over (the writing half closes); the server may still answer.
+    void finishSending();
     // What the server sent until it closed the connection or `timeout` passed.
     std::string receive(std::chrono::milliseconds timeout);
     // True when the server closes (or resets) the connection within `timeout`.

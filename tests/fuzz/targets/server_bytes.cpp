@@ -1,6 +1,6 @@
 // The stand-in server from the socket up: any bytes as a client would send them on a connection,
-// read by the real HTTP stack (request line, headers, chunked bodies, multipart forms, the
-// connection's deadline stream) and handed to the real routes. "@TOKEN@" in the input stands for a
+// read by the real HTTP stack (the reader that frames each request, request line, headers, chunked
+// bodies, multipart forms) and handed to the real routes. "@TOKEN@" in the input stands for a
 // live session's token and "@HOOKKEY@" for the server's hook key, so the signed-in routes and the
 // hooks' bodies (moments, versions, pushes) are reached too. Whatever arrives, the server answers
 // with an HTTP reply or closes, and goes on answering.
