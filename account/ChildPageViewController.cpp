@@ -98,25 +98,33 @@ void ChildPageViewController::viewDidDisappear(bool animated)
 void ChildPageViewController::gobackWebview()
 {
     const auto& page = webView();
-    if (!page->canGoBack()) {
-        if (auto navigation = navigationController())
-            navigation->popViewController(true);
-        return;
-    }
+    if (!page->canGoBack())
+        return leave();
     const std::string address = page->url();
+    // A page that does not go back in a moment (its process hangs): the screen leaves.
+    auto leaveScreen = platform::weakAction(weak_from_this(), &ChildPageViewController::leave);
     if (address.find(kTemplatePageMark) == std::string::npos || address.find(kTemplateInterceptMark) == std::string::npos) {
-        page->goBack();
+        page->goBack(leaveScreen);
         return;
     }
     auto alert = platform::ui::AlertController::make(std::nullopt, std::string(kTextLeaveTemplate));
     std::weak_ptr<platform::ui::WebView> weakPage = page;
     alert->addAction(platform::ui::AlertAction::make(kTextLeaveAnyway, platform::ui::AlertAction::Style::Cancel,
-        [weakPage](platform::ui::AlertAction&) {
+        [weakPage, leaveScreen](platform::ui::AlertAction&) {
             if (auto shown = weakPage.lock())
-                shown->goBack();
+                shown->goBack(leaveScreen);
         }));
-    alert->addAction(platform::ui::AlertAction::make(kTextStay));
+    auto stay = platform::ui::AlertAction::make(kTextStay);
+    alert->addAction(stay);
+    // Escape keeps the template's edits: leaving is only ever a tap.
+    alert->setEscapeAction(stay);
     present(alert, true);
+}
+
+void ChildPageViewController::leave()
+{
+    if (auto navigation = navigationController())
+        navigation->popViewController(true);
 }
 
 void ChildPageViewController::webViewDidFinishLoad(platform::ui::WebView& page)

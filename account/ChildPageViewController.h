@@ -25,6 +25,9 @@ public:
     void viewWillDisappear(bool animated) override;
     void viewDidDisappear(bool animated) override;
     void webViewDidFinishLoad(platform::ui::WebView&) override;
+
+private:
+    void leave();
 };
 
 }

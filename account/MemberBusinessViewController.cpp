@@ -78,7 +78,7 @@ bool MemberBusinessViewController::memberBusinessOrder(const std::string&,
 void MemberBusinessViewController::gobackWebview()
 {
     if (webView()->canGoBack()) {
-        webView()->goBack();
+        webView()->goBack(platform::weakAction(weak_from_this(), &MemberBusinessViewController::goback));
         return;
     }
     goback();

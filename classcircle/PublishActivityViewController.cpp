@@ -285,6 +285,8 @@ void PublishActivityViewController::askAboutDeletedPhotos()
         page->m_photos.clear();
         page->backAction();
     }));
+    // Escape neither throws the post away nor sends it: the parent stays on it.
+    alert->setEscapeAction(nullptr);
     alert->addAction(platform::ui::AlertAction::make(kTextDeletedPhotosConfirm, platform::ui::AlertAction::Style::Default, [weak](platform::ui::AlertAction&) {
         auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
         if (!page)

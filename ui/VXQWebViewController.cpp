@@ -201,7 +201,7 @@ void VXQWebViewController::reload()
 void VXQWebViewController::gobackWebview()
 {
     if (m_webView && m_webView->canGoBack())
-        m_webView->goBack();
+        m_webView->goBack(onScreen(*this, [](VXQWebViewController& self) { self.goback(); }));
     else
         goback();
 }

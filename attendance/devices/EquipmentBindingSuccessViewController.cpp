@@ -97,7 +97,7 @@ void EquipmentBindingSuccessViewController::webViewDidFinishLoad(platform::ui::W
 void EquipmentBindingSuccessViewController::gobackWebView()
 {
     if (webView()->canGoBack())
-        webView()->goBack();
+        webView()->goBack(platform::weakAction(weak_from_this(), &EquipmentBindingSuccessViewController::backToDeviceList));
     else
         backToDeviceList();
 }

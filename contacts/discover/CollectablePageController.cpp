@@ -261,7 +261,7 @@ void CollectablePageController::reload()
 void CollectablePageController::gobackWebview()
 {
     if (m_webView && m_webView->canGoBack())
-        m_webView->goBack();
+        m_webView->goBack(onCollectablePage(*this, [](CollectablePageController& self) { self.goback(); }));
     else
         goback();
 }

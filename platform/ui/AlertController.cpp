@@ -137,8 +137,15 @@ bool AlertController::keyDown(const KeyPress& key)
     if (!key.control() && !key.alt()) {
         if (key.key == KeyPress::kReturn)
             action = returnAction();
-        else if (key.key == KeyPress::kEscape)
-            action = cancelAction();
+        else if (key.key == KeyPress::kEscape) {
+            // Named as only closing: the parent stays where they are.
+            if (m_escapeAction && !*m_escapeAction) {
+                if (presentingViewController())
+                    dismiss(true);
+                return true;
+            }
+            action = escapeAction();
+        }
     }
     if (!action || !action->isEnabled())
         return ViewController::keyDown(key);
@@ -156,6 +163,18 @@ std::shared_ptr<AlertAction> AlertController::returnAction() const
     if (m_preferredAction && m_preferredAction->style() != AlertAction::Style::Destructive)
         return m_preferredAction;
     return nullptr;
+}
+
+void AlertController::setEscapeAction(std::shared_ptr<AlertAction> action)
+{
+    if (action && std::find(m_actions.begin(), m_actions.end(), action) == m_actions.end())
+        return;
+    m_escapeAction = std::move(action);
+}
+
+std::shared_ptr<AlertAction> AlertController::escapeAction() const
+{
+    return m_escapeAction ? *m_escapeAction : cancelAction();
 }
 
 std::shared_ptr<AlertAction> AlertController::cancelAction() const

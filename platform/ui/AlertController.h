@@ -21,7 +21,7 @@ class Window;
 // While it is up it holds the keyboard: the input focused below loses it, and gets it back when
 // the alert goes unless something else took it meanwhile. With a hardware keyboard, Return runs
 // its only action (of one) or its preferred action, never a destructive one, and Escape its cancel
-// action.
+// action unless the alert names another (or none) for it.
 class AlertController : public ViewController {
 public:
     enum class Style { Alert, ActionSheet };
@@ -51,6 +51,12 @@ public:
     // The safe answer of several, the one Return runs; it must be one of the alert's actions.
     const std::shared_ptr<AlertAction>& preferredAction() const { return m_preferredAction; }
     void setPreferredAction(std::shared_ptr<AlertAction>);
+    // Escape never discards what the parent wrote: an alert whose cancel action leaves an editor or
+    // deletes names the action that keeps the parent where they are (one of its actions), or
+    // nullptr: Escape then only closes the alert.
+    void setEscapeAction(std::shared_ptr<AlertAction>);
+    // What Escape runs now (nullptr: nothing, or only closing).
+    std::shared_ptr<AlertAction> escapeAction() const;
     // Buttons in the order they are shown (the cancel action last on a sheet, first of two on an alert).
     std::vector<std::shared_ptr<AlertAction>> displayedActions() const;
     const std::vector<std::shared_ptr<Button>>& actionButtons() const { return m_buttons; }
@@ -80,6 +86,7 @@ private:
     Style m_style;
     std::vector<std::shared_ptr<AlertAction>> m_actions;
     std::shared_ptr<AlertAction> m_preferredAction;
+    std::optional<std::shared_ptr<AlertAction>> m_escapeAction;
     std::shared_ptr<View> m_panel;
     std::shared_ptr<Label> m_titleLabel;
     std::shared_ptr<Label> m_messageLabel;

@@ -73,6 +73,9 @@ public:
     virtual bool canGoBack() const = 0;
     virtual bool canGoForward() const = 0;
     virtual void goBack() = 0;
+    // The history entry the page is at, as an identity that changes whenever the page moves in its
+    // history (nullptr before any page).
+    virtual const void* historyEntry() const = 0;
     virtual void goForward() = 0;
     virtual void reload() = 0;
     // A finger on the page, in the page's points. A tap clicks where it lifted.

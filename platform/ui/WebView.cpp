@@ -18,6 +18,8 @@ WebView::WebView(const Rect& frame, std::unique_ptr<WebEngine> engine)
     connectEngine();
 }
 
+WebView::~WebView() { RunLoop::main().cancel(m_backTimer); }
+
 std::shared_ptr<WebView> WebView::make(const Rect& frame, std::unique_ptr<WebEngine> engine)
 {
     auto webView = std::make_shared<WebView>(frame, std::move(engine));
@@ -86,6 +88,27 @@ bool WebView::canGoBack() const { return m_engine->canGoBack(); }
 bool WebView::canGoForward() const { return m_engine->canGoForward(); }
 void WebView::reload() { m_engine->reload(); }
 void WebView::goBack() { m_engine->goBack(); }
+
+void WebView::goBack(std::function<void()> notGoneBack)
+{
+    // The entry moves only once the page's process takes the back: a process stuck in a script
+    // never does.
+    RunLoop::main().cancel(m_backTimer);
+    const void* from = m_engine->historyEntry();
+    m_notGoneBack = std::move(notGoneBack);
+    m_engine->goBack();
+    std::weak_ptr<View> weak = weak_from_this();
+    m_backTimer = RunLoop::main().schedule(kGoBackMomentSeconds, [weak, from] {
+        auto self = std::static_pointer_cast<WebView>(weak.lock());
+        if (!self)
+            return;
+        self->m_backTimer = 0;
+        auto notGone = std::move(self->m_notGoneBack);
+        if (self->m_engine->historyEntry() == from && notGone)
+            notGone();
+    });
+}
+
 void WebView::goForward() { m_engine->goForward(); }
 
 void WebView::draw(GraphicsContext& context, const Rect& rect)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/RunLoop.h"
 #include "platform/ui/KeyboardInput.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/ScrollsByDrag.h"
@@ -22,6 +23,7 @@ class WebView : public View, public KeyboardInput, public ScrollsByDrag {
 public:
     // Without an engine it makes the default one.
     explicit WebView(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
+    ~WebView() override;
     static std::shared_ptr<WebView> make(const Rect& frame = {}, std::unique_ptr<WebEngine> engine = {});
     std::string className() const override { return "WebView"; }
 
@@ -34,6 +36,12 @@ public:
     void stopLoading();
     void reload();
     void goBack();
+    // 返回 on a page with history: goes back, and when the page has not moved back in its history
+    // within kGoBackMomentSeconds of the run loop's clock (its web process no longer answers), runs
+    // `notGoneBack` (the screen leaves), as a browser's back does on a hung tab. Asked again, it
+    // waits from there.
+    static constexpr double kGoBackMomentSeconds = 1;
+    void goBack(std::function<void()> notGoneBack);
     void goForward();
     bool canGoBack() const;
     bool canGoForward() const;
@@ -95,6 +103,9 @@ private:
     WebViewBridge m_bridge;
     std::shared_ptr<ScrollView> m_scrollView;
     WebPageGestures m_pageGestures;
+    // The moment a back waits for the page to move, and what runs when it did not.
+    RunLoop::TimerId m_backTimer = 0;
+    std::function<void()> m_notGoneBack;
 };
 
 }

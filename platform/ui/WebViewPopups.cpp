@@ -24,13 +24,28 @@ std::shared_ptr<ViewController> screenInFront(const View& webView)
     return window ? window->topPresentedViewController() : nullptr;
 }
 
+// Whether a screen presented over the one holding the web view hides it (an alert or pop-up shows
+// it through).
+bool isUnderAPresentedScreen(const View& webView, const Window& window)
+{
+    bool holderFound = false;
+    for (auto screen = window.rootViewController(); screen; screen = screen->presentedViewController()) {
+        if (holderFound && screen->modalPresentationStyle() == ViewController::PresentationStyle::FullScreen)
+            return true;
+        if (auto view = screen->viewIfLoaded(); view && webView.isWithin(*view))
+            holderFound = true;
+    }
+    return false;
+}
+
 bool isInSight(const View& webView)
 {
     for (const View* view = &webView; view; view = view->superview().get()) {
         if (view->isHidden())
             return false;
     }
-    return webView.window() != nullptr;
+    auto window = webView.window();
+    return window && !isUnderAPresentedScreen(webView, *window);
 }
 
 }
@@ -38,7 +53,9 @@ bool isInSight(const View& webView)
 void presentPageDialog(const View& webView, const PageDialog& dialog, PageDialogAnswer answer)
 {
     auto screen = screenInFront(webView);
-    if (!screen) {
+    // A page under another screen does not ask over it: its dialog is refused, as one of a tab in
+    // the background.
+    if (!screen || isUnderAPresentedScreen(webView, *webView.window())) {
         answer(false, {});
         return;
     }

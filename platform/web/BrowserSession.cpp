@@ -155,8 +155,9 @@ void BrowserSession::clearData(std::function<void()> done)
         [](GObject* manager, GAsyncResult* result, gpointer data) {
             std::unique_ptr<std::function<void()>> finished(static_cast<std::function<void()>*>(data));
             webkit_website_data_manager_clear_finish(WEBKIT_WEBSITE_DATA_MANAGER(manager), result, nullptr);
-            // What the engine's clearing leaves on disk (files it no longer uses) goes too.
-            removeClearableFiles(session().dataPath);
+            // What the engine's clearing leaves on disk (files it no longer uses) goes too; its
+            // own files, the cookie database first, stay: the pages' cookies go on working.
+            removeLeftoverFiles(session().dataPath);
             if (*finished)
                 (*finished)();
         },

@@ -189,6 +189,12 @@ void WebEngineWebKit::paint(GraphicsContext& context, Size size)
 bool WebEngineWebKit::canGoBack() const { return webkit_web_view_can_go_back(m_view); }
 bool WebEngineWebKit::canGoForward() const { return webkit_web_view_can_go_forward(m_view); }
 void WebEngineWebKit::goBack() { webkit_web_view_go_back(m_view); }
+
+const void* WebEngineWebKit::historyEntry() const
+{
+    // Moved by the page's process as it takes a back or forward, not by the asking.
+    return webkit_back_forward_list_get_current_item(webkit_web_view_get_back_forward_list(m_view));
+}
 void WebEngineWebKit::goForward() { webkit_web_view_go_forward(m_view); }
 void WebEngineWebKit::reload() { webkit_web_view_reload(m_view); }
 

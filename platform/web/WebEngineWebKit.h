@@ -42,6 +42,7 @@ public:
     bool canGoBack() const override;
     bool canGoForward() const override;
     void goBack() override;
+    const void* historyEntry() const override;
     void goForward() override;
     void reload() override;
     void tap(Point) override;

@@ -20,6 +20,7 @@ public:
     bool canGoBack() const override { return false; }
     bool canGoForward() const override { return false; }
     void goBack() override {}
+    const void* historyEntry() const override { return nullptr; }
     void goForward() override {}
     void reload() override {}
     void tap(Point) override {}

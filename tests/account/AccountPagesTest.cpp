@@ -9,6 +9,7 @@
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/display/InputTranslator.h"
 #include "platform/net/HttpSessionManager.h"
+#include "platform/ui/AlertController.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/account/MineTabFixture.h"
@@ -185,6 +186,26 @@ TEST_F(AccountPages, AnArchiveOpenedAfterTheSessionEndedSaysToSignInAgain)
     EXPECT_FALSE(tester->shows("网络不给力哦!"));
     EXPECT_EQ(vqtest::textOnPage(*page->webView(), "p"), "登录已失效，请重新登录");
     EXPECT_EQ(page->title(), "登录已失效");
+}
+
+// Escape on the template's question keeps the parent on the template: leaving throws the edits
+// away, so only a tap on 残忍离开 leaves.
+TEST_F(AccountPages, EscapeOnTheTemplatesQuestionStaysOnTheTemplate)
+{
+    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
+    page->gobackWebview();
+    tester->pumpUntilIdle();
+    auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(tester->window().topPresentedViewController());
+    ASSERT_TRUE(alert);
+    EXPECT_EQ(alert->message(), std::optional<std::string>("你确定要离开当前模板吗？\n编辑内容将不被保存哦"));
+    EXPECT_TRUE(alert->keyDown({platform::ui::KeyPress::kEscape, 0}));
+    settle();
+    EXPECT_FALSE(tester->alert());
+    EXPECT_NE(page->webView()->url().find("pqz_templatepage.html"), std::string::npos);
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "h1"), "成长模板") << "the template page still shows";
+    EXPECT_EQ(tester->topScreenName(), "ChildPageViewController");
 }
 
 TEST_F(AccountPages, BackOnTheTemplatePageAsksBeforeLeaving)

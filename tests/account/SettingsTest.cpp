@@ -165,12 +165,13 @@ TEST_F(Settings, ClearingAsksFirstAndASecondClearingIsRefused)
 
 // What the web pages kept (their storage, cookies and the engine's cache) counts in the row, and
 // clearing removes all that it counts: back on the screen the row reads 0.00M, and the page finds
-// nothing of what it stored.
+// nothing of what it stored. The engine's own files stay: cookies set after the clearing are kept
+// for the rest of the session.
 TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
 {
     ASSERT_TRUE(vqtest::useBrowserDisplay());
     stub().forceReply("/web/keeps.html", forced("<title>keeps</title><script>"
-        "document.title = localStorage.getItem('kept') ? 'found' : 'none';"
+        "document.title = (localStorage.getItem('kept') ? 'found' : 'none') + (document.cookie.indexOf('kept=1') < 0 ? '' : '+cookie');"
         "localStorage.setItem('kept', new Array(200001).join('k')); document.cookie = 'kept=1; max-age=86400';</script>",
         200, "text/html"));
     auto page = platform::ui::WebView::make({0, 0, 320, 480});
@@ -182,7 +183,7 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
         return page->pageTitle();
     };
     EXPECT_EQ(visit(), "none");
-    EXPECT_EQ(visit(), "found");
+    EXPECT_EQ(visit(), "found+cookie");
     // The engine writes the page into its cache a while after the page has loaded: it is there
     // to be cleared, and no late write lands after the clearing.
     ASSERT_TRUE(loop().runUntil([] {
@@ -209,7 +210,8 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
     loop().runUntil([] { return false; }, 0.5);
     settings->viewWillAppear(false);
     EXPECT_EQ(settings->clearMeory()->text(), "0.00M");
-    EXPECT_EQ(visit(), "none") << "the page's storage is gone";
+    EXPECT_EQ(visit(), "none") << "the page's storage and cookie are gone";
+    EXPECT_EQ(visit(), "found+cookie") << "what the page keeps after the clearing";
 }
 
 TEST_F(Settings, EachVersionCheckOutcomeShowsItsAnswer)

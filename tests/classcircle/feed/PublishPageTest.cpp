@@ -139,6 +139,50 @@ TEST_F(PublishPageTest, APhotoGoneFromTheAlbumAsksAndConfirmSendsTheRest)
     EXPECT_EQ(queued.front().images->size(), 2u);
 }
 
+// Escape on the page's questions never throws the post away (nor sends it): each alert goes, and
+// the text and photos stay on the page, still to be sent.
+TEST_F(PublishPageTest, EscapeOnItsQuestionsKeepsThePost)
+{
+    const struct {
+        const char* name;
+        const char* question;
+        bool photoGone;
+    } cases[] = {
+        {"leaving the page", vq::kTextLeaveEditing, false},
+        {"a photo gone from the album", vq::kTextDeletedPhotosTitle, true},
+    };
+    openPage(0);
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto gone = photo();
+        gone.image = nullptr;
+        page = vq::PublishActivityViewController::make();
+        page->setCurrentRootViewController(root);
+        page->insertMediaImage({photo(), c.photoGone ? gone : photo()});
+        page->loadViewIfNeeded();
+        page->textView()->setText("运动会");
+        if (c.photoGone)
+            send();
+        else
+            page->backAction();
+        auto alert = std::dynamic_pointer_cast<platform::ui::AlertController>(page->presentedViewController());
+        ASSERT_TRUE(alert);
+        EXPECT_EQ(alert->alertTitle().value_or(alert->message().value_or("")), c.question);
+        EXPECT_TRUE(alert->keyDown({platform::ui::KeyPress::kEscape, 0}));
+        loop().runUntilIdle();
+        EXPECT_FALSE(page->presentedViewController()) << "the alert went";
+        EXPECT_EQ(page->textView()->text(), "运动会");
+        EXPECT_EQ(page->photos().size(), 2u);
+        EXPECT_TRUE(vq::DBBusinessUtil::getAllSendClassnewsFromDB().empty()) << "nothing sent";
+        // Still the post being written: 发送 goes on from here.
+        if (c.photoGone) {
+            send();
+            EXPECT_TRUE(std::dynamic_pointer_cast<platform::ui::AlertController>(page->presentedViewController()));
+        }
+        page.reset();
+    }
+}
+
 // A photo file the disk refuses (here a folder where it belongs) is no photo gone from the album:
 // the page says so, keeps the text and photos, and the next "发送" sends them.
 TEST_F(PublishPageTest, APhotoThatCannotBeWrittenSaysSoAndKeepsThePostForAnotherTry)

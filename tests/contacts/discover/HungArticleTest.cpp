@@ -19,6 +19,8 @@ namespace {
 // An article of the discover page whose script loops for ever once the parent taps its button:
 // started by the parent, so the page has surely finished loading first.
 constexpr const char* kHungArticle = "<title>卡住的文章</title><h1>卡住的文章</h1>"
+                                     "<p><a id=\"onward\" href=\"/pages/spins-on-tap.html\">下一页</a></p>"
+                                     "<p><a id=\"asking\" href=\"/pages/asks-on-tap.html\">提问页</a></p>"
                                      "<button id=\"spin\" style=\"margin-top:150px;width:200px;height:80px\">开始</button>"
                                      "<script>document.getElementById('spin').onclick = function () {"
                                      " setTimeout(function () { for (;;) {} }, 0); };</script>";
@@ -62,6 +64,24 @@ protected:
         }
         tester->pumpUntilIdle();
         return seen();
+    }
+
+    // The article opened from the discover tab, then its in-page link to the stand-in's page
+    // `link` leads to, loaded in the same screen: the article is in that page's history.
+    void followTheArticlesLink(const std::string& link, const std::string& page)
+    {
+        discover = open();
+        ASSERT_TRUE(discover->isSussece());
+        auto opened = follow(*discover, "#article-3101");
+        ASSERT_TRUE(opened);
+        article = opened;
+        stuck = webProcess();
+        ASSERT_NE(stuck, 0);
+        ASSERT_TRUE(tapOnPage(*opened->webView(), link));
+        ASSERT_TRUE(waitFor([&] {
+            return opened->webView()->url().find(page) != std::string::npos && !opened->webView()->isLoading();
+        }));
+        ASSERT_TRUE(opened->webView()->canGoBack());
     }
 
     bool asked() const
@@ -150,6 +170,115 @@ TEST_F(HungArticle, BehindAnotherScreenTheProcessIsEndedWithOneLine)
     ASSERT_TRUE(tester->tap("关闭"));
     ASSERT_TRUE(waitFor([&] { return tester->topController() == discover && discoverShowsItsErrorView(); }));
     EXPECT_FALSE(asked());
+}
+
+// A hung page with history of its own: 返回 cannot step back in it (its process takes nothing
+// more), so the screen leaves once the moment a back may take has passed, without the parent being
+// asked; the process that no page shows any more is then ended with one line.
+TEST_F(HungArticle, BackOnAHungPageWithHistoryLeavesTheScreen)
+{
+    followTheArticlesLink("#onward", "spins-on-tap.html");
+    auto page = article.lock();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(tapOnPage(*page->webView(), "#spin"));
+    ASSERT_TRUE(waitFor([&] { return page->webView()->pageTitle() == "停不下来"; })) << "the page's loop started";
+    page.reset();
+
+    ASSERT_TRUE(tester->tap("返回"));
+    tester->pumpUntilIdle();
+    EXPECT_FALSE(article.expired()) << "a back is given its moment first";
+    clock->advance(platform::ui::WebView::kGoBackMomentSeconds);
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), discover) << "left once the page did not go back";
+    EXPECT_TRUE(waitFor([&] { return article.expired(); }));
+    EXPECT_FALSE(asked());
+
+    ASSERT_TRUE(waitMovingTheClock([&] { return asked() || !running(stuck); }));
+    EXPECT_FALSE(asked()) << "the discover page is asked about the page that left";
+    EXPECT_FALSE(running(stuck));
+    EXPECT_EQ(linesWith("answering"), 1u);
+    EXPECT_TRUE(waitFor([&] { return discoverShowsItsErrorView(); }));
+}
+
+// A page that answers goes back in its history on 返回 and the screen stays, however long after.
+TEST_F(HungArticle, BackOnAPageThatAnswersStepsBackInIt)
+{
+    followTheArticlesLink("#onward", "spins-on-tap.html");
+    auto page = article.lock();
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(tester->tap("返回"));
+    ASSERT_TRUE(waitFor([&] { return page->webView()->pageTitle() == "卡住的文章" && !page->webView()->isLoading(); }));
+    clock->advance(platform::ui::WebView::kGoBackMomentSeconds);
+    tester->pumpUntilIdle();
+    EXPECT_EQ(tester->topController(), page);
+    EXPECT_EQ(vqtest::textOnPage(*page->webView(), "h1"), "卡住的文章");
+}
+
+// A screen presented over the hung article (a bus push opens its screen so) hides it: the parent is
+// not asked over that screen, the process is ended with one line, and the article shows its error
+// view once the screen above goes.
+TEST_F(HungArticle, UnderAPresentedScreenItIsOutOfSight)
+{
+    openTheHungArticle();
+    auto over = platform::ui::ViewController::make();
+    over->setTitle("安全校车");
+    ASSERT_TRUE(tab->present(over, false));
+    tester->pumpUntilIdle();
+
+    ASSERT_TRUE(waitMovingTheClock([&] { return asked() || !running(stuck); }));
+    EXPECT_FALSE(asked()) << "asked over the screen presented above the page";
+    EXPECT_FALSE(running(stuck));
+    EXPECT_EQ(linesWith("answering"), 1u);
+    EXPECT_EQ(linesWith("with no page on screen"), 1u);
+
+    over->dismiss(false);
+    ASSERT_TRUE(waitFor([&] { return tester->shows("重新加载"); }));
+    EXPECT_FALSE(asked());
+}
+
+// A page's confirm() asks the parent while the page is in sight, and is refused while a screen
+// presented over the page hides it (the page hears "no"); an alert over it shows it through.
+TEST_F(HungArticle, APagesDialogUnderAPresentedScreenIsRefused)
+{
+    using Style = platform::ui::ViewController::PresentationStyle;
+    const struct {
+        const char* name;
+        std::optional<Style> presented;
+        bool covered;
+    } cases[] = {
+        {"in sight", std::nullopt, false},
+        {"under a screen", Style::FullScreen, true},
+        {"under a pop-up it shows through", Style::OverFullScreen, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        followTheArticlesLink("#asking", "asks-on-tap.html");
+        auto page = article.lock();
+        ASSERT_TRUE(page);
+        ASSERT_TRUE(tapOnPage(*page->webView(), "#ask"));
+        // Presented before the page's script runs again: its question comes after.
+        auto over = platform::ui::ViewController::make();
+        if (c.presented) {
+            over->setModalPresentationStyle(*c.presented);
+            ASSERT_TRUE(tab->present(over, false));
+        }
+        if (c.covered) {
+            ASSERT_TRUE(waitFor([&] { return page->webView()->pageTitle() == "不继续"; }));
+            EXPECT_FALSE(tester->alert());
+        } else {
+            ASSERT_TRUE(waitFor([&] { return tester->alert().has_value(); }));
+            EXPECT_EQ(tester->alert()->message, std::optional<std::string>("要继续吗？"));
+            ASSERT_TRUE(tester->tapAlertButton("确定"));
+            ASSERT_TRUE(waitFor([&] { return page->webView()->pageTitle() == "继续"; }));
+        }
+        if (c.presented)
+            over->dismiss(false);
+        tester->pumpUntilIdle();
+        page.reset();
+        tab.reset();
+        discover.reset();
+        tester->pumpUntilIdle();
+    }
 }
 
 // Leaving the hung article, by 返回 before any question or by 关闭 after waiting on it, leaves at

@@ -19,6 +19,7 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -517,6 +518,10 @@ struct AlertKeyCase {
     std::string disabled = {};
     // The action the alert marks as its safe answer, if any.
     std::string preferred = {};
+    // The action the alert names for Escape ("" for none: Escape only closes it), if it names one.
+    std::optional<std::string> escape = {};
+    // Whether the alert goes with no action run.
+    bool closesWithoutAnswer = false;
 };
 
 void PrintTo(const AlertKeyCase& c, std::ostream* out)
@@ -537,10 +542,17 @@ TEST_P(AlertKeys, ReturnAndEscapeAnswerTheAlert)
         alert->addAction(action);
         if (title == c.preferred)
             alert->setPreferredAction(action);
+        if (c.escape && title == *c.escape)
+            alert->setEscapeAction(action);
     }
+    if (c.escape && c.escape->empty())
+        alert->setEscapeAction(nullptr);
     ASSERT_TRUE(window->rootViewController()->present(alert, true));
     input->key(c.key);
-    if (c.runs.empty()) {
+    if (c.closesWithoutAnswer) {
+        EXPECT_TRUE(ran.empty());
+        EXPECT_EQ(window->topPresentedViewController(), window->rootViewController());
+    } else if (c.runs.empty()) {
         EXPECT_TRUE(ran.empty());
         EXPECT_EQ(window->topPresentedViewController(), alert);
     } else {
@@ -553,6 +565,8 @@ using Action = AlertAction::Style;
 const std::vector<std::pair<std::string, Action>> kDeleteActions{{"取消", Action::Cancel}, {"删除", Action::Destructive}};
 const std::vector<std::pair<std::string, Action>> kConfirmActions{{"取消", Action::Cancel}, {"确定", Action::Default}};
 const std::vector<std::pair<std::string, Action>> kOkOnly{{"确定", Action::Default}};
+// Its cancel action throws the parent's writing away.
+const std::vector<std::pair<std::string, Action>> kLeaveActions{{"残忍离开", Action::Cancel}, {"继续留下", Action::Default}};
 const std::vector<std::pair<std::string, Action>> kCancelOnly{{"好的", Action::Cancel}};
 const std::vector<std::pair<std::string, Action>> kPhotoSheet{
     {"拍照", Action::Default}, {"从手机相册选择", Action::Default}, {"取消", Action::Cancel}};
@@ -571,6 +585,9 @@ INSTANTIATE_TEST_SUITE_P(Cases, AlertKeys, ::testing::Values(
     AlertKeyCase{"EscapeWithoutCancelLeavesTheAlert", AlertController::Style::Alert, kOkOnly, vqtest::keys::kEscape, ""},
     AlertKeyCase{"ReturnPicksNoneOfASheetsChoices", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kReturn, ""},
     AlertKeyCase{"EscapeCancelsASheet", AlertController::Style::ActionSheet, kPhotoSheet, vqtest::keys::kEscape, "取消"},
+    AlertKeyCase{"EscapeRunsTheActionNamedForIt", AlertController::Style::Alert, kLeaveActions, vqtest::keys::kEscape, "继续留下", "", "", "继续留下"},
+    AlertKeyCase{"EscapeOnlyClosesAnAlertNamingNone", AlertController::Style::Alert, kLeaveActions, vqtest::keys::kEscape, "", "", "", "", true},
+    AlertKeyCase{"ReturnStillRunsNoCancelOfANamedEscape", AlertController::Style::Alert, kLeaveActions, vqtest::keys::kReturn, "", "", "", "继续留下"},
     AlertKeyCase{"ReturnRunsNoDisabledAction", AlertController::Style::Alert, kConfirmActions, vqtest::keys::kReturn, "", "确定", "确定"},
     AlertKeyCase{"ControlReturnIsNoAnswer", AlertController::Style::Alert, kOkOnly, kControlReturn, ""},
     AlertKeyCase{"OtherKeysAreNoAnswer", AlertController::Style::Alert, kOkOnly, vqtest::keys::kTab, ""}),
