@@ -10,8 +10,9 @@ namespace {
 
 constexpr int kPhotos = 3;
 // From the request to end to the process gone: the end's own bounds (1.5 s for what is about to
-// finish, 2 s for a worker's task) with room for a busy machine, well short of the end watch's 8 s.
-constexpr double kEndLimitSeconds = 7.5;
+// finish, 2 s for a worker's task) and the teardown of a sanitized build on a busy machine. The end
+// watch (8 s) must not be what ended it: its line is looked for.
+constexpr double kEndLimitSeconds = 12;
 constexpr const char* kUploadPath = "/upload";
 constexpr const char* kHandInPath = "/vq/familyactivities/homework";
 constexpr const char* kPostPath = "/vq/moments";
@@ -140,7 +141,8 @@ protected:
         if (!status)
             endProcess(client);
         client = -1;
-        ASSERT_TRUE(status.has_value()) << "the client did not end within " << kEndLimitSeconds << " s";
+        ASSERT_TRUE(status.has_value()) << "the client did not end within " << kEndLimitSeconds << " s\n"
+                                        << fileText(clientErrors);
         EXPECT_EQ(*status, 0);
         EXPECT_EQ(fileText(clientErrors).find(kOverrunLine), std::string::npos) << fileText(clientErrors);
         EXPECT_EQ(fileText(clientErrors).find(kLeftRunningLine), std::string::npos) << fileText(clientErrors);
