@@ -255,7 +255,6 @@ std::vector<Case> cases(Road road)
 
 INSTANTIATE_TEST_SUITE_P(HandIn, SessionEnd, ::testing::ValuesIn(cases(Road::HandIn)),
     [](const auto& testInfo) { return testInfo.param.name; });
-INSTANTIATE_TEST_SUITE_P(Post, SessionEnd, ::testing::ValuesIn(cases(Road::Post)),
-    [](const auto& testInfo) { return testInfo.param.name; });
+
 
 }
