@@ -11,15 +11,19 @@
 #include "platform/display/DesktopNotifications.h"
 #include "platform/display/PicturesFolder.h"
 #include "platform/foundation/Bundle.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/net/HttpClient.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/web/BrowserEnvironment.h"
 
 #include <pthread.h>
 #include <signal.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,39 +79,77 @@ int runToHome(const ClientOptions& options)
     return t.snapshot((std::filesystem::path(options.screens) / "home.png").string()) ? 0 : 1;
 }
 
-// How long the end of a session waits for the writes in flight, and how often it looks.
+// How long the end of a session waits for the writes in flight, and how often it looks; what the
+// parent confirmed and is being made safe (a post's photos being prepared) gets longer.
 constexpr auto kSettleBound = std::chrono::milliseconds(1500);
+constexpr auto kConfirmedWorkBound = std::chrono::milliseconds(5000);
 constexpr double kSettleCheckSeconds = 0.02;
+// Should the end overrun this (a wait nobody foresaw), the process ends anyway, and says so.
+constexpr auto kEndingOverrun = std::chrono::seconds(8);
 
-// Stops the main loop once nothing is queued or in flight, or at `bound`: the push channel's long
-// poll never ends on its own. A delayed check of the running loop, never a nested one.
-void stopWhenSettled(std::chrono::steady_clock::time_point bound)
+// Ends the process now, as a second request to end does: what the first one wrote is on disk.
+[[noreturn]] void endAtOnce()
+{
+    std::fflush(nullptr);
+    std::_Exit(0);
+}
+
+// The last resort of an end: the process ends within the overrun whatever holds it.
+void watchTheEnd()
+{
+    std::thread([] {
+        std::this_thread::sleep_for(kEndingOverrun);
+        static constexpr char kOverrun[] = "vaxiqo: the end of the session overran; ending now\n";
+        [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kOverrun, sizeof kOverrun - 1);
+        std::_Exit(0);
+    }).detach();
+}
+
+// Stops the main loop once nothing is queued or in flight but long polls (the push channel's never
+// ends on its own), or at the bound: an upload may be held. A delayed check of the running loop, never a
+// nested one. What is still out then is given up (see main.cpp).
+bool g_endedSettled = true;
+
+void stopWhenSettled(std::chrono::steady_clock::time_point begun)
 {
     auto& loop = platform::RunLoop::main();
-    const bool settled = !loop.hasQueuedTasks() && platform::PendingWork::count() == 0;
-    if (settled || std::chrono::steady_clock::now() >= bound) {
+    const auto now = std::chrono::steady_clock::now();
+    const bool settled = !loop.hasQueuedTasks() && platform::PendingWork::count() <= platform::HttpClient::longPollsInFlight();
+    const bool pastBound = now >= begun + kSettleBound
+        && (platform::dispatch::ConfirmedWork::inFlight() == 0 || now >= begun + kConfirmedWorkBound);
+    if (settled || pastBound) {
+        g_endedSettled = settled;
         loop.stop();
         return;
     }
-    loop.schedule(kSettleCheckSeconds, [bound] { stopWhenSettled(bound); });
+    loop.schedule(kSettleCheckSeconds, [begun] { stopWhenSettled(begun); });
+}
+
+std::atomic<int>& endRequests()
+{
+    static std::atomic<int> requests{0};
+    return requests;
 }
 
 // The end of a session, as the phone ends an application: everyone hears "will terminate", the
-// user defaults are written and the background writes finish before the loop stops.
+// user defaults are written and the background writes finish before the loop stops. A second
+// request ends the process at once.
 void shutDown()
 {
     static bool ending = false;
     if (ending)
-        return;
+        endAtOnce();
     ending = true;
+    watchTheEnd();
     platform::ui::Application::sharedApplication().terminate();
     platform::UserDefaults::standardUserDefaults().synchronize();
-    stopWhenSettled(std::chrono::steady_clock::now() + kSettleBound);
+    stopWhenSettled(std::chrono::steady_clock::now());
 }
 
 // SIGINT and SIGTERM end the session as closing the window does. They are blocked before any
 // thread starts (every later thread inherits the block) and taken by a thread of their own,
-// which hands the ending to the main loop.
+// which hands the first ending to the main loop and carries out a second itself: the loop may be
+// busy, or already stopped.
 sigset_t endingSignals()
 {
     sigset_t signals;
@@ -120,9 +162,16 @@ sigset_t endingSignals()
 void takeEndingSignals()
 {
     std::thread([signals = endingSignals()] {
-        int received = 0;
-        if (sigwait(&signals, &received) == 0)
+        for (;;) {
+            int received = 0;
+            if (sigwait(&signals, &received) != 0)
+                return;
+            if (endRequests()++ > 0)
+                endAtOnce();
+            // Also the end's watch: a loop that no longer turns does not delay the end past it.
+            watchTheEnd();
             platform::RunLoop::main().post(shutDown);
+        }
     }).detach();
 }
 
@@ -190,6 +239,11 @@ int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> wind
     return 0;
 }
 
+}
+
+bool endedSettled()
+{
+    return g_endedSettled;
 }
 
 int runClient(const ClientOptions& options)

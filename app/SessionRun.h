@@ -9,4 +9,8 @@ namespace vq {
 // window), or a launch that stops at the first painted home screen. The process's exit status.
 int runClient(const ClientOptions&);
 
+// False when the session's end stopped its loop at the bound with work still in flight (given
+// up): threads may then still be at it, and the process must end without static destruction.
+bool endedSettled();
+
 }

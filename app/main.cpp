@@ -11,6 +11,16 @@
 
 #include <sys/stat.h>
 
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// How long the end waits for the global queue's running tasks once the main loop has stopped.
+constexpr double kWorkInFlightBound = 2.0;
+
+}
+
 int main(int argc, char** argv)
 {
     // Before any thread: every file and folder the client, the engine, SQLite or the toolkit
@@ -26,6 +36,18 @@ int main(int argc, char** argv)
     platform::Sandbox::makePrivate();
     platform::RunLoop::main().bindToCurrentThread();
     const int status = vq::runClient(options);
-    platform::dispatch::finishWorkInFlight();
+    // The main loop has turned for the last time: a worker waiting for it (an upload's reply)
+    // gives its work up, and what is left gets a moment to finish. Work that would still run
+    // past it is not waited for.
+    platform::dispatch::releaseWaitsOnMainLoop();
+    const bool finished = platform::dispatch::finishWorkInFlight(kWorkInFlightBound);
+    if (!finished)
+        std::fputs("vaxiqo: work still running at the end was not waited for\n", stderr);
+    // Work given up (a picture still being prepared, say) may still run on its thread: the
+    // process ends without the static destruction it would race.
+    if (!finished || !vq::endedSettled()) {
+        std::fflush(nullptr);
+        std::_Exit(status);
+    }
     return status;
 }

@@ -3,17 +3,9 @@
 #include "platform/foundation/Dispatch.h"
 #include "ui/ImageNamed.h"
 
-#include <chrono>
 #include <string>
 
 namespace vq {
-
-namespace {
-
-// Should the pool be held up this long, the frames are decoded on the main thread after all.
-constexpr auto kLongestWait = std::chrono::seconds(2);
-
-}
 
 ActivityButtonFrames activityButtonFrames()
 {
@@ -24,37 +16,26 @@ ActivityButtonFrames activityButtonFrames()
     return frames;
 }
 
-std::shared_future<ActivityButtonFrames> activityButtonFramesLater()
+void decodeActivityButtonFrames(std::weak_ptr<const void> owner, std::function<void(ActivityButtonFrames)> decoded)
 {
-    auto decoded = std::make_shared<std::promise<ActivityButtonFrames>>();
-    auto decoding = decoded->get_future().share();
-    platform::dispatch::globalQueue().async([decoded] {
-        // Only the bundle's own images here: the drawn stand-in for a missing one is the main thread's.
-        ActivityButtonFrames frames;
-        frames.reserve(kActivityFrameCount);
-        for (int i = 0; i < kActivityFrameCount; ++i)
-            frames.push_back(bundleImageNamed("ac_click_" + std::to_string(i)));
-        decoded->set_value(std::move(frames));
-    });
-    return decoding;
-}
-
-ActivityButtonFrames takeActivityButtonFrames(const std::shared_future<ActivityButtonFrames>& decoding)
-{
-    ActivityButtonFrames frames;
-    if (decoding.valid() && decoding.wait_for(kLongestWait) == std::future_status::ready) {
-        try {
-            frames = decoding.get();
-        } catch (const std::future_error&) {
-            // The pool dropped the decode (the process is ending): decoded below.
-        }
-    }
-    frames.resize(kActivityFrameCount);
-    for (int i = 0; i < kActivityFrameCount; ++i) {
-        if (!frames[static_cast<std::size_t>(i)])
-            frames[static_cast<std::size_t>(i)] = imageWithName("ac_click_" + std::to_string(i));
-    }
-    return frames;
+    platform::dispatch::workThenReply<ActivityButtonFrames>(platform::dispatch::globalQueue(), std::move(owner),
+        [] {
+            // Only the bundle's own images here: the drawn stand-in for a missing one is the main thread's.
+            ActivityButtonFrames frames;
+            frames.reserve(kActivityFrameCount);
+            for (int i = 0; i < kActivityFrameCount; ++i)
+                frames.push_back(bundleImageNamed("ac_click_" + std::to_string(i)));
+            return frames;
+        },
+        [decoded = std::move(decoded)](ActivityButtonFrames frames) {
+            for (int i = 0; i < kActivityFrameCount; ++i) {
+                auto& frame = frames[static_cast<std::size_t>(i)];
+                if (!frame)
+                    frame = imageWithName("ac_click_" + std::to_string(i));
+            }
+            if (decoded)
+                decoded(std::move(frames));
+        });
 }
 
 }

@@ -2,7 +2,7 @@
 
 #include "platform/graphics/Image.h"
 
-#include <future>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -17,10 +17,9 @@ using ActivityButtonFrames = std::vector<std::shared_ptr<const platform::Image>>
 ActivityButtonFrames activityButtonFrames();
 
 // The same frames decoded on a worker: forty pictures decoded in one turn of the main thread
-// hold the feed's frame up. The feed starts them as it loads and takes them when the button is due.
-std::shared_future<ActivityButtonFrames> activityButtonFramesLater();
-// On the main thread: the frames the worker decoded, waited for should it not be done yet; a
-// frame it could not take from the bundle is looked up here as activityButtonFrames() would.
-ActivityButtonFrames takeActivityButtonFrames(const std::shared_future<ActivityButtonFrames>& decoding);
+// hold the feed's frame up. Started from the main thread; `decoded` gets them on the main loop
+// unless `owner` is gone by then, a frame the worker could not take from the bundle looked up
+// as activityButtonFrames() would.
+void decodeActivityButtonFrames(std::weak_ptr<const void> owner, std::function<void(ActivityButtonFrames)> decoded);
 
 }

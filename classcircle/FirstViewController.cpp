@@ -6,6 +6,7 @@
 #include "classcircle/Keys.h"
 #include "classcircle/MomentLayout.h"
 #include "classcircle/MomentScreen.h"
+#include "classcircle/familyactive/HomeworkHandIn.h"
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "platform/foundation/Dispatch.h"
@@ -93,6 +94,7 @@ void FirstViewController::viewDidLoad()
     buildRefreshControls();
     loadHoistoryData();
     showActivityButtonLater();
+    offerUnsentHandIns();
     m_labelType = kAllCategories;
     m_lastLabelType = kAllCategories;
     m_header->beginRefreshing();
@@ -140,6 +142,16 @@ void FirstViewController::buildRefreshControls()
     m_header->attachTo(m_table);
     m_footer = platform::ui::RefreshFooter::make(platform::weakAction(weak, &FirstViewController::footerWithRefreshingInterface));
     m_footer->attachTo(m_table);
+}
+
+// A hand-in an earlier session confirmed and did not send is offered once the feed is on screen.
+void FirstViewController::offerUnsentHandIns()
+{
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    platform::dispatch::mainQueue().async([weak] {
+        if (auto self = weak.lock())
+            HomeworkHandIn::offerUnsent(self);
+    });
 }
 
 void FirstViewController::viewWillAppear(bool)

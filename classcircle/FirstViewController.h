@@ -161,6 +161,9 @@ private:
     void clearNewMomentsBeforePullDown();
     void showActivityButtonLater();
     void buildActivityButton();
+    void activityFramesDecoded(ActivityButtonFrames);
+    void offerUnsentHandIns();
+    void animateActivityButton(ActivityButtonFrames);
 
     std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();
     std::shared_ptr<ClassNewsList> m_yuanshiArr = std::make_shared<ClassNewsList>();
@@ -180,7 +183,8 @@ private:
     std::vector<GeTuiResultModel> m_InformationArray;
     std::shared_ptr<platform::ui::Label> m_checkLabel;
     std::shared_ptr<platform::ui::View> m_activityButton;
-    std::shared_future<ActivityButtonFrames> m_activityFrames;
+    // The button's frames once the worker decoded them, should the button not be there yet.
+    std::optional<ActivityButtonFrames> m_activityFrames;
     // A photo changed the height of a row out of sight since the last reload.
     bool m_heightsChangedOutOfSight = false;
     bool m_reloadQueued = false;

@@ -10,6 +10,7 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
+#include "ui/ImageNamed.h"
 #include "ui/VXQWebViewController.h"
 
 #include <algorithm>
@@ -38,9 +39,13 @@ void FirstViewController::showActivityButtonLater()
     const auto switches = EnvironmentConfigModel::sharedEnvironmentConfigModel().switch_configs();
     if (!switches || !switches->parent_activity_switcher)
         return;
-    if (!m_activityButton)
-        m_activityFrames = activityButtonFramesLater();
     std::weak_ptr<ViewController> weak = weak_from_this();
+    if (!m_activityButton) {
+        decodeActivityButtonFrames(weak, [weak](ActivityButtonFrames frames) {
+            if (auto self = std::static_pointer_cast<FirstViewController>(weak.lock()))
+                self->activityFramesDecoded(std::move(frames));
+        });
+    }
     platform::dispatch::after(kActivityButtonDelay, platform::weakAction(weak, &FirstViewController::buildActivityButton));
 }
 
@@ -50,18 +55,36 @@ void FirstViewController::buildActivityButton()
         return;
     const platform::Rect bounds = platform::Screen::main().bounds();
     auto button = platform::ui::ImageView::make(platform::Rect{bounds.width() - 75, bounds.height() - 160, 80, 80});
-    auto frames = takeActivityButtonFrames(m_activityFrames);
-    m_activityFrames = {};
-    button->setImage(frames.front());
-    button->setAnimationDuration(kActivityFrameSeconds * static_cast<double>(frames.size()));
-    button->setAnimationImages(std::move(frames));
+    // Frames still being decoded: the first one shows, and they move once they are in.
+    button->setImage(m_activityFrames ? m_activityFrames->front() : imageWithName("ac_click_0"));
     button->setAnimationRepeatCount(0);
     button->setUserInteractionEnabled(true);
     std::weak_ptr<ViewController> weak = weak_from_this();
     button->addGestureRecognizer(platform::ui::TapGestureRecognizer::make(platform::weakAction(weak, &FirstViewController::openActivityPage)));
     view()->addSubview(button);
-    button->startAnimating();
     m_activityButton = button;
+    if (m_activityFrames) {
+        animateActivityButton(std::move(*m_activityFrames));
+        m_activityFrames.reset();
+    }
+}
+
+void FirstViewController::activityFramesDecoded(ActivityButtonFrames frames)
+{
+    if (m_activityButton)
+        animateActivityButton(std::move(frames));
+    else
+        m_activityFrames = std::move(frames);
+}
+
+void FirstViewController::animateActivityButton(ActivityButtonFrames frames)
+{
+    auto button = std::dynamic_pointer_cast<platform::ui::ImageView>(m_activityButton);
+    if (!button || frames.empty())
+        return;
+    button->setAnimationDuration(kActivityFrameSeconds * static_cast<double>(frames.size()));
+    button->setAnimationImages(std::move(frames));
+    button->startAnimating();
 }
 
 bool FirstViewController::openActivityPage()

@@ -6,6 +6,7 @@
 #include "classcircle/Keys.h"
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Graphemes.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/foundation/Utf16.h"
@@ -327,13 +328,16 @@ void PublishActivityViewController::sendAction()
     const std::string createTime = *post->creat_at;
     const auto now = platform::Date::now();
     std::weak_ptr<ViewController> weak = weak_from_this();
+    // The post joins its outbox only once its photos are prepared: an end of the session meanwhile
+    // waits for that, so what the parent sent is not lost.
+    auto confirmed = std::make_shared<platform::dispatch::ConfirmedWork>();
     platform::ui::ImageDecodeQueue::perform<PreparedPhotos>(
-        [createTime, photos = m_photos, now] {
+        [createTime, photos = m_photos, now, confirmed] {
             PreparedPhotos prepared;
             prepared.images = prepareImageEntries(createTime, photos, prepared.why, now);
             return prepared;
         },
-        [weak, post = std::move(*post)](PreparedPhotos prepared) mutable {
+        [weak, post = std::move(*post), confirmed](PreparedPhotos prepared) mutable {
             auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
             if (!page) {
                 sendWithoutPage(std::move(post), std::move(prepared));

@@ -15,6 +15,9 @@ struct ForcedReply {
     double delaySeconds = 0;
     // Holds the request until the reply is lifted or the server stops.
     bool neverAnswer = false;
+    // The first this many requests of the path still go to its route; the forced reply answers
+    // from the next one on (the third picture of an upload held, say).
+    std::size_t letThrough = 0;
     // The body followed by spaces up to this many bytes (a large reply that still parses).
     std::size_t padToBytes = 0;
     // Announces the whole body, sends only this many bytes of it, then closes the connection.

@@ -206,6 +206,10 @@ bool StandInServer::applyForcedReply(const std::string& path, httplib::Response&
         auto found = m_forced.find(path);
         if (found == m_forced.end())
             return false;
+        if (found->second.letThrough > 0) {
+            --found->second.letThrough;
+            return false;
+        }
         const ForcedReply reply = found->second;
         if (reply.neverAnswer) {
             // Held until the test lifts or replaces the reply, or the server stops.

@@ -219,7 +219,9 @@ void FamilyActiveDetailTableViewController::selectFinishingTableViewCell(Finishi
         }
         if (code != FinishingTableViewCell::kFinishTag)
             return;
-        HomeworkHandIn::pickPhotos(self, [weak](std::vector<PublishMedia> items) {
+        const auto handIn = self->m_model ? HomeworkHandIn::publishInterface(*self->m_model, self->m_isSyncToClass)
+                                          : FamilyActivePublishInterface{};
+        HomeworkHandIn::pickPhotos(self, handIn, [weak](std::vector<PublishMedia> items) {
             if (auto screen = weak.lock())
                 screen->sendHomeworkWithAssets(items);
         });

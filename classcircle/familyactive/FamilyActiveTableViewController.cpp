@@ -291,7 +291,8 @@ void FamilyActiveTableViewController::selectFamliyActiveCell(FamilyActiveTableVi
                     showSyncToClass(*row->footerView()->synClassBtn(), self->m_isSyncToClass);
             return;
         }
-        HomeworkHandIn::pickPhotos(self, [weak, entry, path](std::vector<PublishMedia> items) {
+        HomeworkHandIn::pickPhotos(self, HomeworkHandIn::publishInterface(entry, self->m_isSyncToClass),
+            [weak, entry, path](std::vector<PublishMedia> items) {
             if (auto screen = weak.lock())
                 screen->sendHomeworkWithIndexPath(path, entry, items);
         });

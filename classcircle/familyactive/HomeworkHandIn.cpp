@@ -4,6 +4,7 @@
 #include "classcircle/familyactive/FamilyActiveBussiness.h"
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
+#include "classcircle/familyactive/UnsentHandIns.h"
 #include "core/Keys.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
@@ -20,6 +21,10 @@
 #include "shell/AlbumPicker.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
+
+#include <algorithm>
+#include <map>
+#include <utility>
 
 namespace vq {
 
@@ -81,6 +86,35 @@ std::vector<PublishMedia> handInPickedItems(const platform::PhotoPickerControlle
     return items;
 }
 
+// The hand-in confirmed last and not yet sent or told failed (main thread): one at a time, as
+// the picker, its conversion and the send's overlay run one after the other.
+std::optional<std::string>& confirmedHandIn()
+{
+    static std::optional<std::string> key;
+    return key;
+}
+
+void forgetConfirmedHandIn()
+{
+    if (auto key = std::exchange(confirmedHandIn(), std::nullopt))
+        UnsentHandIns::forget(*key);
+}
+
+// What the picker's 完成 confirms, before any picture is loaded: the album photos by their
+// assets, the taken ones as pictures.
+std::vector<PublishMedia> confirmedItems(const platform::PhotoPickerController& picker)
+{
+    std::vector<PublishMedia> items;
+    const auto& assets = picker.assets();
+    for (const auto& pick : picker.picks()) {
+        if (pick.taken)
+            items.push_back({pick.taken, std::nullopt});
+        else if (pick.item >= 0 && std::size_t(pick.item) < assets.size())
+            items.push_back({nullptr, assets[std::size_t(pick.item)]});
+    }
+    return items;
+}
+
 void turnHandInOverlay(const std::shared_ptr<platform::ui::ProgressHUD>& hud, int type, const char* text)
 {
     if (!hud)
@@ -109,7 +143,8 @@ std::shared_ptr<platform::PhotoLibrary> HomeworkHandIn::photoLibrary()
     return std::make_shared<platform::PhotoLibrary>();
 }
 
-void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen, Picked picked)
+void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen,
+                                const FamilyActivePublishInterface& handIn, Picked picked)
 {
     if (!screen || !StrategyRule::apply(handInFeature(), screen))
         return;
@@ -140,9 +175,12 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
         // Every pick unreadable: the parent was told, and nothing is handed in.
         const bool nothingLeft = items.empty() && chooser->unreadableCount() > 0;
         chooser->dismiss(true, [items = std::move(items), picked, nothingLeft] {
-            if (nothingLeft)
+            if (nothingLeft) {
+                forgetConfirmedHandIn();
                 return;
+            }
             if (!networkIsReachable()) {
+                forgetConfirmedHandIn();
                 showNoNetworkAlert();
                 return;
             }
@@ -156,9 +194,14 @@ void HomeworkHandIn::pickPhotos(const std::shared_ptr<platform::ui::ViewControll
                 chooser->cancel();
         }));
     picker->navigationItem().setRightBarButtonItem(platform::ui::BarButtonItem::withTitle(
-        kTextPickDone, [weakPicker](platform::ui::BarButtonItem&) {
-            if (auto chooser = weakPicker.lock())
-                chooser->done();
+        kTextPickDone, [weakPicker, handIn, album = library->albumPath()](platform::ui::BarButtonItem&) {
+            auto chooser = weakPicker.lock();
+            if (!chooser)
+                return;
+            // Kept from the tap on: the pictures load after it, and the session may end meanwhile.
+            forgetConfirmedHandIn();
+            confirmedHandIn() = UnsentHandIns::keep(handIn, confirmedItems(*chooser), album);
+            chooser->done();
         }));
     screen->present(stack, true);
 }
@@ -169,6 +212,7 @@ bool everyPhotoThere(const std::vector<PublishMedia>& items, const std::shared_p
 {
     for (const auto& item : items)
         if (!item.image) {
+            forgetConfirmedHandIn();
             showHandInDeletedPhotoAlert(screen);
             return false;
         }
@@ -220,13 +264,24 @@ FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActive
 
 void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
 {
+    sendKeeping(std::move(interface), std::exchange(confirmedHandIn(), std::nullopt), std::move(sent));
+}
+
+void HomeworkHandIn::sendKeeping(FamilyActivePublishInterface interface, std::optional<std::string> kept, Sent sent)
+{
     auto hud = Hub::showMessage(kFamilyTextSubmitting);
-    FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, sent = std::move(sent)](const RequestBaseResult&) {
+    // The server has it, or the parent is told it failed: either way it is no longer kept. Only a
+    // session that ends first, when neither runs, leaves it for the next launch.
+    FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, kept, sent = std::move(sent)](const RequestBaseResult&) {
+        if (kept)
+            UnsentHandIns::forget(*kept);
         turnHandInOverlay(hud, 0, kTextSubmitted);
         if (sent)
             sent();
     };
-    FamilyActiveBussiness::Failure failure = [hud](const std::optional<std::string>&) {
+    FamilyActiveBussiness::Failure failure = [hud, kept](const std::optional<std::string>&) {
+        if (kept)
+            UnsentHandIns::forget(*kept);
         turnHandInOverlay(hud, 1, kTextSubmitFailed);
     };
     platform::dispatch::globalQueue().async(
@@ -234,6 +289,86 @@ void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
             FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(std::move(interface), success, failure);
             // The callbacks hold the overlay and the screen's steps: they are let go on the main loop.
             platform::dispatch::mainQueue().async([success = std::move(success), failure = std::move(failure)] {});
+        });
+}
+
+}
+
+namespace vq {
+
+void HomeworkHandIn::offerUnsent(const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    auto kept = UnsentHandIns::kept();
+    if (!screen || kept.empty())
+        return;
+    std::size_t photos = 0;
+    for (const auto& handIn : kept)
+        photos += handIn.photos.size();
+    const std::string message = kept.size() == 1
+        ? "上次有一份作业（" + std::to_string(photos) + "张照片）没有提交完成"
+        : "上次有" + std::to_string(kept.size()) + "份作业（共" + std::to_string(photos) + "张照片）没有提交完成";
+    auto alert = platform::ui::AlertController::make(std::string(kTextUnsentHandIn), message);
+    alert->addAction(platform::ui::AlertAction::make(kTextDropUnsentHandIn, platform::ui::AlertAction::Style::Cancel,
+        [kept](platform::ui::AlertAction&) {
+            for (const auto& handIn : kept)
+                UnsentHandIns::forget(handIn.key);
+        }));
+    std::weak_ptr<platform::ui::ViewController> weak = screen;
+    alert->addAction(platform::ui::AlertAction::make(kTextSendUnsentHandIn, platform::ui::AlertAction::Style::Default,
+        [kept, weak](platform::ui::AlertAction&) {
+            for (const auto& handIn : kept) {
+                // Each photo from its album (a taken one from beside the record), loaded off the main thread.
+                std::map<std::filesystem::path, std::vector<std::size_t>> byAlbum;
+                for (std::size_t i = 0; i < handIn.photos.size(); ++i)
+                    byAlbum[handIn.photos[i].album].push_back(i);
+                auto items = std::make_shared<std::vector<PublishMedia>>(handIn.photos.size());
+                auto left = std::make_shared<std::size_t>(byAlbum.size());
+                const auto loaded = [items, left, handIn, weak] {
+                    if (--*left == 0)
+                        HomeworkHandIn::sendKept(handIn.key, handIn.interface, std::move(*items), weak.lock());
+                };
+                for (const auto& [album, indices] : byAlbum) {
+                    platform::PhotoLibrary library(album);
+                    std::vector<platform::PhotoAsset> assets;
+                    std::vector<std::size_t> found;
+                    for (std::size_t i : indices) {
+                        if (auto asset = library.asset(handIn.photos[i].id)) {
+                            (*items)[i].asset = *asset;
+                            assets.push_back(*asset);
+                            found.push_back(i);
+                        }
+                    }
+                    if (assets.empty()) {
+                        loaded();
+                        continue;
+                    }
+                    library.loadImages(assets, platform::PhotoLibrary::pickTarget(),
+                        [items, found, loaded](std::vector<std::shared_ptr<const platform::Image>> images) {
+                            for (std::size_t k = 0; k < found.size() && k < images.size(); ++k)
+                                (*items)[found[k]].image = images[k];
+                            loaded();
+                        });
+                }
+            }
+        }));
+    screen->present(alert, true);
+}
+
+void HomeworkHandIn::sendKept(std::string key, FamilyActivePublishInterface interface, std::vector<PublishMedia> items,
+                              const std::shared_ptr<platform::ui::ViewController>& screen)
+{
+    interface.init();
+    // A photo gone from its album since: the parent is told, as at the first try.
+    if (std::any_of(items.begin(), items.end(), [](const PublishMedia& item) { return !item.image; })) {
+        UnsentHandIns::forget(key);
+        showHandInDeletedPhotoAlert(screen);
+        return;
+    }
+    platform::ui::ImageDecodeQueue::perform<std::vector<FamilyActivePublishInterfaceImageModel>>(
+        [items = std::move(items), defaults = PhotoRecordDefaults::at(platform::Date::now())] { return handInRecords(items, defaults); },
+        [key = std::move(key), interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
+            interface.images = std::move(images);
+            HomeworkHandIn::sendKeeping(std::move(interface), std::move(key), nullptr);
         });
 }
 

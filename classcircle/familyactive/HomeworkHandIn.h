@@ -10,6 +10,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 namespace vq {
@@ -26,8 +27,10 @@ public:
 
     // The feature's strategy, if it has one, shows its alert; otherwise the picker opens over the
     // screen, its camera item first. With a selection: `picked` when the network is up, else the
-    // no-network alert.
-    static void pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen, Picked picked);
+    // no-network alert. From 完成 on, the hand-in (`handIn`'s activity and switch, with the
+    // photos picked) is kept (UnsentHandIns) until `send` ends or the parent is told it did not go.
+    static void pickPhotos(const std::shared_ptr<platform::ui::ViewController>& screen,
+                           const FamilyActivePublishInterface& handIn, Picked picked);
 
     // One image record per item, in order, each reduced to fit 640 x 640. An item without a
     // picture (an album photo deleted meanwhile) stops it: its alert shows over the screen and
@@ -44,7 +47,12 @@ public:
     static FamilyActivePublishInterface publishInterface(const FamilyActiveModel& entry, bool syncToClass);
 
     // "正在提交", the send on a global queue, then "已提交成功" and `sent`, or "提交失败，再试一次！".
+    // Either way the hand-in confirmed last is no longer kept; a session that ends first leaves it.
     static void send(FamilyActivePublishInterface interface, Sent sent);
+
+    // The hand-ins an earlier session left unsent: an alert over the screen names them, and one
+    // tap on "重新提交" sends them again ("放弃" lets them go).
+    static void offerUnsent(const std::shared_ptr<platform::ui::ViewController>& screen);
 
     // Album photos come from this library (tests give their own); none: the sandbox's album.
     static void setPhotoLibrary(std::shared_ptr<platform::PhotoLibrary> library);
@@ -53,6 +61,9 @@ public:
 
 private:
     static std::shared_ptr<platform::PhotoLibrary> photoLibrary();
+    static void sendKeeping(FamilyActivePublishInterface interface, std::optional<std::string> kept, Sent sent);
+    static void sendKept(std::string key, FamilyActivePublishInterface interface, std::vector<PublishMedia> items,
+                         const std::shared_ptr<platform::ui::ViewController>& screen);
 };
 
 }

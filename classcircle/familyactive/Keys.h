@@ -82,6 +82,10 @@ inline constexpr const char* kTextNoCourse = "没有可以打开的课件资源!
 inline constexpr const char* kFamilyTextSubmitting = "正在提交";
 inline constexpr const char* kTextSubmitted = "已提交成功";
 inline constexpr const char* kTextSubmitFailed = "提交失败，再试一次！";
+// The hand-ins an earlier session confirmed and did not send, offered again at launch.
+inline constexpr const char* kTextUnsentHandIn = "作业没有提交成功";
+inline constexpr const char* kTextSendUnsentHandIn = "重新提交";
+inline constexpr const char* kTextDropUnsentHandIn = "放弃";
 inline constexpr const char* kTextDeletedPhoto = "发布照片中包含已被删除的照片。提交失败，再试一次！";
 inline constexpr const char* kTextConfirmButton = "确认";
 inline constexpr const char* kTextAskDelete = "确定要删除？";

@@ -46,13 +46,14 @@ struct CallWait {
     void release() { released.signal(); }
 };
 
-// Keeps a background caller's thread until the wait is released. The main thread never waits:
-// the releasing report needs that very thread, and turning its loop from here would nest it.
+// Keeps a background caller's thread until the wait is released, or until the main loop has
+// ended and the report will never come. The main thread never waits: the releasing report needs
+// that very thread, and turning its loop from here would nest it.
 void waitFor(const std::shared_ptr<CallWait>& wait)
 {
     if (platform::RunLoop::main().isCurrentThread())
         return;
-    wait->released.wait();
+    wait->released.waitForMainLoop();
 }
 
 // The progress callback, releasing the wait once it reports the whole total.
@@ -216,7 +217,8 @@ void NetWorkManager::dataTaskRequest(const platform::HttpRequest& request, bool 
     // This thread waits for the reply anyway: it runs the transfer itself instead of handing it
     // to the network thread and waking up again when that one is done.
     platform::URLSessionManager().performDataTask(request, std::move(completion));
-    finished->wait();
+    // The session's end gives the call up: its callbacks will not run.
+    finished->waitForMainLoop();
 }
 
 bool NetWorkManager::reachable(platform::ReachabilityStatus status)

@@ -24,7 +24,8 @@ constexpr const char* kUploadFailedText = "上传图片失败，请重新发布!
 constexpr const char* kJpegMimeType = "image/jpeg";
 constexpr double kJpegQuality = 0.7;
 
-// Runs `task` on the main loop and returns once it has run, as the upload callbacks do.
+// Runs `task` on the main loop and returns once it has run, as the upload callbacks do; at the
+// session's end, without it.
 void runOnMainAndWait(const std::function<void()>& task)
 {
     if (platform::RunLoop::main().isCurrentThread()) {
@@ -36,7 +37,7 @@ void runOnMainAndWait(const std::function<void()>& task)
         task();
         done->signal();
     });
-    done->wait();
+    done->waitForMainLoop();
 }
 
 // Decoded on the image decode queue while this upload thread waits, so the photos of several
@@ -130,6 +131,7 @@ void RequestMethod::imageUploadWithArray(const std::vector<UploadElement>& image
     // Changed only from the callbacks, each of which runs while this walk waits.
     std::vector<std::string> ids;
     bool failed = false;
+    bool answered = false;
     for (const auto& element : std::vector<UploadElement>(images)) {
         Image image = std::holds_alternative<Image>(element) ? std::get<Image>(element)
                                                              : firstTempClassNewsImage(std::get<std::string>(element));
@@ -137,18 +139,23 @@ void RequestMethod::imageUploadWithArray(const std::vector<UploadElement>& image
             fail();
             return;
         }
+        answered = false;
         imageUpload(image,
             [&](const std::optional<std::string>& imageId) {
+                answered = true;
                 ids.push_back(*imageId);
                 if (ids.size() == images.size() && success)
                     success(ids);
             },
             [&](const platform::HttpError&) {
+                answered = true;
                 failed = true;
                 if (failure)
                     failure(std::string(kUploadFailedText));
             });
-        if (failed)
+        // Failed, or given up at the session's end (neither callback ran, nor will): the rest
+        // is not sent.
+        if (failed || !answered)
             return;
     }
 }

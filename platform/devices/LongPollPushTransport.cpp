@@ -149,6 +149,7 @@ void LongPollPushTransport::poll()
         + "&access_token=" + percentEncode(m_token ? m_token() : std::string());
     // The server answers within the wait; the margin covers a slow machine.
     request.timeoutSeconds = m_waitSeconds + 15.0;
+    request.longPoll = true;
     m_pollStarted = Clock::shared().now();
     ++m_pollsStarted;
     std::weak_ptr<LongPollPushTransport> weak = weak_from_this();

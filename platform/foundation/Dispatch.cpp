@@ -4,8 +4,10 @@
 #include "platform/foundation/RunLoop.h"
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
 #include <deque>
+#include <set>
 #include <thread>
 #include <vector>
 
@@ -39,19 +41,25 @@ public:
         m_cv.notify_one();
     }
 
-    void finishWorkInFlight()
+    bool finishWorkInFlight(double timeoutSeconds)
     {
         std::deque<Task> dropped;
+        bool finished = true;
         {
             std::unique_lock lock(m_mutex);
             m_closed = true;
             dropped.swap(m_tasks);
-            m_idle.wait(lock, [this] { return m_running == 0; });
+            const auto idle = [this] { return m_running == 0; };
+            if (timeoutSeconds < 0)
+                m_idle.wait(lock, idle);
+            else
+                finished = m_idle.wait_for(lock, std::chrono::duration<double>(timeoutSeconds), idle);
         }
         for (auto& task : dropped) {
             task = nullptr;
             PendingWork::end();
         }
+        return finished;
     }
 
 private:
@@ -132,9 +140,65 @@ Queue& globalQueue()
     return pool();
 }
 
-void finishWorkInFlight()
+bool finishWorkInFlight(double timeoutSeconds)
 {
-    pool().finishWorkInFlight();
+    return pool().finishWorkInFlight(timeoutSeconds);
+}
+
+namespace {
+
+// The semaphores a thread waits on for the main loop, so its end can release them.
+struct MainLoopWaits {
+    std::mutex mutex;
+    std::set<Semaphore*> waiting;
+    std::atomic<bool> ended{false};
+};
+
+MainLoopWaits& mainLoopWaits()
+{
+    // Never destroyed: a detached worker may still be leaving a wait during static destruction.
+    static auto* waits = new MainLoopWaits;
+    return *waits;
+}
+
+std::atomic<long>& confirmedWork()
+{
+    static std::atomic<long> count{0};
+    return count;
+}
+
+}
+
+ConfirmedWork::ConfirmedWork()
+{
+    ++confirmedWork();
+}
+
+ConfirmedWork::~ConfirmedWork()
+{
+    --confirmedWork();
+}
+
+long ConfirmedWork::inFlight()
+{
+    return confirmedWork().load();
+}
+
+void releaseWaitsOnMainLoop()
+{
+    auto& waits = mainLoopWaits();
+    std::lock_guard lock(waits.mutex);
+    waits.ended.store(true);
+    // Each under its own lock: a waiter checks the end under it, so none misses the wake-up.
+    for (Semaphore* semaphore : waits.waiting) {
+        std::lock_guard held(semaphore->m_mutex);
+        semaphore->m_cv.notify_all();
+    }
+}
+
+bool mainLoopEnded()
+{
+    return mainLoopWaits().ended.load();
 }
 
 void after(double delaySeconds, Task task, Queue& queue)
@@ -302,6 +366,27 @@ bool Semaphore::wait(double timeoutSeconds)
         return false;
     --m_value;
     return true;
+}
+
+bool Semaphore::waitForMainLoop()
+{
+    auto& waits = mainLoopWaits();
+    {
+        std::lock_guard lock(waits.mutex);
+        waits.waiting.insert(this);
+    }
+    bool signalled = false;
+    {
+        std::unique_lock lock(m_mutex);
+        m_cv.wait(lock, [&] { return m_value > 0 || waits.ended.load(); });
+        if (m_value > 0) {
+            --m_value;
+            signalled = true;
+        }
+    }
+    std::lock_guard lock(waits.mutex);
+    waits.waiting.erase(this);
+    return signalled;
 }
 
 Timer::Timer(double interval, bool repeats, Handler handler)

@@ -21,9 +21,36 @@ Queue& mainQueue();
 // A process-wide thread pool.
 Queue& globalQueue();
 // As the process ends: a task still running would use what static destruction takes away (the
-// bundle's images, the decoders' tables). Waits for the running tasks, drops those not started,
-// and from then on the pool takes no more.
-void finishWorkInFlight();
+// bundle's images, the decoders' tables). Drops the tasks not started, takes no more from then
+// on, and waits for the running ones up to the limit (negative: without one). False when some
+// still run at the limit: the process must then end without static destruction.
+bool finishWorkInFlight(double timeoutSeconds = -1);
+
+// The main loop's last turn is over (the session ended, its loop stopped for good): nothing posted
+// to it will run any more. Releases every `Semaphore::waitForMainLoop`, now and from then on, so a
+// background thread waiting for a completion or a task of the main loop gives its work up instead
+// of waiting for ever. Any thread; once.
+void releaseWaitsOnMainLoop();
+bool mainLoopEnded();
+
+// Work the parent confirmed that is made safe only when it ends on the main loop (a post's photos
+// prepared, then its outbox row written): the end of a session waits for it longer than for other
+// work in flight. Held for as long as a `ConfirmedWork` lives; any thread.
+class ConfirmedWork {
+public:
+    ConfirmedWork();
+    ~ConfirmedWork();
+    ConfirmedWork(const ConfirmedWork&) = delete;
+    ConfirmedWork& operator=(const ConfirmedWork&) = delete;
+    static long inFlight();
+};
+
+// Post and reply, for a main-thread owner: `work` runs on `queue`, and its result is handed to
+// `reply` on the main loop, unless `owner` is gone by then: the reply is dropped (what it holds is
+// let go on the main thread either way). Nothing waits: the owner goes on drawing meanwhile.
+template <class Result>
+void workThenReply(Queue& queue, std::weak_ptr<const void> owner, std::function<Result()> work,
+                   std::function<void(Result)> reply);
 
 // Runs `task` on `queue` after `delaySeconds` of the shared clock.
 void after(double delaySeconds, Task task, Queue& queue = mainQueue());
@@ -70,12 +97,32 @@ public:
     void signal();
     // Negative timeout: wait forever. Returns false on time-out.
     bool wait(double timeoutSeconds = -1);
+    // For a background thread waiting for what only the main loop signals (a completion, a task
+    // posted there): returns true once signalled, false once the main loop has ended
+    // (`releaseWaitsOnMainLoop`), when the signal can never come.
+    bool waitForMainLoop();
 
 private:
+    friend void releaseWaitsOnMainLoop();
+
     std::mutex m_mutex;
     std::condition_variable m_cv;
     long m_value;
 };
+
+template <class Result>
+void workThenReply(Queue& queue, std::weak_ptr<const void> owner, std::function<Result()> work,
+                   std::function<void(Result)> reply)
+{
+    queue.async([owner = std::move(owner), work = std::move(work), reply = std::move(reply)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        work = nullptr;
+        mainQueue().async([owner = std::move(owner), result, reply = std::move(reply)] {
+            if (!owner.expired() && reply)
+                reply(std::move(*result));
+        });
+    });
+}
 
 // A timer on the main run loop, driven by the shared clock.
 class Timer : public std::enable_shared_from_this<Timer> {

@@ -177,6 +177,9 @@ long long streamLength(std::istream& stream)
 
 int reportTransfer(void* user, curl_off_t, curl_off_t, curl_off_t, curl_off_t sent)
 {
+    // Past the main loop's end nobody takes the reply: the transfer stops (a held upload with it).
+    if (dispatch::mainLoopEnded())
+        return 1;
     auto& transfer = *static_cast<HttpTransfer*>(user);
     if (transfer.uploadTotal >= 0)
         reportUpload(transfer, static_cast<long long>(sent));
@@ -380,6 +383,8 @@ void readOffMain(HttpClient::ReplyReader reader, HttpResponse response, std::opt
         readThenReply();
 }
 
+std::atomic<long> g_longPolls{0};
+
 // The completion runs on the main loop; the pending count drops only after it ran. A reply file
 // is closed first, so the completion finds it whole.
 void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
@@ -395,10 +400,12 @@ void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
         return;
     }
     RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
-                             error = std::move(error)]() mutable {
+                             error = std::move(error), longPoll = transfer.request.longPoll]() mutable {
         if (completion)
             completion(std::move(response), error);
         PendingWork::end();
+        if (longPoll)
+            --g_longPolls;
     });
 }
 
@@ -598,6 +605,8 @@ std::shared_ptr<HttpTask> HttpClient::start(HttpRequest request, Completion comp
     transfer->uploadProgress = std::move(options.uploadProgress);
     auto task = std::make_shared<HttpTask>(transfer->id);
     PendingWork::begin();
+    if (transfer->request.longPoll)
+        ++g_longPolls;
     if (options.bodyFile && !openBodyFile(*transfer, *options.bodyFile)) {
         deliver(*transfer, cannotWrite());
         return task;
@@ -614,13 +623,24 @@ void HttpClient::perform(HttpRequest request, Completion completion)
     transfer.request = std::move(request);
     transfer.completion = std::move(completion);
     PendingWork::begin();
-    const CURLcode result = curl_easy_perform(prepare(transfer));
+    CURL* easy = prepare(transfer);
+    // Its thread waits in here for the reply: the main loop's end stops it (libcurl asks at least
+    // once a second), as it gives up every wait on that loop.
+    curl_easy_setopt(easy, CURLOPT_XFERINFOFUNCTION, reportTransfer);
+    curl_easy_setopt(easy, CURLOPT_XFERINFODATA, &transfer);
+    curl_easy_setopt(easy, CURLOPT_NOPROGRESS, 0L);
+    const CURLcode result = curl_easy_perform(easy);
     if (result != CURLE_OK) {
         deliver(transfer, failureOf(transfer, result));
         return;
     }
     readResult(transfer);
     deliver(transfer, std::nullopt);
+}
+
+long HttpClient::longPollsInFlight()
+{
+    return g_longPolls.load();
 }
 
 void HttpClient::cancel(std::uint64_t taskIdentifier)

@@ -68,6 +68,10 @@ public:
     void perform(HttpRequest, Completion);
     void cancel(std::uint64_t taskIdentifier);
 
+    // Started long polls (HttpRequest::longPoll) whose completion has not run yet; they count as
+    // PendingWork too. Any thread.
+    static long longPollsInFlight();
+
     HttpClient(const HttpClient&) = delete;
     HttpClient& operator=(const HttpClient&) = delete;
 

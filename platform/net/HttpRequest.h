@@ -26,6 +26,9 @@ struct HttpRequest {
     std::shared_ptr<std::istream> bodyStream;
     double timeoutSeconds = kDefaultTimeoutSeconds;
     ReplyKind replyKind = ReplyKind::Api;
+    // A long poll: the server answers when it has something to say, so the end of a session does
+    // not wait for it (HttpClient::longPollsInFlight).
+    bool longPoll = false;
 
     // Replaces a header of the same name (names compare case-insensitively).
     void setHeader(const std::string& name, std::string value);

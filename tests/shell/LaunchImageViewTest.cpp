@@ -8,13 +8,15 @@ using platform::Color;
 
 class LaunchImageViewTest : public vqtest::MainLoopTest {};
 
-TEST_F(LaunchImageViewTest, FirstFrameShowsThePictureStillBeingDecoded)
+TEST_F(LaunchImageViewTest, ThePictureJoinsTheViewOnTheMainLoopOnceDecoded)
 {
-    // Drawn at once, before the background decode could be relied on to have finished.
+    // Drawn at once, before the background decode could be relied on to have finished: the
+    // frame goes out without waiting for it.
     auto view = vq::LaunchImageView::make({0, 0, 375, 667}, "transfer");
+    ASSERT_TRUE(platform::ViewRenderer::render(*view, 2));
+    ASSERT_TRUE(loop().runUntil([&] { return view->image() != nullptr; }));
     const auto frame = platform::ViewRenderer::render(*view, 2);
     ASSERT_TRUE(frame);
-    ASSERT_TRUE(view->image());
     // The bundled launch picture fades from white at the top to the client's green at the bottom.
     const Color bottom = frame->pixel(10, frame->pixelHeight() - 2);
     EXPECT_NEAR(bottom.red, 0x9D / 255.0, 0.03);
@@ -24,9 +26,21 @@ TEST_F(LaunchImageViewTest, FirstFrameShowsThePictureStillBeingDecoded)
     loop().runUntilIdle();
 }
 
+TEST_F(LaunchImageViewTest, AViewGoneBeforeItsPictureIsDecodedIsLeftAlone)
+{
+    std::weak_ptr<vq::LaunchImageView> gone;
+    {
+        auto view = vq::LaunchImageView::make({0, 0, 375, 667}, "transfer");
+        gone = view;
+    }
+    EXPECT_TRUE(gone.expired());
+    EXPECT_TRUE(loop().runUntilIdle());
+}
+
 TEST_F(LaunchImageViewTest, MissingPictureDrawsNothingAndKeepsDrawing)
 {
     auto view = vq::LaunchImageView::make({0, 0, 40, 40}, "no-such-launch-picture");
+    ASSERT_TRUE(loop().runUntilIdle());
     for (int pass = 0; pass < 2; ++pass) {
         const auto frame = platform::ViewRenderer::render(*view, 1);
         ASSERT_TRUE(frame);

@@ -31,7 +31,7 @@ protected:
     // Opens the hand-in's picker over the mine screen; what it hands back lands in `picked`.
     std::shared_ptr<platform::PhotoPickerController> openPicker()
     {
-        vq::HomeworkHandIn::pickPhotos(mine, [this](std::vector<vq::PublishMedia> items) {
+        vq::HomeworkHandIn::pickPhotos(mine, {}, [this](std::vector<vq::PublishMedia> items) {
             picked = std::move(items);
             ++answers;
         });

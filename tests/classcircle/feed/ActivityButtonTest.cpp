@@ -66,6 +66,10 @@ TEST_F(ActivityButtonTest, WithTheSwitchOnTheButtonComesHalfASecondAfterLoadingA
     const auto at = [&](const std::shared_ptr<platform::ui::View>& view) { return std::find(siblings.begin(), siblings.end(), view) - siblings.begin(); };
     EXPECT_GT(at(shown), at(feed->classNewsTableView()));
     EXPECT_TRUE(shown->isUserInteractionEnabled());
+    // It shows its first frame at once; the forty frames, decoded on a worker, set it moving.
+    ASSERT_TRUE(shown->image());
+    EXPECT_EQ(shown->image()->pngData(), vq::bundleImageNamed("ac_click_0")->pngData());
+    tester->pumpUntilIdle();
     ASSERT_EQ(shown->animationImages().size(), static_cast<std::size_t>(vq::kActivityFrameCount));
     // The design's frames, in order: "ac_click_0" first, "ac_click_39" last.
     for (int i : {0, 20, vq::kActivityFrameCount - 1}) {

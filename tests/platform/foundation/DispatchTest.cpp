@@ -174,3 +174,50 @@ TEST_F(DispatchTest, LoopWaitingOnBackgroundWorkStillHonoursLimitsLatePostsAndSt
     loop().run();
     stopper.join();
 }
+
+// Post and reply: the work runs off the main thread, its result reaches the reply on the main
+// loop; with the owner gone by then, the reply is dropped and what it held let go on main.
+TEST_F(DispatchTest, WorkThenReplyHandsTheResultToTheMainLoopWhileItsOwnerLives)
+{
+    auto owner = std::make_shared<int>(0);
+    std::thread::id workedOn;
+    int replied = 0;
+    bool onMain = false;
+    workThenReply<int>(globalQueue(), owner,
+        [&workedOn] {
+            workedOn = std::this_thread::get_id();
+            return 42;
+        },
+        [&](int value) {
+            onMain = RunLoop::main().isCurrentThread();
+            replied = value;
+        });
+    ASSERT_TRUE(loop().runUntil([&] { return replied != 0; }));
+    EXPECT_EQ(replied, 42);
+    EXPECT_TRUE(onMain);
+    EXPECT_NE(workedOn, std::this_thread::get_id());
+
+    // The owner goes while the work runs: no reply, and its captures are let go on the main thread.
+    struct LetGo {
+        std::thread::id* where;
+        ~LetGo() { *where = std::this_thread::get_id(); }
+    };
+    std::thread::id letGoOn;
+    auto held = std::make_shared<LetGo>(&letGoOn);
+    Semaphore working, mayFinish;
+    bool dropped = true;
+    workThenReply<int>(globalQueue(), owner,
+        [&working, &mayFinish] {
+            working.signal();
+            mayFinish.wait();
+            return 1;
+        },
+        [&dropped, held](int) { dropped = false; });
+    held.reset();
+    working.wait();
+    owner.reset();
+    mayFinish.signal();
+    ASSERT_TRUE(loop().runUntilIdle());
+    EXPECT_TRUE(dropped);
+    EXPECT_EQ(letGoOn, std::this_thread::get_id());
+}
