@@ -8,9 +8,10 @@
 #                      its back-off, the media player, the webcam source, the image cache, the
 #                      text layout-ahead worker, the stand-in's push channel and busy server;
 #   tests_tsan_roads   the stand-in's routes through the real HTTP stack, the features' work on
-#                      the global queue (post and hand-in uploads, album thumbnails, the feed's
-#                      activity-button frames, the avatar upload), the browser opener's thread,
-#                      and the planted races below;
+#                      the global queue (post and hand-in uploads, album thumbnails, the avatar
+#                      upload), the browser opener's thread, and the planted races below (the
+#                      feed's activity-button frames are not here: their test needs the browser
+#                      engine, whose own threads and locks ThreadSanitizer cannot follow);
 #   tests_tsan_app     the client program itself, built with ThreadSanitizer and run as a parent
 #                      runs it: its ending-signal thread (SIGTERM) and the session's end.
 # Every report fails its run but the ones tests/tsan.supp names, each with its reason.
@@ -68,8 +69,6 @@ function(vq_add_tsan_tests)
   set(roads
     # the post's uploads
     tests/classcircle/feed/SendRoadTest.cpp
-    # the feed's activity-button frames
-    tests/classcircle/feed/ActivityButtonTest.cpp
     # the hand-in's uploads
     tests/classcircle/familyactive/FamilyActiveDetailScreenTest.cpp
     # the avatar's upload
