@@ -69,8 +69,9 @@ function(vq_add_tsan_tests)
   set(roads
     # the post's uploads
     tests/classcircle/feed/SendRoadTest.cpp
-    # the hand-in's uploads
-    tests/classcircle/familyactive/FamilyActiveDetailScreenTest.cpp
+    # the hand-in's uploads, sent from the global queue as the detail screen sends them (the
+    # screen's own test needs the browser engine)
+    tests/classcircle/familyactive/FamilyActiveBussinessTest.cpp
     # the avatar's upload
     tests/account/AvatarSendTest.cpp
     # album thumbnails

@@ -47,8 +47,9 @@ TEST(DesktopLinks, AWebAddressGoesToXdgOpenAsOneArgumentEachTime)
     vqtest::TempDir tools;
     const auto said = tools.path() / "opened";
     // Writes its arguments, one a line, beside itself; renamed into place so a reader sees it whole.
-    const auto opener = tools.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" >> \"" + said.string()
-        + ".part\"\nmv \"" + said.string() + ".part\" \"" + said.string() + "-$$\"\n");
+    const auto part = tools.path() / "part";
+    const auto opener = tools.write("xdg-open", "#!/bin/sh\nprintf '%s\\n' \"$#\" \"$@\" > \"" + part.string()
+        + "-$$\"\nmv \"" + part.string() + "-$$\" \"" + said.string() + "-$$\"\n");
     ASSERT_EQ(chmod(opener.c_str(), 0700), 0);
     ToolsFirstOnPath path(tools.path());
     platform::display::installDesktopLinks();
