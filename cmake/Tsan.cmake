@@ -25,7 +25,8 @@ set(vq_tsan_environment "VQ_SOURCE_DIR=${CMAKE_SOURCE_DIR}"
   "TSAN_OPTIONS=halt_on_error=1 second_deadlock_stack=1 suppressions=${CMAKE_SOURCE_DIR}/tests/tsan.supp")
 
 # LEAVE_OUT: tests (a gtest filter) that time a loaded machine's sockets and cannot keep their
-# limits ten times slower.
+# limits ten times slower (the trickling connections' 15 s; a camera's cover, encoded on first
+# use, within cpp-httplib's default 5 s read limit).
 function(vq_add_tsan_program test name)
   cmake_parse_arguments(PARSE_ARGV 2 program "" "LEAVE_OUT" "SOURCES;LIBRARIES")
   add_executable(${name} ${program_SOURCES})
@@ -82,7 +83,7 @@ function(vq_add_tsan_tests)
     tests/platform/graphics/PlantedCairoRaceTest.cpp)
   list(TRANSFORM roads PREPEND ${CMAKE_SOURCE_DIR}/)
   vq_add_tsan_program(tsan_roads tests_tsan_roads SOURCES ${server} ${roads} LIBRARIES vq_test_support
-    LEAVE_OUT FamilySharesTest.TricklingConnections*)
+    LEAVE_OUT FamilySharesTest.TricklingConnections*:FixturePicturesTest.EveryPictureTheFixturesNameIsServed)
   vq_add_planted_race(tsan_planted_route_race tests_tsan_roads PlantedRouteRace.*)
   vq_add_planted_race(tsan_planted_cairo_race tests_tsan_roads PlantedCairoRace.*)
 
