@@ -40,10 +40,10 @@ fuzz: deps
 	@cmake --build $(FUZZ_DIR) -j $(JOBS) --target fuzz_all
 	@scripts/fuzz $(FUZZ_DIR) $(FUZZ_SECONDS)
 
-# The platform foundation tests and the network, push and core tests under ThreadSanitizer, file by
-# file: a unity batch of the test folders would take their sources away from these programs.
+# The ThreadSanitizer programs of cmake/Tsan.cmake: the libraries in unity batches, the test files
+# one by one (a unity batch of a test folder would take its files away from these programs).
 tsan: deps
-	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_TSAN=ON -DVQ_BUILD_BENCH=OFF -DVQ_UNITY_BUILD=OFF >/dev/null
+	@cmake -S . -B $(TSAN_DIR) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVQ_TSAN=ON -DVQ_BUILD_BENCH=OFF -DVQ_UNITY_BUILD=ON >/dev/null
 	@cmake --build $(TSAN_DIR) -j $(JOBS) --target tsan_all
 	@cd $(TSAN_DIR) && ctest --output-on-failure -R '^tsan_'
 

@@ -9,7 +9,7 @@ set(VQ_TEST_SHARDS_ui 12)
 set(VQ_TEST_SHARDS_attendance 12)
 set(VQ_TEST_SHARDS_classcircle 8)
 set(VQ_TEST_SHARDS_faults 8)
-set(VQ_TEST_SHARDS_platform 12)
+set(VQ_TEST_SHARDS_platform 14)
 
 # Helpers shared by every test program (fixtures, the in-process stand-in server, ...).
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)

@@ -33,6 +33,11 @@ function(vq_unity_build target)
   if(NOT type MATCHES "^(STATIC_LIBRARY|EXECUTABLE)$")
     return()
   endif()
+  # The ThreadSanitizer build's programs take test files of several folders: batches of the
+  # folders' own programs would take those files away from them (cmake/Tsan.cmake).
+  if(VQ_TSAN AND type STREQUAL "EXECUTABLE")
+    return()
+  endif()
   get_target_property(sources ${target} SOURCES)
   set(members)
   set(index 0)

@@ -2,6 +2,7 @@
 
 #include "core/store/StoreKeys.h"
 #include "core/store/StorePaths.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -74,6 +75,7 @@ std::shared_ptr<QRMZKeyValueStore> XGRKTBTool::storeManger()
 
 void XGRKTBTool::createCustomDBWithName(const Text& fileName)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     std::string name;
     if (fileName && !fileName->empty()) {
         name = *fileName;
@@ -97,6 +99,7 @@ void XGRKTBTool::createCustomDBWithName(const Text& fileName)
 
 void XGRKTBTool::setStoreManger(std::shared_ptr<QRMZKeyValueStore> store)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_storeManger = std::move(store);
 }
@@ -120,6 +123,7 @@ void XGRKTBTool::createTableWithName(const std::string& table, const std::vector
 
 void XGRKTBTool::deleteAllDbWithDiretory(const std::string& fileName)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     if (!isPlainFileName(fileName))
         return;
     const std::filesystem::path documents = storeDocumentsDirectory();

@@ -11,7 +11,10 @@
 namespace vq {
 
 // The one door to the local object tables: owns the open store, chooses the signed-in user's
-// database file and creates tables on first use. Process-wide; any thread may call it.
+// database file and creates tables on first use. Process-wide; any thread may read and write rows
+// (each store's DatabaseQueue runs one block at a time on its caller's thread). Choosing, replacing
+// or deleting the open file follows the session, which changes on the main thread: those three are
+// main-thread only (Debug builds check).
 class XGRKTBTool {
 public:
     using Text = std::optional<std::string>;

@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/RunLoop.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <algorithm>
 
@@ -15,6 +16,7 @@ NotificationCenter& NotificationCenter::defaultCenter()
 
 NotificationCenter::Token NotificationCenter::addObserverForName(const std::string& name, Block block, const void* owner)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     Token token = m_nextToken++;
     m_entries.push_back({token, name, owner, std::make_shared<Block>(std::move(block))});
@@ -23,12 +25,14 @@ NotificationCenter::Token NotificationCenter::addObserverForName(const std::stri
 
 void NotificationCenter::removeObserver(Token token)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     std::erase_if(m_entries, [token](const Entry& entry) { return entry.token == token; });
 }
 
 void NotificationCenter::removeObserversOfOwner(const void* owner)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     if (!owner)
         return;
     std::lock_guard lock(m_mutex);
@@ -37,6 +41,7 @@ void NotificationCenter::removeObserversOfOwner(const void* owner)
 
 void NotificationCenter::removeObserversOfOwner(const void* owner, const std::string& name)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     if (!owner)
         return;
     std::lock_guard lock(m_mutex);
@@ -61,12 +66,14 @@ std::size_t NotificationCenter::observerCount() const
 
 void NotificationCenter::removeAllObservers()
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     std::lock_guard lock(m_mutex);
     m_entries.clear();
 }
 
 void NotificationCenter::deliver(const Notification& notification)
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     std::vector<std::pair<Token, std::shared_ptr<Block>>> matching;
     {
         std::lock_guard lock(m_mutex);

@@ -24,7 +24,8 @@ struct Notification {
 // Observers are blocks run on the main thread. A post on the main thread delivers at once, before
 // post() returns, in the order the observers were added; a post from any other thread is handed
 // to the main queue and delivered there. An observer removed during a delivery is not called
-// afterwards.
+// afterwards (observers are added and removed on the main thread only, which Debug builds check:
+// a removal elsewhere could not keep that promise). post() may come from any thread.
 class NotificationCenter {
 public:
     using Block = std::function<void(const Notification&)>;

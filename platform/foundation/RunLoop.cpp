@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Clock.h"
 #include "platform/foundation/ContendedYield.h"
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/foundation/ShortTurns.h"
 
 #include <algorithm>
@@ -121,10 +122,13 @@ void RunLoop::wakeUp()
 
 void RunLoop::ensureBound()
 {
-    if (!m_bound.exchange(true)) {
-        m_thread = std::this_thread::get_id();
+    auto unbound = std::thread::id();
+    if (m_thread.compare_exchange_strong(unbound, std::this_thread::get_id())) {
+        m_bound = true;
         takeShortTurns();
     }
+    // Only the loop's thread turns it: a turn from another would run main-thread tasks there.
+    VQ_DCHECK_ON_MAIN_THREAD();
 }
 
 void RunLoop::bindToCurrentThread()
@@ -136,7 +140,7 @@ void RunLoop::bindToCurrentThread()
 
 bool RunLoop::isCurrentThread() const
 {
-    return m_bound && m_thread == std::this_thread::get_id();
+    return m_bound && m_thread.load() == std::this_thread::get_id();
 }
 
 bool RunLoop::takeNext(Task& task, double now)

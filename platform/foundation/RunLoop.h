@@ -45,6 +45,8 @@ public:
     TimerId schedule(double delaySeconds, Task);
     void cancel(TimerId);
 
+    // run(), runUntil(), runUntilIdle(), pump() and runDue() turn the loop: its own thread only
+    // (Debug builds fail a turn from any other).
     // Runs until stop(). With an event source set, the loop sleeps in the source's wait, so its
     // events, the posts and the delayed calls all wake it.
     void run();
@@ -69,6 +71,7 @@ public:
     // The thread that drives this loop: the first to call run/pump/runUntil, or bound explicitly.
     void bindToCurrentThread();
     bool isCurrentThread() const;
+    bool isBound() const { return m_bound.load(); }
 
     // Drops every queued task and delayed call (test isolation).
     void reset();
@@ -111,7 +114,7 @@ private:
     std::atomic<std::uint64_t> m_posts{0};
     std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule, read without the lock
     std::atomic<RunLoopEventSource*> m_background{nullptr};
-    std::thread::id m_thread;
+    std::atomic<std::thread::id> m_thread{};
 };
 
 // Counts work in flight off the main thread (global and serial queue tasks, HTTP requests),

@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Sandbox.h"
+#include "platform/foundation/SequenceChecker.h"
 
 #include <memory>
 
@@ -39,6 +40,7 @@ UserDefaults& UserDefaults::standardUserDefaults()
 
 void UserDefaults::resetStandardUserDefaults()
 {
+    VQ_DCHECK_ON_MAIN_THREAD();
     auto& defaults = standardUserDefaults();
     std::lock_guard lock(defaults.m_mutex);
     defaults.load();

@@ -13,7 +13,8 @@ namespace platform {
 // preferences folder, with a copy beside it. Every change is written through at once to both
 // (atomically, owner-only), so nothing is lost when the process ends. A file that is there but
 // does not decode is moved aside with a log line, and the copy stands in for it (empty defaults
-// when the copy does not decode either). Thread-safe.
+// when the copy does not decode either). Thread-safe, but for the reset: the main thread's, as
+// the sandbox's root it follows (Debug builds fail it elsewhere).
 class UserDefaults {
 public:
     // Follows the sandbox: after Sandbox::setRoot() the next call reads the new root's defaults.

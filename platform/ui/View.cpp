@@ -74,6 +74,7 @@ Rect View::frame() const
 
 void View::setFrame(const Rect& frame)
 {
+    checkThread();
     animations::willChange(*this);
     change(m_center, frame.center());
     if (m_transform.isIdentity() && frame.size != m_bounds.size) {
@@ -85,6 +86,7 @@ void View::setFrame(const Rect& frame)
 
 void View::setBounds(const Rect& bounds)
 {
+    checkThread();
     animations::willChange(*this);
     const bool resized = bounds.size != m_bounds.size;
     change(m_bounds, bounds);
@@ -94,12 +96,14 @@ void View::setBounds(const Rect& bounds)
 
 void View::setCenter(Point center)
 {
+    checkThread();
     animations::willChange(*this);
     change(m_center, center);
 }
 
 void View::setTransform(const AffineTransform& transform)
 {
+    checkThread();
     animations::willChange(*this);
     if (s_changesTiming && !(transform == m_transform)) {
         m_transformFrom = presentationTransform();
@@ -127,6 +131,7 @@ Color View::tintColor() const
 
 void View::setAlpha(double alpha)
 {
+    checkThread();
     animations::willChange(*this);
     const double clamped = std::clamp(alpha, 0.0, 1.0);
     if (s_changesTiming && clamped != m_alpha) {
@@ -152,6 +157,10 @@ void View::setHidden(bool hidden)
 
 bool View::canAdopt(const std::shared_ptr<View>& view) const
 {
+    // Both trees change: the parent's and the child's old one.
+    checkThread();
+    if (view)
+        view->checkThread();
     return view && view.get() != this && !isDescendantOf(view.get());
 }
 
@@ -219,6 +228,7 @@ void View::detach(View* view)
 
 void View::removeFromSuperview()
 {
+    checkThread();
     auto parent = superview();
     if (!parent)
         return;
@@ -244,6 +254,7 @@ void View::notifyWindowChange()
 
 void View::bringSubviewToFront(const View* view)
 {
+    checkThread();
     auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == view; });
     if (it == m_subviews.end())
         return;
@@ -255,6 +266,7 @@ void View::bringSubviewToFront(const View* view)
 
 void View::sendSubviewToBack(const View* view)
 {
+    checkThread();
     auto it = std::find_if(m_subviews.begin(), m_subviews.end(), [&](const auto& v) { return v.get() == view; });
     if (it == m_subviews.end())
         return;
@@ -312,6 +324,7 @@ std::shared_ptr<Window> View::window() const
 
 void View::setNeedsLayout()
 {
+    checkThread();
     m_needsLayout = true;
     if (auto w = window())
         w->scheduleLayoutPass();
@@ -319,6 +332,7 @@ void View::setNeedsLayout()
 
 void View::layoutIfNeeded()
 {
+    checkThread();
     if (m_needsLayout) {
         m_needsLayout = false;
         auto controller = m_viewController.lock();
@@ -429,6 +443,7 @@ bool View::endEditing(bool force)
 
 void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recognizer)
 {
+    checkThread();
     if (!recognizer)
         return;
     if (auto old = recognizer->view(); old && old.get() != this)
@@ -441,6 +456,7 @@ void View::addGestureRecognizer(const std::shared_ptr<GestureRecognizer>& recogn
 
 void View::removeGestureRecognizer(const GestureRecognizer* recognizer)
 {
+    checkThread();
     auto it = std::find_if(m_gestureRecognizers.begin(), m_gestureRecognizers.end(),
                            [&](const auto& r) { return r.get() == recognizer; });
     if (it == m_gestureRecognizers.end())
@@ -459,6 +475,8 @@ void View::animate(double duration, double delay, const std::function<void()>& c
 void View::animate(double duration, double delay, AnimationCurve curve, const std::function<void()>& changes,
                    std::function<void(bool)> completion)
 {
+    // The running animation's timing and the count in flight are the main thread's.
+    VQ_DCHECK_ON_MAIN_THREAD();
     if (changes) {
         // Live (in a window), the painter shows the changed views on their way to the end state.
         animations::beginRecording();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/SequenceChecker.h"
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Geometry.h"
 #include "platform/ui/AnimationCurve.h"
@@ -25,6 +26,9 @@ class Window;
 
 // A rectangle in the retained view tree. Owned by std::shared_ptr: make views with make() or
 // std::make_shared, never on the stack, since superviews and gestures hold them weakly.
+// A view lives on the thread that made it: the main thread for every view of a window, a
+// worker's own for a picture it draws off screen. Debug builds fail a change of its place,
+// appearance, tree or layout from another thread (the checks sit where every change passes).
 class View : public Responder, public std::enable_shared_from_this<View> {
 public:
     explicit View(const Rect& frame = {});
@@ -70,6 +74,7 @@ public:
     // Asks the renderer to paint the view again; views without a cache just count the request.
     void setNeedsDisplay()
     {
+        checkThread();
         ++m_displayRequests;
         noteChange();
     }
@@ -160,6 +165,8 @@ public:
     bool canTakeFocusBack() const override { return !m_hidden && Responder::canTakeFocusBack(); }
 
 protected:
+    // Debug builds: fails unless on the view's own thread (see the class's comment).
+    void checkThread() const { VQ_DCHECK_CALLED_ON_VALID_SEQUENCE(m_sequence); }
     // A view in a window keeps its focus in the window's slot.
     FocusSlot& focusSlot() override;
     virtual void didMoveToSuperview() {}
@@ -182,6 +189,7 @@ private:
     template <typename T>
     void change(T& member, const T& value)
     {
+        checkThread();
         if (member == value)
             return;
         member = value;
@@ -214,6 +222,7 @@ private:
     std::vector<std::shared_ptr<View>> m_subviews;
     std::weak_ptr<ViewController> m_viewController;
     std::vector<std::shared_ptr<GestureRecognizer>> m_gestureRecognizers;
+    SequenceChecker m_sequence;
 };
 
 }

@@ -8,6 +8,7 @@
 #include "server/SharedSettings.h"
 #include "server/StandInServer.h"
 #include "tests/server/TwoFamiliesFixture.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/SourcedConnection.h"
 
 #include <httplib.h>

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <functional>
@@ -33,7 +34,7 @@ protected:
         server = vqtest::startStandInServer();
         ASSERT_TRUE(server);
         server->accessTokens().setLog([](const std::string&) {});
-        server->accessTokens().setClock([this] { return now; });
+        server->accessTokens().setClock([this] { return now.load(); });
         server->accessTokens().persistTo(folder.path() / "sessions.json");
         client = std::make_unique<httplib::Client>("127.0.0.1", server->port());
         client->set_read_timeout(20);
@@ -73,7 +74,8 @@ protected:
     }
 
     vqtest::TempDir folder;
-    std::chrono::system_clock::time_point now = std::chrono::system_clock::now();
+    // Read by the server's workers while the test moves it.
+    std::atomic<std::chrono::system_clock::time_point> now{std::chrono::system_clock::now()};
     std::unique_ptr<vq::server::StandInServer> server;
     std::unique_ptr<httplib::Client> client;
 };
@@ -96,12 +98,12 @@ TEST_F(SessionLifeTest, ASessionEndsAtItsLifetimeOrWhenItsParentSignsInPastTheCa
     const std::vector<Case> cases{
         {"a session past its lifetime", [this] {
              const auto token = signIn();
-             now += AccessTokens::kLifetime;
+             now = now.load() + AccessTokens::kLifetime;
              return token;
          }, AccessTokens::kExpiredCode},
         {"a session past its lifetime, read at a restart", [this] {
              const auto token = signIn();
-             now += AccessTokens::kLifetime;
+             now = now.load() + AccessTokens::kLifetime;
              restart();
              return token;
          }, AccessTokens::kRejectedCode},
@@ -136,11 +138,11 @@ TEST_F(SessionLifeTest, ASessionServesUntilTheLastMinuteOfItsLifetime)
     using namespace std::chrono_literals;
     for (const bool restarted : {false, true}) {
         const auto token = signIn();
-        now += AccessTokens::kLifetime - 1min;
+        now = now.load() + AccessTokens::kLifetime - 1min;
         if (restarted)
             restart();
         EXPECT_EQ(codesFor(token), (std::vector<std::string>{"", ""})) << "a minute before its end, restarted: " << restarted;
-        now += 1min;
+        now = now.load() + 1min;
         EXPECT_EQ(codesFor(token), (std::vector<std::string>{AccessTokens::kExpiredCode, AccessTokens::kExpiredCode}))
             << "at its end, restarted: " << restarted;
     }
