@@ -103,6 +103,12 @@ bool RunLoop::awaitPostBriefly(std::chrono::steady_clock::time_point deadline) c
     return false;
 }
 
+void RunLoop::setEventSource(RunLoopEventSource* source)
+{
+    const std::lock_guard lock(m_sourceMutex);
+    m_source = source;
+}
+
 void RunLoop::wakeUp()
 {
     m_wake.notify_all();
@@ -110,8 +116,15 @@ void RunLoop::wakeUp()
     // and timers are seen by that look: a wake of the source would only cost another turn (a
     // timer's every step). A post made later (while the source paints) still wakes it.
     const bool own = isCurrentThread();
-    if (auto* source = m_source.load(); source && !(own && m_turnLooksAhead))
-        source->wake();
+    if (own) {
+        if (auto* source = m_source.load(); source && !m_turnLooksAhead)
+            source->wake();
+    } else {
+        // The window may be closing on the main thread: it is replaced only under this lock.
+        const std::lock_guard lock(m_sourceMutex);
+        if (auto* source = m_source.load())
+            source->wake();
+    }
     // On the loop's own thread the loop is awake and looks at its queue and delayed calls again
     // before it sleeps; GLib's poll, woken, would only cost a turn (a timer's every step).
     if (own)

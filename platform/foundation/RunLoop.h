@@ -50,8 +50,9 @@ public:
     // Runs until stop(). With an event source set, the loop sleeps in the source's wait, so its
     // events, the posts and the delayed calls all wake it.
     void run();
-    // Set before run() and kept for the loop's life (nullptr: posts and delayed calls only).
-    void setEventSource(RunLoopEventSource* source) { m_source = source; }
+    // Set before run() (nullptr: posts and delayed calls only). Once setEventSource(nullptr)
+    // returns, no other thread's post is still waking the source, so its owner may go.
+    void setEventSource(RunLoopEventSource* source);
     // A second source served on every turn, by run(), runUntil() and pump() alike: GLib's main
     // context once the browser engine lives on it. Without a window it is also where the loop
     // sleeps; a window's source sleeps on its behalf. Set once, on the main thread.
@@ -112,7 +113,8 @@ private:
     bool m_turnLooksAhead = false;
     std::atomic<bool> m_bound{false};
     std::atomic<std::uint64_t> m_posts{0};
-    std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule, read without the lock
+    std::atomic<RunLoopEventSource*> m_source{nullptr};  // bumped by post/schedule under m_sourceMutex
+    std::mutex m_sourceMutex;  // held while another thread wakes the source, and while it is replaced
     std::atomic<RunLoopEventSource*> m_background{nullptr};
     std::atomic<std::thread::id> m_thread{};
 };
