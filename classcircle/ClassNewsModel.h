@@ -80,7 +80,7 @@ struct ClassNewsModel {
     // view show the lines there so far without laying the text out there.
     static void layOutUnfoldedAhead(const std::shared_ptr<ClassNewsModel>& record, std::function<void(bool first)> more);
     // Sets and returns showImageHeight from the photos; a single server photo gives 180 here
-    // (calculateShowImageHeight in MomentLayout.h loads it and corrects the value).
+    // (calculateShowImageHeight in MomentLayout.h corrects the value once the photo is loaded).
     float calculateShowImageHeightNow();
 
     bool isUnsent() const { return !moment_id || moment_id->empty(); }

@@ -98,9 +98,14 @@ void ClassNewsTableViewCell::prepareForReuse()
 void ClassNewsTableViewCell::resetParts()
 {
     const auto photos = nineImageView->subviews();
-    for (const auto& view : photos)
-        if (view != bigImageView)
-            view->removeFromSuperview();
+    for (const auto& view : photos) {
+        if (view == bigImageView)
+            continue;
+        // A tile's picture not yet fetched is let go with the row.
+        if (auto tile = std::dynamic_pointer_cast<platform::ui::ImageView>(view))
+            platform::ui::cancelCurrentImageLoad(*tile);
+        view->removeFromSuperview();
+    }
     platform::ui::cancelCurrentImageLoad(*bigImageView);
     bigImageView->setImage(nullptr);
     bigImageView->setFrame({0, 0, 0, 0});

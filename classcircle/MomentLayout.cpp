@@ -13,11 +13,11 @@ float calculateShowImageHeight(const std::shared_ptr<ClassNewsModel>& record)
     if (record->isUnsent() || record->images.size() != 1)
         return now;
     std::weak_ptr<ClassNewsModel> weak = record;
-    // Decoded as the row's photo view asks for it, so the row's load finds this decode in the cache.
+    // The photo's size comes with the row's own load of it: a row never shown (or scrolled past
+    // before its picture's turn) costs no request and no decode.
     const double side = ClassNewsModel::kSinglePhotoSide;
     const auto target = platform::DecodeTarget::forView({side, side}, platform::Screen::main().scale(), platform::DecodeTarget::Fit::Cover);
-    auto load = platform::ui::WebImageManager::sharedManager().loadImage(fullPhotoAddress(record->images.front()),
-        platform::ui::WebImageManager::RetryFailed | platform::ui::WebImageManager::KeepRefusals, target, {},
+    auto load = platform::ui::WebImageManager::sharedManager().followImage(fullPhotoAddress(record->images.front()), target,
         [weak](std::shared_ptr<const platform::Image> image, const std::optional<platform::HttpError>&,
                platform::ui::ImageCache::CacheType, const std::string&) {
             auto self = weak.lock();

@@ -17,6 +17,7 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/Value.h"
 #include "platform/foundation/UserDefaults.h"
+#include "platform/json/JsonMapper.h"
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpClient.h"
 #include "platform/ui/BackgroundFetch.h"
@@ -145,6 +146,10 @@ void AppDelegate::registerWithNotificationCenter()
         if (auto self = weak.lock())
             self->willPresentNotification(n, isRemote(n), std::move(done));
     });
+    center.setWillPresentSliceHandler([weak](const std::vector<platform::UserNotification>& notifications) {
+        if (auto self = weak.lock())
+            self->willPresentRemoteNotifications(notifications);
+    });
     center.setDidReceiveHandler([weak](const platform::UserNotification& n, const std::string&, std::function<void()> done) {
         if (auto self = weak.lock())
             self->didReceiveNotificationResponse(n, isRemote(n), std::move(done));
@@ -216,22 +221,40 @@ void AppDelegate::configGeTui()
     // The key and the secret stay out of the log.
     platform::Log::write("个推 appID:" + textOr(getui.appID));
     std::weak_ptr<AppDelegate> weak = weak_from_this();
-    push->setPayloadHandler([weak](const platform::Json& payload) {
-        auto self = weak.lock();
-        if (!self)
-            return;
-        const auto msgId = self->nextMessageId();
-        self->geTuiSdkDidReceivePayloadData(payload.dump(), {}, msgId, false, {});
-        // The message comes by the system's road as well, under the item id the client road gave
-        // it, so that road finds it stored already.
-        platform::UserNotificationCenter::current().deliverRemoteNotification(
-            remoteNotification(withItemId(payload, msgId), msgId));
+    push->setSliceHandler([weak](const std::vector<platform::Json>& payloads) {
+        if (auto self = weak.lock())
+            self->takeInPushedPayloads(payloads);
     });
     const bool started = push->start(textOr(getui.appID), textOr(getui.appKey), textOr(getui.appSecret));
     push->setBackgroundMode(true);
     push->setPushModeForOff(false);
     if (started)
         geTuiSdkDidRegisterClient(push->appId());
+}
+
+void AppDelegate::takeInPushedPayloads(const std::vector<platform::Json>& payloads)
+{
+    std::vector<GeTuiResultModel> messages;
+    std::vector<platform::UserNotification> notifications;
+    notifications.reserve(payloads.size());
+    for (const auto& payload : payloads) {
+        const auto msgId = nextMessageId();
+        // The push client hands over JSON objects only.
+        if (payload.is_object()) {
+            auto message = platform::json::mapObject<GeTuiResultModel>(payload);
+            if (isEmptyText(message.item_id))
+                message.item_id = msgId;
+            messages.push_back(std::move(message));
+        }
+        // The message comes by the system's road as well, under the item id the client road gave
+        // it, so that road finds it stored already.
+        notifications.push_back(remoteNotification(withItemId(payload, msgId), msgId));
+    }
+    m_refreshHeld = true;
+    takeInMessages(messages);
+    platform::UserNotificationCenter::current().deliverRemoteNotifications(notifications);
+    m_refreshHeld = false;
+    refreshScreens();
 }
 
 std::string AppDelegate::umengChannelName(const std::optional<std::string>& channel)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/push/GeTuiResultModel.h"
 #include "core/push/TakenInMessages.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/json/Json.h"
@@ -91,8 +92,15 @@ public:
     // already, by either road) and raises the bus screen for service 7.
     void receiveRemoteNotification(const platform::Json& userInfo, bool autoJumpToVC);
 
+    // The will-present handler for notifications arriving together, all for the window: one log
+    // line, the badge grown by their number, then the system road for all of them at once.
+    void willPresentRemoteNotifications(const std::vector<platform::UserNotification>& notifications);
+
     // Push: the push client's side.
     void geTuiSdkDidRegisterClient(const std::string& clientId);
+    // Payloads the push client hands over together: both roads for each, its messages stored in
+    // one transaction, and the screens asked to refresh once.
+    void takeInPushedPayloads(const std::vector<platform::Json>& payloads);
     // The client road: stores the message (once, as above), applies account messages, asks
     // screens to refresh.
     void geTuiSdkDidReceivePayloadData(const std::string& payload, const std::string& taskId,
@@ -107,12 +115,19 @@ private:
     void observe(const char* name, void (AppDelegate::*handler)(const platform::Notification&));
     void presentSafetyBusScreen();
     std::string nextMessageId();
+    // The client road's storing and account messages, for messages arriving together.
+    void takeInMessages(std::vector<GeTuiResultModel>& messages);
+    // The system road for payloads arriving together.
+    void receiveRemoteMessages(const std::vector<const platform::Json*>& payloads);
+    // Asks the screens to refresh; once for all the payloads of a slice.
+    void refreshScreens();
 
     std::shared_ptr<platform::ui::Window> m_window;
     std::shared_ptr<VersionCheck> m_versionCheck;
     std::optional<platform::Json> m_safeBusJumpDic;
     unsigned long m_messageCount = 0;
     TakenInMessages m_takenIn;
+    bool m_refreshHeld = false;
 };
 
 }

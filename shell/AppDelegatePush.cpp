@@ -21,6 +21,7 @@
 #include "shell/OutsideServices.h"
 #include "shell/TransferViewController.h"
 
+#include <algorithm>
 #include <charconv>
 
 namespace vq {
@@ -48,11 +49,12 @@ long integerField(const std::optional<std::string>& text)
     return value;
 }
 
-void postRefresh()
-{
-    platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
 }
 
+void AppDelegate::refreshScreens()
+{
+    if (!m_refreshHeld)
+        platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
 }
 
 void AppDelegate::didRegisterUserNotificationSettings()
@@ -98,18 +100,30 @@ void AppDelegate::willPresentNotification(const platform::UserNotification& noti
 {
     using Center = platform::UserNotificationCenter;
     if (remote) {
-        platform::Log::write("收到远程通知:" + notification.title);
-        auto& app = platform::ui::Application::sharedApplication();
-        const long badge = app.applicationIconBadgeNumber() + 1;
-        if (auto push = OutsideServices::shared().pushClient())
-            push->setBadge(static_cast<int>(badge));
-        app.setApplicationIconBadgeNumber(badge);
-        receiveRemoteNotification(notification.userInfo, false);
+        willPresentRemoteNotifications({notification});
     } else {
         platform::Log::write("本地通知:" + notification.title + " " + notification.body);
     }
     if (completion)
         completion(Center::Badge | Center::Sound | Center::Alert);
+}
+
+void AppDelegate::willPresentRemoteNotifications(const std::vector<platform::UserNotification>& notifications)
+{
+    if (notifications.empty())
+        return;
+    const std::string count = notifications.size() > 1 ? " (" + std::to_string(notifications.size()) + "条)" : "";
+    platform::Log::write("收到远程通知:" + notifications.front().title + count);
+    auto& app = platform::ui::Application::sharedApplication();
+    const long badge = app.applicationIconBadgeNumber() + static_cast<long>(notifications.size());
+    if (auto push = OutsideServices::shared().pushClient())
+        push->setBadge(static_cast<int>(badge));
+    app.setApplicationIconBadgeNumber(badge);
+    std::vector<const platform::Json*> payloads;
+    for (const auto& notification : notifications)
+        if (notification.userInfo.is_object() && notification.userInfo.contains("payload"))
+            payloads.push_back(&notification.userInfo.at("payload"));
+    receiveRemoteMessages(payloads);
 }
 
 void AppDelegate::didReceiveNotificationResponse(const platform::UserNotification& notification, bool remote,
@@ -148,24 +162,38 @@ void AppDelegate::receiveRemoteNotification(const platform::Json& userInfo, bool
 {
     if (autoJumpToVC || !userInfo.is_object() || !userInfo.contains("payload"))
         return;
-    const auto& payload = userInfo.at("payload");
-    m_safeBusJumpDic = payload;
-    auto message = messageFrom(payload);
-    if (message) {
+    receiveRemoteMessages({&userInfo.at("payload")});
+}
+
+void AppDelegate::receiveRemoteMessages(const std::vector<const platform::Json*>& payloads)
+{
+    std::vector<GeTuiResultModel> fresh;
+    bool bus = false;
+    auto alreadyFresh = [&fresh](const std::optional<std::string>& itemId) {
+        return !isEmptyText(itemId)
+            && std::any_of(fresh.begin(), fresh.end(), [&](const GeTuiResultModel& other) { return other.item_id == itemId; });
+    };
+    for (const auto* payload : payloads) {
+        m_safeBusJumpDic = *payload;
+        auto message = messageFrom(*payload);
+        if (!message)
+            continue;
+        bus = bus || integerField(message->service_type) == 7;
         // A message the client road (or an earlier notification) stored is not stored again: a
         // click on its notification after its screen cleared it must not bring it back.
-        if (!m_takenIn.contains(message->item_id.value_or(""))) {
-            DBBusinessUtil::insertGeTuiInfoToDB(*message);
-            m_takenIn.takeIn(message->item_id.value_or(""));
-        }
-        if (integerField(message->service_type) == 7) {
-            auto& defaults = platform::UserDefaults::standardUserDefaults();
-            defaults.setString("yes", kUserDefaultPush);
-            if (defaults.stringForKey(kUserDefaultSafeBus) != kUserDefaultSafeBus)
-                presentSafetyBusScreen();
-        }
+        if (!m_takenIn.contains(message->item_id.value_or("")) && !alreadyFresh(message->item_id))
+            fresh.push_back(std::move(*message));
     }
-    postRefresh();
+    DBBusinessUtil::insertGeTuiInfosToDB(fresh);
+    for (const auto& message : fresh)
+        m_takenIn.takeIn(message.item_id.value_or(""));
+    if (bus) {
+        auto& defaults = platform::UserDefaults::standardUserDefaults();
+        defaults.setString("yes", kUserDefaultPush);
+        if (defaults.stringForKey(kUserDefaultSafeBus) != kUserDefaultSafeBus)
+            presentSafetyBusScreen();
+    }
+    refreshScreens();
 }
 
 void AppDelegate::presentSafetyBusScreen()
@@ -198,25 +226,34 @@ void AppDelegate::geTuiSdkDidReceivePayloadData(const std::string& payload, cons
     const std::string& msgId, bool, const std::string&)
 {
     auto parsed = platform::json::parse(payload);
-    auto message = parsed ? messageFrom(*parsed) : std::nullopt;
-    if (message) {
+    std::vector<GeTuiResultModel> messages;
+    if (auto message = parsed ? messageFrom(*parsed) : std::nullopt) {
         if (isEmptyText(message->item_id))
             message->item_id = msgId;
-        DBBusinessUtil::insertGeTuiInfoToDB(*message);
-        m_takenIn.takeIn(message->item_id.value_or(""));
-        if (message->service_type == "6") {
-            if (message->operate_type == "1") {
-                postRelogin(5);
-            } else if (message->operate_type == "3" || message->operate_type == "4") {
-                auto& session = ParentInfoCenter::sharedParentInfoCenter();
-                if (auto child = session.currentChildInfo()) {
-                    child->status = message->operate_type == "3" ? "2" : "1";
-                    session.updateCurrentChildInfo(*child);
-                }
+        messages.push_back(std::move(*message));
+    }
+    takeInMessages(messages);
+    refreshScreens();
+}
+
+void AppDelegate::takeInMessages(std::vector<GeTuiResultModel>& messages)
+{
+    // Stored before any is applied: a re-login reads the message that asked for it.
+    DBBusinessUtil::insertGeTuiInfosToDB(messages);
+    for (const auto& message : messages) {
+        m_takenIn.takeIn(message.item_id.value_or(""));
+        if (message.service_type != "6")
+            continue;
+        if (message.operate_type == "1") {
+            postRelogin(5);
+        } else if (message.operate_type == "3" || message.operate_type == "4") {
+            auto& session = ParentInfoCenter::sharedParentInfoCenter();
+            if (auto child = session.currentChildInfo()) {
+                child->status = message.operate_type == "3" ? "2" : "1";
+                session.updateCurrentChildInfo(*child);
             }
         }
     }
-    postRefresh();
 }
 
 std::string AppDelegate::nextMessageId()

@@ -18,6 +18,8 @@ public:
     // Fill-ins first (they change the message): an empty `operated_at` becomes now, an empty
     // `pos` and an empty `item_id` become `operated_at`.
     static void insertGeTuiInfoToDB(GeTuiResultModel& message);
+    // Each as above, all in one transaction.
+    static void insertGeTuiInfosToDB(std::vector<GeTuiResultModel>& messages);
     // Rows of the service, and of the operate type when one is given; at most 100, newest first.
     static std::vector<QRMZKeyValueItem> getGeTuiInfoByServiceType(const std::string& serviceType,
         const std::optional<std::string>& operateType);

@@ -40,6 +40,24 @@ void DBBusinessUtil::insertGeTuiInfoToDB(GeTuiResultModel& message)
         message.operate_type, std::nullopt, std::nullopt);
 }
 
+void DBBusinessUtil::insertGeTuiInfosToDB(std::vector<GeTuiResultModel>& messages)
+{
+    std::vector<QRMZKeyValueRow> rows;
+    rows.reserve(messages.size());
+    for (auto& message : messages) {
+        if (isEmptyText(message.operated_at))
+            message.operated_at = getEastEightDistrictsTimeString();
+        if (isEmptyText(message.pos))
+            message.pos = message.operated_at;
+        if (isEmptyText(message.item_id))
+            message.item_id = message.operated_at;
+        rows.push_back({message.item_id, platform::json::keyValues(message), message.service_type, message.pos,
+            message.operated_at, message.operate_type, std::nullopt, std::nullopt});
+    }
+    if (!rows.empty())
+        XGRKTBTool::sharedRKTBManager().insertRows(rows, kMaxPushMessages, std::string(kTablePushMessage));
+}
+
 std::vector<QRMZKeyValueItem> DBBusinessUtil::getGeTuiInfoByServiceType(const std::string& serviceType,
     const std::optional<std::string>& operateType)
 {

@@ -9,6 +9,7 @@
 #include "platform/net/QueryString.h"
 
 #include <algorithm>
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -26,53 +27,169 @@ struct ReadAnswer {
     bool wellFormed = false;
     std::size_t bytes = 0;
     std::vector<std::string> payloads;
-    std::size_t notText = 0;
+    // Why each payload dropped alone was dropped.
+    std::vector<std::string> dropped;
     std::size_t pastLimit = 0;
+
+    // One element of the answer's "payloads", in order: a JSON text.
+    void take(std::optional<std::string> payload, std::string_view whyNot)
+    {
+        if (payloads.size() + dropped.size() >= platform::LongPollPushTransport::kMaxPayloadsPerAnswer)
+            ++pastLimit;
+        else if (payload)
+            payloads.push_back(std::move(*payload));
+        else
+            dropped.emplace_back(whyNot);
+    }
 };
 
-// The body with each JSON text of invalid UTF-8 written as null: the parser refuses the whole
-// body for one bad text, and a bad payload must spoil only itself.
-std::string withBadTextsAsNull(std::string_view body)
+bool isSpace(char c)
 {
-    std::string out;
-    out.reserve(body.size());
-    std::size_t at = 0;
-    while (at < body.size()) {
-        if (body[at] != '"') {
-            out.push_back(body[at++]);
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+std::size_t skipSpace(std::string_view text, std::size_t at)
+{
+    while (at < text.size() && isSpace(text[at]))
+        ++at;
+    return at;
+}
+
+// Where the JSON value starting at `at` ends, by its quotes and brackets alone (what lies between
+// is not judged); npos when it runs past the end.
+std::size_t valueEnd(std::string_view text, std::size_t at)
+{
+    if (at >= text.size())
+        return std::string_view::npos;
+    if (text[at] != '"' && text[at] != '[' && text[at] != '{') {
+        while (at < text.size() && !isSpace(text[at]) && text[at] != ',' && text[at] != ']' && text[at] != '}')
+            ++at;
+        return at;
+    }
+    std::size_t depth = 0;
+    bool inText = false;
+    for (; at < text.size(); ++at) {
+        const char c = text[at];
+        if (inText) {
+            if (c == '\\') {
+                ++at;
+            } else if (c == '"') {
+                inText = false;
+                if (depth == 0)
+                    return at + 1;
+            }
+        } else if (c == '"') {
+            inText = true;
+        } else if (c == '[' || c == '{') {
+            ++depth;
+        } else if ((c == ']' || c == '}') && --depth == 0) {
+            return at + 1;
+        }
+    }
+    return std::string_view::npos;
+}
+
+// One element of "payloads" read alone: its text, or why it is dropped.
+void takeElement(ReadAnswer& answer, std::string_view element)
+{
+    if (element.empty() || element.front() != '"')
+        return answer.take(std::nullopt, "not text");
+    auto parsed = platform::json::parse(element);
+    if (parsed && parsed->is_string())
+        return answer.take(std::move(parsed->get_ref<std::string&>()), {});
+    answer.take(std::nullopt, platform::utf16::isValidUtf8(element) ? "not JSON text" : "not UTF-8 text");
+}
+
+// An answer the parser refuses whole, read by its structure: an object whose "payloads" is a list,
+// each element then read alone, so a bad one (invalid UTF-8, a bad escape, a nesting too deep)
+// spoils only itself. A structure that does not hold is malformed.
+ReadAnswer readElementByElement(std::string_view body)
+{
+    ReadAnswer answer;
+    answer.bytes = body.size();
+    const auto malformed = [&body] {
+        ReadAnswer bad;
+        bad.bytes = body.size();
+        return bad;
+    };
+    std::size_t at = skipSpace(body, 0);
+    if (at >= body.size() || body[at] != '{')
+        return answer;
+    bool found = false;
+    at = skipSpace(body, at + 1);
+    if (at < body.size() && body[at] == '}')
+        return answer;
+    for (;;) {
+        const std::size_t keyEnd = body[at] == '"' ? valueEnd(body, at) : std::string_view::npos;
+        if (keyEnd == std::string_view::npos)
+            return answer;
+        const auto key = platform::json::parse(body.substr(at, keyEnd - at));
+        at = skipSpace(body, keyEnd);
+        if (at >= body.size() || body[at] != ':')
+            return answer;
+        at = skipSpace(body, at + 1);
+        const bool payloads = !found && key && key->is_string() && key->get_ref<const std::string&>() == "payloads";
+        if (payloads) {
+            if (at >= body.size() || body[at] != '[')
+                return answer;
+            found = true;
+            at = skipSpace(body, at + 1);
+            if (at < body.size() && body[at] == ']') {
+                ++at;
+            } else {
+                for (;;) {
+                    const std::size_t end = valueEnd(body, at);
+                    if (end == std::string_view::npos || end == at)
+                        return malformed();
+                    takeElement(answer, body.substr(at, end - at));
+                    at = skipSpace(body, end);
+                    if (at < body.size() && body[at] == ',') {
+                        at = skipSpace(body, at + 1);
+                        continue;
+                    }
+                    if (at < body.size() && body[at] == ']') {
+                        ++at;
+                        break;
+                    }
+                    return malformed();
+                }
+            }
+        } else {
+            const std::size_t end = valueEnd(body, at);
+            if (end == std::string_view::npos || end == at)
+                return malformed();
+            at = end;
+        }
+        at = skipSpace(body, at);
+        if (at < body.size() && body[at] == ',') {
+            at = skipSpace(body, at + 1);
+            if (at >= body.size())
+                return malformed();
             continue;
         }
-        std::size_t end = at + 1;
-        while (end < body.size() && body[end] != '"')
-            end += body[end] == '\\' ? 2 : 1;
-        if (end >= body.size()) {
-            out.append(body.substr(at));
-            break;
+        if (at < body.size() && body[at] == '}' && skipSpace(body, at + 1) == body.size() && found) {
+            answer.wellFormed = true;
+            return answer;
         }
-        const auto text = body.substr(at, end + 1 - at);
-        out.append(platform::utf16::isValidUtf8(text) ? text : std::string_view("null"));
-        at = end + 1;
+        return malformed();
     }
-    return out;
 }
 
 ReadAnswer readAnswerBody(std::string body)
 {
+    auto parsed = platform::json::parse(body);
+    if (!parsed)
+        return readElementByElement(body);
     ReadAnswer answer;
     answer.bytes = body.size();
-    if (!platform::utf16::isValidUtf8(body))
-        body = withBadTextsAsNull(body);
-    auto parsed = platform::json::parse(body);
-    if (!parsed || !parsed->is_object() || !parsed->contains("payloads") || !parsed->at("payloads").is_array())
+    if (!parsed->is_object() || !parsed->contains("payloads") || !parsed->at("payloads").is_array())
         return answer;
     answer.wellFormed = true;
     for (auto& payload : parsed->at("payloads")) {
-        if (!payload.is_string())
-            ++answer.notText;
-        else if (answer.payloads.size() == platform::LongPollPushTransport::kMaxPayloadsPerAnswer)
-            ++answer.pastLimit;
+        if (payload.is_string())
+            answer.take(std::move(payload.get_ref<std::string&>()), {});
         else
-            answer.payloads.push_back(std::move(payload.get_ref<std::string&>()));
+            answer.take(std::nullopt, "not text");
     }
     return answer;
 }
@@ -197,8 +314,8 @@ void LongPollPushTransport::readAnswer(std::string body)
                 self->m_takingAnswer = false;
                 return self->failed("malformed answer (" + std::to_string(answer->bytes) + " bytes)");
             }
-            for (std::size_t i = 0; i < answer->notText; ++i)
-                Log::write("push: dropped a malformed payload (not UTF-8 text)");
+            for (const auto& why : answer->dropped)
+                Log::write("push: dropped a malformed payload (" + why + ")");
             if (answer->pastLimit > 0)
                 Log::write("push: dropped " + std::to_string(answer->pastLimit) + " payloads past the "
                     + std::to_string(kMaxPayloadsPerAnswer) + " one answer may hand over");

@@ -25,7 +25,8 @@ namespace platform {
 // An answer is read off the main thread. Of its payloads the first kMaxPayloadsPerAnswer are
 // handed to the receiver, kPayloadsPerSlice at a time with a pause between slices so the window
 // paints meanwhile; the next poll starts once the last is handed over. A payload that is not text
-// (invalid UTF-8 included) is dropped alone, with one log line; those past the bound with one line.
+// (another type, invalid UTF-8, a bad escape such as a lone surrogate, nesting too deep) is dropped
+// alone, with one log line, the others kept; those past the bound with one line.
 class LongPollPushTransport : public PushTransport, public std::enable_shared_from_this<LongPollPushTransport> {
 public:
     static constexpr int kDefaultWaitSeconds = 25;

@@ -3,18 +3,91 @@
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
+#include <deque>
 #include <mutex>
+#include <utility>
 
 namespace platform {
 
 // What a payload arriving on another thread needs, outliving the client if it must.
-struct PushClient::Delivery {
+struct PushClient::Delivery : std::enable_shared_from_this<PushClient::Delivery> {
+    struct Arrived {
+        std::uint64_t binding;
+        std::string payload;
+    };
+
     std::mutex mutex;
-    PayloadHandler handler;
+    SliceHandler handler;
     // Changes when the alias changes or is unbound; payloads for an earlier binding are not delivered.
     std::uint64_t binding = 0;
     bool pushOff = false;
+    // Arrived, not yet handed over; a hand-over is posted while any wait.
+    std::deque<Arrived> arrived;
+    bool handOverPosted = false;
+
+    static void receive(const std::weak_ptr<Delivery>& weak, std::uint64_t binding, std::string payload);
+    static void postHandOver(const std::shared_ptr<Delivery>&, bool nextTurn);
+    // Main thread: hands over the next slice, and posts the one after for the next turn.
+    void handOver();
 };
+
+void PushClient::Delivery::receive(const std::weak_ptr<Delivery>& weak, std::uint64_t binding, std::string payload)
+{
+    auto delivery = weak.lock();
+    if (!delivery)
+        return;
+    std::lock_guard lock(delivery->mutex);
+    delivery->arrived.push_back({binding, std::move(payload)});
+    if (!std::exchange(delivery->handOverPosted, true))
+        postHandOver(delivery, false);
+}
+
+void PushClient::Delivery::postHandOver(const std::shared_ptr<Delivery>& delivery, bool nextTurn)
+{
+    std::weak_ptr<Delivery> weak = delivery;
+    auto task = [weak] {
+        if (auto live = weak.lock())
+            live->handOver();
+    };
+    if (nextTurn)
+        RunLoop::main().postNextTurn(std::move(task));
+    else
+        RunLoop::main().post(std::move(task));
+}
+
+void PushClient::Delivery::handOver()
+{
+    std::vector<std::string> slice;
+    SliceHandler sliceHandler;
+    bool more = false;
+    {
+        std::lock_guard lock(mutex);
+        while (!arrived.empty() && slice.size() < kPayloadsPerSlice) {
+            auto next = std::move(arrived.front());
+            arrived.pop_front();
+            if (next.binding == binding && !pushOff)
+                slice.push_back(std::move(next.payload));
+        }
+        // The rest waits for the next turn: the window paints between slices.
+        more = !arrived.empty();
+        handOverPosted = more;
+        sliceHandler = handler;
+    }
+    if (more)
+        postHandOver(shared_from_this(), true);
+    std::vector<Json> payloads;
+    payloads.reserve(slice.size());
+    for (const auto& payload : slice) {
+        auto parsed = json::parse(payload);
+        if (!parsed || !parsed->is_object()) {
+            Log::write("push: dropped a malformed payload (" + std::to_string(payload.size()) + " bytes)");
+            continue;
+        }
+        payloads.push_back(std::move(*parsed));
+    }
+    if (sliceHandler && !payloads.empty())
+        sliceHandler(payloads);
+}
 
 PushClient::PushClient(std::shared_ptr<PushTransport> transport)
     : m_transport(std::move(transport)), m_delivery(std::make_shared<Delivery>())
@@ -70,27 +143,7 @@ bool PushClient::bindAlias(const std::string& alias)
     }
     m_alias = alias;
     std::weak_ptr<Delivery> weak = m_delivery;
-    m_transport->open(alias, [weak, binding](std::string payload) {
-        RunLoop::main().post([weak, binding, payload = std::move(payload)] {
-            auto delivery = weak.lock();
-            if (!delivery)
-                return;
-            PayloadHandler handler;
-            {
-                std::lock_guard lock(delivery->mutex);
-                if (delivery->binding != binding || delivery->pushOff)
-                    return;
-                handler = delivery->handler;
-            }
-            const auto parsed = json::parse(payload);
-            if (!parsed || !parsed->is_object()) {
-                Log::write("push: dropped a malformed payload (" + std::to_string(payload.size()) + " bytes)");
-                return;
-            }
-            if (handler)
-                handler(*parsed);
-        });
-    });
+    m_transport->open(alias, [weak, binding](std::string payload) { Delivery::receive(weak, binding, std::move(payload)); });
     return true;
 }
 
@@ -114,6 +167,16 @@ void PushClient::resume()
 }
 
 void PushClient::setPayloadHandler(PayloadHandler handler)
+{
+    if (!handler)
+        return setSliceHandler(nullptr);
+    setSliceHandler([handler = std::move(handler)](const std::vector<Json>& payloads) {
+        for (const auto& payload : payloads)
+            handler(payload);
+    });
+}
+
+void PushClient::setSliceHandler(SliceHandler handler)
 {
     std::lock_guard lock(m_delivery->mutex);
     m_delivery->handler = std::move(handler);

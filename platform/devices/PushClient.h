@@ -3,6 +3,7 @@
 #include "platform/devices/PushTransport.h"
 #include "platform/json/Json.h"
 
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -12,11 +13,16 @@
 namespace platform {
 
 // The push-notification client: started with the application's id, key and secret, it listens on
-// the push service for one alias and hands each payload (a JSON object) to the payload handler on
-// the main queue. A payload that is not a JSON object is dropped with a log line.
+// the push service for one alias and hands the payloads (JSON objects) to the handler on the main
+// queue, in order, a slice at a time: what arrived together, at most kPayloadsPerSlice, one slice
+// a turn of the main loop, so a flood of any size leaves the window painting between. A payload
+// that is not a JSON object is dropped with a log line.
 class PushClient {
 public:
     using PayloadHandler = std::function<void(const Json& payload)>;
+    using SliceHandler = std::function<void(const std::vector<Json>& payloads)>;
+
+    static constexpr std::size_t kPayloadsPerSlice = 64;
 
     explicit PushClient(std::shared_ptr<PushTransport> transport);
     ~PushClient();
@@ -38,7 +44,9 @@ public:
     void unbindAlias(const std::string& alias);
     const std::string& alias() const { return m_alias; }
 
+    // One payload at a time (each slice's in order), or whole slices; the later call replaces the other.
     void setPayloadHandler(PayloadHandler handler);
+    void setSliceHandler(SliceHandler handler);
 
     // Main thread. A bound client whose connection is down listens again at once instead of
     // waiting out its retry pause (as when the system wakes the application to fetch).

@@ -115,22 +115,40 @@ void UserNotificationCenter::setNotificationService(std::shared_ptr<Notification
 
 void UserNotificationCenter::deliverRemoteNotification(const UserNotification& notification)
 {
-    auto& app = ui::Application::sharedApplication();
-    if (!m_service || app.applicationState() == ui::Application::State::Active) {
+    if (!showOutside(notification))
         present(notification);
+}
+
+void UserNotificationCenter::deliverRemoteNotifications(const std::vector<UserNotification>& notifications)
+{
+    std::vector<UserNotification> inWindow;
+    for (const auto& notification : notifications)
+        if (!showOutside(notification))
+            inWindow.push_back(notification);
+    if (inWindow.empty())
+        return;
+    if (auto handler = m_willPresentSlice) {
+        handler(inWindow);
         return;
     }
+    for (const auto& notification : inWindow)
+        present(notification);
+}
+
+bool UserNotificationCenter::showOutside(const UserNotification& notification)
+{
+    auto& app = ui::Application::sharedApplication();
+    if (!m_service || app.applicationState() == ui::Application::State::Active)
+        return false;
     // Clicked later: the centre the click answers is this one, which lives for the process.
     const bool shown = m_service->show(notification, [this, notification] {
         if (m_raiseApplication)
             m_raiseApplication();
         respond(notification, kDefaultActionIdentifier);
     });
-    if (!shown) {
-        present(notification);
-        return;
-    }
-    app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() + 1);
+    if (shown)
+        app.setApplicationIconBadgeNumber(app.applicationIconBadgeNumber() + 1);
+    return shown;
 }
 
 void UserNotificationCenter::reset()

@@ -36,6 +36,8 @@ public:
         std::string description() const;
     };
     using WillPresentHandler = std::function<void(const UserNotification&, std::function<void(Options)> completion)>;
+    // Several remote notifications arriving together, all for the window: presented at once.
+    using WillPresentSliceHandler = std::function<void(const std::vector<UserNotification>&)>;
     using DidReceiveHandler = std::function<void(const UserNotification&, const std::string& actionIdentifier,
         std::function<void()> completion)>;
 
@@ -53,6 +55,7 @@ public:
     const NotificationCategory* category(const std::string& identifier) const;
 
     void setWillPresentHandler(WillPresentHandler handler) { m_willPresent = std::move(handler); }
+    void setWillPresentSliceHandler(WillPresentSliceHandler handler) { m_willPresentSlice = std::move(handler); }
     void setDidReceiveHandler(DidReceiveHandler handler) { m_didReceive = std::move(handler); }
 
     // A local notification with an identifier already pending replaces it.
@@ -81,6 +84,10 @@ public:
     // action. Active, or where nothing can show it outside (no service, or the service refused
     // it), the will-present handler has it: a push is never lost for want of a desktop service.
     void deliverRemoteNotification(const UserNotification& notification);
+    // Several arriving together, each as above, except that those the window has go to the
+    // will-present slice handler in one call when there is one (else to the will-present handler
+    // one by one).
+    void deliverRemoteNotifications(const std::vector<UserNotification>& notifications);
 
     // System side: what the user answers the next authorisation requests.
     void setAuthorizationAnswer(bool granted) { m_grants = granted; }
@@ -89,12 +96,16 @@ public:
     void reset();
 
 private:
+    // Not active, the service shows it (the badge grows by one); false when it is the window's.
+    bool showOutside(const UserNotification& notification);
+
     std::optional<Options> m_requested;
     Settings m_settings;
     bool m_grants = true;
     std::vector<NotificationCategory> m_categories;
     std::vector<UserNotification> m_pending;
     WillPresentHandler m_willPresent;
+    WillPresentSliceHandler m_willPresentSlice;
     DidReceiveHandler m_didReceive;
     std::shared_ptr<NotificationService> m_service;
     std::function<void()> m_raiseApplication;

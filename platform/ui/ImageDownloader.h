@@ -48,6 +48,10 @@ public:
     std::shared_ptr<HttpTask> downloadImage(const std::string& url, const DecodeTarget& target, Progress progress,
                                             Completed completed);
 
+    // Pictures being fetched or waiting for their decodes, and those waiting their turn unsent.
+    std::size_t fetchingCount() const { return m_fetching; }
+    std::size_t queuedCount() const { return m_queued.size(); }
+
     double downloadTimeout() const { return m_timeout; }
     void setDownloadTimeout(double seconds) { m_timeout = seconds; }
 

@@ -3,6 +3,8 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Screen.h"
 
+#include <utility>
+
 namespace platform::ui {
 
 namespace {
@@ -36,6 +38,25 @@ bool isPassing(HttpError::Code code)
         || code == HttpError::Code::NetworkConnectionLost || code == HttpError::Code::CannotConnectToHost
         || code == HttpError::Code::CannotFindHost;
 }
+
+// What a follower holds: cancelling it ends the wait.
+class FollowTask final : public HttpTask {
+public:
+    FollowTask(std::uint64_t identifier, std::function<void()> unfollow)
+        : HttpTask(identifier)
+        , m_unfollow(std::move(unfollow))
+    {
+    }
+
+    void cancel() override
+    {
+        if (auto unfollow = std::exchange(m_unfollow, {}))
+            unfollow();
+    }
+
+private:
+    std::function<void()> m_unfollow;
+};
 
 }
 
@@ -104,6 +125,7 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
             return;
         if (image && !(options & RefreshCached)) {
             completed(image, std::nullopt, type, url);
+            brought(url, image);
             return;
         }
         // Another load of it may have been refused while this one looked on disk.
@@ -114,6 +136,44 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
         download(url, options, target, image, operation, std::move(progress), std::move(completed));
     });
     return operation;
+}
+
+std::shared_ptr<WebImageOperation> WebImageManager::followImage(const std::string& url, const DecodeTarget& target,
+                                                                Completed completed)
+{
+    auto operation = std::make_shared<WebImageOperation>();
+    if (url.empty() || !completed)
+        return operation;
+    if (auto image = m_cache.imageFromMemoryCache(cacheKeyForURL(url), target)) {
+        completed(image, std::nullopt, ImageCache::CacheType::Memory, url);
+        return operation;
+    }
+    const std::uint64_t identifier = m_nextFollower++;
+    m_followers[url].push_back({identifier, std::move(completed)});
+    operation->setDownloadTask(std::make_shared<FollowTask>(identifier, [this, url, identifier] { unfollow(url, identifier); }));
+    return operation;
+}
+
+void WebImageManager::brought(const std::string& url, const std::shared_ptr<const Image>& image)
+{
+    const auto found = m_followers.find(url);
+    if (found == m_followers.end())
+        return;
+    // Taken first: a follower may follow again from its completion.
+    auto followers = std::move(found->second);
+    m_followers.erase(found);
+    for (const auto& follower : followers)
+        follower.completed(image, std::nullopt, ImageCache::CacheType::None, url);
+}
+
+void WebImageManager::unfollow(const std::string& url, std::uint64_t follower)
+{
+    const auto found = m_followers.find(url);
+    if (found == m_followers.end())
+        return;
+    std::erase_if(found->second, [&](const Follower& one) { return one.identifier == follower; });
+    if (found->second.empty())
+        m_followers.erase(found);
 }
 
 void WebImageManager::prefetch(const std::string& url, unsigned options)
@@ -150,6 +210,7 @@ void WebImageManager::download(const std::string& url, unsigned options, const D
             }
             m_cache.storeImage(image, std::move(bytes), cacheKeyForURL(url), !(options & CacheMemoryOnly), target);
             completed(image, std::nullopt, ImageCache::CacheType::None, url);
+            brought(url, image);
         });
     operation->setDownloadTask(std::move(task));
 }

@@ -4,12 +4,15 @@
 #include "platform/ui/ImageDownloader.h"
 #include "platform/ui/WebImageOperation.h"
 
+#include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -48,6 +51,11 @@ public:
     // The whole picture (within Image's bound): for a caller that shows no view of it.
     std::shared_ptr<WebImageOperation> loadImage(const std::string& url, unsigned options, Progress progress,
                                                  Completed completed);
+    // Completes with the address's picture when a load of it brings it (decoded as that load asked),
+    // at once when the memory cache holds the target's decode; it never fetches or decodes the
+    // picture itself, nor fails. Cancelling the operation ends the wait. For a caller that needs
+    // the picture only once something shows it (the size of a row's photo).
+    std::shared_ptr<WebImageOperation> followImage(const std::string& url, const DecodeTarget& target, Completed completed);
     // Downloads into the cache without a view and without a completion, decoded to cover the screen
     // (what a full-screen view of it takes at most).
     void prefetch(const std::string& url, unsigned options = RetryFailed | LowPriority);
@@ -65,12 +73,23 @@ private:
     void download(const std::string& url, unsigned options, const DecodeTarget& target, std::shared_ptr<const Image> cached,
                   const std::shared_ptr<WebImageOperation>& operation, Progress progress, Completed completed);
     void noteFailure(const std::string& url, const HttpError& error);
+    // A load brought the picture: its followers have it.
+    void brought(const std::string& url, const std::shared_ptr<const Image>& image);
+    void unfollow(const std::string& url, std::uint64_t follower);
+
+    struct Follower {
+        std::uint64_t identifier;
+        Completed completed;
+    };
 
     ImageCache& m_cache;
     ImageDownloader& m_downloader;
     mutable std::mutex m_mutex;
     std::set<std::string> m_failedURLs;
     std::set<std::string> m_refusedURLs;
+    // Main thread.
+    std::map<std::string, std::vector<Follower>> m_followers;
+    std::uint64_t m_nextFollower = 1;
 };
 
 }

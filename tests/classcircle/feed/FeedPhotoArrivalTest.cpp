@@ -94,9 +94,11 @@ TEST_F(FeedPhotoArrivalTest, PhonePhotosArrivingWhileTheFeedScrollsLeaveItsFrame
     HeldDecodeQueue decoding;
     ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
     open(false);
-    ASSERT_FALSE(photoCells().empty());
-    // Every photo has arrived whole and waits for a worker: one decode each.
-    ASSERT_TRUE(loop().runUntil([&] { return ImageDecodeQueue::shared().waiting() == std::size_t(kMoments); }, 60));
+    const std::size_t inSight = photoCells().size();
+    ASSERT_GT(inSight, 1u);
+    // Every photo of the rows in sight has arrived whole and waits for a worker: one decode each,
+    // none for the rows out of sight.
+    ASSERT_TRUE(loop().runUntil([&] { return ImageDecodeQueue::shared().waiting() == inSight; }, 60));
 
     scrollFourFrames([&] {
         for (const auto& cell : photoCells())
@@ -129,7 +131,10 @@ TEST_F(FeedPhotoArrivalTest, PhotosDecodedTogetherArriveOneATurnWithFramesBetwee
     HeldDecodeQueue decoding;
     ASSERT_TRUE(loop().runUntil([&] { return decoding.allTaken(); }));
     open(false);
-    ASSERT_TRUE(loop().runUntil([&] { return ImageDecodeQueue::shared().waiting() == std::size_t(kMoments); }, 60));
+    // The rows in sight ask for their photos; the rows below wait until they are scrolled to.
+    const auto inSight = static_cast<int>(photoCells().size());
+    ASSERT_GT(inSight, 1);
+    ASSERT_TRUE(loop().runUntil([&] { return ImageDecodeQueue::shared().waiting() == std::size_t(inSight); }, 60));
 
     decoding.release();
     // Queued behind the decodes: once it holds both workers, every photo is decoded and waits for
@@ -138,12 +143,13 @@ TEST_F(FeedPhotoArrivalTest, PhotosDecodedTogetherArriveOneATurnWithFramesBetwee
     ASSERT_TRUE(decoded.waitUntilAllTaken());
     decoded.release();
     ASSERT_EQ(photosHandedOver(kMoments), 0);
-    for (int turn = 1; turn <= kMoments; ++turn) {
+    for (int turn = 1; turn <= inSight; ++turn) {
         loop().pump();
         EXPECT_EQ(photosHandedOver(kMoments), turn) << "after turn " << turn;
         ASSERT_TRUE(platform::ViewRenderer::render(tester->window())) << "frame after turn " << turn;
     }
     tester->pump();
+    EXPECT_EQ(photosHandedOver(kMoments), inSight) << "nothing fetched for the rows out of sight";
     const auto cells = photoCells();
     ASSERT_FALSE(cells.empty());
     for (const auto& cell : cells)

@@ -2,8 +2,10 @@
 #include "classcircle/ClassNewsHeadView.h"
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/FeedRowHeight.h"
+#include "classcircle/MomentAddresses.h"
 #include "classcircle/MomentLayout.h"
 #include "platform/ui/Application.h"
+#include "platform/ui/WebImageManager.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/feed/MomentRoadFixture.h"
 
@@ -141,6 +143,8 @@ TEST_F(MomentCellTest, TheRecordForgetsAScreenThatIsGone)
     vq::prepareMomentLayout(record, screen);
     screen.reset();
     std::weak_ptr<vq::ClassNewsModel> weak = record;
+    // The row's load of the photo, which the record's height follows.
+    platform::ui::WebImageManager::sharedManager().loadImage(vq::fullPhotoAddress("moment-photo-4"), 0, {}, {});
     ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().entriesFor("/zimg/moment-photo-4").size() > 0; }));
     record.reset();
     loop().runUntilIdle(2);

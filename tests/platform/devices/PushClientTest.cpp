@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <thread>
 #include <vector>
 
@@ -256,6 +257,46 @@ TEST_F(PushChannelTest, ChannelRejectsMissingAlias)
     });
     ASSERT_TRUE(loop().runUntil([&] { return status != 0; }));
     EXPECT_EQ(status, 400);
+}
+
+}
+
+namespace {
+
+// Payloads arriving together from another thread are handed over in order, a slice at most of
+// kPayloadsPerSlice a turn of the main loop; a malformed one among them drops alone.
+TEST_F(PushClientTest, AFloodIsHandedOverASliceATurn)
+{
+    ASSERT_TRUE(client->bindAlias("parent-7"));
+    std::vector<std::size_t> slices;
+    client->setSliceHandler([&](const std::vector<Json>& payloads) {
+        EXPECT_TRUE(platform::RunLoop::main().isCurrentThread());
+        slices.push_back(payloads.size());
+        for (const auto& payload : payloads)
+            received.payloads.push_back(payload);
+    });
+    constexpr std::size_t kSlice = platform::PushClient::kPayloadsPerSlice;
+    constexpr std::size_t kPayloads = 3 * kSlice + 5;
+    std::thread sender([&] {
+        for (std::size_t i = 0; i < kPayloads; ++i)
+            transport->deliver(i == 7 ? std::string("[not an object]") : "{\"n\":" + std::to_string(i) + "}");
+    });
+    sender.join();
+    for (std::size_t turn = 1; turn <= 4; ++turn) {
+        loop().pump();
+        ASSERT_EQ(slices.size(), turn) << "one slice a turn";
+    }
+    loop().pump();
+    EXPECT_EQ(slices, (std::vector<std::size_t>{kSlice - 1, kSlice, kSlice, 5}));
+    ASSERT_EQ(received.payloads.size(), kPayloads - 1);
+    for (std::size_t i = 0, n = 0; n < kPayloads; ++n) {
+        if (n == 7)
+            continue;
+        EXPECT_EQ(received.payloads[i++]["n"], n) << "in order";
+    }
+    EXPECT_EQ(std::count_if(logLines.begin(), logLines.end(),
+                  [](const std::string& line) { return line.rfind("push: dropped a malformed payload", 0) == 0; }),
+        1);
 }
 
 }
