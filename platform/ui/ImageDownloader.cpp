@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/net/WebAddress.h"
 #include "platform/ui/ImageDecodeQueue.h"
 
 #include <algorithm>
@@ -10,11 +11,6 @@
 namespace platform::ui {
 
 namespace {
-
-bool isHttpAddress(const std::string& url)
-{
-    return url.rfind("http://", 0) == 0 || url.rfind("https://", 0) == 0;
-}
 
 HttpError errorWith(HttpError::Code code, std::string description, long status = 0)
 {
@@ -78,7 +74,7 @@ std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url,
 std::shared_ptr<HttpTask> ImageDownloader::downloadImage(const std::string& url, const DecodeTarget& target,
                                                          Progress progress, Completed completed)
 {
-    if (!isHttpAddress(url)) {
+    if (!isWebAddress(url)) {
         dispatch::mainQueue().async([completed = std::move(completed)] {
             completed(nullptr, nullptr, errorWith(HttpError::Code::BadURL, "not an http address"));
         });

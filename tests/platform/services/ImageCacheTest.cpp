@@ -196,7 +196,7 @@ TEST_F(ImageCacheTest, ACorruptFileOnDiskIsDroppedAndMissingAddressesFailAtOnce)
     CacheLoad missing;
     manager.loadImage("", 0, {}, record(missing));
     EXPECT_TRUE(missing.done) << "no address: at once";
-    for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)"}) {
+    for (const char* url : {"", "file:///etc/passwd", "javascript:alert(1)", "http://", "https://"}) {
         SCOPED_TRACE(url);
         const CacheLoad result = load(manager, url, WebImageManager::RetryFailed);
         EXPECT_FALSE(result.image);
