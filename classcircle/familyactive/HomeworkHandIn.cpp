@@ -221,6 +221,9 @@ FamilyActivePublishInterface HomeworkHandIn::publishInterface(const FamilyActive
 void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
 {
     auto hud = Hub::showMessage(kFamilyTextSubmitting);
+    // A message over the window, not a wall: back answers at once, the hand-in finishes without its screen.
+    if (hud)
+        hud->setUserInteractionEnabled(false);
     FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, sent = std::move(sent)](const RequestBaseResult&) {
         turnHandInOverlay(hud, 0, kTextSubmitted);
         if (sent)

@@ -44,6 +44,7 @@ public:
     static FamilyActivePublishInterface publishInterface(const FamilyActiveModel& entry, bool syncToClass);
 
     // "正在提交", the send on a global queue, then "已提交成功" and `sent`, or "提交失败，再试一次！".
+    // The overlay takes no touches: the screen's back answers while it shows.
     static void send(FamilyActivePublishInterface interface, Sent sent);
 
     // Album photos come from this library (tests give their own); none: the sandbox's album.
