@@ -56,8 +56,7 @@ TEST(ImageHeaderTest, AJpegsScansAreCountedAndAFileCutShortIsKnown)
         const auto header = headerOf(row.bytes);
         ASSERT_TRUE(header) << row.name;
         EXPECT_EQ(header->kind, platform::ImageHeader::Kind::Jpeg) << row.name;
-        if (row.scans >= 0)
-            EXPECT_EQ(header->scans, row.scans) << row.name;
+        EXPECT_EQ(header->scans, row.scans) << row.name;
         EXPECT_EQ(header->cutShort, row.cutShort) << row.name;
     }
     EXPECT_GT(startsOfScan(progressive), 1);
