@@ -18,6 +18,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/TabBarController.h"
 #include "platform/ui/Window.h"
+#include "shell/AlbumPicker.h"
 #include "shell/OutsideServices.h"
 #include "shell/TabJumpNotice.h"
 #include "ui/BarButtonItemFactory.h"
@@ -29,6 +30,8 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
+#include <utility>
 
 namespace vq {
 
@@ -54,6 +57,57 @@ void sendWithoutPage(SendClassNewsInterface post, PreparedPhotos prepared)
     }
     ClassNewsBusiness::saveUnsentPost(post);
     ClassNewsBusiness::sendNewPostInBackground(post);
+}
+
+// The photos with every picture still being prepared in place, those that came to nothing (gone
+// from the album, unreadable) left out.
+std::vector<PublishMedia> withPreparedPictures(std::vector<PublishMedia> photos)
+{
+    std::vector<PublishMedia> ready;
+    for (auto& item : photos) {
+        if (item.preparing) {
+            const auto& photo = item.preparing->photos()[item.slot];
+            if (!photo.image)
+                continue;
+            item.image = photo.image;
+            item.preparing.reset();
+        }
+        ready.push_back(std::move(item));
+    }
+    return ready;
+}
+
+bool stillPreparing(const std::vector<PublishMedia>& photos)
+{
+    return std::any_of(photos.begin(), photos.end(), [](const PublishMedia& item) { return item.preparing && !item.preparing->isPrepared(); });
+}
+
+// Runs `then` once no photo is still being prepared (at once when none is). The wait holds the
+// photos itself, so a post whose page went meanwhile still goes.
+void whenPrepared(std::vector<PublishMedia> photos, std::function<void(std::vector<PublishMedia>)> then)
+{
+    if (!stillPreparing(photos)) {
+        then(withPreparedPictures(std::move(photos)));
+        return;
+    }
+    struct Wait {
+        std::vector<PublishMedia> photos;
+        std::function<void(std::vector<PublishMedia>)> then;
+    };
+    auto wait = std::make_shared<Wait>(Wait{std::move(photos), std::move(then)});
+    std::vector<platform::PickedPhotos*> observed;
+    for (const auto& item : wait->photos) {
+        if (!item.preparing || std::find(observed.begin(), observed.end(), item.preparing.get()) != observed.end())
+            continue;
+        observed.push_back(item.preparing.get());
+        item.preparing->observe([wait](std::size_t) {
+            if (!wait->then || stillPreparing(wait->photos))
+                return;
+            // Taking the photos out lets the picked photos, which hold this wait, go.
+            auto next = std::exchange(wait->then, nullptr);
+            next(withPreparedPictures(std::exchange(wait->photos, {})));
+        });
+    }
 }
 
 std::string trimBlanks(const std::string& text)
@@ -90,11 +144,49 @@ std::string PublishActivityViewController::cutToLimit(const std::string& text)
 
 void PublishActivityViewController::insertMediaImage(const std::vector<PublishMedia>& media)
 {
-    for (const auto& item : media)
-        if (m_photos.size() < kMaxPhotos)
-            m_photos.push_back(item);
+    std::vector<std::shared_ptr<platform::PickedPhotos>> preparing;
+    for (const auto& item : media) {
+        if (m_photos.size() >= kMaxPhotos)
+            break;
+        m_photos.push_back(item);
+        if (item.preparing && std::find(preparing.begin(), preparing.end(), item.preparing) == preparing.end())
+            preparing.push_back(item.preparing);
+    }
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    for (const auto& picked : preparing) {
+        std::weak_ptr<platform::PickedPhotos> weakPicked = picked;
+        picked->observe([weak, weakPicked](std::size_t slot) {
+            auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
+            if (auto photos = weakPicked.lock(); page && photos)
+                page->photoPrepared(*photos, slot);
+        });
+    }
     m_gridHeight = gridHeightFor(gridItemCount());
     layoutGrid();
+}
+
+void PublishActivityViewController::photoPrepared(const platform::PickedPhotos& picked, std::size_t slot)
+{
+    auto found = std::find_if(m_photos.begin(), m_photos.end(),
+        [&picked, slot](const PublishMedia& item) { return item.preparing.get() == &picked && item.slot == slot; });
+    if (found != m_photos.end()) {
+        // A photo that came to nothing leaves the grid: gone from the album, or unreadable (said below).
+        if (const auto& image = picked.photos()[slot].image) {
+            found->image = image;
+            found->preparing.reset();
+        } else {
+            m_photos.erase(found);
+        }
+        m_gridHeight = gridHeightFor(gridItemCount());
+        layoutGrid();
+    }
+    if (picked.isPrepared())
+        AlbumPicker::tellUnreadable(picked.unreadableCount());
+}
+
+bool PublishActivityViewController::isWaitingForPhotos() const
+{
+    return std::any_of(m_photos.begin(), m_photos.end(), [](const PublishMedia& item) { return item.isPreparing(); });
 }
 
 void PublishActivityViewController::loadView()
@@ -160,6 +252,8 @@ void PublishActivityViewController::layoutGrid()
         else if (const auto& photo = m_photos[i].image) {
             auto thumbnail = m_thumbnails.thumbnail(photo, cellTarget());
             cell->setImage(thumbnail ? thumbnail : waiting);
+        } else if (m_photos[i].isPreparing()) {
+            cell->setImage(waiting);
         }
         cell->setUserInteractionEnabled(true);
         cell->addGestureRecognizer(platform::ui::TapGestureRecognizer::make([weak, i](platform::ui::GestureRecognizer&) {
@@ -293,7 +387,7 @@ void PublishActivityViewController::askAboutDeletedPhotos()
         if (!page)
             return;
         auto& photos = page->m_photos;
-        photos.erase(std::remove_if(photos.begin(), photos.end(), [](const PublishMedia& m) { return !m.image; }), photos.end());
+        photos.erase(std::remove_if(photos.begin(), photos.end(), [](const PublishMedia& m) { return !m.image && !m.isPreparing(); }), photos.end());
         page->layoutGrid();
         page->sendAction();
     }));
@@ -323,21 +417,39 @@ void PublishActivityViewController::sendAction()
     if (!post)
         return;
     m_phase = Phase::Preparing;
-    // Reducing and encoding nine phone photos takes seconds: off the main thread, with the
-    // photos and the time of the tap.
-    const std::string createTime = *post->creat_at;
+    // Photos still being prepared since "完成" are waited for first, then each is reduced and
+    // encoded (seconds for nine phone photos): off the main thread, with the time of the tap.
     const auto now = platform::Date::now();
     std::weak_ptr<ViewController> weak = weak_from_this();
     // The post joins its outbox only once its photos are prepared: an end of the session meanwhile
     // waits for that, so what the parent sent is not lost.
     auto confirmed = std::make_shared<platform::dispatch::ConfirmedWork>();
+    whenPrepared(m_photos, [weak, now, post = std::move(*post), confirmed](std::vector<PublishMedia> photos) mutable {
+        auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
+        if (photos.empty()) {
+            // Every photo came to nothing (the parent was told which): nothing to send.
+            if (page) {
+                page->m_phase = Phase::Editing;
+                Hub::showError(kTextChoosePhotos, page->view());
+            }
+            return;
+        }
+        prepareFiles(weak, std::move(post), std::move(photos), now, std::move(confirmed));
+    });
+}
+
+void PublishActivityViewController::prepareFiles(std::weak_ptr<ViewController> weak, SendClassNewsInterface post,
+                                                 std::vector<PublishMedia> photos, platform::Date now,
+                                                 std::shared_ptr<platform::dispatch::ConfirmedWork> confirmed)
+{
+    const std::string createTime = *post.creat_at;
     platform::ui::ImageDecodeQueue::perform<PreparedPhotos>(
-        [createTime, photos = m_photos, now, confirmed] {
+        [createTime, photos = std::move(photos), now, confirmed] {
             PreparedPhotos prepared;
             prepared.images = prepareImageEntries(createTime, photos, prepared.why, now);
             return prepared;
         },
-        [weak, post = std::move(*post), confirmed](PreparedPhotos prepared) mutable {
+        [weak, post = std::move(post), confirmed](PreparedPhotos prepared) mutable {
             auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock());
             if (!page) {
                 sendWithoutPage(std::move(post), std::move(prepared));

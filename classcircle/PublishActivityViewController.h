@@ -3,6 +3,9 @@
 #include "classcircle/ClassNewsPhotoEntries.h"
 #include "classcircle/PublishPhotoThumbnails.h"
 #include "core/net/SendClassNewsInterface.h"
+#include "platform/devices/PickedPhotos.h"
+#include "platform/foundation/Date.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -11,6 +14,7 @@
 #include "ui/CustomTextView.h"
 #include "ui/DeletePhotoBrowserViewController.h"
 
+#include <cstddef>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,6 +27,9 @@ namespace vq {
 // puts the post into the outbox and on top of the feed, brings the feed tab to the front, closes
 // the page and starts the send road in the background. While the photos are prepared the page
 // takes no second "发送", no back and no grid tap.
+// Album photos may come while the picker still decodes them: each shows as a placeholder until
+// its picture is ready, one that comes to nothing leaves the grid (unreadable ones are told), a
+// photo tap waits until every picture is there, and "发送" waits for them first.
 class PublishActivityViewController : public platform::ui::ViewController,
                                       public platform::ui::TextViewDelegate,
                                       public PublishPage {
@@ -51,6 +58,8 @@ public:
 
     // "发送" was taken and the photos' files are being made.
     bool isPreparingPhotos() const { return m_phase == Phase::Preparing; }
+    // Some picked photo's picture is still being decoded.
+    bool isWaitingForPhotos() const;
 
     void backAction();
     void sendAction();
@@ -71,6 +80,10 @@ public:
 
 private:
     std::optional<SendClassNewsInterface> buildPost();
+    void photoPrepared(const platform::PickedPhotos& picked, std::size_t slot);
+    static void prepareFiles(std::weak_ptr<platform::ui::ViewController> weak, SendClassNewsInterface post,
+                             std::vector<PublishMedia> photos, platform::Date now,
+                             std::shared_ptr<platform::dispatch::ConfirmedWork> confirmed);
     void photosPrepared(SendClassNewsInterface post, std::optional<std::vector<SendCLassNewsImageModel>> images, PhotoEntriesFailure why);
     void publish(const SendClassNewsInterface& post);
     void showThumbnail(const std::shared_ptr<const platform::Image>& photo);

@@ -12,9 +12,10 @@ void PublishActivityViewController::gridCellTapped(std::size_t index)
     // The photos being prepared are the ones sent.
     if (m_phase != Phase::Editing)
         return;
-    if (index < m_photos.size())
+    // The preview pages through every photo: it opens once each has its picture.
+    if (index < m_photos.size() && !isWaitingForPhotos())
         openPhotoBrowser(index);
-    else
+    else if (index == m_photos.size())
         addPhotoTapped();
 }
 
@@ -51,9 +52,9 @@ void PublishActivityViewController::addPhotoTapped()
     }
     std::weak_ptr<ViewController> weak = weak_from_this();
     const std::size_t free = kMaxPhotos + 1 - items;
-    AlbumPicker::present(shared_from_this(), static_cast<int>(free),
-        [weak, free](platform::PhotoPickerController& picker, const platform::PhotoLibrary&) {
-            auto media = AlbumPicker::pickedMedia(picker, free);
+    AlbumPicker::presentHandingOnAtOnce(shared_from_this(), static_cast<int>(free),
+        [weak, free](platform::PhotoPickerController& picker, std::shared_ptr<platform::PickedPhotos> picked) {
+            auto media = AlbumPicker::preparingMedia(picked, free);
             picker.dismiss(true);
             if (auto page = std::static_pointer_cast<PublishActivityViewController>(weak.lock()))
                 page->insertMediaImage(media);

@@ -43,10 +43,13 @@ std::shared_ptr<platform::PhotoLibrary> AlbumPicker::library()
     return albumFactory() ? albumFactory()() : std::make_shared<platform::PhotoLibrary>();
 }
 
-std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
-    const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done)
+namespace {
+
+// The picker in its own stack over `from`, "取消" and "完成" in its bar; `finish` sets what "完成" leads to.
+std::shared_ptr<platform::PhotoPickerController> presentPicker(const std::shared_ptr<platform::ui::ViewController>& from,
+    int maximum, const std::function<void(platform::PhotoPickerController&, const std::shared_ptr<platform::PhotoLibrary>&)>& finish)
 {
-    auto album = library();
+    auto album = AlbumPicker::library();
     if (!from || !album)
         return nullptr;
     auto picker = std::make_shared<platform::PhotoPickerController>(album, maximum);
@@ -58,14 +61,7 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
         if (auto chooser = weakPicker.lock())
             chooser->dismiss(true);
     };
-    picker->onDone = [weakPicker, album, done = std::move(done)](auto) {
-        auto chooser = weakPicker.lock();
-        if (!chooser)
-            return;
-        tellUnreadable(chooser->unreadableCount());
-        if (done)
-            done(*chooser, *album);
-    };
+    finish(*picker, album);
     picker->navigationItem().setLeftBarButtonItem(
         platform::ui::BarButtonItem::withTitle(kAlbumCancel, [weakPicker](platform::ui::BarButtonItem&) {
             if (auto chooser = weakPicker.lock())
@@ -78,6 +74,39 @@ std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
         }));
     from->present(stack, true);
     return picker;
+}
+
+}
+
+std::shared_ptr<platform::PhotoPickerController> AlbumPicker::present(
+    const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done)
+{
+    return presentPicker(from, maximum, [&done](platform::PhotoPickerController& picker, const std::shared_ptr<platform::PhotoLibrary>& album) {
+        std::weak_ptr<platform::PhotoPickerController> weakPicker =
+            std::static_pointer_cast<platform::PhotoPickerController>(picker.shared_from_this());
+        picker.onDone = [weakPicker, album, done = std::move(done)](auto) {
+            auto chooser = weakPicker.lock();
+            if (!chooser)
+                return;
+            tellUnreadable(chooser->unreadableCount());
+            if (done)
+                done(*chooser, *album);
+        };
+    });
+}
+
+std::shared_ptr<platform::PhotoPickerController> AlbumPicker::presentHandingOnAtOnce(
+    const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Picked picked)
+{
+    return presentPicker(from, maximum, [&picked](platform::PhotoPickerController& picker, const std::shared_ptr<platform::PhotoLibrary>&) {
+        std::weak_ptr<platform::PhotoPickerController> weakPicker =
+            std::static_pointer_cast<platform::PhotoPickerController>(picker.shared_from_this());
+        picker.onPicked = [weakPicker, picked = std::move(picked)](std::shared_ptr<platform::PickedPhotos> photos) {
+            auto chooser = weakPicker.lock();
+            if (chooser && picked)
+                picked(*chooser, std::move(photos));
+        };
+    });
 }
 
 void AlbumPicker::tellUnreadable(int count)
@@ -101,6 +130,21 @@ std::vector<PublishMedia> AlbumPicker::pickedMedia(const platform::PhotoPickerCo
             continue;
         if (images[i])
             media.push_back({images[i], assets[std::size_t(item)]});
+    }
+    return media;
+}
+
+std::vector<PublishMedia> AlbumPicker::preparingMedia(const std::shared_ptr<platform::PickedPhotos>& picked, std::size_t limit)
+{
+    std::vector<PublishMedia> media;
+    if (!picked)
+        return media;
+    const auto& photos = picked->photos();
+    for (std::size_t i = 0; i < photos.size() && media.size() < limit; ++i) {
+        const auto& photo = photos[i];
+        if (!photo.asset || photo.state == platform::PickedPhotos::State::Gone || photo.state == platform::PickedPhotos::State::Unreadable)
+            continue;
+        media.push_back({photo.image, photo.asset, photo.state == platform::PickedPhotos::State::Preparing ? picked : nullptr, i});
     }
     return media;
 }

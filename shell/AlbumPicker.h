@@ -2,6 +2,7 @@
 
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/devices/PhotoPickerController.h"
+#include "platform/devices/PickedPhotos.h"
 #include "platform/ui/ViewController.h"
 #include "shell/PublishMedia.h"
 
@@ -25,9 +26,16 @@ public:
     static void setLibraryFactory(LibraryFactory factory);
     static std::shared_ptr<platform::PhotoLibrary> library();
 
+    // Runs on "完成" in the same turn, the chosen photos still being prepared; the caller closes
+    // the picker and shows them as they come (and tells the parent of unreadable ones).
+    using Picked = std::function<void(platform::PhotoPickerController&, std::shared_ptr<platform::PickedPhotos>)>;
+
     // Presents the picker over `from` for at most `maximum` photos; nothing when there is no album.
     static std::shared_ptr<platform::PhotoPickerController> present(
         const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Done done);
+    // The same picker, handing its photos on at "完成" without waiting for them.
+    static std::shared_ptr<platform::PhotoPickerController> presentHandingOnAtOnce(
+        const std::shared_ptr<platform::ui::ViewController>& from, int maximum, Picked picked);
 
     // Tells the parent that `count` picked photos do not decode and were left out ("有1张照片无法
     // 读取，已略过"), over the key window; nothing for none.
@@ -36,6 +44,9 @@ public:
     // The picked album photos with the pictures "完成" loaded, in picking order, at most `limit`;
     // a photo deleted while the picker was open is left out rather than handed on empty.
     static std::vector<PublishMedia> pickedMedia(const platform::PhotoPickerController& picker, std::size_t limit);
+    // The picked album photos while they are prepared, in picking order, at most `limit`: each
+    // waiting for its picture (PublishMedia::preparing) or with it; one deleted already is left out.
+    static std::vector<PublishMedia> preparingMedia(const std::shared_ptr<platform::PickedPhotos>& picked, std::size_t limit);
 };
 
 }

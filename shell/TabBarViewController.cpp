@@ -279,15 +279,16 @@ void TabBarViewController::showAlbum()
 {
     m_photoImags.clear();
     std::weak_ptr<ViewController> weak = weak_from_this();
-    AlbumPicker::present(shared_from_this(), kMaximumAlbumPhotos,
+    AlbumPicker::presentHandingOnAtOnce(shared_from_this(), kMaximumAlbumPhotos,
         platform::weakAction(weak, &TabBarViewController::photoPickerDidFinishPicking));
 }
 
 void TabBarViewController::photoPickerDidFinishPicking(platform::PhotoPickerController& picker,
-                                                       const platform::PhotoLibrary&)
+                                                       std::shared_ptr<platform::PickedPhotos> picked)
 {
-    // Each pick starts from an empty list, so photos of an earlier attempt never come along.
-    m_photoImags = AlbumPicker::pickedMedia(picker, std::size_t(kMaximumAlbumPhotos));
+    // Each pick starts from an empty list, so photos of an earlier attempt never come along. The
+    // page opens at once, its photos filled in as they are prepared.
+    m_photoImags = AlbumPicker::preparingMedia(picked, std::size_t(kMaximumAlbumPhotos));
     auto stack = picker.navigationController();
     presentPublishPage(stack ? std::static_pointer_cast<ViewController>(stack)
                              : std::static_pointer_cast<ViewController>(picker.shared_from_this()),

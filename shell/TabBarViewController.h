@@ -62,7 +62,7 @@ public:
     void publishMenuDidSelect(long index);
     void imagePickerControllerDidFinishPickingMedia(platform::CameraController& picker,
                                                     const std::shared_ptr<const platform::Image>& image);
-    void photoPickerDidFinishPicking(platform::PhotoPickerController& picker, const platform::PhotoLibrary& library);
+    void photoPickerDidFinishPicking(platform::PhotoPickerController& picker, std::shared_ptr<platform::PickedPhotos> picked);
 
     void viewDidLoad() override;
     void viewWillAppear(bool animated) override;

@@ -270,6 +270,9 @@ void HomeworkHandIn::send(FamilyActivePublishInterface interface, Sent sent)
 void HomeworkHandIn::sendKeeping(FamilyActivePublishInterface interface, std::optional<std::string> kept, Sent sent)
 {
     auto hud = Hub::showMessage(kFamilyTextSubmitting);
+    // A message over the window, not a wall: back answers at once, the hand-in finishes without its screen.
+    if (hud)
+        hud->setUserInteractionEnabled(false);
     // The server has it, or the parent is told it failed: either way it is no longer kept. Only a
     // session that ends first, when neither runs, leaves it for the next launch.
     FamilyActiveBussiness::Success<RequestBaseResult> success = [hud, kept, sent = std::move(sent)](const RequestBaseResult&) {

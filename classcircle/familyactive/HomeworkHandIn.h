@@ -48,6 +48,7 @@ public:
 
     // "正在提交", the send on a global queue, then "已提交成功" and `sent`, or "提交失败，再试一次！".
     // Either way the hand-in confirmed last is no longer kept; a session that ends first leaves it.
+    // The overlay takes no touches: the screen's back answers while it shows.
     static void send(FamilyActivePublishInterface interface, Sent sent);
 
     // The hand-ins an earlier session left unsent: an alert over the screen names them, and one

@@ -214,11 +214,25 @@ void PhotoLibrary::loadImages(std::vector<PhotoAsset> assets, const DecodeTarget
         });
         return;
     }
+    loadEach(std::move(assets), target,
+        [gathering](std::size_t index, std::shared_ptr<const Image> image) {
+            gathering->images[index] = std::move(image);
+            if (--gathering->pending == 0 && gathering->done)
+                gathering->done(std::move(gathering->images));
+        },
+        {}, std::move(reduce));
+}
+
+void PhotoLibrary::loadEach(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImageDone each,
+                            std::function<bool()> wanted, Reduction reduce) const
+{
     // A copy for the workers: the library may change its folder or answer before they finish.
     auto library = std::make_shared<const PhotoLibrary>(*this);
     for (std::size_t i = 0; i < assets.size(); ++i) {
         ui::ImageDecodeQueue::decode(
-            [library, asset = assets[i], target, reduce] {
+            [library, asset = assets[i], target, reduce, wanted]() -> std::shared_ptr<const Image> {
+                if (wanted && !wanted())
+                    return nullptr;
                 auto image = library->image(asset, target);
                 // A photo gone from the album is no refusal: its caller tells the parent so.
                 const bool refused = !image && library->authorizationStatus() != AuthorizationStatus::Denied
@@ -227,10 +241,9 @@ void PhotoLibrary::loadImages(std::vector<PhotoAsset> assets, const DecodeTarget
                     Log::write("image: refused a picture that is damaged, of an unknown kind or too large: album/" + asset.fileName);
                 return image && reduce ? reduce(image) : image;
             },
-            [gathering, i](std::shared_ptr<const Image> image) {
-                gathering->images[i] = std::move(image);
-                if (--gathering->pending == 0 && gathering->done)
-                    gathering->done(std::move(gathering->images));
+            [each, i](std::shared_ptr<const Image> image) {
+                if (each)
+                    each(i, std::move(image));
             });
     }
 }

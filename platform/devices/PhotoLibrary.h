@@ -3,6 +3,7 @@
 #include "platform/devices/PhotoAsset.h"
 #include "platform/graphics/Image.h"
 
+#include <cstddef>
 #include <filesystem>
 #include <functional>
 #include <memory>
@@ -58,6 +59,12 @@ public:
     // the assets' order (nullptr where image() gives it). A picture that is there but does not
     // decode leaves a log line naming its file.
     void loadImages(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImagesDone done, Reduction reduce = {}) const;
+    // As loadImages, each picture handed to `each` (with its place in `assets`) on the main run
+    // loop as soon as it is ready; a picture `wanted` no longer asks for when its turn comes is
+    // not decoded (nullptr). `wanted` runs on a worker.
+    using ImageDone = std::function<void(std::size_t index, std::shared_ptr<const Image>)>;
+    void loadEach(std::vector<PhotoAsset> assets, const DecodeTarget& target, ImageDone each,
+                  std::function<bool()> wanted = {}, Reduction reduce = {}) const;
     // Thumbnails: the image scaled to fill `size` at the screen's scale (centred, cut at the long
     // side), kept once made (PhotoThumbnails); never decoded on the main thread.
     // The kept thumbnail if it was made already: none when it was not, nullptr inside for an

@@ -1,5 +1,6 @@
 #include "platform/devices/PhotoPickerController.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -10,6 +11,7 @@
 #include <algorithm>
 #include <cmath>
 #include <string>
+#include <utility>
 
 namespace platform {
 
@@ -354,35 +356,47 @@ void PhotoPickerController::done()
     if (m_finishing)
         return;
     m_finishing = true;
-    std::vector<PhotoAsset> album;
+    std::vector<PickedPhotos::Photo> photos;
     for (const auto& pick : m_picks) {
-        if (!pick.taken)
-            album.push_back(m_assets[size_t(pick.item)]);
+        if (pick.taken)
+            photos.push_back({std::nullopt, pick.taken, PickedPhotos::State::Ready});
+        else
+            photos.push_back({m_assets[size_t(pick.item)], nullptr, PickedPhotos::State::Preparing});
     }
-    const unsigned turn = ++m_finishTurn;
+    auto picked = PickedPhotos::load(m_library, std::move(photos));
+    if (onPicked) {
+        // Handed on still being prepared: the choice stays fixed until the caller closes the picker.
+        onPicked(std::move(picked));
+        return;
+    }
+    m_loading = picked;
     std::weak_ptr<PhotoPickerController> weak = std::static_pointer_cast<PhotoPickerController>(shared_from_this());
-    m_library->loadImages(std::move(album), PhotoLibrary::pickTarget(), [weak, turn](std::vector<std::shared_ptr<const Image>> images) {
+    std::weak_ptr<PickedPhotos> loading = picked;
+    auto finishWhenPrepared = [weak, loading](std::size_t) {
         auto self = weak.lock();
-        if (self && self->m_finishing && self->m_finishTurn == turn)
-            self->finish(std::move(images));
-    });
+        auto load = loading.lock();
+        // A load dropped by a cancel or a later done() is not this picker's any more.
+        if (self && load && self->m_finishing && self->m_loading == load && load->isPrepared())
+            self->finish();
+    };
+    if (picked->isPrepared())
+        dispatch::mainQueue().async([finishWhenPrepared] { finishWhenPrepared(0); });
+    else
+        picked->observe(finishWhenPrepared);
 }
 
-void PhotoPickerController::finish(std::vector<std::shared_ptr<const Image>> albumImages)
+void PhotoPickerController::finish()
 {
+    const auto loaded = std::exchange(m_loading, nullptr);
     m_finishing = false;
     m_pickedImages.clear();
-    m_unreadableCount = 0;
+    m_unreadableCount = loaded->unreadableCount();
     std::vector<std::shared_ptr<const Image>> images;
-    std::size_t next = 0;
-    for (const auto& pick : m_picks) {
-        auto image = pick.taken ? pick.taken : (next < albumImages.size() ? albumImages[next++] : nullptr);
-        if (!image && !pick.taken && !m_library->isDeleted(m_assets[size_t(pick.item)]))
-            ++m_unreadableCount;
-        m_pickedImages.push_back(image);
+    for (const auto& photo : loaded->photos()) {
+        m_pickedImages.push_back(photo.image);
         // A photo deleted while the picker was open is left out rather than handed back empty.
-        if (image)
-            images.push_back(std::move(image));
+        if (photo.image)
+            images.push_back(photo.image);
     }
     if (onDone)
         onDone(std::move(images));
@@ -391,7 +405,7 @@ void PhotoPickerController::finish(std::vector<std::shared_ptr<const Image>> alb
 void PhotoPickerController::cancel()
 {
     m_finishing = false;
-    ++m_finishTurn;
+    m_loading.reset();
     if (onCancel)
         onCancel();
 }

@@ -2,6 +2,7 @@
 
 #include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
+#include "platform/devices/PickedPhotos.h"
 #include "platform/devices/UnreadablePhotoMark.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CollectionViewFlowLayout.h"
@@ -27,7 +28,7 @@ namespace platform {
 // unpicks it when tapped, and the count against the maximum ("已选 2/9"). "Done" decodes the
 // chosen album photos on the image decode queue, at the size their uses need: the picker keeps
 // painting and keeps the choice as it stands until they are ready, then hands them back in pick
-// order.
+// order; or, with onPicked, hands them on at once while they are decoded.
 class PhotoPickerController : public ui::ViewController {
 public:
     using CameraFactory = std::function<std::shared_ptr<CameraController>()>;
@@ -47,6 +48,9 @@ public:
     std::function<void(int maximumCount)> onMaximumReached;  // a tap past the maximum was refused
     // The chosen photos' pictures, in pick order, those deleted meanwhile left out.
     std::function<void(std::vector<std::shared_ptr<const Image>>)> onDone;
+    // When set, "Done" runs it in the same turn with the chosen photos still being decoded (one per
+    // pick, in pick order), and onDone never runs; the caller closes the picker.
+    std::function<void(std::shared_ptr<PickedPhotos>)> onPicked;
     std::function<void()> onCancel;
 
     void loadView() override;
@@ -97,7 +101,7 @@ private:
     void addTaken(std::shared_ptr<const Image> image);
     void selectionDidChange();
     void layoutSelectionBar();
-    void finish(std::vector<std::shared_ptr<const Image>> albumImages);
+    void finish();
 
     std::shared_ptr<PhotoLibrary> m_library;
     int m_maximum;
@@ -115,7 +119,7 @@ private:
     std::shared_ptr<ui::ScrollView> m_strip;
     std::shared_ptr<ui::Label> m_countLabel;
     bool m_finishing = false;
-    unsigned m_finishTurn = 0;  // a load that ends after a cancel or a later done() is dropped
+    std::shared_ptr<PickedPhotos> m_loading;  // what done() waits for; a cancel lets it go
     std::vector<std::shared_ptr<const Image>> m_pickedImages;
     int m_unreadableCount = 0;
 };

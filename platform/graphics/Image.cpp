@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/foundation/LargeBuffers.h"
 #include "platform/graphics/ImageHeader.h"
+#include "platform/graphics/JpegWarning.h"
 #include "platform/graphics/ReducedPng.h"
 
 #include <cairo.h>
@@ -181,7 +182,8 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
             const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface), w,
                 cairo_image_surface_get_stride(surface), h, TJPF_BGRA, TJFLAG_LIMITSCANS);
             // A warning (a truncated tail, say) still leaves a usable picture, as on the phone.
-            if (rc == 0 || (damaged == Image::Damaged::Shown && tjGetErrorCode(handle) == TJERR_WARNING)) {
+            const bool warned = rc != 0 && tjGetErrorCode(handle) == TJERR_WARNING;
+            if (rc == 0 || (warned && (damaged == Image::Damaged::Shown || jpegWarningKeepsPixels(handle)))) {
                 cairo_surface_mark_dirty(surface);
                 result = adopt(surface);
                 surface = nullptr;
@@ -201,7 +203,7 @@ std::shared_ptr<cairo_surface_t> decodeJpeg(std::span<const unsigned char> bytes
 
 bool withinBounds(const ImageHeader& header)
 {
-    if (header.width > Image::kMaxPixelSide || header.height > Image::kMaxPixelSide)
+    if (header.width > Image::kMaxPixelSide || header.height > Image::kMaxPixelSide || header.scans > Image::kMaxScans)
         return false;
     // Only a baseline JPEG can be reduced while decoding.
     const bool reducible = header.kind == ImageHeader::Kind::Jpeg && !header.progressive;
@@ -236,7 +238,7 @@ std::shared_ptr<const Image> Image::decode(std::span<const unsigned char> bytes,
                                            Damaged damaged)
 {
     const auto header = ImageHeader::read(bytes);
-    if (!header || !withinBounds(*header))
+    if (!header || !withinBounds(*header) || (damaged == Damaged::Refused && header->cutShort))
         return nullptr;
     const double wanted = target.reductionFor(header->width, header->height);
     double reduction = 1;

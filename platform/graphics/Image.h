@@ -22,7 +22,8 @@ public:
     // (JPEG scaled while decoding, PNG reduced row by row); the scale shrinks with the pixels, so
     // the size in points stays the picture's.
     // A JPEG damaged past its header (cut short, say) shows what it holds, the rest grey, as on
-    // the phone; bytes that can be fetched again whole (a cache file) may refuse it instead.
+    // the phone; bytes that can be fetched again whole (a cache file) or a parent's own photo
+    // refuse it instead (a file cut short before any decoding).
     enum class Damaged { Shown, Refused };
     static std::shared_ptr<const Image> decode(std::span<const unsigned char> bytes, double scale = 1,
                                                const DecodeTarget& target = DecodeTarget::whole(),
@@ -67,10 +68,11 @@ public:
     // A decoded picture holds at most this many pixels (64 MiB), about twice what a 4K desktop
     // screen shows at once. A larger JPEG is decoded scaled down to fit (its scale shrinks with it,
     // so its size in points stays); a larger PNG, or a progressive JPEG (whose decoder holds the
-    // whole picture whatever the output size), is refused. A progressive JPEG of more scans than
-    // libjpeg-turbo's limit (500) is refused too: each scan is another pass over the whole
-    // picture, so a decode's work is bounded by its pixels and that limit.
+    // whole picture whatever the output size), is refused. A JPEG of more scans than
+    // libjpeg-turbo's limit is refused too, counted from its markers before decoding: each scan is
+    // another pass over the whole picture, so a decode's work is bounded by its pixels and that limit.
     static constexpr long long kMaxPixels = 4096LL * 4096;
+    static constexpr int kMaxScans = 500;
 
     Image(std::shared_ptr<cairo_surface_t>, double scale, EdgeInsets caps);
 

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <fstream>
 #include <vector>
 
@@ -45,29 +46,69 @@ bool isProgressive(unsigned char marker)
     return marker == 0xC2 || marker == 0xC6 || marker == 0xCA || marker == 0xCE;
 }
 
+bool isRestart(unsigned char marker)
+{
+    return marker >= 0xD0 && marker <= 0xD7;
+}
+
+// Where the entropy-coded data starting at `at` ends: the next marker, or the end of the bytes.
+// Inside it 0xFF is followed by a stuffed zero or a restart marker.
+std::size_t endOfScanData(std::span<const unsigned char> bytes, std::size_t at)
+{
+    while (at < bytes.size()) {
+        const auto* found = static_cast<const unsigned char*>(std::memchr(bytes.data() + at, 0xFF, bytes.size() - at));
+        if (!found)
+            return bytes.size();
+        at = std::size_t(found - bytes.data());
+        if (at + 1 >= bytes.size())
+            return bytes.size();
+        const unsigned char next = bytes[at + 1];
+        if (next != 0x00 && next != 0xFF && !isRestart(next))
+            return at;
+        at += next == 0xFF ? 1 : 2;
+    }
+    return bytes.size();
+}
+
 std::optional<ImageHeader> jpegHeader(std::span<const unsigned char> bytes)
 {
     if (bytes.size() < 4 || bytes[0] != 0xFF || bytes[1] != 0xD8)
         return std::nullopt;
+    std::optional<ImageHeader> header;
     std::size_t at = 2;
-    while (at + 4 <= bytes.size()) {
-        if (bytes[at] != 0xFF)
-            return std::nullopt;
+    while (at + 2 <= bytes.size()) {
+        if (bytes[at] != 0xFF) {
+            // Stray bytes between segments: a decoder skips them once the frame is known.
+            if (!header)
+                return std::nullopt;
+            const auto* next = static_cast<const unsigned char*>(std::memchr(bytes.data() + at, 0xFF, bytes.size() - at));
+            if (!next)
+                break;
+            at = std::size_t(next - bytes.data());
+            continue;
+        }
         const unsigned char marker = bytes[at + 1];
         if (marker == 0xFF) {  // fill byte
             ++at;
             continue;
         }
-        if (marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) {  // no length
+        if (marker == 0x01 || isRestart(marker)) {  // no length
             at += 2;
             continue;
         }
-        if (marker == 0xD9 || marker == 0xDA)  // end of image or scan data before any frame
+        // End of image or scan data before any frame.
+        if (!header && (marker == 0xD9 || marker == 0xDA))
             return std::nullopt;
+        if (marker == 0xD9) {
+            header->cutShort = false;
+            return header;
+        }
+        if (at + 4 > bytes.size())
+            break;
         const std::size_t length = bigEndian(bytes, at + 2, 2);
-        if (length < 2 || at + 2 + length > bytes.size())
+        if (length < 2 || (!header && at + 2 + length > bytes.size()))
             return std::nullopt;
-        if (isFrameStart(marker)) {
+        if (!header && isFrameStart(marker)) {
             // Precision, height, width, components.
             if (length < 8)
                 return std::nullopt;
@@ -75,11 +116,16 @@ std::optional<ImageHeader> jpegHeader(std::span<const unsigned char> bytes)
             const int width = static_cast<int>(bigEndian(bytes, at + 7, 2));
             if (width == 0 || height == 0)
                 return std::nullopt;
-            return ImageHeader{ImageHeader::Kind::Jpeg, width, height, isProgressive(marker)};
+            header = ImageHeader{ImageHeader::Kind::Jpeg, width, height, isProgressive(marker)};
+            header->cutShort = true;
         }
         at += 2 + length;
+        if (marker == 0xDA) {
+            ++header->scans;
+            at = endOfScanData(bytes, std::min(at, bytes.size()));
+        }
     }
-    return std::nullopt;
+    return header;
 }
 
 }

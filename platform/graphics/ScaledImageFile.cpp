@@ -3,6 +3,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ExifOrientation.h"
 #include "platform/graphics/ImageHeader.h"
+#include "platform/graphics/JpegWarning.h"
 #include "platform/graphics/ReducedPng.h"
 #include "platform/graphics/UprightImage.h"
 
@@ -124,8 +125,11 @@ std::shared_ptr<const Image> decodeJpeg(const fs::path& file, Target target)
     // The bounds a decoded picture keeps: a header of a few bytes must not make us decode for
     // seconds (more pixels a side) or allocate gigabytes (a progressive JPEG holds them all).
     const auto header = ImageHeader::read(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
+    // A photo cut short is refused before any decoding: a parent's own photo that does not decode
+    // whole is unreadable, not half grey.
     if (!header || header->width > Image::kMaxPixelSide || header->height > Image::kMaxPixelSide
-        || (header->progressive && header->pixels() > Image::kMaxPixels))
+        || (header->progressive && header->pixels() > Image::kMaxPixels) || header->scans > Image::kMaxScans
+        || header->cutShort)
         return nullptr;
     // Upright before reduced: a box to cover is measured against the picture as it stands.
     const int orientation = ExifOrientation::read(std::span(reinterpret_cast<const unsigned char*>(bytes->data()), bytes->size()));
@@ -146,8 +150,7 @@ std::shared_ptr<const Image> decodeJpeg(const fs::path& file, Target target)
             cairo_surface_flush(surface.get());
             const int rc = tjDecompress2(handle, data, size, cairo_image_surface_get_data(surface.get()), w,
                 cairo_image_surface_get_stride(surface.get()), h, TJPF_BGRA, TJFLAG_LIMITSCANS);
-            // A warning (a truncated tail, say) still leaves a usable picture.
-            if (rc == 0 || tjGetErrorCode(handle) == TJERR_WARNING)
+            if (rc == 0 || (tjGetErrorCode(handle) == TJERR_WARNING && jpegWarningKeepsPixels(handle)))
                 result = imageOf(std::move(surface));
         }
     }
@@ -239,7 +242,7 @@ std::shared_ptr<const Image> ScaledImageFile::forTarget(const fs::path& file, co
     DecodeTarget stored = target;
     if (ExifOrientation::swapsSides(orientation))
         std::swap(stored.width, stored.height);
-    return UprightImage::from(Image::decode(data, 1, stored), orientation);
+    return UprightImage::from(Image::decode(data, 1, stored, Image::Damaged::Refused), orientation);
 }
 
 bool ScaledImageFile::looksLikeImage(const fs::path& file)

@@ -11,7 +11,8 @@ namespace platform {
 // Decodes a PNG or JPEG file no larger than it is needed: JPEG is scaled while decoding, PNG is
 // reduced row by row, so a huge picture never lands in memory whole. A JPEG stands upright by its
 // EXIF orientation, as a phone's photo library hands it. Images come at scale 1 (except
-// forTarget's); nullptr for a file that is neither or does not decode.
+// forTarget's); nullptr for a file that is neither or does not decode whole (a JPEG cut short or
+// corrupt is a parent's unreadable photo, never shown half grey).
 class ScaledImageFile {
 public:
     // At least the given pixel size on both sides (less only where the picture itself is

@@ -36,10 +36,29 @@ std::shared_ptr<ViewController> frontContent(std::shared_ptr<ViewController> con
     return controller;
 }
 
+// A screen a child controller lays over the whole window (the photo browser): the topmost
+// window-level view of a controller that is neither the root nor presented. Nothing when the
+// window's topmost screen is the root's or a presented one.
+std::shared_ptr<ViewController> laidOverWindow(const Window& window)
+{
+    const auto& views = window.subviews();
+    for (auto view = views.rbegin(); view != views.rend(); ++view) {
+        if ((*view)->isHidden() || (*view)->alpha() < 0.01)
+            continue;
+        auto owner = (*view)->viewController();
+        if (!owner)
+            continue;  // an overlay of no screen (a progress box)
+        return owner->parent() ? owner : nullptr;
+    }
+    return nullptr;
+}
+
 }
 
 std::shared_ptr<ViewController> frontController(const Window& window)
 {
+    if (auto laid = laidOverWindow(window))
+        return frontContent(laid);
     auto top = window.topPresentedViewController();
     // An alert sits over the screen; the screen is what lies under it.
     while (top && std::dynamic_pointer_cast<AlertController>(top))

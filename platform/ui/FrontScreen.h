@@ -14,7 +14,8 @@ class Window;
 // navigation title, and the text of a single view. The window's description for scripts and the
 // screen tests both read through these.
 
-// The controller whose screen is in front: under any alert, into navigation stacks and selected tabs.
+// The controller whose screen is in front: under any alert, into navigation stacks and selected
+// tabs; a child's screen laid over the whole window (the photo browser) is in front of them.
 std::shared_ptr<ViewController> frontController(const Window&);
 // The title in the front navigation bar; empty without one.
 std::string frontNavigationTitle(const Window&);

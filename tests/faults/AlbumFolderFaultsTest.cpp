@@ -3,6 +3,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/ImageView.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/OrientedPhoto.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -24,7 +26,8 @@ struct AlbumFileFault {
     // "jpeg": a real picture; "cut": half of one; "dir": a folder; "huge" and "huge progressive":
     // a real picture whose header claims 20000 x 20000 pixels, or 5000 x 5000 and progressive;
     // "fifo": a named pipe; "link" and "dangling": a link to a picture kept beside the folder, or
-    // to nothing
+    // to nothing; "phone cut": the first half of a 4032 x 3024 phone photo (its header whole);
+    // "many scans": a 4032 x 3024 progressive picture of 759 more scans
     std::string content;
     bool listed;
     bool picked;           // handed back by "完成" when chosen
@@ -69,6 +72,12 @@ std::string contentOf(const AlbumFileFault& fault, const std::string& picture)
         return claiming(picture, 20000);
     if (fault.content == "huge progressive")
         return claiming(progressivePicture(), 5000);
+    if (fault.content == "phone cut") {
+        const std::string phone = vqtest::orientedPhotoJpeg(6);
+        return phone.substr(0, phone.size() / 2);
+    }
+    if (fault.content == "many scans")
+        return vqtest::progressiveJpegOfScans(4032, 3024, 759);
     return fault.content;
 }
 
@@ -137,6 +146,10 @@ INSTANTIATE_TEST_SUITE_P(Entries, AlbumFolderFaultTest, ::testing::Values(
     // A few bytes claiming more than a picture may hold: refused before any decoding.
     AlbumFileFault{"HeaderOfAHugePicture", "huge.jpg", "huge", true, false},
     AlbumFileFault{"HeaderOfAHugeProgressivePicture", "deep.jpg", "huge progressive", true, false},
+    // Its top half would decode over grey: a parent's photo that does not decode whole is unreadable.
+    AlbumFileFault{"PhonePhotoCutShort", "IMG_cut.jpg", "phone cut", true, false},
+    // Refused from its markers, before a worker spends seconds on its scans.
+    AlbumFileFault{"ProgressivePictureOfManyScans", "IMG_scans.jpg", "many scans", true, false},
     AlbumFileFault{"TextCalledJpeg", "notes.jpg", "hello", false, false},
     AlbumFileFault{"FolderCalledJpeg", "folder.jpg", "dir", false, false},
     // Never opened: listing would wait on it for a writer.

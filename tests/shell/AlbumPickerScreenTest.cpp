@@ -1,5 +1,6 @@
 #include "platform/devices/PhotoPickerController.h"
 #include "platform/foundation/FileUtil.h"
+#include "platform/foundation/Log.h"
 #include "platform/graphics/ImageContext.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/testing/ScreenTester.h"
@@ -10,12 +11,14 @@
 #include "platform/ui/Window.h"
 #include "shell/AlbumPicker.h"
 #include "tests/support/HeldDecodeQueue.h"
+#include "tests/support/HostilePictures.h"
 #include "tests/support/OrientedPhoto.h"
 #include "tests/support/PhonePhoto.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -251,6 +254,65 @@ TEST_F(AlbumPickerScreenTest, NinePicksWithOneUnreadableHandOnEightAndTellThePar
         EXPECT_EQ(media.image->size(), (platform::Size{3024, 4032})) << "upright, " << i;
     }
     EXPECT_TRUE(tester->shows("有1张照片无法读取，已略过"));
+}
+
+// Four phone photos as phones store them (EXIF 1, 3, 6, 8), one cut short at half and one
+// progressive picture of 759 more scans: the two damaged ones say so on their tiles, are left out
+// of what "完成" hands back with one line each, and the parent is told.
+TEST_F(AlbumPickerScreenTest, APhotoCutShortAndOneOfTooManyScansAreUnreadableAndLeftOut)
+{
+    std::filesystem::create_directories(album());
+    const int tags[] = {1, 3, 6, 8};
+    for (int tag : tags)
+        ASSERT_TRUE(platform::files::writeAtomically(album() / ("IMG_" + std::to_string(tag) + ".jpg"), vqtest::orientedPhotoJpeg(tag)));
+    const std::string phone = vqtest::orientedPhotoJpeg(6);
+    ASSERT_TRUE(platform::files::writeAtomically(album() / "IMG_cut.jpg", phone.substr(0, phone.size() / 2)));
+    ASSERT_TRUE(platform::files::writeAtomically(album() / "IMG_scans.jpg", vqtest::progressiveJpegOfScans(4032, 3024, 759)));
+    auto picker = open();
+    ASSERT_TRUE(picker);
+    ASSERT_EQ(picker->assets().size(), 6u);
+    ASSERT_TRUE(loop().runUntil([&] {
+        tester->pump();
+        return tester->findAll(platform::PhotoPickerController::kUnreadableMark).size() == 2;
+    }));
+    std::vector<int> damaged;
+    for (int item = 0; item < 6; ++item) {
+        const auto& name = picker->assets()[std::size_t(item)].fileName;
+        auto cell = picker->collectionView()->cellForItemAtIndexPath(IndexPath::forItem(item, 0));
+        ASSERT_TRUE(cell) << name;
+        bool marked = false;
+        for (const auto& mark : tester->findAll(platform::PhotoPickerController::kUnreadableMark))
+            marked = marked || mark->isDescendantOf(cell.get());
+        const bool isDamaged = name == "IMG_cut.jpg" || name == "IMG_scans.jpg";
+        EXPECT_EQ(marked, isDamaged) << name;
+        if (isDamaged)
+            damaged.push_back(item);
+    }
+    ASSERT_EQ(damaged.size(), 2u);
+
+    for (int item = 0; item < 6; ++item)
+        ASSERT_TRUE(tester->tapAt(onScreen(*picker, item).center())) << item;
+    tester->pumpUntilIdle();
+    std::vector<std::string> lines;
+    platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
+    ASSERT_TRUE(tester->tap("完成"));
+    ASSERT_TRUE(loop().runUntil([&] { return !picker->isFinishing(); }));
+    tester->pump();
+    platform::Log::setSink({});
+
+    EXPECT_EQ(picker->unreadableCount(), 2);
+    ASSERT_EQ(handedBack.size(), 4u);
+    for (const auto& media : handedBack) {
+        ASSERT_TRUE(media.image && media.asset);
+        const bool turned = media.asset->fileName == "IMG_6.jpg" || media.asset->fileName == "IMG_8.jpg";
+        EXPECT_EQ(media.image->size(), turned ? (platform::Size{3024, 4032}) : (platform::Size{4032, 3024})) << media.asset->fileName;
+    }
+    EXPECT_TRUE(tester->shows("有2张照片无法读取，已略过"));
+    for (const char* name : {"IMG_cut.jpg", "IMG_scans.jpg"}) {
+        const auto said = std::count(lines.begin(), lines.end(),
+            std::string("image: refused a picture that is damaged, of an unknown kind or too large: album/") + name);
+        EXPECT_EQ(said, 1) << name;
+    }
 }
 
 TEST_F(AlbumPickerScreenTest, CancelWhileThePickedPhotosDecodeHandsNothingBack)

@@ -243,6 +243,40 @@ TEST_F(FamilyActiveDetailScreenTest, AFailedHandInSaysSoAndKeepsTheRows)
     EXPECT_EQ(requests(kFamilyDetailPath), 1u);
 }
 
+// The hand-in's overlay takes no touches: back answers in the next turn while the server has not
+// answered yet and while "已提交成功" still shows, and the hand-in arrives either way.
+TEST_F(FamilyActiveDetailScreenTest, BackAnswersAtOnceWhileAHandInIsSubmittedAndOnceItIs)
+{
+    struct Row {
+        const char* name;
+        bool serverHolds;
+        const char* overlay;
+    };
+    // The held answer last: a screen opened after it would wait for it to settle.
+    for (const Row& row : {Row{"once submitted", false, "已提交成功"}, Row{"while submitted", true, "正在提交"}}) {
+        const auto before = requests(kFamilyHomeworkPath);
+        if (row.serverHolds)
+            holdReplies(kFamilyHomeworkPath);
+        auto detail = openWithRecord(fixtureEntry("fa-1012"));
+        ASSERT_TRUE(loop().runUntil([&] { return requests(kFamilyDetailPath) > 0 && detail->tableView()->numberOfRowsInSection(0) > 0; }));
+        tester->pump();
+        detail->sendHomeworkWithAssets({vq::PublishMedia{photo(0.3), std::nullopt}});
+        ASSERT_TRUE(loop().runUntil([&] {
+            tester->pump();
+            return requests(kFamilyHomeworkPath) > before && tester->shows(row.overlay);
+        })) << row.name;
+
+        ASSERT_TRUE(tester->tapBack()) << row.name << ": the back button is within a finger's reach";
+        tester->pump();
+        EXPECT_EQ(tester->topController(), mine) << row.name;
+        detail.reset();
+        if (!row.serverHolds)
+            tester->pumpUntilIdle();
+        tester->advance(2);
+        EXPECT_EQ(requests(kFamilyHomeworkPath), before + 1) << row.name << ": handed in once";
+    }
+}
+
 TEST_F(FamilyActiveDetailScreenTest, ADeletedAlbumPhotoStopsTheHandInWithItsAlert)
 {
     vq::PublishMedia gone;

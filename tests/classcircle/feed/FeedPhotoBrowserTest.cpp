@@ -1,5 +1,6 @@
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/MomentLayout.h"
+#include "platform/display/ScreenDescription.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
@@ -75,6 +76,31 @@ TEST_F(FeedPhotoBrowserTest, TheOnePhotoOpensOutOfThePhotoAreasFirstView)
     EXPECT_NE(photo.url()->find("/img-0?p=0"), std::string::npos);
     EXPECT_EQ(photo.imageMd5(), "img-0");
     EXPECT_EQ(photo.label(), "1");
+}
+
+// What a script reads of the window (--describe) names the photo browser while it shows, and the
+// feed again once a tap has closed it.
+TEST_F(FeedPhotoBrowserTest, TheWindowsDescriptionNamesThePhotoBrowserWhileItShows)
+{
+    open();
+    const auto described = [&] {
+        return platform::display::describeScreen(
+            std::static_pointer_cast<platform::ui::Window>(tester->window().shared_from_this()), 1);
+    };
+    EXPECT_NE(described().find("screen FirstViewController\n"), std::string::npos) << described();
+    auto cell = cellWithPhotos(2);
+    tapPhoto(*cell, 1);
+    auto browser = shownBrowser();
+    ASSERT_TRUE(browser);
+    tester->advance(1);
+    EXPECT_NE(described().find("screen QXPhotoBrowser\n"), std::string::npos) << described();
+    EXPECT_EQ(tester->topScreenName(), "QXPhotoBrowser");
+
+    ASSERT_FALSE(browser->visiblePhotoViews().empty());
+    ASSERT_TRUE(tester->tap(std::static_pointer_cast<platform::ui::View>(browser->visiblePhotoViews().front())));
+    tester->advance(2);
+    ASSERT_FALSE(shownBrowser()) << "a tap closes the browser";
+    EXPECT_NE(described().find("screen FirstViewController\n"), std::string::npos) << described();
 }
 
 TEST_F(FeedPhotoBrowserTest, TheThirdOfThreePhotosOpensAtIndexTwoOutOfSubviewThree)

@@ -2,6 +2,8 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/graphics/ScaledImageFile.h"
 #include "tests/support/AlbumThumbnail.h"
+#include "tests/support/HostilePictures.h"
+#include "tests/support/OrientedPhoto.h"
 #include "tests/support/SandboxFixture.h"
 
 #include <gtest/gtest.h>
@@ -9,6 +11,7 @@
 #include <turbojpeg.h>
 
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace {
@@ -105,17 +108,37 @@ TEST_F(ScaledImageFileTest, DamagedFilesGiveNothing)
     const auto png = widePng(64, 64);
     auto bytes = platform::files::read(png);
     ASSERT_TRUE(bytes);
+    const std::string phone = vqtest::orientedPhotoJpeg(6);
     const std::vector<std::pair<std::string, std::string>> cases{
         {"cut.png", bytes->substr(0, bytes->size() / 2)},
         {"header.png", bytes->substr(0, 8)},
         {"cut.jpg", "\xFF\xD8\xFF\xE0 nothing more"},
         {"text.png", "hello"},
+        // A phone photo cut short: its top decodes, the rest would be grey.
+        {"phone cut at half.jpg", phone.substr(0, phone.size() / 2)},
+        {"phone without its end.jpg", phone.substr(0, phone.size() - 2)},
+        // Refused from its markers, before any scan is decoded.
+        {"many scans.jpg", vqtest::progressiveJpegOfScans(64, 64, 759)},
     };
     for (const auto& [name, content] : cases) {
         ASSERT_TRUE(platform::files::writeAtomically(root / name, content));
         EXPECT_FALSE(ScaledImageFile::covering(root / name, 10, 10)) << name;
         EXPECT_FALSE(ScaledImageFile::within(root / name, 10)) << name;
+        EXPECT_FALSE(ScaledImageFile::forTarget(root / name, platform::DecodeTarget::whole())) << name;
     }
+}
+
+// Stray bytes before a marker lose no pixel: the photo is read as a whole one.
+TEST_F(ScaledImageFileTest, StrayBytesBeforeTheEndStillDecodeWhole)
+{
+    std::string stray = vqtest::orientedPhotoJpeg(1, 640, 480);
+    stray.insert(stray.size() - 2, "\x12\x34\x56");
+    ASSERT_TRUE(platform::files::writeAtomically(root / "stray.jpg", stray));
+    const auto within = ScaledImageFile::within(root / "stray.jpg", 640);
+    ASSERT_TRUE(within);
+    EXPECT_EQ(within->pixelWidth(), 640);
+    EXPECT_GT(within->pixel(320, 400).green, 0.6) << "the bottom decoded, not grey";
+    EXPECT_TRUE(ScaledImageFile::forTarget(root / "stray.jpg", platform::DecodeTarget::whole()));
 }
 
 }
