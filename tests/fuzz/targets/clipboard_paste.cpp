@@ -10,9 +10,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -28,15 +26,15 @@ extern char** environ;
 
 namespace {
 
-// Xvfb on a display number it picks itself, ended at exit.
+// Xvfb on a display number it picks itself; it ends with its last client, this process.
 std::string startDisplay()
 {
-    static pid_t xvfb = -1;
+    pid_t xvfb = -1;
     int pipeEnds[2];
     if (::pipe(pipeEnds) != 0)
         std::abort();
     const std::string fd = std::to_string(pipeEnds[1]);
-    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-screen", "0", "64x64x24", nullptr};
+    const char* argv[] = {"Xvfb", "-displayfd", fd.c_str(), "-nolisten", "tcp", "-terminate", "-screen", "0", "64x64x24", nullptr};
     if (::posix_spawnp(&xvfb, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ) != 0)
         std::abort();
     ::close(pipeEnds[1]);
@@ -47,10 +45,6 @@ std::string startDisplay()
     ::close(pipeEnds[0]);
     if (number.empty())
         std::abort();
-    std::atexit([] {
-        ::kill(xvfb, SIGTERM);
-        ::waitpid(xvfb, nullptr, 0);
-    });
     return ":" + number;
 }
 
