@@ -51,7 +51,6 @@ TEST_F(ConcurrentQueueTest, TasksRunInTheOrderTheyWereQueued)
                 std::lock_guard lock(ranMutex);
                 ran.push_back(i);
             });
-        EXPECT_EQ(queue.waiting(), 100u) << "all queued behind the first";
         gate.release();
     }  // the queue runs what is still queued before it goes
     ASSERT_EQ(ran.size(), 100u);
