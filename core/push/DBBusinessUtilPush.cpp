@@ -33,8 +33,15 @@ void DBBusinessUtil::insertGeTuiInfoToDB(GeTuiResultModel& message)
         message.operated_at = getEastEightDistrictsTimeString();
     if (isEmptyText(message.pos))
         message.pos = message.operated_at;
-    if (isEmptyText(message.item_id))
-        message.item_id = message.operated_at;
+    // A message without an id is stored under its time; another one stored in the same second is
+    // another message, not this one again: it takes the next free "time-n".
+    if (isEmptyText(message.item_id)) {
+        auto& store = XGRKTBTool::sharedRKTBManager();
+        std::string id = *message.operated_at;
+        for (int n = 2; store.getDBObjectById(id, std::string(kTablePushMessage)); ++n)
+            id = *message.operated_at + "-" + std::to_string(n);
+        message.item_id = std::move(id);
+    }
     XGRKTBTool::sharedRKTBManager().insertDBwithId(message.item_id, message.service_type, message.pos,
         message.operated_at, platform::json::keyValues(message), std::string(kTablePushMessage), kMaxPushMessages,
         message.operate_type, std::nullopt, std::nullopt);

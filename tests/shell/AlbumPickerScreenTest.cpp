@@ -315,6 +315,60 @@ TEST_F(AlbumPickerScreenTest, APhotoCutShortAndOneOfTooManyScansAreUnreadableAnd
     }
 }
 
+// Nine picks, the first of them a photo deleted from the album after it was picked or one that
+// does not decode: each of the eight photos handed on to the post carries its own album file and
+// that file's picture, in the order they were picked.
+TEST_F(AlbumPickerScreenTest, APhotoLostAheadOfTheOthersLeavesEachOtherWithItsOwnFile)
+{
+    enum class Loss { Deleted, Unreadable };
+    for (const Loss loss : {Loss::Deleted, Loss::Unreadable}) {
+        SCOPED_TRACE(loss == Loss::Deleted ? "deleted" : "unreadable");
+        std::filesystem::remove_all(album());
+        handedBack.clear();
+        constexpr int kPhotos = 9;
+        // Each photo's red tells its file: P<i>.png is 0.1 * i red.
+        for (int i = 0; i < kPhotos; ++i)
+            addPicture("P" + std::to_string(i) + ".png", platform::Color::rgb(0.1 * i, 0.5, 0.2));
+        const std::string lost = "P5.png";
+        if (loss == Loss::Unreadable) {
+            ASSERT_TRUE(platform::files::writeAtomically(album() / lost, std::string("\x89PNG\r\n\x1a\n", 8) + std::string(300, 'x')));
+        }
+        auto picker = open();
+        ASSERT_TRUE(picker);
+        ASSERT_EQ(picker->assets().size(), std::size_t(kPhotos));
+        const auto itemOf = [&](const std::string& name) {
+            for (std::size_t item = 0; item < picker->assets().size(); ++item)
+                if (picker->assets()[item].fileName == name)
+                    return static_cast<int>(item);
+            return -1;
+        };
+        const std::vector<std::string> order{lost, "P8.png", "P0.png", "P3.png", "P7.png", "P1.png", "P6.png", "P2.png", "P4.png"};
+        for (const auto& name : order)
+            ASSERT_TRUE(tester->tapAt(onScreen(*picker, itemOf(name)).center())) << name;
+        tester->pumpUntilIdle();
+        ASSERT_EQ(picker->selectedItems().size(), order.size());
+        if (loss == Loss::Deleted)
+            std::filesystem::remove(album() / lost);
+
+        ASSERT_TRUE(tester->tap("完成"));
+        ASSERT_TRUE(loop().runUntil([&] { return !handedBack.empty(); }));
+        tester->pumpUntilIdle();
+
+        ASSERT_EQ(handedBack.size(), order.size() - 1) << "the lost photo is left out";
+        for (std::size_t i = 0; i < handedBack.size(); ++i) {
+            const auto& media = handedBack[i];
+            ASSERT_TRUE(media.image && media.asset) << i;
+            EXPECT_EQ(media.asset->fileName, order[i + 1]) << "in pick order";
+            const int file = std::stoi(media.asset->fileName.substr(1, 1));
+            const auto pixel = media.image->pixel(media.image->pixelWidth() / 2, media.image->pixelHeight() / 2);
+            EXPECT_NEAR(pixel.red, 0.1 * file, 0.02) << media.asset->fileName << " carries another file's picture";
+        }
+        EXPECT_EQ(tester->shows("有1张照片无法读取，已略过"), loss == Loss::Unreadable);
+        tester.reset();
+        vq::AlbumPicker::setLibraryFactory({});
+    }
+}
+
 TEST_F(AlbumPickerScreenTest, CancelWhileThePickedPhotosDecodeHandsNothingBack)
 {
     for (int i = 0; i < 3; ++i)

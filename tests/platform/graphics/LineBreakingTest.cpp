@@ -5,6 +5,7 @@
 #include <pango/pango.h>
 
 #include <cstring>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -207,6 +208,59 @@ TEST(LineBreaking, CharactersReadOnTheShortRoadBreakAsEveryOther)
             if (HasFailure())
                 return;
         }
+    }
+}
+
+
+// Where the layout's items start: Pango shapes each item on its own.
+std::set<int> itemStarts(const std::string& text)
+{
+    PangoLayout* layout = TextLayout::bareLayout(text, Font::systemFont(15));
+    pango_layout_set_width(layout, -1);
+    wrapByCharacters(layout);
+    std::set<int> starts;
+    for (GSList* item = pango_layout_get_lines_readonly(layout); item; item = item->next)
+        for (GSList* run = static_cast<PangoLayoutLine*>(item->data)->runs; run; run = run->next)
+            starts.insert(static_cast<PangoGlyphItem*>(run->data)->item->offset);
+    g_object_unref(layout);
+    return starts;
+}
+
+TEST(LineBreaking, ItemsEndWhereTheWholeRulesBreakAfterWhiteSpace)
+{
+    // Texts the common rules break (Han, kana, Hangul, Bopomofo, digits, full-width forms,
+    // emoji) with white space of every kind: a plain and an ideographic space, a tab, spaces in a
+    // row, no-break and figure spaces that hold their neighbours, spaces before punctuation that
+    // never starts a line and before an opening one that may. After each white space, an item
+    // ends exactly where the rules over the whole text allow a line to break.
+    const std::vector<std::string> texts{
+        "今天的户外活动 很成功，孩子们 在草地上做游戏\u3000放风筝。",
+        "ひらがな カタカナ\u3000ちいさい「っ」 や 「ゃ」も。",
+        "한국어 문장도 함께 표시됩니다 。 好",
+        "注音 ㄅㄆㄇ ㄈㄉ\tㄊㄋ  ㄌㄍ   完",
+        "电话 138 0000 0000，编号 12\u00A0345\u00A0678，页码 7\u2007页",
+        "好 」好 ）好 ！好 ？好 。好 、好 「好 （好 《书》 完",
+        "表情 😀 👍🏽 好 ❤\uFE0F 👨‍👩‍👧 完",
+        "全角 ＡＢＣ １２３ ｶﾀｶﾅ 半角 % 100 $ 5 # 6",
+        "价格 1,234.56 元 ( 含税 ) ; 日期 2024-05-01 ... 完",
+    };
+    for (const auto& text : texts) {
+        const auto length = static_cast<int>(text.size());
+        const auto characters = static_cast<int>(g_utf8_strlen(text.c_str(), length));
+        std::vector<PangoLogAttr> rules(static_cast<std::size_t>(characters) + 1);
+        pango_get_log_attrs(text.c_str(), length, -1, pango_language_from_string("zh-cn"), rules.data(), characters + 1);
+        const auto starts = itemStarts(text);
+        int checked = 0;
+        const char* p = g_utf8_next_char(text.c_str());
+        for (int i = 1; i < characters; ++i, p = g_utf8_next_char(p)) {
+            if (!rules[static_cast<std::size_t>(i - 1)].is_white)
+                continue;
+            const int byte = static_cast<int>(p - text.c_str());
+            const bool breaks = rules[static_cast<std::size_t>(i)].is_line_break;
+            EXPECT_EQ(starts.count(byte) == 1, breaks) << text << " at byte " << byte << " (" << std::string(p, static_cast<std::size_t>(g_utf8_next_char(p) - p)) << ")";
+            checked += breaks ? 1 : 0;
+        }
+        EXPECT_GT(checked, 2) << text;
     }
 }
 
