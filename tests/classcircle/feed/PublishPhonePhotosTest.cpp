@@ -8,6 +8,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/ImageView.h"
+#include "platform/ui/Window.h"
 #include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/HeldDecodeQueue.h"
