@@ -6,6 +6,8 @@
 #include "core/util/Helpers.h"
 #include "platform/json/JsonMapper.h"
 
+#include <set>
+
 namespace vq {
 
 namespace {
@@ -27,21 +29,26 @@ std::string DBBusinessUtil::getEastEightDistrictsTimeString()
     return QRMZKeyValueStore::getEastEightDistrictsTimeString();
 }
 
+// A message without an id is stored under its time; another one stored in the same second is
+// another message, not this one again: it takes the next "time-n" free in the store and in the
+// slice being stored with it.
+static std::string freePushIdAt(const std::string& time, const std::set<std::string>& givenHere)
+{
+    auto& store = XGRKTBTool::sharedRKTBManager();
+    std::string id = time;
+    for (int n = 2; givenHere.count(id) || store.getDBObjectById(id, std::string(kTablePushMessage)); ++n)
+        id = time + "-" + std::to_string(n);
+    return id;
+}
+
 void DBBusinessUtil::insertGeTuiInfoToDB(GeTuiResultModel& message)
 {
     if (isEmptyText(message.operated_at))
         message.operated_at = getEastEightDistrictsTimeString();
     if (isEmptyText(message.pos))
         message.pos = message.operated_at;
-    // A message without an id is stored under its time; another one stored in the same second is
-    // another message, not this one again: it takes the next free "time-n".
-    if (isEmptyText(message.item_id)) {
-        auto& store = XGRKTBTool::sharedRKTBManager();
-        std::string id = *message.operated_at;
-        for (int n = 2; store.getDBObjectById(id, std::string(kTablePushMessage)); ++n)
-            id = *message.operated_at + "-" + std::to_string(n);
-        message.item_id = std::move(id);
-    }
+    if (isEmptyText(message.item_id))
+        message.item_id = freePushIdAt(*message.operated_at, {});
     XGRKTBTool::sharedRKTBManager().insertDBwithId(message.item_id, message.service_type, message.pos,
         message.operated_at, platform::json::keyValues(message), std::string(kTablePushMessage), kMaxPushMessages,
         message.operate_type, std::nullopt, std::nullopt);
@@ -51,13 +58,16 @@ void DBBusinessUtil::insertGeTuiInfosToDB(std::vector<GeTuiResultModel>& message
 {
     std::vector<QRMZKeyValueRow> rows;
     rows.reserve(messages.size());
+    std::set<std::string> givenHere;
     for (auto& message : messages) {
         if (isEmptyText(message.operated_at))
             message.operated_at = getEastEightDistrictsTimeString();
         if (isEmptyText(message.pos))
             message.pos = message.operated_at;
-        if (isEmptyText(message.item_id))
-            message.item_id = message.operated_at;
+        if (isEmptyText(message.item_id)) {
+            message.item_id = freePushIdAt(*message.operated_at, givenHere);
+            givenHere.insert(*message.item_id);
+        }
         rows.push_back({message.item_id, platform::json::keyValues(message), message.service_type, message.pos,
             message.operated_at, message.operate_type, std::nullopt, std::nullopt});
     }
