@@ -29,11 +29,7 @@ protected:
     {
         AppShellTest::SetUp();
         vq::OutsideServices::shared().setPushTransport(transport);
-        auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
-        session.saveUserIdentifie(Json{{"access_token", "t"}, {"current_user_id", "u1"}});
-        vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
-        session.updateUserInfo(Json{{"parent_id", "p1"},
-            {"students", Json::array({Json{{"user_id", "c1"}, {"user_display_name", "小明"}, {"status", "1"}}})}});
+        vqtest::signInOneChildParent();
         vq::saveUserDefault(Value("10"), vq::kUserDefaultBundleVersion);
         NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationForegroundRefreshUI,
             [this](const Notification&) { ++refreshes; }, this);

@@ -10,6 +10,7 @@
 #include "platform/devices/UserNotificationCenter.h"
 #include "platform/foundation/Bundle.h"
 #include "platform/foundation/NotificationCenter.h"
+#include "platform/json/Json.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
@@ -23,6 +24,16 @@
 #include <string>
 
 namespace vqtest {
+
+// A signed-in parent ("u1") of one child ("c1", 小明) with the store open: what a push is taken in for.
+inline void signInOneChildParent()
+{
+    auto& session = vq::ParentInfoCenter::sharedParentInfoCenter();
+    session.saveUserIdentifie(platform::Json{{"access_token", "t"}, {"current_user_id", "u1"}});
+    vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
+    session.updateUserInfo(platform::Json{{"parent_id", "p1"},
+        {"students", platform::Json::array({platform::Json{{"user_id", "c1"}, {"user_display_name", "小明"}, {"status", "1"}}})}});
+}
 
 // The application's process-wide state, fresh for each test: session, store, outside services,
 // notification observers, the application and its screens (the core's placeholders registered),
