@@ -63,15 +63,7 @@ protected:
             [&](const std::string& line) { return line.find(text) != std::string::npos; }));
     }
 
-    // The newest of the numbered messages "n-<i>" stored, -1 with none (the store keeps the newest 50).
-    static long newestNumbered()
-    {
-        long newest = -1;
-        for (const auto& row : vq::DBBusinessUtil::getGeTuiInfoByServiceType("4", std::nullopt))
-            if (row.itemId.rfind("n-", 0) == 0)
-                newest = std::max(newest, std::stol(row.itemId.substr(2)));
-        return newest;
-    }
+    static long newestNumbered() { return vqtest::newestNumberedPush(); }
 
     std::shared_ptr<FakePushTransport> transport = std::make_shared<FakePushTransport>();
     std::shared_ptr<vq::AppDelegate> delegate = vq::AppDelegate::make();

@@ -4,6 +4,7 @@
 #include "core/config/RightManagement.h"
 #include "core/net/RequestEnvironment.h"
 #include "core/net/VersionHosts.h"
+#include "core/push/DBBusinessUtil.h"
 #include "core/session/EndedSession.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/XGRKTBTool.h"
@@ -20,6 +21,7 @@
 #include "tests/support/SandboxFixture.h"
 #include "tests/support/StandInServer.h"
 
+#include <algorithm>
 #include <memory>
 #include <string>
 
@@ -33,6 +35,16 @@ inline void signInOneChildParent()
     vq::XGRKTBTool::sharedRKTBManager().createCustomDBWithName(std::nullopt);
     session.updateUserInfo(platform::Json{{"parent_id", "p1"},
         {"students", platform::Json::array({platform::Json{{"user_id", "c1"}, {"user_display_name", "小明"}, {"status", "1"}}})}});
+}
+
+// The newest of the numbered notices "n-<i>" stored, -1 with none (the store keeps the newest 50).
+inline long newestNumberedPush()
+{
+    long newest = -1;
+    for (const auto& row : vq::DBBusinessUtil::getGeTuiInfoByServiceType("4", std::nullopt))
+        if (row.itemId.rfind("n-", 0) == 0)
+            newest = std::max(newest, std::stol(row.itemId.substr(2)));
+    return newest;
 }
 
 // The application's process-wide state, fresh for each test: session, store, outside services,

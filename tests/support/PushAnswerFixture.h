@@ -70,15 +70,7 @@ protected:
         return vq::DBBusinessUtil::getGeTuiInfoByServiceType(service, std::nullopt).size();
     }
 
-    // The newest of the numbered messages "n-<i>" stored, -1 with none (the store keeps the newest 50).
-    static long newestNumbered()
-    {
-        long newest = -1;
-        for (const auto& row : vq::DBBusinessUtil::getGeTuiInfoByServiceType("4", std::nullopt))
-            if (row.itemId.rfind("n-", 0) == 0)
-                newest = std::max(newest, std::stol(row.itemId.substr(2)));
-        return newest;
-    }
+    static long newestNumbered() { return vqtest::newestNumberedPush(); }
 
     std::size_t linesWith(const std::string& text) const
     {
