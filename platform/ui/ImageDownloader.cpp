@@ -296,28 +296,52 @@ void ImageDownloader::withdraw(const std::shared_ptr<Request>& request, const st
     if (it == waiters.end())
         return;
     waiters.erase(it);
+    if (request->phase == Phase::Queued) {
+        // Nothing was sent yet: a row asking again queues it afresh at no cost.
+        if (waiters.empty()) {
+            forget(request);
+            m_queued.remove(request);
+            request->phase = Phase::Done;
+        }
+    } else if (request->phase != Phase::Done) {
+        // What is out or being decoded is let go on the next turn, not at once: a table laying its
+        // rows out again asks for the same picture within the turn and joins this request.
+        std::weak_ptr<bool> alive = m_alive;
+        dispatch::mainQueue().async([this, alive, request] {
+            if (alive.lock())
+                letGoUnwanted(request);
+        });
+    }
     dispatch::mainQueue().async([completed = waiter->completed] {
         completed(nullptr, nullptr, errorWith(HttpError::Code::Cancelled, "cancelled"));
     });
+}
+
+void ImageDownloader::letGoUnwanted(const std::shared_ptr<Request>& request)
+{
+    const auto& waiters = request->waiters;
     if (request->phase == Phase::Decoding) {
-        const bool stillWanted = std::any_of(waiters.begin(), waiters.end(),
-            [&](const auto& other) { return other->target == waiter->target; });
-        for (const auto& decode : request->decodes)
-            if (decode.target == waiter->target && !stillWanted)
+        for (const auto& decode : request->decodes) {
+            const bool wanted = std::any_of(waiters.begin(), waiters.end(),
+                [&](const auto& waiter) { return waiter->target == decode.target; });
+            if (!wanted)
                 decode.wanted->store(false);
+        }
         return;
     }
-    if (!waiters.empty())
+    if (request->phase != Phase::Fetching || !waiters.empty())
         return;
     forget(request);
-    if (request->phase == Phase::Queued) {
-        m_queued.remove(request);
-    } else if (request->phase == Phase::Fetching) {
-        request->task->cancel();
-        countReceived(*request, 0);
-        settle();
-    }
+    request->task->cancel();
+    countReceived(*request, 0);
+    settle();
     request->phase = Phase::Done;
+}
+
+bool ImageDownloader::isRequested(const std::string& url) const
+{
+    const auto found = m_inFlight.find(url);
+    return found != m_inFlight.end() && found->second->phase != Phase::Done;
 }
 
 void ImageDownloader::forget(const std::shared_ptr<Request>& request)

@@ -25,7 +25,8 @@ namespace platform::ui {
 // What waits is bounded: a few pictures are fetched or wait for a decode at once, within a total
 // of encoded bytes received or held (until their last holder, the disk cache's write perhaps, lets
 // them go); the other addresses wait their turn unsent, the one asked for last (the row the
-// parent sees now) first. A decode whose waiters all left is not run. Main thread.
+// parent sees now) first. A decode whose waiters all left is not run, and a fetch whose waiters all
+// left ends on the next turn unless one asks for it again in this one. Main thread.
 class ImageDownloader {
 public:
     using Progress = HttpClient::Progress;
@@ -47,6 +48,9 @@ public:
     std::shared_ptr<HttpTask> downloadImage(const std::string& url, Progress progress, Completed completed);
     std::shared_ptr<HttpTask> downloadImage(const std::string& url, const DecodeTarget& target, Progress progress,
                                             Completed completed);
+
+    // A request for the address is queued, out or being decoded: a download of it joins that one.
+    bool isRequested(const std::string& url) const;
 
     // Pictures being fetched or waiting for their decodes, and those waiting their turn unsent.
     std::size_t fetchingCount() const { return m_fetching; }
@@ -102,6 +106,8 @@ private:
     static void complete(Request&, const std::optional<DecodeTarget>& target, const std::shared_ptr<const Image>&,
                          const std::shared_ptr<const std::string>& bytes, const std::optional<HttpError>&);
     void withdraw(const std::shared_ptr<Request>&, const std::shared_ptr<Waiter>&);
+    // Ends the fetch nobody waits for any more, and skips the decodes nobody wants.
+    void letGoUnwanted(const std::shared_ptr<Request>&);
     void forget(const std::shared_ptr<Request>&);
 
     double m_timeout = kDefaultTimeoutSeconds;

@@ -119,6 +119,12 @@ std::shared_ptr<WebImageOperation> WebImageManager::loadImage(const std::string&
             return operation;
         }
     }
+    // A picture already on its way is joined at once: looking on disk first would take turns, and a
+    // row laid out again would let its request go and fetch the picture afresh.
+    if (!(options & RefreshCached) && m_downloader.isRequested(url)) {
+        download(url, options, target, nullptr, operation, std::move(progress), std::move(completed));
+        return operation;
+    }
     m_cache.queryDiskCache(key, target, [this, url, options, target, operation, progress = std::move(progress),
                                     completed](std::shared_ptr<const Image> image, ImageCache::CacheType type) mutable {
         if (operation->isCancelled())

@@ -184,6 +184,30 @@ TEST_F(ImageCacheTest, ProgressIsReportedAndACancelledLoadNeverCompletes)
     EXPECT_FALSE(manager.isFailedURL(server->url("/images/slow")));
 }
 
+TEST_F(ImageCacheTest, AViewLaidOutAgainWhileItsPictureIsFetchedJoinsThatRequest)
+{
+    vq::server::ForcedReply hold;
+    hold.neverAnswer = true;
+    server->forceReply("/images/row", hold);
+    ImageCache cache("test");
+    WebImageManager manager(cache, downloader);
+    const std::string url = server->url("/images/row");
+    auto view = ImageView::make(Rect{0, 0, 40, 40});
+    CacheLoad first;
+    setImageWithURL(view, url, nullptr, 0, record(first), {}, manager);
+    ASSERT_TRUE(loop().runUntil([&] { return requestsFor("/images/row") == 1; }));
+    // A table reloading its rows lays the same row out again within one turn.
+    CacheLoad second;
+    setImageWithURL(view, url, nullptr, 0, record(second), {}, manager);
+    serveImage("/images/row", jpeg(Color::rgb(0, 0, 0.8), {40, 40}));
+    ASSERT_TRUE(loop().runUntil([&] { return second.done; }));
+    EXPECT_TRUE(loop().runUntilIdle());
+    EXPECT_FALSE(first.done);
+    ASSERT_TRUE(second.image);
+    EXPECT_EQ(view->image(), second.image);
+    EXPECT_EQ(requestsFor("/images/row"), 1u) << "the picture is fetched once";
+}
+
 TEST_F(ImageCacheTest, ACorruptFileOnDiskIsDroppedAndMissingAddressesFailAtOnce)
 {
     ImageCache cache("test");
