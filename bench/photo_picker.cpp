@@ -123,6 +123,7 @@ struct PhoneFolder {
 
 struct RoadFigures {
     std::vector<double> firstFrameMs;
+    std::vector<double> framesToPage;  // painted after 完成 up to the first that shows the page
     std::vector<double> everyThumbnailMs;
     double peakGrowthMb = 0;
     double restGrowthMb = 0;
@@ -268,7 +269,10 @@ public:
             m_next = now;
         RunLoop::main().runUntil([] { return false; }, std::chrono::duration<double>(m_next - now).count());
         m_frame.paint(&m_window);
+        ++m_painted;
     }
+
+    std::size_t painted() const { return m_painted; }
 
     // Frames until `done` holds after one (true) or `seconds` have passed (false).
     bool until(const std::function<bool()>& done, double seconds)
@@ -286,6 +290,7 @@ private:
     ui::Window& m_window;
     RetainedFrame m_frame;
     std::chrono::steady_clock::time_point m_next;
+    std::size_t m_painted = 0;
 };
 
 // Every photo cell of the publish page shows its thumbnail (the placeholder is not the photo's shape).
@@ -362,10 +367,12 @@ void BM_NinePhonePhotosToPublishPage(benchmark::State& state)
         state.ResumeTiming();
 
         const auto start = std::chrono::steady_clock::now();
+        const std::size_t paintedBefore = frames.painted();
         const bool tapped = tester.tap("完成");
         std::shared_ptr<vq::PublishActivityViewController> page;
         const bool shown = tapped && frames.until([&] { return (page = publishPageShown(*shell)) != nullptr; }, 60);
         const double firstFrame = millisecondsSince(start);
+        const auto framesToPage = static_cast<double>(frames.painted() - paintedBefore);
         const bool thumbnails = shown && frames.until([&] { return showsEveryThumbnail(*page); }, 60);
         const double everyThumbnail = millisecondsSince(start);
 
@@ -375,6 +382,7 @@ void BM_NinePhonePhotosToPublishPage(benchmark::State& state)
             return;
         }
         figures.firstFrameMs.push_back(firstFrame);
+        figures.framesToPage.push_back(framesToPage);
         figures.everyThumbnailMs.push_back(everyThumbnail);
         const std::size_t sentBefore = road.postsSent();
         page->textView()->setText(caption);
@@ -435,10 +443,15 @@ int main(int argc, char** argv)
     // Wall-clock rows with no floor: load from the rest of the machine moves them.
     const auto& road = roadFigures();
     if (road.firstFrameMs.empty()) {
+        benchrow::printMissing("nine phone photos: frames painted from 完成 to the first showing the publish page", "not measured");
         benchrow::printMissing("nine phone photos: 完成 to the publish page's first frame", "not measured");
         benchrow::printMissing("nine phone photos: 完成 to the publish page showing every thumbnail", "not measured");
     } else {
-        benchrow::printJudged("nine phone photos: 完成 to the publish page's first frame", "-, wall clock", medianOf(road.firstFrameMs), 16.7, " ms", 1);
+        // The window paints every 16.7 ms: the page is in time when the first frame after 完成
+        // shows it. The wall time adds the wait for that frame and its paint.
+        benchrow::printJudged("nine phone photos: frames painted from 完成 to the first showing the publish page", "-",
+            *std::max_element(road.framesToPage.begin(), road.framesToPage.end()), 1, " frames", 0);
+        benchrow::printJudged("nine phone photos: 完成 to the publish page's first frame", "-, wall clock", medianOf(road.firstFrameMs), 0, " ms", 1);
         benchrow::printJudged("nine phone photos: 完成 to the publish page showing every thumbnail", "-, wall clock", medianOf(road.everyThumbnailMs), 1000,
             " ms", 1);
     }
