@@ -90,6 +90,7 @@ constexpr auto kEndingOverrun = std::chrono::seconds(8);
 // Ends the process now, as a second request to end does: what the first one wrote is on disk.
 [[noreturn]] void endAtOnce()
 {
+    std::fputs("vaxiqo: asked again to end; ending now\n", stderr);
     std::fflush(nullptr);
     std::_Exit(0);
 }
