@@ -4,6 +4,7 @@
 #include "account/MineCollectionViewCell.h"
 #include "account/MineKeys.h"
 #include "account/SelectPhotoViewController.h"
+#include "account/UnsentAvatar.h"
 #include "account/UpdateIconBussiness.h"
 #include "core/Keys.h"
 #include "core/config/RightManagement.h"
@@ -179,6 +180,10 @@ void MineViewController::viewDidLoad()
     }));
     if (auto navigation = navigationController())
         navigation->setNavigationBarHidden(true);
+    // The avatar an earlier session confirmed and ended before the server took it.
+    if (const auto child = ParentInfoCenter::sharedParentInfoCenter().current_user_id())
+        if (auto picture = UnsentAvatar::kept(*child))
+            uploadImage(picture);
 }
 
 void MineViewController::viewWillAppear(bool)
@@ -365,6 +370,11 @@ void MineViewController::editIcon()
     picker->setTitle(kTextSelectPhotoTitle);
     picker->setNColumnCount(4);
     picker->setSelectPhotoBlock(&MineViewController::uploadImage);
+    // Kept from the tap on: the upload starts once the picker has closed, and the session may end first.
+    picker->setConfirmedPhotoBlock([](const std::shared_ptr<const platform::Image>& picture) {
+        if (const auto child = ParentInfoCenter::sharedParentInfoCenter().current_user_id(); child && picture)
+            UnsentAvatar::keep(*child, *picture);
+    });
     present(MainNavigationViewController::make(picker), true);
 }
 
@@ -374,17 +384,22 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
     UpdateIconInterface interface;
     interface.init();
     interface.image = picture;
+    // The kept avatar (UnsentAvatar) goes once the server has it or the parent is told it failed:
+    // a session that ends first leaves it for the next.
+    const auto child = ParentInfoCenter::sharedParentInfoCenter().current_user_id().value_or("");
     // The upload blocks its thread until the image server answers; the replies come back here.
-    platform::dispatch::globalQueue().async([interface, hud, picture] {
+    platform::dispatch::globalQueue().async([interface, hud, picture, child] {
         UpdateIconBussiness::updateIocnViewToSeviceWithInterface(interface,
-            [hud, picture](const RequestBaseResult&) {
+            [hud, picture, child](const RequestBaseResult&) {
+                UnsentAvatar::forget(child);
                 platform::NotificationCenter::defaultCenter().post(kNotificationUpdateIconView, picture);
                 if (hud) {
                     Hub::changeHubType(*hud, 0);
                     hud->hide(true, kMineHubDelay);
                 }
             },
-            [hud](const std::optional<std::string>&) {
+            [hud, child](const std::optional<std::string>&) {
+                UnsentAvatar::forget(child);
                 // The overlay of the start went with its window if that closed: said where the
                 // parent is now.
                 if (!hud || !hud->window()) {

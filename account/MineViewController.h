@@ -50,7 +50,9 @@ public:
     void editIcon();
     // Uploads the 200 x 200 picture as the child's avatar. Once started it finishes or says it
     // failed whether or not a mine tab is still there: the tabs show the new avatar through
-    // kNotificationUpdateIconView and the session's child.
+    // kNotificationUpdateIconView and the session's child. Either way the child's kept avatar
+    // (UnsentAvatar, kept at the cropper's 完成) is let go; a session that ends first leaves it,
+    // and the next mine tab of the child sends it again.
     static void uploadImage(const std::shared_ptr<const platform::Image>& picture);
     void setButtonClick();
 

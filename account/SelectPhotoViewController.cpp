@@ -276,6 +276,8 @@ void SelectPhotoViewController::pushCropper(const Picture& picture)
 void SelectPhotoViewController::cropperDidFinish(const Picture& square)
 {
     const auto avatar = imageWithImageScaledToSize(square, {kAvatarSide, kAvatarSide});
+    if (m_confirmedPhotoBlock)
+        m_confirmedPhotoBlock(avatar);
     auto block = m_selectPhotoBlock;
     auto navigation = navigationController();
     if (!navigation) {

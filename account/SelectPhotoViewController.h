@@ -39,6 +39,9 @@ public:
     long nColumnCount() const { return m_nColumnCount; }
     void setNColumnCount(long count) { m_nColumnCount = count; }
     void setSelectPhotoBlock(std::function<void(const Picture&)> block) { m_selectPhotoBlock = std::move(block); }
+    // Called with the same picture at the cropper's 完成 itself, before the picker closes: what
+    // must not wait for the close (keeping what the parent confirmed) is done here.
+    void setConfirmedPhotoBlock(std::function<void(const Picture&)> block) { m_confirmedPhotoBlock = std::move(block); }
 
     // One side made 640 pixels, the aspect kept; a picture narrower than 640 stays as it is.
     static Picture imageByScalingToMaxSize(const Picture& picture);
@@ -72,6 +75,7 @@ private:
 
     long m_nColumnCount = 0;
     std::function<void(const Picture&)> m_selectPhotoBlock;
+    std::function<void(const Picture&)> m_confirmedPhotoBlock;
     std::shared_ptr<platform::PhotoLibrary> m_library;
     std::vector<platform::PhotoAsset> m_photos;
     bool m_decodingChoice = false;  // a tapped photo is being decoded off the main thread

@@ -90,15 +90,22 @@ constexpr auto kEndingOverrun = std::chrono::seconds(8);
 // Ends the process now, as a second request to end does: what the first one wrote is on disk.
 [[noreturn]] void endAtOnce()
 {
+    std::fputs("vaxiqo: asked again to end; ending now\n", stderr);
     std::fflush(nullptr);
     std::_Exit(0);
 }
 
-// The last resort of an end: the process ends within the overrun whatever holds it.
+// Constant-initialised: never destroyed before the end watch reads it.
+std::atomic<bool> g_tornDown{false};
+
+// The last resort of an end: the process ends within the overrun whatever holds it, unless
+// the end is over and only the process's own exit is left.
 void watchTheEnd()
 {
     std::thread([] {
         std::this_thread::sleep_for(kEndingOverrun);
+        if (g_tornDown)
+            return;
         static constexpr char kOverrun[] = "vaxiqo: the end of the session overran; ending now\n";
         [[maybe_unused]] const auto written = ::write(STDERR_FILENO, kOverrun, sizeof kOverrun - 1);
         std::_Exit(0);
@@ -244,6 +251,11 @@ int runSession(const ClientOptions& options, std::unique_ptr<DesktopWindow> wind
 bool endedSettled()
 {
     return g_endedSettled;
+}
+
+void endTornDown()
+{
+    g_tornDown = true;
 }
 
 int runClient(const ClientOptions& options)

@@ -13,4 +13,10 @@ int runClient(const ClientOptions&);
 // up): threads may then still be at it, and the process must end without static destruction.
 bool endedSettled();
 
+// Called from `main`'s first exit handler, which runs once the session's singletons (every
+// static made since) are destroyed: the end is over, and what is left (a sanitized build's leak
+// scan, which takes seconds on a busy machine) is no wait of the session's for the end watch to
+// cut short.
+void endTornDown();
+
 }

@@ -26,6 +26,8 @@ int main(int argc, char** argv)
     // Before any thread: every file and folder the client, the engine, SQLite or the toolkit
     // makes is the parent's alone.
     ::umask(077);
+    // Registered first, so it runs last: after it only the process's own exit is left.
+    std::atexit(vq::endTornDown);
     vq::ClientOptions options;
     if (const auto status = vq::readCommandLine(argc, argv, options))
         return *status;

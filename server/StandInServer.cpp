@@ -183,6 +183,12 @@ void StandInServer::clearForcedReplies()
     m_released.notify_all();
 }
 
+std::size_t StandInServer::heldRequests() const
+{
+    std::lock_guard lock(m_mutex);
+    return m_held;
+}
+
 void StandInServer::handle(const httplib::Request& request, httplib::Response& response, const Handler& handler, Access access)
 {
     logRequest(request);
@@ -214,7 +220,9 @@ bool StandInServer::applyForcedReply(const std::string& path, httplib::Response&
         if (reply.neverAnswer) {
             // Held until the test lifts or replaces the reply, or the server stops.
             const auto generation = m_forcedGeneration;
+            ++m_held;
             m_released.wait(lock, [&] { return m_stopping || m_forcedGeneration != generation; });
+            --m_held;
             if (m_stopping) {
                 response.status = 503;
                 return true;

@@ -63,6 +63,9 @@ public:
     void forceReply(const std::string& path, ForcedReply);
     void clearForcedReply(const std::string& path);
     void clearForcedReplies();
+    // The requests a `neverAnswer` reply holds now: a test that replaces it waits for them to be
+    // answered before lifting the replacement, else a late one reaches its route.
+    std::size_t heldRequests() const;
 
     // Made afresh by every server at construction: whoever drives the hooks (the tests, the tour
     // through scripts/run) is handed it; parents' clients never see it.
@@ -115,6 +118,7 @@ private:
     std::condition_variable m_released;
     std::map<std::string, ForcedReply> m_forced;
     std::uint64_t m_forcedGeneration = 0;
+    std::size_t m_held = 0;
     bool m_stopping = false;
 };
 

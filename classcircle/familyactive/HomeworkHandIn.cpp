@@ -304,6 +304,49 @@ void HomeworkHandIn::offerUnsent(const std::shared_ptr<platform::ui::ViewControl
     auto kept = UnsentHandIns::kept();
     if (!screen || kept.empty())
         return;
+    // A hand-in the server took while its reply was lost at the end is not sent again: each
+    // activity's entry is asked first and compared with the one stored before the hand-in, and
+    // one that holds it lets it go unseen. Without an answer it is offered, as it would have been.
+    auto found = std::make_shared<std::vector<std::optional<UnsentHandIns::HandIn>>>(kept.size());
+    auto left = std::make_shared<std::size_t>(kept.size());
+    std::weak_ptr<platform::ui::ViewController> weak = screen;
+    const auto stored = FamilyActiveBussiness::getFamilyActiveListFromDBWith(std::nullopt);
+    const auto storedEntry = [&stored](const std::optional<std::string>& id) -> std::optional<FamilyActiveModel> {
+        const auto entry = std::find_if(stored.begin(), stored.end(), [&](const FamilyActiveModel& one) { return id && one._id == id; });
+        return entry == stored.end() ? std::nullopt : std::optional<FamilyActiveModel>(*entry);
+    };
+    const auto answered = [found, left, weak] {
+        if (--*left > 0)
+            return;
+        std::vector<UnsentHandIns::HandIn> unsent;
+        for (auto& handIn : *found)
+            if (handIn)
+                unsent.push_back(std::move(*handIn));
+        if (auto shown = weak.lock(); shown && !unsent.empty())
+            offer(shown, std::move(unsent));
+    };
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        FamilyActiveDetailInterface asked;
+        asked.init();
+        asked.activity_id = kept[i].interface.activity_id;
+        FamilyActiveBussiness::getFamilyActiveDetailToServerWithInterface(asked,
+            [found, i, handIn = kept[i], seen = storedEntry(kept[i].interface.activity_id), answered](
+                const std::optional<FamilyActiveModel>& entry) {
+                if (entry && UnsentHandIns::isOnServer(handIn, *entry, seen))
+                    UnsentHandIns::forget(handIn.key);
+                else
+                    (*found)[i] = handIn;
+                answered();
+            },
+            [found, i, handIn = kept[i], answered](const std::optional<std::string>&) {
+                (*found)[i] = handIn;
+                answered();
+            });
+    }
+}
+
+void HomeworkHandIn::offer(const std::shared_ptr<platform::ui::ViewController>& screen, std::vector<UnsentHandIns::HandIn> kept)
+{
     std::size_t photos = 0;
     for (const auto& handIn : kept)
         photos += handIn.photos.size();

@@ -2,6 +2,7 @@
 
 #include "classcircle/familyactive/FamilyActiveModel.h"
 #include "classcircle/familyactive/FamilyActivePublishInterface.h"
+#include "classcircle/familyactive/UnsentHandIns.h"
 #include "platform/devices/CameraController.h"
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/ui/ViewController.h"
@@ -52,7 +53,8 @@ public:
     static void send(FamilyActivePublishInterface interface, Sent sent);
 
     // The hand-ins an earlier session left unsent: an alert over the screen names them, and one
-    // tap on "重新提交" sends them again ("放弃" lets them go).
+    // tap on "重新提交" sends them again ("放弃" lets them go). One the server's entry of its
+    // activity already holds (taken, its reply lost at the end) is let go without a word.
     static void offerUnsent(const std::shared_ptr<platform::ui::ViewController>& screen);
 
     // Album photos come from this library (tests give their own); none: the sandbox's album.
@@ -62,6 +64,7 @@ public:
 
 private:
     static std::shared_ptr<platform::PhotoLibrary> photoLibrary();
+    static void offer(const std::shared_ptr<platform::ui::ViewController>& screen, std::vector<UnsentHandIns::HandIn> kept);
     static void sendKeeping(FamilyActivePublishInterface interface, std::optional<std::string> kept, Sent sent);
     static void sendKept(std::string key, FamilyActivePublishInterface interface, std::vector<PublishMedia> items,
                          const std::shared_ptr<platform::ui::ViewController>& screen);

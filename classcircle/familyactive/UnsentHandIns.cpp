@@ -140,4 +140,17 @@ std::vector<UnsentHandIns::HandIn> UnsentHandIns::kept()
     return handIns;
 }
 
+bool UnsentHandIns::isOnServer(const HandIn& handIn, const FamilyActiveModel& entry, const std::optional<FamilyActiveModel>& seen)
+{
+    if (!seen || !entry.homeworks || (entry._id && entry._id != handIn.interface.activity_id))
+        return false;
+    const auto seenBefore = [&](const Homework& homework) {
+        return seen->homeworks && std::any_of(seen->homeworks->begin(), seen->homeworks->end(),
+            [&](const Homework& old) { return old._id == homework._id; });
+    };
+    return std::any_of(entry.homeworks->begin(), entry.homeworks->end(), [&](const Homework& homework) {
+        return homework._id && homework.images && homework.images->size() == handIn.photos.size() && !seenBefore(homework);
+    });
+}
+
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "classcircle/familyactive/FamilyActiveModel.h"
 #include "classcircle/familyactive/FamilyActivePublishInterface.h"
 #include "shell/PublishMedia.h"
 
@@ -35,6 +36,12 @@ public:
     static void forget(const std::string& key);
     // The kept hand-ins, oldest first; a record that does not read is dropped.
     static std::vector<HandIn> kept();
+    // Whether the server's entry of the activity already holds this hand-in (taken, its reply
+    // lost at the end): a homework of the family's (the only ones it is shown) with as many
+    // photos that the entry as last stored (`seen`, before the hand-in) did not have. Without a
+    // stored entry it cannot be told, and counts as not there. Clocks are not compared: the
+    // server's and the phone's need not agree.
+    static bool isOnServer(const HandIn& handIn, const FamilyActiveModel& entry, const std::optional<FamilyActiveModel>& seen);
 
     static std::filesystem::path folder();
 };

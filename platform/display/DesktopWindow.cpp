@@ -39,6 +39,9 @@ std::unique_ptr<DesktopWindow> DesktopWindow::open(const Options& options, std::
     // handling would turn them into a quit event only while a window is open.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // A close of the window is its own event only: the quit event the desktop library would add
+    // to it made one close look like two.
+    SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     // The frame is painted in memory; blitting it into the window's own image needs no GL. An
     // accelerated window surface would load the GL driver and make the shown window again for
     // OpenGL (it flashed up twice).
@@ -220,15 +223,19 @@ void DesktopWindow::dispatchEvents()
     m_lookedAt.reset();
     SDL_Event event;
     for (;;) {
-        if (m_closed)
-            break;
         if (look)
             ++m_looks;
         const int taken = look ? SDL_PollEvent(&event) : SDL_PeepEvents(&event, 1, SDL_GETEVENT, SDL_FIRSTEVENT, SDL_LASTEVENT);
         if (taken != 1)
             break;
-        handle(event);
         look = true;
+        // A closed window takes nothing more but another close: the end asked for again.
+        if (m_closed) {
+            if (event.type == SDL_WINDOWEVENT && event.window.event == SDL_WINDOWEVENT_CLOSE)
+                close();
+            continue;
+        }
+        handle(event);
     }
 }
 
@@ -309,7 +316,9 @@ void DesktopWindow::handle(const SDL_Event& event)
     InputTranslator* input = translator();
     switch (event.type) {
     case SDL_QUIT:
-        close();
+        // The desktop's end of the session: once.
+        if (!m_closed)
+            close();
         break;
     case SDL_WINDOWEVENT:
         handleWindowEvent(event);
@@ -520,8 +529,6 @@ void DesktopWindow::showTitle()
 
 void DesktopWindow::close()
 {
-    if (m_closed)
-        return;
     m_closed = true;
     if (m_onClose)
         m_onClose();

@@ -50,7 +50,8 @@ public:
     DesktopWindow(const DesktopWindow&) = delete;
     DesktopWindow& operator=(const DesktopWindow&) = delete;
 
-    // Called once when the person closes the window (or the desktop ends the session).
+    // Called each time the person closes the window (a second close asks for the end at once),
+    // and once when the desktop ends the session.
     void setCloseHandler(std::function<void()> handler) { m_onClose = std::move(handler); }
 
     double scale() const { return m_scale; }

@@ -1,7 +1,8 @@
 // The session ends whatever is in flight: closing the window or SIGTERM at each moment of a
-// hand-in and of a post (photos being prepared, each picture's upload held by the stand-in, the
-// final request held) ends the client within a bound with status 0, and what the parent confirmed
-// reaches the stand-in then or, offered at the next launch and sent again with one tap, after it;
+// hand-in, a post and an avatar (photos being prepared, each picture's upload held by the
+// stand-in, the final request held, or taken with its reply lost) ends the client within a bound
+// with status 0, and what the parent confirmed reaches the stand-in then or after the next launch
+// (a hand-in or post offered and sent again with one tap, an avatar sent again by the mine tab);
 // once.
 #include "tests/app/DesktopSessionFixture.h"
 #include "tests/support/OrientedPhoto.h"
@@ -16,12 +17,17 @@ constexpr double kEndLimitSeconds = 12;
 constexpr const char* kUploadPath = "/upload";
 constexpr const char* kHandInPath = "/vq/familyactivities/homework";
 constexpr const char* kPostPath = "/vq/moments";
+constexpr const char* kAvatarPath = "/vq/common/student/avatar";
 constexpr const char* kOverrunLine = "the end of the session overran";
 // Every worker's wait is released at the end: none is left running for the end to give up.
 constexpr const char* kLeftRunningLine = "work still running at the end was not waited for";
+// The line of an end asked for again: one close or one signal is one request.
+constexpr const char* kAskedAgainLine = "vaxiqo: asked again to end; ending now";
 
-enum class Road { HandIn, Post };
-enum class Moment { PhotosBeingPrepared, UploadHeld, FinalRequestHeld };
+enum class Road { HandIn, Post, Avatar };
+// FinalRequestTakenReplyLost: the final request held past the end, then let through to its route:
+// the server has it, the client never heard so.
+enum class Moment { PhotosBeingPrepared, UploadHeld, FinalRequestHeld, FinalRequestTakenReplyLost };
 enum class Ending { WindowClosed, Sigterm };
 
 struct Case {
@@ -93,18 +99,11 @@ protected:
         return click("完成");
     }
 
-    // The tab bar's plus, 相册, the album's photos picked, 完成, then 发送 on the publish page.
+    // The tab bar's 发布, 相册 in its menu, the album's photos picked, 完成, then 发送 on the publish page.
     bool sendAPost()
     {
         Seen s;
-        if (!waitForSettledScreen(&s))
-            return false;
-        // The plus sits in the middle of the tab bar, an icon without words.
-        const Shown* plus = nullptr;
-        for (const auto& control : s.controls)
-            if (control.y > 560 && std::abs(control.centerX() - 187.5) < 30)
-                plus = &control;
-        if (!plus || !moveTo(plus->centerX(), plus->centerY(), s) || !xdotool({"click", "1"}))
+        if (!clickUntil("发布", [](const Seen& now) { return now.find("相册") != nullptr; }, &s))
             return false;
         if (!clickUntil("相册", [](const Seen& now) { return now.screen == "PhotoPickerController"; }, &s))
             return false;
@@ -130,7 +129,50 @@ protected:
         return click("发送");
     }
 
-    bool confirm(Road road) { return road == Road::HandIn ? confirmAHandIn() : sendAPost(); }
+    // Mine tab, the avatar above the child's name, the album's first photo, 完成 in the cropper.
+    bool changeTheAvatar()
+    {
+        Seen s;
+        if (!clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; }, &s))
+            return false;
+        if (!waitForSettledScreen(&s) || !waitForText("李小明", &s))
+            return false;
+        const Shown* name = s.find("李小明");
+        if (!moveTo(name->centerX(), name->y - 40, s) || !xdotool({"click", "1"}))
+            return false;
+        if (!waitFor([](const Seen& now) { return now.title == "选择照片"; }, &s))
+            return false;
+        const auto grid = [](const Seen& now) -> std::optional<Shown> {
+            std::optional<Shown> last;
+            for (const auto& item : now.scrolls)
+                if (item.text.rfind("CollectionView ", 0) == 0)
+                    last = item;
+            return last;
+        };
+        if (!waitFor([&](const Seen& now) { return grid(now).has_value(); }, &s) || !waitForSettledScreen(&s))
+            return false;
+        // The camera first, then the album's photos, four a row.
+        const Shown shown = *grid(s);
+        const double cell = shown.width / 4;
+        if (!moveTo(shown.x + cell * 1.5, shown.y + cell * 0.5, s) || !xdotool({"click", "1"}))
+            return false;
+        if (!waitFor([](const Seen& now) { return now.screen == "AvatarCropViewController"; }, &s))
+            return false;
+        return click("完成");
+    }
+
+    bool confirm(Road road)
+    {
+        switch (road) {
+        case Road::HandIn:
+            return confirmAHandIn();
+        case Road::Post:
+            return sendAPost();
+        case Road::Avatar:
+            return changeTheAvatar();
+        }
+        return false;
+    }
 
     bool end(Ending ending) { return ending == Ending::Sigterm ? kill(client, SIGTERM) == 0 : closeWindow(); }
 
@@ -146,33 +188,42 @@ protected:
         EXPECT_EQ(*status, 0);
         EXPECT_EQ(fileText(clientErrors).find(kOverrunLine), std::string::npos) << fileText(clientErrors);
         EXPECT_EQ(fileText(clientErrors).find(kLeftRunningLine), std::string::npos) << fileText(clientErrors);
+        EXPECT_EQ(fileText(clientErrors).find(kAskedAgainLine), std::string::npos) << fileText(clientErrors);
     }
 
     // A held request is let go with a refusal: the session that sent it has ended, and its
-    // route never sees it.
+    // route never sees it. The refusal stays until the held requests have taken it.
     void refuseHeld(const std::string& path)
     {
         vq::server::ForcedReply refused;
         refused.status = 503;
         stub().forceReply(path, refused);
+        ASSERT_TRUE(waitFor([&](const Seen&) { return stub().heldRequests() == 0; }));
         stub().clearForcedReplies();
     }
 
-    std::size_t unsentHandIns() const
+    std::size_t entriesOf(const fs::path& folder) const
     {
         std::error_code error;
         std::size_t count = 0;
-        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(data / "Library" / "UnsentHandIns", error))
+        for ([[maybe_unused]] const auto& entry : fs::directory_iterator(folder, error))
             ++count;
         return count;
+    }
+    std::size_t unsentHandIns() const { return entriesOf(data / "Library" / "UnsentHandIns"); }
+    // What the road keeps for the next launch (a post's outbox is its own screen's).
+    std::size_t kept(Road road) const
+    {
+        return road == Road::HandIn ? unsentHandIns() : road == Road::Avatar ? entriesOf(data / "Library" / "UnsentAvatar") : 0;
     }
 };
 
 TEST_P(SessionEnd, TheClientEndsAtOnceAndWhatWasConfirmedReachesTheServerOnce)
 {
     const Case& at = GetParam();
-    const std::string finalPath = at.road == Road::HandIn ? kHandInPath : kPostPath;
-    const auto sent = [&] { return requestsTo(finalPath, "PUT"); };
+    const std::string finalPath = at.road == Road::HandIn ? kHandInPath : at.road == Road::Post ? kPostPath : kAvatarPath;
+    const std::string finalMethod = at.road == Road::Avatar ? "POST" : "PUT";
+    const auto sent = [&] { return requestsTo(finalPath, finalMethod); };
     startClient();
     ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
     ASSERT_TRUE(signInByTyping()) << fileText(described);
@@ -183,7 +234,7 @@ TEST_P(SessionEnd, TheClientEndsAtOnceAndWhatWasConfirmedReachesTheServerOnce)
         holding.neverAnswer = true;
         holding.letThrough = static_cast<std::size_t>(at.heldUpload - 1);
         stub().forceReply(kUploadPath, holding);
-    } else if (at.moment == Moment::FinalRequestHeld) {
+    } else if (at.moment == Moment::FinalRequestHeld || at.moment == Moment::FinalRequestTakenReplyLost) {
         vq::server::ForcedReply forced;
         forced.neverAnswer = true;
         stub().forceReply(finalPath, forced);
@@ -192,8 +243,8 @@ TEST_P(SessionEnd, TheClientEndsAtOnceAndWhatWasConfirmedReachesTheServerOnce)
     if (at.moment == Moment::UploadHeld) {
         ASSERT_TRUE(waitForRequests(kUploadPath, "POST", static_cast<std::size_t>(at.heldUpload))) << fileText(described);
     }
-    if (at.moment == Moment::FinalRequestHeld) {
-        ASSERT_TRUE(waitForRequests(finalPath, "PUT", 1)) << fileText(described);
+    if (at.moment == Moment::FinalRequestHeld || at.moment == Moment::FinalRequestTakenReplyLost) {
+        ASSERT_TRUE(waitForRequests(finalPath, finalMethod, 1)) << fileText(described);
         held = 1;
     }
 
@@ -203,16 +254,22 @@ TEST_P(SessionEnd, TheClientEndsAtOnceAndWhatWasConfirmedReachesTheServerOnce)
         refuseHeld(kUploadPath);
     if (at.moment == Moment::FinalRequestHeld)
         refuseHeld(finalPath);
+    const bool replyLost = at.moment == Moment::FinalRequestTakenReplyLost;
+    if (replyLost) {
+        stub().clearForcedReplies();
+        ASSERT_TRUE(waitFor([&](const Seen&) { return stub().heldRequests() == 0; }));
+        held = 0;
+    }
 
     // What the route took while the session ended (the photos may have been prepared and sent
     // within the end's moment), and what is kept for the next launch: one or the other.
     const std::size_t taken = sent() - held;
     ASSERT_LE(taken, 1u);
     if (at.moment != Moment::PhotosBeingPrepared) {
-        EXPECT_EQ(taken, 0u);
+        EXPECT_EQ(taken, replyLost ? 1u : 0u);
     }
-    if (at.road == Road::HandIn) {
-        EXPECT_EQ(unsentHandIns(), 1u - taken);
+    if (at.road != Road::Post) {
+        EXPECT_EQ(kept(at.road), replyLost ? 1u : 1u - taken);
     }
 
     // The next launch: what was not sent is offered, and one tap sends it.
@@ -225,18 +282,57 @@ TEST_P(SessionEnd, TheClientEndsAtOnceAndWhatWasConfirmedReachesTheServerOnce)
         ASSERT_TRUE(click("重新提交")) << fileText(described);
         ASSERT_TRUE(waitFor([](const Seen& now) { return now.find("已提交成功") != nullptr; }, &s)) << fileText(described);
     }
+    // Taken with its reply lost: the next launch finds it on the server and lets it go unoffered.
+    if (replyLost && at.road == Road::HandIn) {
+        ASSERT_TRUE(waitFor([&](const Seen& now) { return unsentHandIns() == 0 && !now.alert; }, &s)) << fileText(described);
+    }
+    if (replyLost && at.road == Road::Post) {
+        EXPECT_TRUE(waitFor([](const Seen& now) { return now.find("刚刚") && !now.find("发布失败,点击重发"); }, &s)) << fileText(described);
+    }
+    // The avatar is sent again once the mine tab shows.
+    if (taken == 0 && at.road == Road::Avatar) {
+        ASSERT_TRUE(clickUntil("我的", [&](const Seen&) { return sent() - held == 1; }, &s)) << fileText(described);
+        ASSERT_TRUE(waitFor([&](const Seen&) { return kept(at.road) == 0; }, &s)) << fileText(described);
+    }
     if (taken == 0 && at.road == Road::Post) {
         ASSERT_TRUE(clickUntil("发布失败,点击重发", [&](const Seen&) { return sent() - held == 1; }, &s)) << fileText(described);
         EXPECT_TRUE(waitFor([](const Seen& now) { return !now.find("发布失败,点击重发"); }, &s)) << fileText(described);
     }
     EXPECT_EQ(sent() - held, 1u);
-    if (at.road == Road::HandIn) {
-        EXPECT_EQ(unsentHandIns(), 0u);
-    }
+    EXPECT_EQ(kept(at.road), 0u);
     // The second session ends as well, and sent nothing more.
     ASSERT_TRUE(end(at.ending));
     expectEndedWell();
     EXPECT_EQ(sent() - held, 1u);
+}
+
+// A second close of the window ends the client at once, whatever the first end still waits for:
+// here the family activities' list, which the stand-in never answers and which would hold the
+// first end to its bound. The line of an end asked for again tells it ended so.
+class SecondClose : public DesktopSession {};
+
+TEST_F(SecondClose, ClosingTheWindowAgainEndsTheClientAtOnce)
+{
+    clientErrors = root / "client-errors.txt";
+    startClient();
+    ASSERT_TRUE(reachTheLoginScreen()) << fileText(described);
+    ASSERT_TRUE(signInByTyping()) << fileText(described);
+    vq::server::ForcedReply holding;
+    holding.neverAnswer = true;
+    stub().forceReply("/vq/familyactivities", holding);
+    ASSERT_TRUE(clickUntil("我的", [](const Seen& now) { return now.screen == "MineViewController"; })) << fileText(described);
+    ASSERT_TRUE(clickUntil("家庭活动", [&](const Seen&) { return stub().heldRequests() > 0; })) << fileText(described);
+
+    ASSERT_TRUE(closeWindow());
+    ASSERT_TRUE(closeWindow());
+    const auto status = exitStatus(client, kEndLimitSeconds);
+    if (!status)
+        endProcess(client);
+    client = -1;
+    stub().clearForcedReplies();
+    ASSERT_TRUE(status.has_value()) << fileText(clientErrors);
+    EXPECT_EQ(*status, 0);
+    EXPECT_NE(fileText(clientErrors).find(kAskedAgainLine), std::string::npos) << fileText(clientErrors);
 }
 
 // Every moment of the road, each way of ending.
@@ -246,15 +342,22 @@ std::vector<Case> cases(Road road)
     for (Ending ending : {Ending::WindowClosed, Ending::Sigterm}) {
         const std::string how = ending == Ending::WindowClosed ? "WindowClosed" : "Sigterm";
         all.push_back({"PhotosBeingPrepared" + how, road, Moment::PhotosBeingPrepared, 0, ending});
-        for (int held = 1; held <= kPhotos; ++held)
+        const int pictures = road == Road::Avatar ? 1 : kPhotos;
+        for (int held = 1; held <= pictures; ++held)
             all.push_back({"Upload" + std::to_string(held) + "Held" + how, road, Moment::UploadHeld, held, ending});
         all.push_back({"FinalRequestHeld" + how, road, Moment::FinalRequestHeld, 0, ending});
+        // An avatar sent twice is the same avatar: it is not asked about first.
+        if (road != Road::Avatar)
+            all.push_back({"FinalRequestTakenReplyLost" + how, road, Moment::FinalRequestTakenReplyLost, 0, ending});
     }
     return all;
 }
 
 INSTANTIATE_TEST_SUITE_P(HandIn, SessionEnd, ::testing::ValuesIn(cases(Road::HandIn)),
     [](const auto& testInfo) { return testInfo.param.name; });
-
+INSTANTIATE_TEST_SUITE_P(Post, SessionEnd, ::testing::ValuesIn(cases(Road::Post)),
+    [](const auto& testInfo) { return testInfo.param.name; });
+INSTANTIATE_TEST_SUITE_P(Avatar, SessionEnd, ::testing::ValuesIn(cases(Road::Avatar)),
+    [](const auto& testInfo) { return testInfo.param.name; });
 
 }

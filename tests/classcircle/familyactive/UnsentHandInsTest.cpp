@@ -103,3 +103,52 @@ TEST_F(UnsentHandInsTest, ADamagedRecordIsDroppedAndAForeignKeyRemovesNothing)
 }
 
 }
+
+namespace {
+
+vq::Homework homework(const std::string& id, std::size_t photos)
+{
+    vq::Homework made;
+    made._id = id;
+    made.images = std::vector<std::string>(photos, "img");
+    return made;
+}
+
+vq::FamilyActiveModel entry(const std::string& activity, std::vector<vq::Homework> homeworks)
+{
+    vq::FamilyActiveModel made;
+    made._id = activity;
+    made.homeworks = std::move(homeworks);
+    return made;
+}
+
+}
+
+// A kept hand-in of two photos for "fa-7" is on the server when the activity's entry holds a
+// homework of as many photos that the entry stored before the hand-in lacked; every other way
+// it is not, and it is offered again.
+TEST(UnsentHandInOnServer, OnlyANewHomeworkOfAsManyPhotosIsTheHandIn)
+{
+    UnsentHandIns::HandIn kept;
+    kept.key = "1700000000000-1";
+    kept.interface.activity_id = "fa-7";
+    kept.photos = {{"/album", "a"}, {"/album", "b"}};
+    const auto before = entry("fa-7", {homework("hw-1", 2)});
+    struct Row {
+        std::string name;
+        vq::FamilyActiveModel server;
+        std::optional<vq::FamilyActiveModel> stored;
+        bool onServer;
+    };
+    const std::vector<Row> rows{
+        {"a new homework of two photos", entry("fa-7", {homework("hw-2", 2), homework("hw-1", 2)}), before, true},
+        {"only the homework seen before", entry("fa-7", {homework("hw-1", 2)}), before, false},
+        {"a new homework of another count", entry("fa-7", {homework("hw-2", 3), homework("hw-1", 2)}), before, false},
+        {"no entry stored before", entry("fa-7", {homework("hw-2", 2)}), std::nullopt, false},
+        {"another activity's entry", entry("fa-8", {homework("hw-2", 2)}), before, false},
+        {"a stored entry without homework", entry("fa-7", {homework("hw-2", 2)}), entry("fa-7", {}), true},
+        {"no homework on the server", entry("fa-7", {}), before, false},
+    };
+    for (const auto& row : rows)
+        EXPECT_EQ(UnsentHandIns::isOnServer(kept, row.server, row.stored), row.onServer) << row.name;
+}
