@@ -13,7 +13,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/ImageCache.h"
-#include "platform/web/BrowserSession.h"
+#include "platform/web/WebModule.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
@@ -146,7 +146,7 @@ void SettingTableViewController::checkTempSize()
 {
     // The pictures' cache and what clearing removes of the web pages' storage and cache.
     m_clearMeory->setText(cachesize::megabytesText(cachesize::folderSize(platform::ui::ImageCache::sharedImageCache().diskCachePath())
-                                                   + platform::web::BrowserSession::clearableBytes()));
+                                                   + platform::web::browserClearableBytes()));
 }
 
 void SettingTableViewController::cleanTempSize()
@@ -159,7 +159,7 @@ void SettingTableViewController::cleanTempSize()
     std::weak_ptr<SettingTableViewController> weak = std::static_pointer_cast<SettingTableViewController>(shared_from_this());
     alert->addAction(AlertAction::make("确定", AlertAction::Style::Default, [weak](AlertAction&) {
         platform::ui::ImageCache::sharedImageCache().clearDisk();
-        platform::web::BrowserSession::clearData({});
+        platform::web::clearBrowserData({});
         if (auto self = weak.lock())
             self->m_clearMeory->setText(cachesize::megabytesText(0));
         Hub::showSuccess(kTextClearCacheDone);

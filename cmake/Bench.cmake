@@ -21,6 +21,12 @@ target_link_options(vaxiqo-cold-start-floor PRIVATE -Wl,--as-needed)
 vq_our_code(vaxiqo-cold-start-floor)
 add_dependencies(bench_cold_start vaxiqo-cold-start-floor vaxiqo)
 
+# The web rows look inside the browser engine's module; the video row's floor is libav alone.
+foreach(web bench_web_article bench_web_idle bench_web_scroll)
+  target_link_libraries(${web} PRIVATE vq_web_module)
+endforeach()
+target_link_libraries(bench_video_decode PRIVATE PkgConfig::FFMPEG)
+
 # The wheel and drag benchmarks move the mouse through the X server, as a parent's hand does.
 if(NOT TARGET PkgConfig::XTST)
   pkg_check_modules(XTST REQUIRED IMPORTED_TARGET xtst)

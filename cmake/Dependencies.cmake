@@ -24,6 +24,8 @@ pkg_check_modules(X11 REQUIRED IMPORTED_TARGET x11)
 # The browser engine behind the web views (GTK 3 toolkit, offscreen; EGL to keep the client's
 # own graphics driver unloaded).
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1 gtk+-3.0 egl)
+# The client keeps the graphics driver out of its own process through EGL's dispatcher at start.
+pkg_check_modules(EGL REQUIRED IMPORTED_TARGET egl)
 # The desktop's notification service (freedesktop notifications on the session bus).
 pkg_check_modules(LIBNOTIFY REQUIRED IMPORTED_TARGET libnotify)
 pkg_check_modules(HTTPLIB REQUIRED IMPORTED_TARGET cpp-httplib)

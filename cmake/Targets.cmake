@@ -23,13 +23,17 @@ endfunction()
 
 # One library per layer, made of every .cpp below its folder (a folder's main.cpp is its
 # executable's, not the library's):
-#   vq_add_layer(name dir [DEPENDS target...])
+#   vq_add_layer(name dir [DEPENDS target...] [EXCLUDE file...])
+# EXCLUDE: files of the folder built elsewhere (the platform's modules).
 # A folder that does not exist yet gives an empty interface library so later layers can name it.
 function(vq_add_layer name dir)
-  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "DEPENDS")
+  cmake_parse_arguments(PARSE_ARGV 2 layer "" "" "DEPENDS;EXCLUDE")
   set(deps ${layer_DEPENDS})
   file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/${dir}/*.cpp)
   list(FILTER sources EXCLUDE REGEX "/${dir}/main\\.cpp$")
+  if(layer_EXCLUDE)
+    list(REMOVE_ITEM sources ${layer_EXCLUDE})
+  endif()
   if(sources)
     add_library(${name} STATIC ${sources})
     target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
@@ -56,4 +60,21 @@ function(vq_source_dir_users)
         COMPILE_DEFINITIONS VQ_SOURCE_DIR="${CMAKE_SOURCE_DIR}")
     endif()
   endforeach()
+endfunction()
+
+# A module of the platform, opened on first use (platform/foundation/LoadableModule.h): a shared
+# library beside the programs, which links the outside libraries of its piece and takes
+# everything of ours from the program that opens it (every program linking the platform exports
+# the whole of it). A test that looks inside the piece links the module as well:
+#   vq_add_module(target file-name SOURCES file... DEPENDS target...)
+function(vq_add_module name output)
+  cmake_parse_arguments(PARSE_ARGV 2 module "" "" "SOURCES;DEPENDS")
+  add_library(${name} SHARED ${module_SOURCES})
+  set_target_properties(${name} PROPERTIES OUTPUT_NAME ${output})
+  target_include_directories(${name} PUBLIC ${CMAKE_SOURCE_DIR})
+  target_compile_definitions(${name} PUBLIC ZX_USE_UTF8)
+  target_link_libraries(${name} PUBLIC ${module_DEPENDS})
+  # What its piece does not use (the platform's other libraries, for their headers) stays unlisted.
+  target_link_options(${name} PRIVATE -Wl,--as-needed)
+  vq_our_code(${name})
 endfunction()

@@ -53,6 +53,16 @@ foreach(test_dir ${test_dirs})
   endforeach()
 endforeach()
 
+# The platform's tests look inside the browser engine's module (its session, pages and script
+# values): they link it, and so have it from their start; every other program opens it on the
+# first web view, as the client does. The code tests draw codes with ZXing to show the camera.
+if(TARGET tests_platform)
+  target_link_libraries(tests_platform PRIVATE vq_web_module ZXing::ZXing)
+endif()
+if(TARGET tests_faults)
+  target_link_libraries(tests_faults PRIVATE ZXing::ZXing)
+endif()
+
 # The window's tests click through the X server (its test extension), as a parent's mouse does.
 if(TARGET tests_platform)
   if(NOT TARGET PkgConfig::XTST)

@@ -10,8 +10,6 @@
 
 namespace platform {
 
-class Clock;
-
 // One road from a stream to pictures: libavformat demuxes it (a network address, a capture
 // device, or bytes in memory), libavcodec decodes its best video stream on the codec's own
 // threads, libswscale converts each picture to the platform's image format. Every blocking step
@@ -30,6 +28,20 @@ public:
     // Called from the decoding thread, often: true ends what is under way at once.
     using StopPredicate = std::function<bool()>;
 
+    // What decodes, in a module of its own (vaxiqo-video): libav and its capture devices' libraries
+    // load on the first decoder, not at the client's start.
+    class Engine {
+    public:
+        virtual ~Engine() = default;
+        virtual bool openURL(const std::string& url) = 0;
+        virtual bool openDevice(const std::string& format, const std::string& device) = 0;
+        virtual bool openTransportStream(std::span<const unsigned char> bytes) = 0;
+        virtual std::optional<Frame> nextFrame() = 0;
+        virtual void setMaximumPictureSize(int width, int height) = 0;
+        virtual Failure failure() const = 0;
+    };
+
+    // Without the module every open fails as undecodable.
     explicit VideoStreamDecoder(double networkTimeoutSeconds, StopPredicate shouldStop = {});
     ~VideoStreamDecoder();
     VideoStreamDecoder(const VideoStreamDecoder&) = delete;
@@ -52,27 +64,17 @@ public:
     // zero: their own size. Applies from the next picture.
     void setMaximumPictureSize(int width, int height);
 
-    Failure failure() const { return m_failure; }
+    Failure failure() const;
     // Words for the parent; empty without a failure.
     static std::string failureText(Failure);
 
 private:
-    struct Context;
+    std::unique_ptr<Engine> m_engine;
+};
 
-    bool openWith(const std::string& url, const void* inputFormat, void* options);
-    bool openCodec();
-    std::shared_ptr<const Image> convert();
-    void fail(Failure failure) { m_failure = failure; }
-    Failure classifyOpenError(int error) const;
-
-    double m_timeout;
-    // Held: a test may install another clock while the decoding thread still reads this one.
-    std::shared_ptr<Clock> m_clock;
-    StopPredicate m_shouldStop;
-    Failure m_failure = Failure::None;
-    int m_maxWidth = 0;
-    int m_maxHeight = 0;
-    std::unique_ptr<Context> m_context;
+// The video module's entry (the symbol vq_video_module).
+struct VideoDecoderModule {
+    std::unique_ptr<VideoStreamDecoder::Engine> (*make)(double networkTimeoutSeconds, VideoStreamDecoder::StopPredicate shouldStop);
 };
 
 }

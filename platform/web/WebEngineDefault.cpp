@@ -1,15 +1,14 @@
 #include "platform/ui/WebEngine.h"
 
-#include "platform/web/BrowserSession.h"
-#include "platform/web/WebEngineWebKit.h"
 #include "platform/web/WebEngineWithoutDisplay.h"
+#include "platform/web/WebModule.h"
 
 namespace platform::ui {
 
 std::unique_ptr<WebEngine> WebEngine::makeDefault()
 {
-    if (web::BrowserSession::start())
-        return std::make_unique<web::WebEngineWebKit>();
+    if (const auto* module = web::webModule(); module && module->start())
+        return module->makeEngine();
     return std::make_unique<web::WebEngineWithoutDisplay>();
 }
 

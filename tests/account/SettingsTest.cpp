@@ -10,7 +10,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/WebView.h"
 #include "platform/web/BrowserCacheFiles.h"
-#include "platform/web/BrowserSession.h"
+#include "platform/web/WebModule.h"
 #include "server/StandInServer.h"
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
@@ -77,7 +77,7 @@ protected:
     // counts too, and a page test earlier in this process may have left some.
     static std::string shownSize(std::uintmax_t imageBytes)
     {
-        return vq::cachesize::megabytesText(imageBytes + platform::web::BrowserSession::clearableBytes());
+        return vq::cachesize::megabytesText(imageBytes + platform::web::browserClearableBytes());
     }
 
     // Opens the screen and checks the row's size. The engine may still be writing what an earlier
@@ -187,7 +187,7 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
     // The engine writes the page into its cache a while after the page has loaded: it is there
     // to be cleared, and no late write lands after the clearing.
     ASSERT_TRUE(loop().runUntil([] {
-        for (const auto& file : platform::web::clearableFiles(platform::web::BrowserSession::dataPath()))
+        for (const auto& file : platform::web::clearableFiles(platform::web::browserDataPath()))
             if (file.parent_path().filename() == "Resource")
                 return true;
         return false;
@@ -205,7 +205,7 @@ TEST_F(Settings, ClearingRemovesAllTheWebPagesKeptAndTheRowReadsZeroOnReturn)
     // Back on the screen once the engine has done.
     EXPECT_TRUE(loop().runUntil([&] {
         settings->viewWillAppear(false);
-        return settings->clearMeory()->text() == "0.00M" && platform::web::BrowserSession::clearableBytes() == 0;
+        return settings->clearMeory()->text() == "0.00M" && platform::web::browserClearableBytes() == 0;
     })) << settings->clearMeory()->text();
     loop().runUntil([] { return false; }, 0.5);
     settings->viewWillAppear(false);

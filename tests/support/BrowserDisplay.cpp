@@ -1,7 +1,7 @@
 #include "tests/support/BrowserDisplay.h"
 
 #include "platform/web/BrowserEnvironment.h"
-#include "platform/web/BrowserSession.h"
+#include "platform/web/WebModule.h"
 #include "tests/support/DesktopProcess.h"
 
 #include <cstdlib>
@@ -19,7 +19,7 @@ bool useBrowserDisplay()
         setenv("DISPLAY", display.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
         platform::web::prepareBrowserEnvironment();
-        return platform::web::BrowserSession::start();
+        return platform::web::startBrowser();
     }();
     return started;
 }
