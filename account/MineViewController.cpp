@@ -9,6 +9,7 @@
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "core/net/ImageServerAddress.h"
+#include "core/net/RequestMethod.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
@@ -375,7 +376,7 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
     interface.init();
     interface.image = picture;
     // The upload blocks its thread until the image server answers; the replies come back here.
-    platform::dispatch::globalQueue().async([interface, hud, picture] {
+    RequestMethod::uploadOffMain([interface, hud, picture] {
         UpdateIconBussiness::updateIocnViewToSeviceWithInterface(interface,
             [hud, picture](const RequestBaseResult&) {
                 platform::NotificationCenter::defaultCenter().post(kNotificationUpdateIconView, picture);

@@ -15,6 +15,8 @@ namespace platform::dispatch {
 
 namespace {
 
+// The one way product code posts to the main thread is `mainQueue().async`; this is where it
+// meets the run loop (`RunLoop::post`, which the loop's own machinery below it uses directly).
 class MainQueue : public Queue {
 public:
     void async(Task task) override { RunLoop::main().post(std::move(task)); }
@@ -127,6 +129,11 @@ ThreadPool& pool()
     return *pool;
 }
 
+}
+
+void Queue::reply(Task task)
+{
+    mainQueue().async(std::move(task));
 }
 
 Queue& mainQueue()
