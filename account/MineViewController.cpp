@@ -27,7 +27,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
@@ -399,9 +399,9 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
     });
 }
 
-void MineViewController::openScreen(const std::string& name, const std::optional<std::string>& title)
+void MineViewController::openScreen(platform::ui::ScreenKey key, const std::optional<std::string>& title)
 {
-    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name);
+    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key);
     if (!screen)
         return;
     if (title)
