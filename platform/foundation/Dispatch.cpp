@@ -138,8 +138,9 @@ void Queue::reply(Task task)
 
 Queue& mainQueue()
 {
-    static MainQueue queue;
-    return queue;
+    // Never destroyed: the network thread and the workers still post through it while statics go.
+    static Queue* queue = new MainQueue;
+    return *queue;
 }
 
 Queue& globalQueue()
