@@ -10,7 +10,7 @@
 #include "account/SettingTableViewController.h"
 #include "core/Keys.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 // Names and texts of the account screens: archives, screen names, messages.
 
 namespace vq {
@@ -8,11 +10,11 @@ namespace vq {
 inline constexpr const char* kArchiveLoginPhone = "LoginPhoneDataPath.archive"; // documents
 
 // Screens reached by name
-inline constexpr const char* kScreenRegisterMessage = "RegisterMessageViewController";
-inline constexpr const char* kScreenPicticeVerify = "PicticeVerifyViewController";
-inline constexpr const char* kScreenSetting = "SettingViewController";
-inline constexpr const char* kScreenChildPage = "ChildPageViewController";
-inline constexpr const char* kScreenMemberBusiness = "MemberBusinessViewController";
+inline constexpr platform::ui::ScreenKey kScreenRegisterMessage{"RegisterMessageViewController"};
+inline constexpr platform::ui::ScreenKey kScreenPicticeVerify{"PicticeVerifyViewController"};
+inline constexpr platform::ui::ScreenKey kScreenSetting{"SettingViewController"};
+inline constexpr platform::ui::ScreenKey kScreenChildPage{"ChildPageViewController"};
+inline constexpr platform::ui::ScreenKey kScreenMemberBusiness{"MemberBusinessViewController"};
 
 // Issue-report user data
 inline constexpr const char* kIssueUserDataUserId = "currentUserId";

@@ -402,9 +402,9 @@ void LoginViewController::lostPassWordBtnClick()
     presentFlow(kScreenPicticeVerify);
 }
 
-void LoginViewController::presentFlow(const char* screenName)
+void LoginViewController::presentFlow(platform::ui::ScreenKey key)
 {
-    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(screenName);
+    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key);
     if (screen)
         present(MainNavigationViewController::make(screen), true);
 }

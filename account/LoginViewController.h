@@ -6,6 +6,7 @@
 #include "core/session/ParentInfoModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/ProgressHUD.h"
+#include "platform/ui/ScreenKey.h"
 #include "platform/ui/TextField.h"
 #include "platform/ui/TextFieldDelegate.h"
 #include "platform/ui/ViewController.h"
@@ -69,7 +70,7 @@ private:
     void keyboardWillShow(const platform::Notification&);
     void keyboardWillHide();
     double restingOffset() const;
-    void presentFlow(const char* screenName);
+    void presentFlow(platform::ui::ScreenKey key);
 
     // The after-login chain.
     void requestKey();

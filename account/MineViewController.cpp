@@ -10,6 +10,7 @@
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
 #include "core/net/ImageServerAddress.h"
+#include "core/net/RequestMethod.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/store/StoreKeys.h"
@@ -27,7 +28,7 @@
 #include "platform/ui/TabBarItem.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 #include "ui/ColorHex.h"
 #include "ui/Hub.h"
 #include "ui/ImageNamed.h"
@@ -388,7 +389,7 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
     // a session that ends first leaves it for the next.
     const auto child = ParentInfoCenter::sharedParentInfoCenter().current_user_id().value_or("");
     // The upload blocks its thread until the image server answers; the replies come back here.
-    platform::dispatch::globalQueue().async([interface, hud, picture, child] {
+    RequestMethod::uploadOffMain([interface, hud, picture, child] {
         UpdateIconBussiness::updateIocnViewToSeviceWithInterface(interface,
             [hud, picture, child](const RequestBaseResult&) {
                 UnsentAvatar::forget(child);
@@ -413,9 +414,9 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
     });
 }
 
-void MineViewController::openScreen(const std::string& name, const std::optional<std::string>& title)
+void MineViewController::openScreen(platform::ui::ScreenKey key, const std::optional<std::string>& title)
 {
-    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name);
+    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key);
     if (!screen)
         return;
     if (title)

@@ -9,6 +9,7 @@
 #include "platform/ui/CollectionView.h"
 #include "platform/ui/CollectionViewDataSource.h"
 #include "platform/ui/Label.h"
+#include "platform/ui/ScreenKey.h"
 #include "platform/ui/ViewController.h"
 #include "ui/CustomImageView.h"
 
@@ -84,7 +85,7 @@ public:
 
 private:
     void observe();
-    void openScreen(const std::string& name, const std::optional<std::string>& title = std::nullopt);
+    void openScreen(platform::ui::ScreenKey key, const std::optional<std::string>& title = std::nullopt);
     std::optional<MineControl> mineRights() const;
     const std::vector<MyEquipmentResult>& deciceArr();
 

@@ -1,5 +1,6 @@
 #include "app/Launch.h"
 
+#include "app/LayerHooks.h"
 #include "app/Screens.h"
 #include "app/Tour.h"
 #include "core/net/RequestEnvironment.h"
@@ -53,6 +54,7 @@ void prepareClient()
         platform::TextLayout::loadFaces({platform::Font::systemFont(15), platform::Font::boldSystemFont(17),
             platform::Font(ZKTextView::kFontFamily, 15)});
     });
+    installLayerHooks();
     registerClientScreens();
 }
 

@@ -8,7 +8,8 @@ namespace vq {
 class AppDelegate;
 
 // What every run needs before the launch: the text context, the faces the first screens paint
-// with (loading on a worker meanwhile) and the client's screens by name. Starts threads.
+// with (loading on a worker meanwhile), the layers' hooks and the client's screens by key.
+// Starts threads.
 void prepareClient();
 
 // Starts the client as the phone starts the application: outside services connected to the

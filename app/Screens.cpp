@@ -7,10 +7,8 @@
 #include "attendance/video/VideoScreens.h"
 #include "attendance/records/AttendanceCalendarScreens.h"
 #include "classcircle/ClassCircleScreens.h"
-#include "classcircle/ClassNewsBusiness.h"
 #include "contacts/contactbook/ContactBookScreens.h"
 #include "classcircle/familyactive/FamilyActiveScreens.h"
-#include "contacts/discover/CollectionSync.h"
 #include "contacts/discover/DiscoverScreens.h"
 #include "shell/CoreScreens.h"
 
@@ -29,10 +27,6 @@ void registerClientScreens()
     registerAttendanceCalendarScreens();
     registerClassCircleScreens();
     registerCoreScreens();
-    // The kit's photo browser reports saved photos through the class circle's request.
-    ClassNewsBusiness::connectPhotoBrowserSaveReport();
-    // The after-login sync's collections reply lands in the collections table.
-    connectCollectionSync();
 }
 
 }

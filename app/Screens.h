@@ -2,8 +2,7 @@
 
 namespace vq {
 
-// Registers every folder's screens and the hooks through which the kit reaches a feature, once,
-// before the first screen is chosen. Static libraries drop self-registering objects, so the
+// Registers every folder's screens, once, before the first screen is chosen. Static libraries drop self-registering objects, so the
 // client lists each folder's call here.
 void registerClientScreens();
 

@@ -177,7 +177,7 @@ void takeEndingSignals()
                 endAtOnce();
             // Also the end's watch: a loop that no longer turns does not delay the end past it.
             watchTheEnd();
-            platform::RunLoop::main().post(shutDown);
+            platform::dispatch::mainQueue().async(shutDown);
         }
     }).detach();
 }

@@ -11,6 +11,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScreenKeys.h"
 #include "shell/TabBarViewController.h"
 
 #include <cstdio>
@@ -47,7 +48,7 @@ bool walkAttendance(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 {
     selectTab(delegate, kTourMineTab);
     auto navigation = selectedNavigation(delegate);
-    auto calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<CaleadarViewController>(kAttScreenCaleadar);
+    auto calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<CaleadarViewController>(kScreenAttendance);
     if (!navigation || !calendar)
         return attendanceStops("the mine tab or the attendance calendar is missing");
     navigation->pushViewController(calendar, false);

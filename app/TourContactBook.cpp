@@ -25,11 +25,11 @@ constexpr std::size_t kContactsTab = 1;
 constexpr const char* kTourLetter = "孩子最近很喜欢幼儿园的绘本角，希望每周能多安排一次亲子阅读活动。";
 
 template <class Screen>
-std::shared_ptr<Screen> pushFromMineTab(const std::shared_ptr<AppDelegate>& delegate, const char* name)
+std::shared_ptr<Screen> pushFromMineTab(const std::shared_ptr<AppDelegate>& delegate, platform::ui::ScreenKey key)
 {
     selectTab(delegate, kTourMineTab);
     auto navigation = selectedNavigation(delegate);
-    auto screen = std::dynamic_pointer_cast<Screen>(platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name));
+    auto screen = std::dynamic_pointer_cast<Screen>(platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key));
     if (!navigation || !screen)
         return nullptr;
     navigation->pushViewController(screen, false);
@@ -68,7 +68,7 @@ bool walkContactBook(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
     tour.shoot(delegate->window(), "家园联系册：老师的记录和评论");
     returnToTabRoot(delegate);
 
-    auto mailbox = pushFromMineTab<PostListViewController>(delegate, kScreenPostList);
+    auto mailbox = pushFromMineTab<PostListViewController>(delegate, kScreenMailbox);
     if (!mailbox)
         return stopped("the mailbox did not open");
     Tour::waitFor([&] { return !mailbox->refreshHeader()->isRefreshing() && !mailbox->sourceArray().empty(); });

@@ -16,6 +16,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScreenKeys.h"
 #include "shell/TabBarViewController.h"
 
 #include <cstdio>
@@ -34,11 +35,11 @@ std::shared_ptr<platform::ui::NavigationController> mineStack(const std::shared_
 }
 
 // What the mine tab's entry does: the named screen pushed onto its stack.
-std::shared_ptr<platform::ui::ViewController> openFromMine(const std::shared_ptr<AppDelegate>& delegate, const char* name)
+std::shared_ptr<platform::ui::ViewController> openFromMine(const std::shared_ptr<AppDelegate>& delegate, platform::ui::ScreenKey key)
 {
     selectTab(delegate, 3);
     auto stack = mineStack(delegate);
-    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name);
+    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key);
     if (!stack || !screen)
         return nullptr;
     stack->pushViewController(screen, true);
@@ -65,7 +66,7 @@ bool walkDevices(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 {
     auto window = delegate->window();
     auto home = std::dynamic_pointer_cast<EquipmentBrandHomeViewController>(
-        openFromMine(delegate, "EquipmentBrandHomeViewController"));
+        openFromMine(delegate, kScreenEquipmentHome));
     if (!home)
         return stop("the devices home did not open");
     if (auto brand = std::dynamic_pointer_cast<EquipmentBrandViewController>(home->equipmentBrandVC()))
@@ -106,7 +107,7 @@ bool walkDevices(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 
     returnToTabRoot(delegate);
     auto cameras = std::dynamic_pointer_cast<VideoControlListTableViewController>(
-        openFromMine(delegate, "VideoControlListTableViewController"));
+        openFromMine(delegate, kScreenVideoList));
     if (!cameras || !Tour::waitFor([&] { return !cameras->listArr().empty(); }))
         return stop("the camera list stayed empty");
     Tour::settle();

@@ -14,6 +14,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScreenKeys.h"
 #include "shell/TabBarViewController.h"
 #include "ui/ImageNamed.h"
 
@@ -82,7 +83,7 @@ bool walkFamilyActivities(const std::shared_ptr<AppDelegate>& delegate, Tour& to
 {
     selectTab(delegate, kTourMineTab);
     auto stack = selectedNavigation(delegate);
-    auto list = platform::ui::ScreenRegistry::shared().instantiateInitial<FamilyActiveTableViewController>(kScreenFamilyActiveList);
+    auto list = platform::ui::ScreenRegistry::shared().instantiateInitial<FamilyActiveTableViewController>(kScreenFamilyActive);
     if (!stack || !list) {
         std::fprintf(stderr, "no family-activity list to open from the mine tab\n");
         return false;

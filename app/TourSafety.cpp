@@ -2,12 +2,14 @@
 
 #include "app/Tour.h"
 #include "app/TourChapters.h"
+#include "core/Keys.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
+#include "shell/ScreenKeys.h"
 #include "shell/TabBarViewController.h"
 
 #include <algorithm>
@@ -19,8 +21,6 @@ namespace {
 
 using platform::testing::ScreenTester;
 
-constexpr const char* kBusScreen = "SafetySbusViewController";
-constexpr const char* kHealthScreen = "TemperatureController";
 constexpr const char* kBusTitle = "安全校车";
 constexpr const char* kConfirmHome = "确认到家";
 constexpr const char* kBackToToday = "回到今天";
@@ -28,14 +28,14 @@ constexpr const char* kBoarded = "上车时间：07:32";
 constexpr const char* kFeverDays = "发热 8天";
 
 // As the mine tab does it: the screen by its registered name, pushed onto the tab's stack.
-bool openFromMineTab(const std::shared_ptr<AppDelegate>& delegate, const char* name, const char* title)
+bool openFromMineTab(const std::shared_ptr<AppDelegate>& delegate, platform::ui::ScreenKey key, const char* title)
 {
     selectTab(delegate, kTourMineTab);
     auto tabs = std::dynamic_pointer_cast<TabBarViewController>(delegate->window()->rootViewController());
     auto navigation = tabs ? std::dynamic_pointer_cast<platform::ui::NavigationController>(tabs->selectedViewController()) : nullptr;
-    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name);
+    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key);
     if (!navigation || !screen) {
-        std::fprintf(stderr, "%s cannot be opened from the mine tab\n", name);
+        std::fprintf(stderr, "%s cannot be opened from the mine tab\n", key.name());
         return false;
     }
     if (title)
@@ -61,7 +61,7 @@ bool tapCalendarItem(const std::shared_ptr<AppDelegate>& delegate)
 
 bool walkBus(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 {
-    if (!openFromMineTab(delegate, kBusScreen, kBusTitle))
+    if (!openFromMineTab(delegate, kStoryboardSafetyBus, kBusTitle))
         return false;
     ScreenTester t{delegate->window()};
     if (!Tour::waitFor([&] { return t.shows(kBoarded); }))
@@ -112,7 +112,7 @@ bool walkBus(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 
 bool walkHealth(const std::shared_ptr<AppDelegate>& delegate, Tour& tour)
 {
-    if (!openFromMineTab(delegate, kHealthScreen, nullptr))
+    if (!openFromMineTab(delegate, kScreenTemperature, nullptr))
         return false;
     ScreenTester t{delegate->window()};
     if (!Tour::waitFor([&] { return t.shows(kFeverDays); }))

@@ -3,7 +3,7 @@
 #include "classcircle/FirstViewController.h"
 #include "classcircle/PublishActivityViewController.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 

@@ -188,7 +188,7 @@ void ClassNewsBusiness::sendClassNewsWithInterface(SendClassNewsInterface post, 
 
 void ClassNewsBusiness::sendNewPostInBackground(const SendClassNewsInterface& post)
 {
-    platform::dispatch::globalQueue().async([post] {
+    RequestMethod::uploadOffMain([post] {
         const auto createTime = post.creat_at;
         sendClassNewsWithInterface(post,
             [createTime](const SendClassNewsModel& reply) {

@@ -443,7 +443,7 @@ void PublishActivityViewController::prepareFiles(std::weak_ptr<ViewController> w
                                                  std::shared_ptr<platform::dispatch::ConfirmedWork> confirmed)
 {
     const std::string createTime = *post.creat_at;
-    platform::ui::ImageDecodeQueue::perform<PreparedPhotos>(
+    platform::dispatch::workThenReply<PreparedPhotos>(platform::ui::ImageDecodeQueue::shared(),
         [createTime, photos = std::move(photos), now, confirmed] {
             PreparedPhotos prepared;
             prepared.images = prepareImageEntries(createTime, photos, prepared.why, now);

@@ -13,6 +13,9 @@ set(VQ_TEST_SHARDS_platform 14)
 
 # Helpers shared by every test program (fixtures, the in-process stand-in server, ...).
 file(GLOB_RECURSE support_sources CONFIGURE_DEPENDS ${CMAKE_SOURCE_DIR}/tests/support/*.cpp)
+# The layers' hooks as the client installs them at launch: a test that launches the client's
+# delegate installs the same ones.
+list(APPEND support_sources ${CMAKE_SOURCE_DIR}/app/LayerHooks.cpp)
 if(support_sources)
   add_library(vq_test_support STATIC ${support_sources})
   target_link_libraries(vq_test_support PUBLIC ${VQ_ALL_LAYERS} vq_server_lib GTest::gmock)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 // Names the core shares with the rest of the client: user-defaults keys, notification names,
 // file and folder names. One constant per line, grouped by kind.
 
@@ -33,8 +35,8 @@ inline constexpr const char* kNotificationTabBarRemoveSys = "KEYTABBARREMOVESYS"
 inline constexpr const char* kNotificationTabBarHidden = "KEYTABBARHIDDEN";
 
 // Storyboard names of screens that later layers build
-inline constexpr const char* kStoryboardLogin = "LoginViewController";
-inline constexpr const char* kStoryboardSafetyBus = "SafetySbusViewController";
+inline constexpr platform::ui::ScreenKey kStoryboardLogin{"LoginViewController"};
+inline constexpr platform::ui::ScreenKey kStoryboardSafetyBus{"SafetySbusViewController"};
 
 // The link that forces a new login after a class change
 inline constexpr const char* kClassChangeURL = "vuzezevuro://common.classchange";

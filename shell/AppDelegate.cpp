@@ -4,8 +4,7 @@
 #include "core/session/ReloginNotice.h"
 #include "shell/ChooseViewController.h"
 #include "shell/OutsideServices.h"
-#include "shell/ShellSteps.h"
-#include "shell/StartupHooks.h"
+#include "shell/ServerReachability.h"
 #include "core/config/ClientSettings.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/VersionCheck.h"
@@ -85,7 +84,6 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::didFinishLaunching()
 {
-    installShellSteps();
     platform::HttpClient::setReplyLimits(ClientSettings::shared().replyLimits());
     // No screen shows yet: a bus screen the last session ended on must not keep bus pushes from
     // opening it.
@@ -93,7 +91,7 @@ bool AppDelegate::didFinishLaunching()
     m_window = platform::ui::Window::make();
     m_window->setBackgroundColor(platform::Color::white());
     m_window->makeKeyAndVisible();
-    installStartupHooks();
+    watchServerReachability();
     ChooseViewController::transferViewController();
     registerRemoteNotification();
     registerAPPCycleNotification();
@@ -202,7 +200,6 @@ void AppDelegate::registerAPPCycleNotification()
 
 void AppDelegate::updateVersion()
 {
-    VersionCheck::setURLOpener([](const std::string& address) { OutsideServices::shared().urlOpener().open(address); });
     m_versionCheck = VersionCheck::make();
     m_versionCheck->updateVersion();
 }

@@ -5,7 +5,7 @@
 
 namespace vq {
 
-PlaceholderLoginViewController::PlaceholderLoginViewController() : PlaceholderViewController(kStoryboardLogin) {}
+PlaceholderLoginViewController::PlaceholderLoginViewController() : PlaceholderViewController(kStoryboardLogin.name()) {}
 
 PlaceholderLoginViewController::~PlaceholderLoginViewController()
 {

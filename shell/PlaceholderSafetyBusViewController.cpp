@@ -4,7 +4,7 @@
 
 namespace vq {
 
-PlaceholderSafetyBusViewController::PlaceholderSafetyBusViewController() : PlaceholderViewController(kStoryboardSafetyBus) {}
+PlaceholderSafetyBusViewController::PlaceholderSafetyBusViewController() : PlaceholderViewController(kStoryboardSafetyBus.name()) {}
 
 std::shared_ptr<PlaceholderSafetyBusViewController> PlaceholderSafetyBusViewController::make()
 {

@@ -1,10 +1,10 @@
 #include "shell/PublishPlaceholderViewController.h"
 
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 
-PublishPlaceholderViewController::PublishPlaceholderViewController() : PlaceholderViewController(kScreenPublish) {}
+PublishPlaceholderViewController::PublishPlaceholderViewController() : PlaceholderViewController(kScreenPublish.name()) {}
 
 std::shared_ptr<PublishPlaceholderViewController> PublishPlaceholderViewController::make()
 {

@@ -4,23 +4,22 @@
 #include "shell/ArticlePlaceholderViewController.h"
 #include "shell/PlaceholderViewController.h"
 #include "shell/PublishPlaceholderViewController.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 
 void registerShellPlaceholders()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    for (const char* name : {kScreenClassCircle, kScreenContacts, kScreenDiscover, kScreenMine, kScreenAttendance,
+    for (const platform::ui::ScreenKey key : {kScreenClassCircle, kScreenContacts, kScreenDiscover, kScreenMine, kScreenAttendance,
              kScreenFamilyActive, kScreenHomeContact, kScreenEquipmentHome, kScreenVideoList, kScreenMailbox,
              kScreenTemperature, kScreenCollection}) {
-        if (registry.hasStoryboard(name))
+        if (registry.hasStoryboard(key))
             continue;
-        const std::string screen = name;
-        registry.registerStoryboard(screen, [screen] { return PlaceholderViewController::make(screen); });
+        registry.registerStoryboard(key, [key] { return PlaceholderViewController::make(key.name()); });
     }
     if (!registry.hasStoryboard(kScreenDiscoverDetail))
-        registry.registerStoryboard(kScreenDiscoverDetail, [] { return ArticlePlaceholderViewController::make(kScreenDiscoverDetail); });
+        registry.registerStoryboard(kScreenDiscoverDetail, [] { return ArticlePlaceholderViewController::make(kScreenDiscoverDetail.name()); });
     if (!registry.hasStoryboard(kScreenPublish))
         registry.registerStoryboard(kScreenPublish, [] { return PublishPlaceholderViewController::make(); });
 }

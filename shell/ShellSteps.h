@@ -2,8 +2,9 @@
 
 namespace vq {
 
-// Steps the core services start but the layers above carry out: the after-login sync's requests
-// and the strategy rule's page. Installed at start-up, before the first screen.
+// Steps the core services start but the shell carries out: the after-login sync's requests, the
+// strategy rule's page and the version check's opening of an install address. Installed once at
+// launch, with the other layers' steps (app/LayerHooks.cpp).
 void installShellSteps();
 
 }

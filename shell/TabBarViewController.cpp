@@ -13,7 +13,7 @@
 #include "shell/PlaceholderViewController.h"
 #include "shell/PublishPage.h"
 #include "shell/RefreshablePage.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 #include "shell/TabJumpNotice.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
@@ -53,11 +53,11 @@ std::shared_ptr<platform::PhotoLibrary> makePhotoLibrary()
     return AlbumPicker::library();
 }
 
-std::shared_ptr<ViewController> screenNamed(const std::string& name)
+std::shared_ptr<ViewController> screenNamed(platform::ui::ScreenKey key)
 {
-    if (auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name))
+    if (auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key))
         return screen;
-    return PlaceholderViewController::make(name);
+    return PlaceholderViewController::make(key.name());
 }
 
 }

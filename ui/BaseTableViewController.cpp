@@ -124,9 +124,11 @@ void BaseTableViewController::didSelectRowAtIndexPath(TableView&, IndexPath path
     if (!item)
         return;
     if (const auto& dest = item->destClass()) {
-        auto screen = item->classType() == 0
-            ? (dest->make ? dest->make() : nullptr)
-            : platform::ui::ScreenRegistry::shared().instantiateInitialViewController(dest->name);
+        std::shared_ptr<platform::ui::ViewController> screen;
+        if (item->classType() == 0)
+            screen = dest->make ? dest->make() : nullptr;
+        else if (dest->storyboard)
+            screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(*dest->storyboard);
         auto navigation = navigationController();
         if (screen && navigation) {
             screen->setTitle(item->title().value_or(""));

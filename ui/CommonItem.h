@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -17,9 +19,9 @@ class CommonItem {
 public:
     using Operation = std::function<void()>;
     // The screen a tap pushes: made by `make` (classType 0) or, for any other classType, the
-    // initial screen of the storyboard called `name`.
+    // initial screen of the storyboard `storyboard`.
     struct DestClass {
-        std::string name;
+        std::optional<platform::ui::ScreenKey> storyboard;
         std::function<std::shared_ptr<platform::ui::ViewController>()> make;
     };
 

@@ -106,18 +106,22 @@ void QXPhotoToolbar::saveImage()
     auto image = photo->image() ? photo->image() : photo->thumbnailImage();
     // The save is the parent's: it ends and tells how it went also when the browser has closed.
     std::weak_ptr<QXPhotoToolbar> weak = std::static_pointer_cast<QXPhotoToolbar>(shared_from_this());
-    platform::dispatch::globalQueue().async([weak, photo, image = std::move(image)] {
-        if (photo->imageMd5())
-            QXPhotoSaveReport::report(*photo->imageMd5());
-        if (!image)
-            return;
-        SavedPhotosAlbum::writeImage(image, [weak](bool saved) {
+    platform::dispatch::workThenReply<std::optional<bool>>(platform::dispatch::globalQueue(),
+        [photo, image = std::move(image)]() -> std::optional<bool> {
+            if (photo->imageMd5())
+                QXPhotoSaveReport::report(*photo->imageMd5());
+            if (!image)
+                return std::nullopt;
+            return SavedPhotosAlbum::writeImage(image);
+        },
+        [weak](std::optional<bool> saved) {
+            if (!saved)
+                return;
             if (const auto self = weak.lock())
-                self->imageDidFinishSaving(saved);
+                self->imageDidFinishSaving(*saved);
             else
-                showSaveOutcome(saved);
+                showSaveOutcome(*saved);
         });
-    });
 }
 
 void QXPhotoToolbar::imageDidFinishSaving(bool saved)

@@ -1,6 +1,5 @@
 #include "ui/SavedPhotosAlbum.h"
 
-#include "platform/foundation/Dispatch.h"
 
 #include <mutex>
 
@@ -34,13 +33,9 @@ std::shared_ptr<platform::PhotoLibrary> SavedPhotosAlbum::library()
     return chosenLibrary() ? chosenLibrary() : std::make_shared<platform::PhotoLibrary>();
 }
 
-void SavedPhotosAlbum::writeImage(std::shared_ptr<const platform::Image> image, Completion completion)
+bool SavedPhotosAlbum::writeImage(const std::shared_ptr<const platform::Image>& image)
 {
-    const bool saved = image && library()->save(*image).has_value();
-    platform::dispatch::mainQueue().async([saved, completion = std::move(completion)] {
-        if (completion)
-            completion(saved);
-    });
+    return image && library()->save(*image).has_value();
 }
 
 }

@@ -3,18 +3,15 @@
 #include "platform/devices/PhotoLibrary.h"
 #include "platform/graphics/Image.h"
 
-#include <functional>
 #include <memory>
 
 namespace vq {
 
-// The device's saved-photos album: writes an image on the calling thread and reports the outcome
-// on the main thread.
+// The device's saved-photos album.
 class SavedPhotosAlbum {
 public:
-    using Completion = std::function<void(bool saved)>;
-
-    static void writeImage(std::shared_ptr<const platform::Image> image, Completion completion);
+    // Writes an image on the calling thread (a worker: it encodes and writes a file); true when saved.
+    static bool writeImage(const std::shared_ptr<const platform::Image>& image);
 
     // The library written to; without one, the album of the current sandbox.
     static void setLibrary(std::shared_ptr<platform::PhotoLibrary> library);

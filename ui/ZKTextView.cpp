@@ -307,44 +307,58 @@ float heightOf(const ZKTextView::Typeset& typeset)
 
 void layOutMoreAhead(std::shared_ptr<AheadJob> job);
 
-// On the worker: lays out the job's next lines and hands them to the main thread.
-void layOutNextLines(std::shared_ptr<AheadJob> job)
+// Lines laid out on the worker, on their way to the main thread.
+struct AheadLines {
+    std::shared_ptr<AheadJob> job;
+    std::shared_ptr<const ZKTextView::Typeset> lines;
+    bool whole = false;
+};
+
+// On the worker: lays out the job's next lines.
+AheadLines layOutNextLines(std::shared_ptr<AheadJob> job)
 {
     const bool whole = job->typesetter.layOutThrough(job->nextHandover);
     std::shared_ptr<const ZKTextView::Typeset> lines = whole ? job->typesetter.finish() : job->typesetter.snapshot();
     job->nextHandover *= 2;
-    platform::dispatch::mainQueue().async([job = std::move(job), lines = std::move(lines), whole]() mutable {
-        auto& layouts = aheadLayouts();
-        const auto found = layouts.find(job->key);
-        if (found == layouts.end())
-            return;
-        const auto ahead = found->second;
-        ahead->shown = lines;
-        if (whole) {
-            layouts.erase(found);
-            typesets().insert(job->key, lines);
-        } else {
-            // The next lines are laid out once these are shown: each handover is a turn of its own.
-            layOutMoreAhead(std::move(job));
-        }
-        const float height = heightOf(*lines);
-        for (const auto& more : std::vector(ahead->waiting))
-            (*more)(height, whole);
-    });
+    return {std::move(job), std::move(lines), whole};
+}
+
+// On the main thread: shows the lines to the views waiting for them.
+void showAheadLines(AheadLines ahead)
+{
+    auto& layouts = aheadLayouts();
+    const auto found = layouts.find(ahead.job->key);
+    if (found == layouts.end())
+        return;
+    const auto entry = found->second;
+    entry->shown = ahead.lines;
+    if (ahead.whole) {
+        layouts.erase(found);
+        typesets().insert(ahead.job->key, ahead.lines);
+    } else {
+        // The next lines are laid out once these are shown: each handover is a turn of its own.
+        layOutMoreAhead(std::move(ahead.job));
+    }
+    const float height = heightOf(*ahead.lines);
+    for (const auto& more : std::vector(entry->waiting))
+        (*more)(height, ahead.whole);
 }
 
 void layOutMoreAhead(std::shared_ptr<AheadJob> job)
 {
-    ZKTextView::aheadQueue().async([job = std::move(job)]() mutable { layOutNextLines(std::move(job)); });
+    platform::dispatch::workThenReply<AheadLines>(ZKTextView::aheadQueue(),
+        [job = std::move(job)]() mutable { return layOutNextLines(std::move(job)); }, showAheadLines);
 }
 
 // Starts laying `text` out ahead. The job is made on the worker: reading a long text for where it
 // may be cut is work of its own, not the tap's.
 void startLayingOutAhead(Text text, std::vector<ZKTextView::EmotionRun> emotions, TypesetKey key)
 {
-    ZKTextView::aheadQueue().async([text = std::move(text), emotions = std::move(emotions), key = std::move(key)]() mutable {
-        layOutNextLines(std::make_shared<AheadJob>(std::move(text), std::move(emotions), std::move(key)));
-    });
+    platform::dispatch::workThenReply<AheadLines>(ZKTextView::aheadQueue(),
+        [text = std::move(text), emotions = std::move(emotions), key = std::move(key)]() mutable {
+            return layOutNextLines(std::make_shared<AheadJob>(std::move(text), std::move(emotions), std::move(key)));
+        },
+        showAheadLines);
 }
 
 // A folded post shows its first lines only: they come from laying out a beginning of the text

@@ -8,7 +8,7 @@ namespace vq {
 
 void registerBusScreens()
 {
-    platform::ui::ScreenRegistry::shared().registerStoryboard(kScreenSafetySbus, [] { return SafetySbusViewController::make(); });
+    platform::ui::ScreenRegistry::shared().registerStoryboard(kStoryboardSafetyBus, [] { return SafetySbusViewController::make(); });
 }
 
 }

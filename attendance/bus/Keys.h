@@ -7,7 +7,6 @@
 namespace vq {
 
 // Screens
-inline constexpr const char* kScreenSafetySbus = "SafetySbusViewController";
 inline constexpr const char* kNibAttendanceBusCell = "AttendanceBusTableViewCell";
 inline constexpr const char* kNibPretermitCell = "PretermitTableViewCell";
 

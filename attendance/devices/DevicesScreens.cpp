@@ -9,13 +9,14 @@
 #include "attendance/devices/WatchingBindingErrorViewController.h"
 #include "attendance/devices/WatchingBingingQRViewController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 
 void registerDeviceScreens()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    registry.registerStoryboard(kScreenEquipmentBrandHome, [] { return EquipmentBrandHomeViewController::make(); });
+    registry.registerStoryboard(kScreenEquipmentHome, [] { return EquipmentBrandHomeViewController::make(); });
     registry.registerStoryboard(kScreenMyEquipmentTable, [] { return MyEquipmentTableViewController::make(); });
     registry.registerStoryboard(kScreenWatchBinding, [] { return WatchBindingViewController::make(); });
     registry.registerController(kScreenWatchBinding, kScreenWatchBindingQR, [] { return WatchingBingingQRViewController::make(); });

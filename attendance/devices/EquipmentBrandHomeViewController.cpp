@@ -5,6 +5,7 @@
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/ArticlePage.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 #include "ui/TopBars.h"
 
 namespace vq {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/Keys.h"
+#include "platform/ui/ScreenKey.h"
 
 // Names and texts of the smart-device screens: screen names, titles, page names, messages,
 // colours.
@@ -8,13 +9,12 @@
 namespace vq {
 
 // Screens reached by name
-inline constexpr const char* kScreenEquipmentBrandHome = "EquipmentBrandHomeViewController";
-inline constexpr const char* kScreenEquipmentBrand = "EquipmentBrandViewController";
-inline constexpr const char* kScreenMyEquipmentTable = "MyEquipmentTableViewController";
-inline constexpr const char* kScreenWatchBinding = "WatchBindingViewController";
-inline constexpr const char* kScreenWatchBindingQR = "WatchingBingingQRViewController";
-inline constexpr const char* kScreenWatchBindingError = "WatchingBindingErrorViewController";
-inline constexpr const char* kScreenEquipmentBindingSuccess = "EquipmentBindingSuccessViewController";
+inline constexpr platform::ui::ScreenKey kScreenEquipmentBrand{"EquipmentBrandViewController"};
+inline constexpr platform::ui::ScreenKey kScreenMyEquipmentTable{"MyEquipmentTableViewController"};
+inline constexpr platform::ui::ScreenKey kScreenWatchBinding{"WatchBindingViewController"};
+inline constexpr platform::ui::ScreenKey kScreenWatchBindingQR{"WatchingBingingQRViewController"};
+inline constexpr platform::ui::ScreenKey kScreenWatchBindingError{"WatchingBindingErrorViewController"};
+inline constexpr platform::ui::ScreenKey kScreenEquipmentBindingSuccess{"EquipmentBindingSuccessViewController"};
 inline constexpr const char* kSegueBindingError = "bindingError";
 
 // Device types (integer values of the `type` texts)

@@ -3,6 +3,7 @@
 #include "attendance/health/Keys.h"
 #include "attendance/health/TemperatureController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 

@@ -4,8 +4,6 @@
 
 namespace vq {
 
-inline constexpr const char* kScreenTemperature = "TemperatureController";
-
 // Texts
 inline constexpr const char* kTextHealthTitle = "健康";
 inline constexpr const char* kTextTodayTemperatureFormat = "%@ 今日体温";

@@ -5,13 +5,14 @@
 #include "attendance/records/CaleadarViewController.h"
 #include "attendance/records/Keys.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 
 void registerAttendanceCalendarScreens()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    registry.registerStoryboard(kAttScreenCaleadar, [] { return CaleadarViewController::make(); });
+    registry.registerStoryboard(kScreenAttendance, [] { return CaleadarViewController::make(); });
     registry.registerStoryboard(kAttScreenAskLeave, [] { return AskLeaveViewController::make(); });
     registry.registerStoryboard(kAttScreenAttendanceImage, [] { return AttendanceImageViewController::make(); });
 }

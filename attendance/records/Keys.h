@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 // Names and texts of the attendance screens and their caches.
 
 namespace vq {
@@ -35,9 +37,8 @@ inline constexpr const char* kAttPlanRest = "1";
 inline constexpr const char* kAttPlanRestToo = "2";
 
 // Screen names.
-inline constexpr const char* kAttScreenCaleadar = "CaleadarViewController";
-inline constexpr const char* kAttScreenAskLeave = "AskLeaveViewController";
-inline constexpr const char* kAttScreenAttendanceImage = "AttendanceImageViewController";
+inline constexpr platform::ui::ScreenKey kAttScreenAskLeave{"AskLeaveViewController"};
+inline constexpr platform::ui::ScreenKey kAttScreenAttendanceImage{"AttendanceImageViewController"};
 inline constexpr const char* kAttPageCaleadar = "考勤页";
 inline constexpr const char* kAttPageAskLeave = "考勤阶段请假页";
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 // Names and texts of the video-monitoring screens.
 
 namespace vq {
 
-inline constexpr const char* kScreenVideoControlList = "VideoControlListTableViewController";
-inline constexpr const char* kScreenVideoPlay = "VideoPlayViewController";
+inline constexpr platform::ui::ScreenKey kScreenVideoPlay{"VideoPlayViewController"};
 inline constexpr const char* kNibVideoControlListCell = "VideoControlListTableViewCell";
 
 inline constexpr const char* kTitleVideoList = "视频监控";

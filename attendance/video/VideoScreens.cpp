@@ -5,13 +5,14 @@
 #include "attendance/video/VideoControlListTableViewController.h"
 #include "attendance/video/VideoPlayViewController.h"
 #include "platform/ui/ScreenRegistry.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 
 void registerVideoScreens()
 {
     auto& registry = platform::ui::ScreenRegistry::shared();
-    registry.registerStoryboard(kScreenVideoControlList, [] { return VideoControlListTableViewController::make(); });
+    registry.registerStoryboard(kScreenVideoList, [] { return VideoControlListTableViewController::make(); });
     registry.registerStoryboard(kScreenVideoPlay, [] { return VideoPlayViewController::make(); });
     registry.registerNib(kNibVideoControlListCell, [] { return std::make_shared<VideoControlListTableViewCell>(); });
 }

@@ -8,6 +8,7 @@
 #include "core/Keys.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
+#include "core/net/RequestMethod.h"
 #include "core/util/Helpers.h"
 #include "core/util/UIHelpers.h"
 #include "platform/devices/PhotoPickerController.h"
@@ -247,7 +248,7 @@ void HomeworkHandIn::prepareImageRecords(const std::vector<PublishMedia>& items,
 {
     if (!everyPhotoThere(items, screen))
         return;
-    platform::ui::ImageDecodeQueue::perform<std::vector<FamilyActivePublishInterfaceImageModel>>(
+    platform::dispatch::workThenReply<std::vector<FamilyActivePublishInterfaceImageModel>>(platform::ui::ImageDecodeQueue::shared(),
         [items, defaults = PhotoRecordDefaults::at(platform::Date::now())] { return handInRecords(items, defaults); },
         std::move(prepared));
 }
@@ -287,11 +288,9 @@ void HomeworkHandIn::sendKeeping(FamilyActivePublishInterface interface, std::op
             UnsentHandIns::forget(*kept);
         turnHandInOverlay(hud, 1, kTextSubmitFailed);
     };
-    platform::dispatch::globalQueue().async(
+    RequestMethod::uploadOffMain(
         [interface = std::move(interface), success = std::move(success), failure = std::move(failure)]() mutable {
             FamilyActiveBussiness::sendFamilyActiveListToServerWithInterface(std::move(interface), success, failure);
-            // The callbacks hold the overlay and the screen's steps: they are let go on the main loop.
-            platform::dispatch::mainQueue().async([success = std::move(success), failure = std::move(failure)] {});
         });
 }
 
@@ -410,7 +409,7 @@ void HomeworkHandIn::sendKept(std::string key, FamilyActivePublishInterface inte
         showHandInDeletedPhotoAlert(screen);
         return;
     }
-    platform::ui::ImageDecodeQueue::perform<std::vector<FamilyActivePublishInterfaceImageModel>>(
+    platform::dispatch::workThenReply<std::vector<FamilyActivePublishInterfaceImageModel>>(platform::ui::ImageDecodeQueue::shared(),
         [items = std::move(items), defaults = PhotoRecordDefaults::at(platform::Date::now())] { return handInRecords(items, defaults); },
         [key = std::move(key), interface = std::move(interface)](std::vector<FamilyActivePublishInterfaceImageModel> images) mutable {
             interface.images = std::move(images);

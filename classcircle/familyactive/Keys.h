@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
 #include "ui/TopBars.h"
 
 // Names and texts of the family activities: the table, the screens, reuse identifiers, images
@@ -10,8 +11,7 @@
 namespace vq {
 
 // Screens reached by name (the mine tab, the class-circle cells).
-inline constexpr const char* kScreenFamilyActiveList = "FamilyActiveTableViewController";
-inline constexpr const char* kScreenFamilyActiveDetail = "FamilyActiveDetailTableViewController";
+inline constexpr platform::ui::ScreenKey kScreenFamilyActiveDetail{"FamilyActiveDetailTableViewController"};
 
 // Entry types, compared by integer value.
 inline constexpr int kFamilyActiveTypeActivity = 1;

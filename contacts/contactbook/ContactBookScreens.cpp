@@ -8,7 +8,7 @@
 #include "contacts/mailbox/PublishPostBoxViewController.h"
 #include "contacts/teachers/MessageTableViewController.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 
@@ -17,7 +17,7 @@ void registerContactBookScreens()
     auto& registry = platform::ui::ScreenRegistry::shared();
     registry.registerStoryboard(kScreenContacts, [] { return MessageTableViewController::make(); });
     registry.registerStoryboard(kScreenHomeContact, [] { return HomeContactViewController::make(); });
-    registry.registerStoryboard(kScreenPostList, [] { return PostListViewController::make(); });
+    registry.registerStoryboard(kScreenMailbox, [] { return PostListViewController::make(); });
     registry.registerStoryboard(kStoryboardPublishPostBox, [] { return PublishPostBoxViewController::make(); });
     registry.registerNib(kNibHeadDateView, [] { return HeadDateView::makeHeadDateView(); });
     registry.registerNib(kNibTagView, [] { return TagView::tagView(); });

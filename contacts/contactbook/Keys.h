@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/Keys.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 // Names of the contact book and of the teacher records it shares with the contacts tab:
 // user-defaults keys and the screen's texts (the tables' names are the store's, core/store/StoreKeys.h).

@@ -1,13 +1,14 @@
 #pragma once
 
-#include "shell/ShellScreenNames.h"
+#include "platform/ui/ScreenKey.h"
+#include "shell/ScreenKeys.h"
 
 // Names and texts of the discover tab, its article pages and the collections list.
 
 namespace vq {
 
 // Screens, by the names others open them with
-inline constexpr const char* kScreenConllectionDetail = "ConllectionDetailViewController";
+inline constexpr platform::ui::ScreenKey kScreenConllectionDetail{"ConllectionDetailViewController"};
 
 // The collect request's type for a web page
 inline constexpr const char* kCollectTypeWebPage = "4";

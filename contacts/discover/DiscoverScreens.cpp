@@ -6,7 +6,7 @@
 #include "contacts/discover/DiscoverKeys.h"
 #include "contacts/discover/DiscoverViewController.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "shell/ShellScreenNames.h"
+#include "shell/ScreenKeys.h"
 
 namespace vq {
 

@@ -1,11 +1,12 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 // Names and texts of the principal's mailbox.
 
 namespace vq {
 
-inline constexpr const char* kScreenPostList = "PostListViewController";
-inline constexpr const char* kStoryboardPublishPostBox = "PublishPostBoxViewController";
+inline constexpr platform::ui::ScreenKey kStoryboardPublishPostBox{"PublishPostBoxViewController"};
 inline constexpr const char* kCellPostList = "PostListTableViewCell";
 
 inline constexpr const char* kMailboxTitle = "园长信箱";

@@ -181,13 +181,10 @@ void RequestMethod::handleReply(std::string body, Success success, Failure failu
         finishReply(readReply(body), success, failure);
         return;
     }
-    // The callbacks move on with the result, so what they hold is let go on the main thread.
-    platform::dispatch::globalQueue().async(
-        [body = std::move(body), success = std::move(success), failure = std::move(failure)]() mutable {
-            platform::dispatch::mainQueue().async([read = std::make_shared<ReadReply>(readReply(body)),
-                                                     success = std::move(success), failure = std::move(failure)] {
-                finishReply(std::move(*read), success, failure);
-            });
+    platform::dispatch::workThenReply<ReadReply>(platform::dispatch::globalQueue(),
+        [body = std::move(body)] { return readReply(body); },
+        [success = std::move(success), failure = std::move(failure)](ReadReply read) {
+            finishReply(std::move(read), success, failure);
         });
 }
 

@@ -53,6 +53,10 @@ public:
     using UploadElement = std::variant<Image, std::string>;
     using UploadListSuccess = std::function<void(const std::vector<std::string>& imageIds)>;
 
+    // Runs a road that uploads (a post's, a hand-in's, an avatar's) on the global queue, where it
+    // may block; its callbacks run on the main loop as the uploads' do, and the road, with what it
+    // holds (an overlay, a screen's steps), comes back to be let go there too.
+    static void uploadOffMain(std::function<void()> road);
     static void imageUpload(const Image& image, ImageSuccess success, ImageFailure failure);
     static void imageUploadWithArray(const std::vector<UploadElement>& images, UploadListSuccess success, Failure failure);
     static std::vector<UploadElement> surplusImageArray(const std::vector<UploadElement>& images, std::size_t fromIndex);

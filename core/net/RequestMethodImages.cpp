@@ -89,6 +89,17 @@ platform::HttpError missingImageIdError()
 
 }
 
+void RequestMethod::uploadOffMain(std::function<void()> road)
+{
+    using Road = std::function<void()>;
+    platform::dispatch::workThenReply<Road>(platform::dispatch::globalQueue(),
+        [road = std::move(road)]() mutable {
+            road();
+            return std::move(road);
+        },
+        [](Road) {});
+}
+
 void RequestMethod::imageUpload(const Image& image, ImageSuccess success, ImageFailure failure)
 {
     std::string jpeg;

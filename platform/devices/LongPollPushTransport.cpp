@@ -304,24 +304,23 @@ void LongPollPushTransport::readAnswer(std::string body)
     m_takingAnswer = true;
     std::weak_ptr<LongPollPushTransport> weak = weak_from_this();
     const std::uint64_t generation = m_generation;
-    dispatch::globalQueue().async([weak, generation, body = std::move(body)]() mutable {
-        auto answer = std::make_shared<ReadAnswer>(readAnswerBody(std::move(body)));
-        RunLoop::main().post([weak, generation, answer] {
+    dispatch::workThenReply<ReadAnswer>(dispatch::globalQueue(), weak,
+        [body = std::move(body)]() mutable { return readAnswerBody(std::move(body)); },
+        [weak, generation](ReadAnswer answer) {
             auto self = weak.lock();
             if (!self || self->m_generation != generation || !self->m_takingAnswer)
                 return;
-            if (!answer->wellFormed) {
+            if (!answer.wellFormed) {
                 self->m_takingAnswer = false;
-                return self->failed("malformed answer (" + std::to_string(answer->bytes) + " bytes)");
+                return self->failed("malformed answer (" + std::to_string(answer.bytes) + " bytes)");
             }
-            for (const auto& why : answer->dropped)
+            for (const auto& why : answer.dropped)
                 Log::write("push: dropped a malformed payload (" + why + ")");
-            if (answer->pastLimit > 0)
-                Log::write("push: dropped " + std::to_string(answer->pastLimit) + " payloads past the "
+            if (answer.pastLimit > 0)
+                Log::write("push: dropped " + std::to_string(answer.pastLimit) + " payloads past the "
                     + std::to_string(kMaxPayloadsPerAnswer) + " one answer may hand over");
-            self->handOver(std::move(answer->payloads));
+            self->handOver(std::move(answer.payloads));
         });
-    });
 }
 
 void LongPollPushTransport::handOver(std::vector<std::string> payloads)

@@ -107,15 +107,18 @@ std::shared_ptr<const Image> PhotoThumbnails::make(const fs::path& file, Size si
 
 void PhotoThumbnails::request(const fs::path& file, Size size, double scale, Delivery done, std::function<bool()> wanted)
 {
-    dispatch::globalQueue().async([file, size, scale, done = std::move(done), wanted = std::move(wanted)] {
-        if (wanted && !wanted())
-            return;
-        auto thumbnail = make(file, size, scale);
-        dispatch::mainQueue().async([thumbnail, done] {
-            if (done)
-                done(thumbnail);
+    // A thumbnail no longer wanted by the time a worker takes it is neither made nor handed back.
+    using Made = std::optional<std::shared_ptr<const Image>>;
+    dispatch::workThenReply<Made>(dispatch::globalQueue(),
+        [file, size, scale, wanted = std::move(wanted)]() -> Made {
+            if (wanted && !wanted())
+                return std::nullopt;
+            return make(file, size, scale);
+        },
+        [done = std::move(done)](Made thumbnail) {
+            if (thumbnail && done)
+                done(*thumbnail);
         });
-    });
 }
 
 void PhotoThumbnails::clear()

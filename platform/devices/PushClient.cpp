@@ -1,5 +1,6 @@
 #include "platform/devices/PushClient.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
 #include "platform/foundation/RunLoop.h"
 
@@ -52,7 +53,7 @@ void PushClient::Delivery::postHandOver(const std::shared_ptr<Delivery>& deliver
     if (nextTurn)
         RunLoop::main().postNextTurn(std::move(task));
     else
-        RunLoop::main().post(std::move(task));
+        dispatch::mainQueue().async(std::move(task));
 }
 
 void PushClient::Delivery::handOver()

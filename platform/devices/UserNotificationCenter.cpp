@@ -1,6 +1,6 @@
 #include "platform/devices/UserNotificationCenter.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/Application.h"
 
 #include <algorithm>
@@ -32,7 +32,7 @@ void UserNotificationCenter::requestAuthorization(Options options, Authorization
     m_requested = options;
     m_settings = Settings{m_grants, m_grants ? options : 0};
     if (completion)
-        RunLoop::main().post([completion = std::move(completion), granted = m_grants] { completion(granted); });
+        dispatch::mainQueue().async([completion = std::move(completion), granted = m_grants] { completion(granted); });
 }
 
 void UserNotificationCenter::setNotificationCategories(std::vector<NotificationCategory> categories)

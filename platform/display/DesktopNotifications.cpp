@@ -1,8 +1,8 @@
 #include "platform/display/DesktopNotifications.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/json/Json.h"
 
 #include <gio/gio.h>
@@ -131,7 +131,7 @@ void DesktopNotifications::actionInvoked(std::uint32_t id, const std::string& ac
     if (found == m_shown.end() || !found->activated)
         return;
     // Answered from the run loop, not inside the bus's dispatch: the answer may show screens.
-    RunLoop::main().post([weak = weak_from_this(), id] {
+    dispatch::mainQueue().async([weak = weak_from_this(), id] {
         auto self = weak.lock();
         if (!self)
             return;

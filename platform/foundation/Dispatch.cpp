@@ -15,6 +15,8 @@ namespace platform::dispatch {
 
 namespace {
 
+// The one way product code posts to the main thread is `mainQueue().async`; this is where it
+// meets the run loop (`RunLoop::post`, which the loop's own machinery below it uses directly).
 class MainQueue : public Queue {
 public:
     void async(Task task) override { RunLoop::main().post(std::move(task)); }
@@ -129,10 +131,16 @@ ThreadPool& pool()
 
 }
 
+void Queue::reply(Task task)
+{
+    mainQueue().async(std::move(task));
+}
+
 Queue& mainQueue()
 {
-    static MainQueue queue;
-    return queue;
+    // Never destroyed: the network thread and the workers still post through it while statics go.
+    static Queue* queue = new MainQueue;
+    return *queue;
 }
 
 Queue& globalQueue()

@@ -14,6 +14,10 @@ class Queue {
 public:
     virtual ~Queue() = default;
     virtual void async(Task) = 0;
+    // How the result of work run here reaches the main loop (`workThenReply`): posted to it, unless
+    // the queue paces what it hands back (the picture workers: one a turn, so the window paints
+    // between them). Any thread.
+    virtual void reply(Task);
 };
 
 // The main run loop as a queue.
@@ -45,12 +49,17 @@ public:
     static long inFlight();
 };
 
-// Post and reply, for a main-thread owner: `work` runs on `queue`, and its result is handed to
-// `reply` on the main loop, unless `owner` is gone by then: the reply is dropped (what it holds is
-// let go on the main thread either way). Nothing waits: the owner goes on drawing meanwhile.
+// Post and reply, the one way a result made elsewhere comes back to the main thread: `work` runs
+// on `queue`, and its result is handed to `reply` on the main loop (through `queue.reply`).
+// A screen's own step names its `owner` (the screen, weakly): once the owner is gone the reply is
+// dropped. Work the parent started, which finishes without its screen, names none: its reply
+// runs. What the work holds (a large body, say) is let go on the queue once it ran; the reply and
+// what it holds on the main thread either way. Nothing waits: the main thread goes on drawing.
 template <class Result>
 void workThenReply(Queue& queue, std::weak_ptr<const void> owner, std::function<Result()> work,
                    std::function<void(Result)> reply);
+template <class Result>
+void workThenReply(Queue& queue, std::function<Result()> work, std::function<void(Result)> reply);
 
 // Runs `task` on `queue` after `delaySeconds` of the shared clock.
 void after(double delaySeconds, Task task, Queue& queue = mainQueue());
@@ -110,18 +119,35 @@ private:
     long m_value;
 };
 
+namespace detail {
+
+template <class Result>
+void workThenReply(Queue& queue, bool owned, std::weak_ptr<const void> owner, std::function<Result()> work,
+                   std::function<void(Result)> reply)
+{
+    queue.async([&queue, owned, owner = std::move(owner), work = std::move(work), reply = std::move(reply)]() mutable {
+        auto result = std::make_shared<Result>(work());
+        work = nullptr;
+        queue.reply([owned, owner = std::move(owner), result, reply = std::move(reply)] {
+            if ((!owned || !owner.expired()) && reply)
+                reply(std::move(*result));
+        });
+    });
+}
+
+}
+
 template <class Result>
 void workThenReply(Queue& queue, std::weak_ptr<const void> owner, std::function<Result()> work,
                    std::function<void(Result)> reply)
 {
-    queue.async([owner = std::move(owner), work = std::move(work), reply = std::move(reply)]() mutable {
-        auto result = std::make_shared<Result>(work());
-        work = nullptr;
-        mainQueue().async([owner = std::move(owner), result, reply = std::move(reply)] {
-            if (!owner.expired() && reply)
-                reply(std::move(*result));
-        });
-    });
+    detail::workThenReply<Result>(queue, true, std::move(owner), std::move(work), std::move(reply));
+}
+
+template <class Result>
+void workThenReply(Queue& queue, std::function<Result()> work, std::function<void(Result)> reply)
+{
+    detail::workThenReply<Result>(queue, false, {}, std::move(work), std::move(reply));
 }
 
 // A timer on the main run loop, driven by the shared clock.

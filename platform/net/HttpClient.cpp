@@ -131,7 +131,7 @@ size_t writeBody(char* data, size_t size, size_t count, void* user)
     if (transfer->progress) {
         curl_off_t expected = -1;
         curl_easy_getinfo(transfer->easy, CURLINFO_CONTENT_LENGTH_DOWNLOAD_T, &expected);
-        RunLoop::main().post([progress = transfer->progress, received = static_cast<long long>(transfer->bodyBytes),
+        dispatch::mainQueue().async([progress = transfer->progress, received = static_cast<long long>(transfer->bodyBytes),
                                  expected = static_cast<long long>(expected)] { progress(received, expected); });
     }
     return bytes;
@@ -142,7 +142,7 @@ void reportUpload(HttpTransfer& transfer, long long sent)
     if (!transfer.uploadProgress || sent == transfer.uploadReported)
         return;
     transfer.uploadReported = sent;
-    RunLoop::main().post([progress = transfer.uploadProgress, sent, total = transfer.uploadTotal] { progress(sent, total); });
+    dispatch::mainQueue().async([progress = transfer.uploadProgress, sent, total = transfer.uploadTotal] { progress(sent, total); });
 }
 
 size_t readBody(char* buffer, size_t size, size_t count, void* user)
@@ -364,23 +364,33 @@ bool openBodyFile(HttpTransfer& transfer, const std::filesystem::path& path)
     return true;
 }
 
+// The network thread itself, as a queue: a small body is read where it arrived.
+class ThisThread final : public dispatch::Queue {
+public:
+    void async(dispatch::Task task) override { task(); }
+};
+
 // A large body is read on the global queue, so one big reply does not hold every other transfer.
 void readOffMain(HttpClient::ReplyReader reader, HttpResponse response, std::optional<HttpError> error)
 {
+    static ThisThread networkThread;
     const bool large = response.body.size() > HttpClient::kReadOnNetworkThreadBytes;
-    auto readThenReply = [reader = std::move(reader), response = std::move(response), error = std::move(error)]() mutable {
-        auto step = reader(response, error);
-        // The reader goes along: what it holds (a screen, perhaps) is let go on the main thread.
-        RunLoop::main().post([step = std::move(step), reader = std::move(reader)] {
-            if (step)
-                step();
+    struct Read {
+        std::function<void()> step;
+        HttpClient::ReplyReader reader;
+    };
+    dispatch::Queue& queue = large ? dispatch::globalQueue() : static_cast<dispatch::Queue&>(networkThread);
+    dispatch::workThenReply<Read>(queue,
+        [reader = std::move(reader), response = std::move(response), error = std::move(error)]() mutable {
+            auto step = reader(response, error);
+            // The reader goes along: what it holds (a screen, perhaps) is let go on the main thread.
+            return Read{std::move(step), std::move(reader)};
+        },
+        [](Read read) {
+            if (read.step)
+                read.step();
             PendingWork::end();
         });
-    };
-    if (large)
-        dispatch::globalQueue().async(std::move(readThenReply));
-    else
-        readThenReply();
 }
 
 std::atomic<long> g_longPolls{0};
@@ -399,7 +409,7 @@ void deliver(HttpTransfer& transfer, std::optional<HttpError> error)
         readOffMain(std::move(transfer.reader), std::move(transfer.response), std::move(error));
         return;
     }
-    RunLoop::main().post([completion = std::move(transfer.completion), response = std::move(transfer.response),
+    dispatch::mainQueue().async([completion = std::move(transfer.completion), response = std::move(transfer.response),
                              error = std::move(error), longPoll = transfer.request.longPoll]() mutable {
         if (completion)
             completion(std::move(response), error);

@@ -1,6 +1,6 @@
 #include "platform/net/Reachability.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/net/ReachabilityProbe.h"
 #include "platform/net/RouteChangeWatcher.h"
 
@@ -43,7 +43,7 @@ void Reachability::startMonitoring()
         std::lock_guard lock(m_mutex);
         m_watcher = std::move(watcher);
     }
-    RunLoop::main().post([this] {
+    dispatch::mainQueue().async([this] {
         if (!isMonitoring())
             return;
         const auto status = currentStatus();
@@ -103,7 +103,7 @@ void Reachability::setStatusOverride(std::optional<ReachabilityStatus> status)
         std::lock_guard lock(m_mutex);
         m_override = status;
     }
-    RunLoop::main().post([this] { refresh(); });
+    dispatch::mainQueue().async([this] { refresh(); });
 }
 
 void Reachability::refresh()
@@ -126,7 +126,7 @@ void Reachability::machineChanged()
         if (!m_monitoring || !m_lastReported || *m_lastReported == status)
             return;
     }
-    RunLoop::main().post([this] { refresh(); });
+    dispatch::mainQueue().async([this] { refresh(); });
 }
 
 void Reachability::reportToAll(ReachabilityStatus status)

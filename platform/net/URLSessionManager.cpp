@@ -1,7 +1,7 @@
 #include "platform/net/URLSessionManager.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/FileUtil.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 
 #include <array>
@@ -100,7 +100,7 @@ void failSoon(URLSessionManager::Completion completion, HttpError error)
 {
     if (!completion)
         return;
-    RunLoop::main().post([completion = std::move(completion), error = std::move(error)] {
+    dispatch::mainQueue().async([completion = std::move(completion), error = std::move(error)] {
         completion(HttpResponse{}, Json(), error);
     });
 }
@@ -199,7 +199,7 @@ std::shared_ptr<HttpTask> URLSessionManager::downloadTask(HttpRequest request, P
             completion(response, placed, error);
     };
     if (file.empty()) {
-        RunLoop::main().post([finish = std::move(finish)] {
+        dispatch::mainQueue().async([finish = std::move(finish)] {
             finish(HttpResponse{}, sessionError(HttpError::Code::CannotWriteToFile, "no temporary file for the download"));
         });
         return nullptr;

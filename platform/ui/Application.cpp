@@ -1,7 +1,7 @@
 #include "platform/ui/Application.h"
 
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/ui/Window.h"
 
 namespace platform::ui {
@@ -89,7 +89,7 @@ void Application::protectedDataDidBecomeAvailable()
 void Application::registerUserNotificationSettings(UserNotificationSettings settings)
 {
     m_notificationSettings = std::move(settings);
-    RunLoop::main().post([] {
+    dispatch::mainQueue().async([] {
         // The delegate of the moment: the answer comes after the registering call has returned.
         if (const auto& delegate = sharedApplication().m_delegate)
             delegate->didRegisterUserNotificationSettings();

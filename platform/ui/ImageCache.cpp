@@ -145,16 +145,21 @@ void ImageCache::queryDiskCache(const std::string& key, const DecodeTarget& targ
             dispatch::mainQueue().async([done = std::move(done)] { done(nullptr, CacheType::None); });
             return;
         }
-        m_decodes.async(ImageDecodeQueue::shared(), [this, key, target, path, bytes = std::move(*bytes), done = std::move(done)] {
-            auto image = decodeBytes(bytes, target);
-            if (image) {
-                remember(key, target, image);
-            } else {
-                std::error_code error;
-                std::filesystem::remove(path, error);
-            }
-            ImageDecodeQueue::handOver([done, image] { done(image, image ? CacheType::Disk : CacheType::None); });
-        });
+        // The group holds the cache for as long as the decode uses it.
+        m_decodes.enter();
+        dispatch::workThenReply<std::shared_ptr<const Image>>(ImageDecodeQueue::shared(),
+            [this, key, target, path, bytes = std::move(*bytes)] {
+                auto image = decodeBytes(bytes, target);
+                if (image) {
+                    remember(key, target, image);
+                } else {
+                    std::error_code error;
+                    std::filesystem::remove(path, error);
+                }
+                m_decodes.leave();
+                return image;
+            },
+            [done = std::move(done)](std::shared_ptr<const Image> image) { done(image, image ? CacheType::Disk : CacheType::None); });
     });
 }
 

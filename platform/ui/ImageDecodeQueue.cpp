@@ -23,24 +23,29 @@ void deliver(dispatch::Task delivery)
     delivery();
 }
 
+// The picture workers, whose replies are paced.
+class PictureWorkers final : public dispatch::ConcurrentQueue {
+public:
+    PictureWorkers() : ConcurrentQueue("ImageDecode", ImageDecodeQueue::kWidth) {}
+    void reply(dispatch::Task delivery) override
+    {
+        dispatch::mainQueue().async([delivery = std::move(delivery)]() mutable { deliver(std::move(delivery)); });
+    }
+};
+
 }
 
 dispatch::ConcurrentQueue& ImageDecodeQueue::shared()
 {
     // Never destroyed: decodes still queued at exit must not outlive what they post to.
-    static auto* queue = new dispatch::ConcurrentQueue("ImageDecode", kWidth);
+    static auto* queue = new PictureWorkers;
     return *queue;
 }
 
 void ImageDecodeQueue::decode(Decode decode, Delivery done)
 {
-    perform<std::shared_ptr<const Image>>(
+    dispatch::workThenReply<std::shared_ptr<const Image>>(shared(),
         [decode = std::move(decode)]() -> std::shared_ptr<const Image> { return decode ? decode() : nullptr; }, std::move(done));
-}
-
-void ImageDecodeQueue::handOver(dispatch::Task delivery)
-{
-    dispatch::mainQueue().async([delivery = std::move(delivery)]() mutable { deliver(std::move(delivery)); });
 }
 
 std::shared_ptr<const Image> ImageDecodeQueue::decodeAndWait(const Decode& decode)

@@ -198,20 +198,27 @@ void ImageDownloader::finish(const std::shared_ptr<Request>& request, HttpRespon
 void ImageDownloader::decode(const std::shared_ptr<Request>& request, std::shared_ptr<const std::string> body,
                              const Decode& decode, long status)
 {
-    ImageDecodeQueue::shared().async([this, request, body = std::move(body), target = decode.target,
-                                         wanted = decode.wanted, status]() mutable {
+    struct Decoded {
         std::shared_ptr<const Image> image;
-        const bool skipped = !wanted->load();
-        if (!skipped)
-            image = Image::decode(std::span(reinterpret_cast<const unsigned char*>(body->data()), body->size()), 1, target);
-        // What nobody waits for is let go here, off the main thread.
-        if (skipped)
-            body.reset();
-        ImageDecodeQueue::handOver([this, request = std::move(request), body = std::move(body), target,
-                                       image = std::move(image), skipped, status]() mutable {
-            decoded(request, std::move(body), target, std::move(image), skipped, status);
+        std::shared_ptr<const std::string> body;
+        bool skipped = false;
+    };
+    dispatch::workThenReply<Decoded>(ImageDecodeQueue::shared(),
+        [body = std::move(body), target = decode.target, wanted = decode.wanted]() mutable {
+            Decoded decoded;
+            decoded.skipped = !wanted->load();
+            if (!decoded.skipped)
+                decoded.image = Image::decode(std::span(reinterpret_cast<const unsigned char*>(body->data()), body->size()), 1, target);
+            // What nobody waits for is let go here, off the main thread.
+            if (decoded.skipped)
+                body.reset();
+            else
+                decoded.body = std::move(body);
+            return decoded;
+        },
+        [this, request, target = decode.target, status](Decoded done) {
+            decoded(request, std::move(done.body), target, std::move(done.image), done.skipped, status);
         });
-    });
 }
 
 void ImageDownloader::decoded(const std::shared_ptr<Request>& request, std::shared_ptr<const std::string> body,

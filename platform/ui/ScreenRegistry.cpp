@@ -11,17 +11,16 @@ ScreenRegistry& ScreenRegistry::shared()
     return *registry;
 }
 
-void ScreenRegistry::registerStoryboard(const std::string& storyboard, ControllerBuilder initial)
+void ScreenRegistry::registerStoryboard(ScreenKey storyboard, ControllerBuilder initial)
 {
     std::lock_guard lock(m_mutex);
-    m_initial[storyboard] = std::move(initial);
+    m_initial[storyboard.name()] = std::move(initial);
 }
 
-void ScreenRegistry::registerController(const std::string& storyboard, const std::string& identifier,
-                                        ControllerBuilder builder)
+void ScreenRegistry::registerController(ScreenKey storyboard, ScreenKey identifier, ControllerBuilder builder)
 {
     std::lock_guard lock(m_mutex);
-    m_controllers[{storyboard, identifier}] = std::move(builder);
+    m_controllers[{storyboard.name(), identifier.name()}] = std::move(builder);
 }
 
 void ScreenRegistry::registerNib(const std::string& nib, ViewBuilder builder)
@@ -30,12 +29,12 @@ void ScreenRegistry::registerNib(const std::string& nib, ViewBuilder builder)
     m_nibs[nib] = std::move(builder);
 }
 
-std::shared_ptr<ViewController> ScreenRegistry::instantiateInitialViewController(const std::string& storyboard) const
+std::shared_ptr<ViewController> ScreenRegistry::instantiateInitialViewController(ScreenKey storyboard) const
 {
     ControllerBuilder builder;
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_initial.find(storyboard);
+        auto it = m_initial.find(storyboard.name());
         if (it == m_initial.end())
             return nullptr;
         builder = it->second;
@@ -44,13 +43,12 @@ std::shared_ptr<ViewController> ScreenRegistry::instantiateInitialViewController
     return builder ? builder() : nullptr;
 }
 
-std::shared_ptr<ViewController> ScreenRegistry::instantiateViewController(const std::string& storyboard,
-                                                                          const std::string& identifier) const
+std::shared_ptr<ViewController> ScreenRegistry::instantiateViewController(ScreenKey storyboard, ScreenKey identifier) const
 {
     ControllerBuilder builder;
     {
         std::lock_guard lock(m_mutex);
-        auto it = m_controllers.find({storyboard, identifier});
+        auto it = m_controllers.find({storyboard.name(), identifier.name()});
         if (it == m_controllers.end())
             return nullptr;
         builder = it->second;
@@ -71,10 +69,10 @@ std::shared_ptr<View> ScreenRegistry::loadNib(const std::string& nib) const
     return builder ? builder() : nullptr;
 }
 
-bool ScreenRegistry::hasStoryboard(const std::string& storyboard) const
+bool ScreenRegistry::hasStoryboard(ScreenKey storyboard) const
 {
     std::lock_guard lock(m_mutex);
-    return m_initial.count(storyboard) > 0;
+    return m_initial.count(storyboard.name()) > 0;
 }
 
 bool ScreenRegistry::hasNib(const std::string& nib) const

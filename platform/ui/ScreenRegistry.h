@@ -1,5 +1,7 @@
 #pragma once
 
+#include "platform/ui/ScreenKey.h"
+
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +15,8 @@ class View;
 class ViewController;
 
 // Layout files do not exist here: each storyboard and nib name the system uses maps to a builder
-// that makes the screen or view in code. An unknown name gives nullptr, never a crash.
+// that makes the screen or view in code. Screens go by their typed keys (`ScreenKey`); an unknown
+// one gives nullptr, never a crash.
 class ScreenRegistry {
 public:
     using ControllerBuilder = std::function<std::shared_ptr<ViewController>()>;
@@ -22,18 +25,17 @@ public:
     static ScreenRegistry& shared();
 
     // A storyboard's initial controller, and its controllers by identifier.
-    void registerStoryboard(const std::string& storyboard, ControllerBuilder initial);
-    void registerController(const std::string& storyboard, const std::string& identifier, ControllerBuilder builder);
+    void registerStoryboard(ScreenKey storyboard, ControllerBuilder initial);
+    void registerController(ScreenKey storyboard, ScreenKey identifier, ControllerBuilder builder);
     // A nib's top view (cells, headers, small panels).
     void registerNib(const std::string& nib, ViewBuilder builder);
 
-    std::shared_ptr<ViewController> instantiateInitialViewController(const std::string& storyboard) const;
-    std::shared_ptr<ViewController> instantiateViewController(const std::string& storyboard,
-                                                              const std::string& identifier) const;
+    std::shared_ptr<ViewController> instantiateInitialViewController(ScreenKey storyboard) const;
+    std::shared_ptr<ViewController> instantiateViewController(ScreenKey storyboard, ScreenKey identifier) const;
     std::shared_ptr<View> loadNib(const std::string& nib) const;
 
     template <class T>
-    std::shared_ptr<T> instantiateInitial(const std::string& storyboard) const
+    std::shared_ptr<T> instantiateInitial(ScreenKey storyboard) const
     {
         return std::dynamic_pointer_cast<T>(instantiateInitialViewController(storyboard));
     }
@@ -43,7 +45,7 @@ public:
         return std::dynamic_pointer_cast<T>(loadNib(nib));
     }
 
-    bool hasStoryboard(const std::string& storyboard) const;
+    bool hasStoryboard(ScreenKey storyboard) const;
     bool hasNib(const std::string& nib) const;
     // Forgets every builder (test isolation).
     void clear();

@@ -1,6 +1,6 @@
 #include "platform/ui/Window.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/ViewController.h"
 
@@ -117,7 +117,7 @@ void Window::scheduleLayoutPass()
     *m_layoutScheduled = true;
     std::weak_ptr<View> weak = weak_from_this();
     auto mark = std::make_shared<ScheduledMark>(ScheduledMark{m_layoutScheduled});
-    RunLoop::main().post([weak, mark] {
+    dispatch::mainQueue().async([weak, mark] {
         *mark->flag = false;
         if (auto self = weak.lock())
             self->layoutIfNeeded();

@@ -1,9 +1,9 @@
 #include "platform/web/BrowserSession.h"
 
 #include "platform/display/XDisplayErrors.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/GLibMainContext.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/web/BrowserCacheFiles.h"
 #include "platform/web/WebProcessSandbox.h"
@@ -147,7 +147,7 @@ void BrowserSession::clearData(std::function<void()> done)
         std::error_code ignored;
         std::filesystem::remove_all(dataPath(), ignored);
         if (done)
-            RunLoop::main().post(std::move(done));
+            dispatch::mainQueue().async(std::move(done));
         return;
     }
     auto* callback = new std::function<void()>(std::move(done));

@@ -1,8 +1,8 @@
 #include "platform/web/PagePopups.h"
 
 #include "platform/foundation/Clock.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
-#include "platform/foundation/RunLoop.h"
 #include "platform/web/ProcessResponsiveness.h"
 
 #include <gtk/gtk.h>
@@ -153,7 +153,7 @@ int PagePopups::scriptDialog(WebKitWebView*, WebKitScriptDialog* dialog, PagePop
             webkit_script_dialog_prompt_set_text(waiting->dialog, text.c_str());
         // Closed on the next turn: an answer given at once (no screen to show it on) comes while
         // the engine is still inside its signal, where closing the dialog frees it under the engine.
-        RunLoop::main().post([closing = std::move(waiting)] {});
+        dispatch::mainQueue().async([closing = std::move(waiting)] {});
     });
     return TRUE;
 }
@@ -163,7 +163,7 @@ int PagePopups::optionMenu(WebKitWebView*, WebKitOptionMenu* menu, GdkEvent*, Gd
     auto waiting = std::make_shared<WaitingMenu>(menu);
     if (!popups->m_events.optionMenu) {
         // Closed once the engine has finished showing it.
-        RunLoop::main().post([waiting] {});
+        dispatch::mainQueue().async([waiting] {});
         return TRUE;
     }
     ui::PageOptionMenu request;

@@ -1,6 +1,6 @@
 #include "platform/web/PageRepaints.h"
 
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Dispatch.h"
 
 #include <gtk/gtk.h>
 
@@ -47,7 +47,7 @@ void PageRepaints::tell()
     if (m_posted)
         return;
     m_posted = true;
-    RunLoop::main().post([this, alive = std::weak_ptr<bool>(m_alive)] {
+    dispatch::mainQueue().async([this, alive = std::weak_ptr<bool>(m_alive)] {
         if (alive.expired())
             return;
         m_posted = false;

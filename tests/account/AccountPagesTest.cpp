@@ -1,4 +1,5 @@
 #include "account/ChildPageViewController.h"
+#include "account/Keys.h"
 #include "account/MemberBusinessViewController.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/CommonBusiness.h"
@@ -78,10 +79,10 @@ protected:
     }
 
     template <class Page>
-    std::shared_ptr<Page> openPage(const char* name)
+    std::shared_ptr<Page> openPage(platform::ui::ScreenKey key)
     {
         open();
-        auto page = std::dynamic_pointer_cast<Page>(platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name));
+        auto page = std::dynamic_pointer_cast<Page>(platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key));
         mine->navigationController()->pushViewController(page, false);
         tester->pumpUntilIdle();
         waitForPage(*page);
@@ -149,7 +150,7 @@ TEST_F(AccountPages, OpeningTheArchiveDeletesItsMessagesAndNeverLogsTheAddress)
     platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
     storeMessage("5", "1", "m1");
     storeMessage("5", "2", "m2");
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     EXPECT_TRUE(vq::DBBusinessUtil::getGeTuiInfoByServiceType("5", std::string("1")).empty());
     EXPECT_EQ(vq::DBBusinessUtil::getGeTuiInfoByServiceType("5", std::string("2")).size(), 1u);
@@ -164,7 +165,7 @@ TEST_F(AccountPages, TheArchivePageCallsNoNativeHandler)
 {
     std::vector<std::string> lines;
     platform::Log::setSink([&lines](const std::string& line) { lines.push_back(line); });
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     // A round trip to the page: whatever it sent while it loaded has been taken by now.
     EXPECT_EQ(platform::testing::pageAnswer(*page->webView(), "document.title"), "成长档案");
@@ -178,7 +179,7 @@ TEST_F(AccountPages, TheArchivePageCallsNoNativeHandler)
 TEST_F(AccountPages, AnArchiveOpenedAfterTheSessionEndedSaysToSignInAgain)
 {
     stub().accessTokens().endSession("mine-token", "10100002");
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     EXPECT_TRUE(page->errorView()->isHidden());
     EXPECT_FALSE(page->webView()->isHidden());
@@ -192,7 +193,7 @@ TEST_F(AccountPages, AnArchiveOpenedAfterTheSessionEndedSaysToSignInAgain)
 // away, so only a tap on 残忍离开 leaves.
 TEST_F(AccountPages, EscapeOnTheTemplatesQuestionStaysOnTheTemplate)
 {
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
     page->gobackWebview();
@@ -210,7 +211,7 @@ TEST_F(AccountPages, EscapeOnTheTemplatesQuestionStaysOnTheTemplate)
 
 TEST_F(AccountPages, BackOnTheTemplatePageAsksBeforeLeaving)
 {
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
     EXPECT_EQ(page->title(), "成长模板");
@@ -245,7 +246,7 @@ TEST_F(AccountPages, BackOnTheTemplatePageAsksBeforeLeaving)
 
 TEST_F(AccountPages, ChineseTypedIntoTheTemplatesFieldArrivesInThePage)
 {
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
     auto& webView = *page->webView();
@@ -261,7 +262,7 @@ TEST_F(AccountPages, ChineseTypedIntoTheTemplatesFieldArrivesInThePage)
 
 TEST_F(AccountPages, ATemplateSavedOnThePageShowsInTheChildsArchive)
 {
-    auto page = openPage<vq::ChildPageViewController>("ChildPageViewController");
+    auto page = openPage<vq::ChildPageViewController>(vq::kScreenChildPage);
     ASSERT_TRUE(page);
     ASSERT_TRUE(follow(*page, "#make-template", "pqz_templatepage.html?intercept=true"));
     auto& webView = *page->webView();
@@ -285,7 +286,7 @@ TEST_F(AccountPages, ATemplateSavedOnThePageShowsInTheChildsArchive)
 
 TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
 {
-    auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
+    auto page = openPage<vq::MemberBusinessViewController>(vq::kScreenMemberBusiness);
     ASSERT_TRUE(page);
     EXPECT_EQ(page->title(), "会员业务");
     EXPECT_NE(page->webView()->url().find("?current_user_id=10001"), std::string::npos);
@@ -314,7 +315,7 @@ TEST_F(AccountPages, TheMemberPagesButtonReachesTheOrderHandlerOfItsOwnHostOnly)
 // once it is answered, the next call asks again.
 TEST_F(AccountPages, OrderCallsInALoopShareTheRightsRequestOut)
 {
-    auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
+    auto page = openPage<vq::MemberBusinessViewController>(vq::kScreenMemberBusiness);
     ASSERT_TRUE(page);
     auto& webView = *page->webView();
     const auto rightsAsked = [&] { return server->requestLog().entriesFor(vq::kPathDynamicConfigInfo).size(); };
@@ -352,7 +353,7 @@ TEST_F(AccountPages, TakingMembershipOnTheMemberPageOpensSavingAClassCirclePhoto
     bool fetched = false;
     vq::CommonBusiness::getRMConfigFromServer([&](vq::RightManagement&) { fetched = true; }, nullptr);
     ASSERT_TRUE(loop().runUntil([&] { return fetched; }));
-    auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
+    auto page = openPage<vq::MemberBusinessViewController>(vq::kScreenMemberBusiness);
     ASSERT_TRUE(page);
     // A photo of the class circle opened from its thumbnail in the photo browser, its save button tapped.
     const auto tapSave = [&] {
@@ -401,7 +402,7 @@ TEST_F(AccountPages, TakingMembershipOnTheMemberPageOpensSavingAClassCirclePhoto
 
 TEST_F(AccountPages, TheMemberPagesCloseItemLeavesEvenWithHistory)
 {
-    auto page = openPage<vq::MemberBusinessViewController>("MemberBusinessViewController");
+    auto page = openPage<vq::MemberBusinessViewController>(vq::kScreenMemberBusiness);
     ASSERT_TRUE(page);
     ASSERT_TRUE(follow(*page, "#link-demo", "/pages/demo.html"));
     ASSERT_TRUE(page->webView()->canGoBack());

@@ -15,6 +15,7 @@
 #include "platform/ui/Window.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ScreenKeys.h"
 #include "tests/attendance/AttendanceRoadFixture.h"
 
 #include <memory>
@@ -57,7 +58,7 @@ protected:
 
     void openCalendar()
     {
-        calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kAttScreenCaleadar);
+        calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kScreenAttendance);
         ASSERT_TRUE(calendar);
         navigation->pushViewController(calendar, false);
         tester->pumpUntilIdle();

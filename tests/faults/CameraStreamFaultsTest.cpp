@@ -65,7 +65,7 @@ TEST_F(CameraStreamFaultsTest, ABadStreamClosesThePlayerAndTheListSaysSo)
         SCOPED_TRACE(bad.name);
         stub().forceReply("/live/cam-1.m3u8", bad.reply);
         auto list = std::dynamic_pointer_cast<vq::VideoControlListTableViewController>(
-            pushNamed("VideoControlListTableViewController"));
+            pushNamed(vq::kScreenVideoList));
         ASSERT_TRUE(list);
         ASSERT_TRUE(settleUntil([&] { return !list->refreshHeader()->isRefreshing(); }));
         const auto start = std::chrono::steady_clock::now();

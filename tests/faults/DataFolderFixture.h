@@ -1,5 +1,6 @@
 #pragma once
 
+#include "app/LayerHooks.h"
 #include "core/Keys.h"
 #include "core/config/ConfigKeys.h"
 #include "core/config/EnvironmentConfigModel.h"
@@ -189,6 +190,7 @@ protected:
         ShellState::setUp();
         ShellState::setBuild(kBuild);
         vq::OutsideServices::shared().setPushTransport(std::make_shared<platform::FakePushTransport>());
+        vq::installLayerHooks();
         delegate = vq::AppDelegate::make();
         auto& app = platform::ui::Application::sharedApplication();
         app.setDelegate(delegate);

@@ -37,7 +37,7 @@ class DeviceFaultsTest : public vqtest::DeviceScreenTest {
 protected:
     std::shared_ptr<vq::MyEquipmentTableViewController> openList()
     {
-        auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));
+        auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed(vq::kScreenEquipmentHome));
         EXPECT_TRUE(tester->tap("我的设备"));
         auto list = home ? std::dynamic_pointer_cast<vq::MyEquipmentTableViewController>(home->equipmentTableVC()) : nullptr;
         if (list) {
@@ -145,7 +145,7 @@ TEST_F(DeviceFaultsTest, ASpoiledBindingReplyShowsAClearTextOnTheErrorScreen)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         stub().forceReply(vq::kPathDeviceBinding, vqtest::reply(c.status, c.body));
-        pushNamed("EquipmentBrandHomeViewController");
+        pushNamed(vq::kScreenEquipmentHome);
         auto intro = vq::WatchBindingViewController::watchBinding();
         intro->setDeviceType(1);
         navigation->pushViewController(intro, false);
@@ -176,7 +176,7 @@ TEST_F(DeviceFaultsTest, ASpoiledCameraListShowsTheReloadViewAndOddRowsStillShow
         SCOPED_TRACE(fault.name);
         stub().forceReply(vq::kPathVideoMonitors, vqtest::reply(fault.status, fault.body));
         auto list = std::dynamic_pointer_cast<vq::VideoControlListTableViewController>(
-            pushNamed("VideoControlListTableViewController"));
+            pushNamed(vq::kScreenVideoList));
         ASSERT_TRUE(list);
         ASSERT_TRUE(settleUntil([&] { return !list->refreshHeader()->isRefreshing(); }));
         ASSERT_TRUE(list->emptyView());
@@ -187,7 +187,7 @@ TEST_F(DeviceFaultsTest, ASpoiledCameraListShowsTheReloadViewAndOddRowsStillShow
     stub().forceReply(vq::kPathVideoMonitors, vqtest::reply(200, R"({"return_code":"0","data":[
         {"label":7,"status":"1","live_url":"not a stream"},{"label":["x"],"status":{"s":1}},"camera"]})"));
     auto list = std::dynamic_pointer_cast<vq::VideoControlListTableViewController>(
-        pushNamed("VideoControlListTableViewController"));
+        pushNamed(vq::kScreenVideoList));
     ASSERT_TRUE(list);
     ASSERT_TRUE(settleUntil([&] { return !list->listArr().empty(); }));
     EXPECT_TRUE(tester->shows("7"));
@@ -199,7 +199,7 @@ TEST_F(DeviceFaultsTest, ASpoiledCameraListShowsTheReloadViewAndOddRowsStillShow
 
 TEST_F(DeviceFaultsTest, ASpoiledUnbindingReplyKeepsThePage)
 {
-    pushNamed("EquipmentBrandHomeViewController");
+    pushNamed(vq::kScreenEquipmentHome);
     auto page = vq::EquipmentBindingSuccessViewController::make();
     vq::Device device;
     device.url = stub().url("/pages/device_page");

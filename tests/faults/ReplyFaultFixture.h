@@ -3,6 +3,7 @@
 #include "account/AccountScreens.h"
 #include "account/Keys.h"
 #include "account/LoginViewController.h"
+#include "app/LayerHooks.h"
 #include "core/Keys.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/NetWorkManagerReachability.h"
@@ -173,6 +174,7 @@ protected:
 
     void launch()
     {
+        vq::installLayerHooks();
         delegate = vq::AppDelegate::make();
         auto& app = platform::ui::Application::sharedApplication();
         app.setDelegate(delegate);

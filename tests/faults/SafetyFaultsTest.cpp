@@ -11,6 +11,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/MainNavigationViewController.h"
+#include "shell/ScreenKeys.h"
 #include "tests/faults/ReplyFaultFixture.h"
 #include "tests/support/ScreenRoadFixture.h"
 
@@ -74,11 +75,11 @@ protected:
     }
 
     template <class Screen>
-    std::shared_ptr<Screen> open(const char* name)
+    std::shared_ptr<Screen> open(platform::ui::ScreenKey key)
     {
         navigation = vq::MainNavigationViewController::make(platform::ui::ViewController::make());
         window->setRootViewController(navigation);
-        auto opened = platform::ui::ScreenRegistry::shared().instantiateInitial<Screen>(name);
+        auto opened = platform::ui::ScreenRegistry::shared().instantiateInitial<Screen>(key);
         navigation->pushViewController(opened, false);
         settle();
         loop().runUntilIdle();
@@ -172,7 +173,7 @@ class TemperatureFault : public SafetyFaultTest, public ::testing::WithParamInte
 
 TEST_P(TemperatureFault, TheGaugeTheCountsAndTheChartStay)
 {
-    auto health = open<vq::TemperatureController>("TemperatureController");
+    auto health = open<vq::TemperatureController>(vq::kScreenTemperature);
     ASSERT_TRUE(loop().runUntil([&] { return health->tempChart()->lineView() != nullptr; }));
     loop().runUntilIdle();
     const auto line = health->tempChart()->lineView();
@@ -215,7 +216,7 @@ TEST_P(TemperatureReadingFault, ShowsAsNoReadingOnTheGaugeAndTheChart)
     stub().forceReply(vq::kPathHealthyStatistics, answer(200, R"({"return_code":"0","data":{"line":[)"
         R"({"date":"12-12","temperature":"36.5","time":"t1"},{"date":"12-13","temperature":")" + reading
         + R"(","time":"t2"}],"statistics":{"normal":"1","fever":"0","low_temperature":"0"}}})"));
-    auto health = open<vq::TemperatureController>("TemperatureController");
+    auto health = open<vq::TemperatureController>(vq::kScreenTemperature);
     ASSERT_TRUE(loop().runUntil([&] { return health->tempChart()->lineView() != nullptr; }));
     loop().runUntilIdle();
     const auto gauge = health->temperatureView();

@@ -1,3 +1,4 @@
+#include "app/LayerHooks.h"
 #include "core/Keys.h"
 #include "core/config/ClientSettings.h"
 #include "core/net/NetWorkManagerReachability.h"
@@ -78,6 +79,7 @@ protected:
 
     void launch()
     {
+        vq::installLayerHooks();
         delegate = AppDelegate::make();
         auto& app = ui::Application::sharedApplication();
         app.setDelegate(delegate);

@@ -378,7 +378,7 @@ TEST_F(PushIntake, PushControllerManagerOpensBusScreensOnly)
     auto tabs = std::dynamic_pointer_cast<vq::TabBarViewController>(window->rootViewController());
     auto nav = std::dynamic_pointer_cast<ui::NavigationController>(tabs->selectedViewController());
     ASSERT_TRUE(nav);
-    EXPECT_EQ(nav->topViewController()->className(), vq::kStoryboardSafetyBus);
+    EXPECT_EQ(nav->topViewController()->className(), vq::kStoryboardSafetyBus.name());
 }
 
 }

@@ -9,6 +9,7 @@
 #include "shell/MainNavigationViewController.h"
 #include "shell/PlaceholderViewController.h"
 #include "shell/PublishPlaceholderViewController.h"
+#include "shell/ScreenKeys.h"
 #include "shell/ShellPlaceholders.h"
 #include "shell/TabBarViewController.h"
 #include "shell/TabJumpNotice.h"
@@ -138,13 +139,13 @@ TEST_F(TabShell, RealScreensRegisteredFirstAreKept)
 {
     auto& registry = ScreenRegistry::shared();
     registry.clear();
-    registry.registerStoryboard("DiscoverViewController", [] { return vq::PlaceholderViewController::make("RealDiscover"); });
+    registry.registerStoryboard(vq::kScreenDiscover, [] { return vq::PlaceholderViewController::make("RealDiscover"); });
     vq::registerShellPlaceholders();
     auto other = TabBarViewController::make();
     EXPECT_EQ(std::dynamic_pointer_cast<NavigationController>(other->viewControllers()[2])
                   ->viewControllers().front()->className(),
               "RealDiscover");
-    EXPECT_TRUE(registry.hasStoryboard("PublishActivityViewController"));
+    EXPECT_TRUE(registry.hasStoryboard(vq::kScreenPublish));
 }
 
 TEST_F(TabShell, TabsSitInTheOuterSlotsAroundTheRaisedPublishButton)

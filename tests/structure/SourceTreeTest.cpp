@@ -1,4 +1,6 @@
 #include "tests/structure/IncludeRules.h"
+#include "tests/structure/MainThreadPosts.h"
+#include "tests/structure/ScreenKeyRules.h"
 
 #include <gtest/gtest.h>
 
@@ -26,5 +28,21 @@ TEST(SourceTree, EveryIncludeKeepsTheLayerOrder)
     const auto files = sourceTree(VQ_SOURCE_DIR);
     ASSERT_GT(files.size(), 100u) << "the checkout at " << VQ_SOURCE_DIR << " has no sources";
     for (const auto& finding : vqtest::checkIncludes(files))
+        ADD_FAILURE() << vqtest::describe(finding);
+}
+
+TEST(SourceTree, ResultsComeBackToTheMainThreadOneWay)
+{
+    const auto files = sourceTree(VQ_SOURCE_DIR);
+    ASSERT_GT(files.size(), 100u) << "the checkout at " << VQ_SOURCE_DIR << " has no sources";
+    for (const auto& finding : vqtest::checkMainThreadPosts(files))
+        ADD_FAILURE() << vqtest::describe(finding);
+}
+
+TEST(SourceTree, EveryScreenHasOneKeyInAKeysHeader)
+{
+    const auto files = sourceTree(VQ_SOURCE_DIR);
+    ASSERT_GT(files.size(), 100u) << "the checkout at " << VQ_SOURCE_DIR << " has no sources";
+    for (const auto& finding : vqtest::checkScreenKeys(files))
         ADD_FAILURE() << vqtest::describe(finding);
 }

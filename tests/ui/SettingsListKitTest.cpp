@@ -174,7 +174,7 @@ TEST_F(SettingsListKit, TableShowsGroupsAndATapPushesAndRuns)
     general->setHeaderTitle("通用");
     int runs = 0;
     auto about = vq::CommonArrowItem::itemWithTitle("关于我们", std::nullopt,
-        CommonItem::DestClass{"AboutViewController", [] { return platform::ui::ViewController::make(); }});
+        CommonItem::DestClass{platform::ui::ScreenKey{"AboutViewController"}, [] { return platform::ui::ViewController::make(); }});
     about->setOperation([&runs] { ++runs; });
     general->setItems({about, CommonItem::itemWithTitle("清除缓存")});
     auto sizes = screen->addCommonCheckGroup();

@@ -34,7 +34,7 @@ protected:
     // The devices home switched to the list, after the list's reply.
     std::shared_ptr<vq::MyEquipmentTableViewController> openList()
     {
-        auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));
+        auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed(vq::kScreenEquipmentHome));
         EXPECT_TRUE(home);
         const auto before = stub().requestLog().entriesFor(vq::kPathDevice).size();
         EXPECT_TRUE(tester->tap("我的设备"));
@@ -213,7 +213,7 @@ TEST_F(DeviceListTest, AFailedPullDownKeepsTheRowsShown)
 
 TEST_F(DeviceListTest, TheHomeSwitchRebuildsOnlyOnAChange)
 {
-    auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));
+    auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed(vq::kScreenEquipmentHome));
     ASSERT_TRUE(home);
     auto brand = home->equipmentBrandVC();
     ASSERT_TRUE(brand);

@@ -67,7 +67,7 @@ protected:
     // Mine page, devices home, the page of a device.
     std::shared_ptr<vq::EquipmentBindingSuccessViewController> openPage(const vq::Device& device, const std::string& title)
     {
-        pushNamed("EquipmentBrandHomeViewController");
+        pushNamed(vq::kScreenEquipmentHome);
         auto page = vq::EquipmentBindingSuccessViewController::make();
         page->setTitle(title);
         page->setDevice(device);
@@ -154,7 +154,7 @@ TEST_F(DevicePageTest, UnbindingAsksFirstThenReturnsToTheListWhichShowsTheDevice
         vq::MyEquipmentBusiness::bindingDevice(bind, success, failure);
     });
 
-    auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));
+    auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed(vq::kScreenEquipmentHome));
     ASSERT_TRUE(tester->tap("我的设备"));
     auto list = std::dynamic_pointer_cast<vq::MyEquipmentTableViewController>(home->equipmentTableVC());
     ASSERT_TRUE(list);
@@ -267,7 +267,7 @@ TEST_F(DevicePageTest, ADevicePageOpenedAfterTheSessionEndedSaysToSignInAgain)
 
 TEST_F(DevicePageTest, ABrandLinkOpensTheArticlePageTitledWithTheBrandPage)
 {
-    auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed("EquipmentBrandHomeViewController"));
+    auto home = std::dynamic_pointer_cast<vq::EquipmentBrandHomeViewController>(pushNamed(vq::kScreenEquipmentHome));
     auto brand = std::dynamic_pointer_cast<vq::EquipmentBrandViewController>(home->equipmentBrandVC());
     ASSERT_TRUE(brand);
     ASSERT_TRUE(settleUntil([&] { return !brand->webView()->isLoading() && !brand->webView()->pageTitle().empty(); }));

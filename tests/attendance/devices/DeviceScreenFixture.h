@@ -15,6 +15,7 @@
 #include "shell/CoreScreens.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ScreenKeys.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/RequestRoadFixture.h"
 
@@ -93,9 +94,9 @@ protected:
         return reached;
     }
 
-    std::shared_ptr<platform::ui::ViewController> pushNamed(const std::string& name)
+    std::shared_ptr<platform::ui::ViewController> pushNamed(platform::ui::ScreenKey key)
     {
-        auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(name);
+        auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(key);
         navigation->pushViewController(screen, false);
         settle();
         return screen;

@@ -18,7 +18,7 @@ protected:
     // Mine page, devices home, introduction, scanner.
     std::shared_ptr<vq::WatchingBingingQRViewController> openScanner(unsigned long type)
     {
-        pushNamed("EquipmentBrandHomeViewController");
+        pushNamed(vq::kScreenEquipmentHome);
         auto intro = vq::WatchBindingViewController::watchBinding();
         intro->setDeviceType(type);
         navigation->pushViewController(intro, false);
@@ -215,7 +215,7 @@ TEST_F(QrBindingTest, WithoutACameraEachStepOfTheLinesRepaintsOnlyTheLines)
 // step, not one per line.
 TEST_F(QrBindingTest, WithoutACameraAllThreeLinesMoveInOneFrameAStep)
 {
-    pushNamed("EquipmentBrandHomeViewController");
+    pushNamed(vq::kScreenEquipmentHome);
     auto intro = vq::WatchBindingViewController::watchBinding();
     intro->setDeviceType(1);
     navigation->pushViewController(intro, false);

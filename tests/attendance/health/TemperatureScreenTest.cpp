@@ -3,6 +3,7 @@
 #include "attendance/health/Keys.h"
 #include "attendance/health/TemperatureController.h"
 #include "shell/MainNavigationViewController.h"
+#include "shell/ScreenKeys.h"
 #include "core/net/RequestPaths.h"
 #include "platform/display/ScreenDescription.h"
 #include "platform/graphics/Screen.h"
@@ -47,7 +48,7 @@ protected:
     {
         navigation = vq::MainNavigationViewController::make(platform::ui::ViewController::make());
         window->setRootViewController(navigation);
-        auto health = platform::ui::ScreenRegistry::shared().instantiateInitial<TemperatureController>("TemperatureController");
+        auto health = platform::ui::ScreenRegistry::shared().instantiateInitial<TemperatureController>(vq::kScreenTemperature);
         EXPECT_TRUE(health);
         if (!health)
             return nullptr;

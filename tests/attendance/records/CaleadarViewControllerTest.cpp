@@ -9,6 +9,7 @@
 #include "platform/render/ViewRenderer.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
+#include "shell/ScreenKeys.h"
 #include "tests/attendance/AttendanceScreenFixture.h"
 
 #include <algorithm>
@@ -252,7 +253,7 @@ TEST_F(CaleadarScreenTest, ALateReplyForAMonthNoLongerShownIsDropped)
         held.delaySeconds = 1.0;
         stub().forceReply(path, held);
     }
-    calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kAttScreenCaleadar);
+    calendar = platform::ui::ScreenRegistry::shared().instantiateInitial<vq::CaleadarViewController>(vq::kScreenAttendance);
     navigation->pushViewController(calendar, false);
     ASSERT_TRUE(loop().runUntil([&] { return stub().requestLog().entriesFor(vq::kPathParentAttendances).size() == 1
                                           && stub().requestLog().entriesFor(vq::kPathAttendanceVacations).size() == 1; }));

@@ -25,7 +25,7 @@ protected:
     std::shared_ptr<vq::VideoControlListTableViewController> openCameras()
     {
         auto list = std::dynamic_pointer_cast<vq::VideoControlListTableViewController>(
-            pushNamed("VideoControlListTableViewController"));
+            pushNamed(vq::kScreenVideoList));
         EXPECT_TRUE(list);
         if (list) {
             EXPECT_TRUE(settleUntil([&] { return !list->refreshHeader()->isRefreshing(); }));

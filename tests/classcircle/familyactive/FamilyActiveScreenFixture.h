@@ -15,6 +15,7 @@
 #include "shell/CoreScreens.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ScreenKeys.h"
 #include "shell/ShellSteps.h"
 #include "tests/classcircle/familyactive/FamilyActiveRoadFixture.h"
 #include "tests/support/BrowserDisplay.h"
@@ -64,9 +65,9 @@ protected:
     // With `settle` off the loop only runs what is ready: a reply the server holds stays pending
     // (settling waits for transfers in flight).
     template <class Screen>
-    std::shared_ptr<Screen> openByName(const char* name, const std::function<void(Screen&)>& prepare = {}, bool settle = true)
+    std::shared_ptr<Screen> openByName(platform::ui::ScreenKey key, const std::function<void(Screen&)>& prepare = {}, bool settle = true)
     {
-        auto screen = platform::ui::ScreenRegistry::shared().instantiateInitial<Screen>(name);
+        auto screen = platform::ui::ScreenRegistry::shared().instantiateInitial<Screen>(key);
         EXPECT_TRUE(screen);
         if (!screen)
             return nullptr;
@@ -82,7 +83,7 @@ protected:
 
     std::shared_ptr<vq::FamilyActiveTableViewController> openList(bool settle = true)
     {
-        return openByName<vq::FamilyActiveTableViewController>(vq::kScreenFamilyActiveList, {}, settle);
+        return openByName<vq::FamilyActiveTableViewController>(vq::kScreenFamilyActive, {}, settle);
     }
 
     // The server holds every answer of the path until released.

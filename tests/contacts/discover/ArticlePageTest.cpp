@@ -4,6 +4,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/ArticlePage.h"
+#include "shell/ScreenKeys.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
 
 #include <gtest/gtest.h>
@@ -56,7 +57,7 @@ protected:
 TEST_F(ArticlePageTest, TheRegisteredArticlePageTakesItsAddressFromOtherFeatures)
 {
     vq::registerDiscoverScreens();
-    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController("DiscoverDetailViewController");
+    auto screen = platform::ui::ScreenRegistry::shared().instantiateInitialViewController(vq::kScreenDiscoverDetail);
     auto page = std::dynamic_pointer_cast<vq::ArticlePage>(screen);
     ASSERT_TRUE(page);
     page->setUrlString(article("7"));

@@ -1,4 +1,5 @@
 #include "contacts/discover/DiscoverDetailViewController.h"
+#include "contacts/discover/DiscoverKeys.h"
 #include "contacts/discover/DiscoverScreens.h"
 #include "contacts/discover/DiscoverViewController.h"
 #include "platform/foundation/Log.h"
@@ -179,11 +180,11 @@ TEST(DiscoverScreens, TheScreensAreRegisteredUnderTheirClassNames)
     auto& registry = platform::ui::ScreenRegistry::shared();
     registry.clear();
     vq::registerDiscoverScreens();
-    for (const char* name : {"DiscoverViewController", "DiscoverDetailViewController", "ConllectionDetailViewController",
-                             "CollectionViewController"}) {
-        const auto screen = registry.instantiateInitialViewController(name);
-        ASSERT_TRUE(screen) << name;
-        EXPECT_EQ(screen->className(), name);
+    for (const platform::ui::ScreenKey key : {vq::kScreenDiscover, vq::kScreenDiscoverDetail, vq::kScreenConllectionDetail,
+                             vq::kScreenCollection}) {
+        const auto screen = registry.instantiateInitialViewController(key);
+        ASSERT_TRUE(screen) << key.name();
+        EXPECT_EQ(screen->className(), key.name());
     }
     registry.clear();
 }

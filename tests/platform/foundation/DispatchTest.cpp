@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 #include <mutex>
+#include <string>
 #include <vector>
 
 using namespace platform;
@@ -220,4 +221,46 @@ TEST_F(DispatchTest, WorkThenReplyHandsTheResultToTheMainLoopWhileItsOwnerLives)
     ASSERT_TRUE(loop().runUntilIdle());
     EXPECT_TRUE(dropped);
     EXPECT_EQ(letGoOn, std::this_thread::get_id());
+}
+
+// Work the parent started names no owner: its reply runs, whoever is gone. What the work held is
+// let go on the queue once it ran (a large body never costs the main thread its free), and the
+// reply reaches main through the queue's own `reply`, which a queue may pace.
+TEST_F(DispatchTest, WorkThenReplyWithoutAnOwnerRepliesThroughItsQueue)
+{
+    struct Watched {
+        std::thread::id* where;
+        ~Watched() { *where = std::this_thread::get_id(); }
+    };
+    struct CountingQueue : Queue {
+        void async(Task task) override { globalQueue().async(std::move(task)); }
+        void reply(Task task) override
+        {
+            ++replies;
+            Queue::reply(std::move(task));
+        }
+        std::atomic<int> replies{0};
+    } queue;
+    std::thread::id workLetGoOn;
+    auto input = std::make_shared<Watched>(&workLetGoOn);
+    std::string answer;
+    bool onMain = false;
+    Semaphore mayRun;
+    workThenReply<std::string>(queue,
+        [input, &mayRun] {
+            mayRun.wait();
+            return std::string("read");
+        },
+        [&](std::string value) {
+            onMain = RunLoop::main().isCurrentThread();
+            answer = std::move(value);
+        });
+    input.reset();
+    mayRun.signal();
+    ASSERT_TRUE(loop().runUntil([&] { return !answer.empty(); }));
+    EXPECT_EQ(answer, "read");
+    EXPECT_TRUE(onMain);
+    EXPECT_EQ(queue.replies.load(), 1);
+    EXPECT_NE(workLetGoOn, std::thread::id());
+    EXPECT_NE(workLetGoOn, std::this_thread::get_id()) << "the work's captures went with it to main";
 }

@@ -193,21 +193,22 @@ TEST_F(Controls, ImageViewContentModesPlaceTheImage)
 
 TEST(ScreenRegistryTest, BuildsFreshScreensByNameAndNothingForUnknownNames)
 {
+    constexpr ScreenKey mine{"MineViewController"};
     auto& registry = ScreenRegistry::shared();
     registry.clear();
     int built = 0;
-    registry.registerStoryboard("MineViewController", [&] {
+    registry.registerStoryboard(mine, [&] {
         ++built;
         return ViewController::make();
     });
     registry.registerNib("MomentCell", [] { return View::make({0, 0, 375, 80}); });
-    auto a = registry.instantiateInitialViewController("MineViewController");
-    auto b = registry.instantiateInitialViewController("MineViewController");
+    auto a = registry.instantiateInitialViewController(mine);
+    auto b = registry.instantiateInitialViewController(mine);
     EXPECT_NE(a, nullptr);
     EXPECT_NE(a, b);
     EXPECT_EQ(built, 2);
-    EXPECT_EQ(registry.instantiateInitialViewController("Missing"), nullptr);
-    EXPECT_EQ(registry.instantiateViewController("MineViewController", "nope"), nullptr);
+    EXPECT_EQ(registry.instantiateInitialViewController(ScreenKey{"Missing"}), nullptr);
+    EXPECT_EQ(registry.instantiateViewController(mine, ScreenKey{"nope"}), nullptr);
     EXPECT_EQ(registry.loadNib("MomentCell")->frame().height(), 80);
     EXPECT_EQ(registry.load<Button>("MomentCell"), nullptr) << "wrong type gives nothing";
     registry.clear();
