@@ -1,7 +1,7 @@
 #include "platform/web/WebModule.h"
 
 #include "platform/foundation/LoadableModule.h"
-#include "platform/foundation/RunLoop.h"
+#include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/web/BrowserCacheFiles.h"
 
@@ -49,7 +49,7 @@ void clearBrowserData(std::function<void()> done)
     std::error_code ignored;
     std::filesystem::remove_all(browserDataPath(), ignored);
     if (done)
-        RunLoop::main().post(std::move(done));
+        dispatch::mainQueue().async(std::move(done));
 }
 
 }
