@@ -4,6 +4,7 @@
 #include "classcircle/DynamicModel.h"
 #include "classcircle/Keys.h"
 #include "classcircle/MomentLayout.h"
+#include "classcircle/MomentPraisedNotice.h"
 #include "classcircle/familyactive/FamilyActiveDetailTableViewController.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
@@ -267,7 +268,7 @@ void FirstViewController::reletionHomeworkClike(long section)
 
 void FirstViewController::updateUI(const platform::Notification& notification)
 {
-    const auto* given = std::any_cast<DynamicModel>(&notification.object);
+    const auto* given = momentPraiseOf(notification);
     if (!given)
         return;
     for (const auto& entry : *m_cellList) {

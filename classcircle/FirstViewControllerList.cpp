@@ -2,6 +2,7 @@
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentLayout.h"
+#include "classcircle/SendResultNotice.h"
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
@@ -263,7 +264,7 @@ void FirstViewController::updateRow0()
 
 void FirstViewController::refreshSendClassNews(const platform::Notification& notification)
 {
-    const auto* result = std::any_cast<SendResult>(&notification.object);
+    const auto* result = sendResultOf(notification);
     if (!result)
         return;
     const auto value = [result](const char* key) -> std::optional<std::string> {

@@ -4,6 +4,7 @@
 #include "core/session/ReloginNotice.h"
 #include "shell/ChooseViewController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ShellNotices.h"
 #include "shell/ShellSteps.h"
 #include "shell/StartupHooks.h"
 #include "core/config/ClientSettings.h"
@@ -316,7 +317,7 @@ void AppDelegate::appDidBecomActiveNotificatoin(const platform::Notification&)
     platform::UserNotificationCenter::current().removeAllPendingLocalNotifications();
     platform::UserNotificationCenter::current().setApplicationIconBadgeNumber(0);
     platform::ui::Application::sharedApplication().setApplicationIconBadgeNumber(0);
-    platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
+    postForegroundRefresh();
 }
 
 void AppDelegate::appWillResignActiveNotification(const platform::Notification&)
