@@ -1,5 +1,6 @@
 #include "account/MineViewController.h"
 
+#include "account/IconChangeNotice.h"
 #include "account/Keys.h"
 #include "account/MineCollectionViewCell.h"
 #include "account/MineKeys.h"
@@ -348,8 +349,8 @@ void MineViewController::handleRedDotRemind()
 
 void MineViewController::updateIcon(const platform::Notification& notification)
 {
-    if (const auto* picture = std::any_cast<std::shared_ptr<const platform::Image>>(&notification.object); picture && m_iconView)
-        m_iconView->setImage(*picture);
+    if (auto picture = changedIconOf(notification); picture && m_iconView)
+        m_iconView->setImage(std::move(picture));
 }
 
 void MineViewController::safebusNotice()
@@ -393,7 +394,7 @@ void MineViewController::uploadImage(const std::shared_ptr<const platform::Image
         UpdateIconBussiness::updateIocnViewToSeviceWithInterface(interface,
             [hud, picture, child](const RequestBaseResult&) {
                 UnsentAvatar::forget(child);
-                platform::NotificationCenter::defaultCenter().post(kNotificationUpdateIconView, picture);
+                postIconChange(picture);
                 if (hud) {
                     Hub::changeHubType(*hud, 0);
                     hud->hide(true, kMineHubDelay);

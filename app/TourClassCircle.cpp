@@ -17,6 +17,7 @@
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/MainNavigationViewController.h"
+#include "shell/ShellNotices.h"
 #include "shell/TabBarViewController.h"
 
 #include <cstdio>
@@ -97,7 +98,7 @@ bool walkClassCircleActions(const std::shared_ptr<AppDelegate>& delegate, Tour& 
     // As the server sends it: the event's time in milliseconds.
     message.operated_at = platform::Date::now().millisecondsText();
     DBBusinessUtil::insertGeTuiInfoToDB(message);
-    platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
+    postForegroundRefresh();
     feed->classNewsTableView()->scrollRectToVisible({0, 0, 1, 1}, false);
     Tour::settle();
     tour.shoot(delegate->window(), "班级圈：互动提醒");

@@ -3,6 +3,7 @@
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentAddresses.h"
+#include "classcircle/MomentDeletedNotice.h"
 #include "classcircle/MomentScreen.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/json/JsonMapper.h"
@@ -146,7 +147,7 @@ void ClassNewsDetailListTableViewController::viewWillDisappear(bool)
 
 void ClassNewsDetailListTableViewController::deleteMoment(const platform::Notification& notification)
 {
-    const auto* id = std::any_cast<std::string>(&notification.object);
+    const auto id = deletedMomentIdOf(notification);
     if (!id)
         return;
     for (auto it = m_GeTuiArray.begin(); it != m_GeTuiArray.end(); ++it) {

@@ -3,8 +3,10 @@
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsDetail2TableViewCell.h"
 #include "classcircle/Keys.h"
+#include "classcircle/MomentDeletedNotice.h"
 #include "classcircle/MomentLayout.h"
 #include "classcircle/MomentPhotoBrowser.h"
+#include "classcircle/MomentPraisedNotice.h"
 #include "classcircle/MomentScreen.h"
 #include "core/Keys.h"
 #include "core/session/ParentInfoCenter.h"
@@ -247,7 +249,7 @@ void ClassNewsDetailTableViewController::praiseButtonClike(const std::shared_ptr
             notice.praiseName = giver;
             notice.already_thumbup = "1";
             screen->m_model = notice;
-            platform::NotificationCenter::defaultCenter().post(kNotificationUpdateUI, notice);
+            postMomentPraised(notice);
             screen->view()->layoutIfNeeded();
             screen->reload();
         },
@@ -297,7 +299,7 @@ void ClassNewsDetailTableViewController::deleteConfirmed(const std::shared_ptr<C
         std::static_pointer_cast<ClassNewsDetailTableViewController>(shared_from_this());
     ClassNewsBusiness::deleteClassNewsWithInterface(interface,
         [weak, moment](const DeleteClassNewsModel&) {
-            platform::NotificationCenter::defaultCenter().post(kNotificationDeleteMoment, *moment->moment_id);
+            postMomentDeleted(*moment->moment_id);
             const auto self = weak.lock();
             if (!self)
                 return;

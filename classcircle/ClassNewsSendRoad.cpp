@@ -1,6 +1,7 @@
 #include "classcircle/ClassNewsBusiness.h"
 
 #include "classcircle/Keys.h"
+#include "classcircle/SendResultNotice.h"
 #include "core/net/RequestMethod.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
@@ -103,7 +104,7 @@ void postOutcome(const std::optional<std::string>& createTime, const std::string
         joined += (joined.empty() ? "" : ",") + id;
     if (!joined.empty())
         result.emplace(kSendResultImages, joined);
-    platform::NotificationCenter::defaultCenter().post(kNotificationRefreshSendClassNews, result);
+    postSendResult(std::move(result));
 }
 
 }

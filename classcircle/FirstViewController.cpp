@@ -53,27 +53,12 @@ void FirstViewController::observeNotifications()
 {
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<ViewController> weak = weak_from_this();
-    const auto self = [weak] { return std::static_pointer_cast<FirstViewController>(weak.lock()); };
-    center.addObserverForName(kNotificationUpdateRow0, [self](const platform::Notification&) {
-        if (auto screen = self())
-            screen->updateRow0();
-    }, this);
-    center.addObserverForName(kNotificationRefreshSendClassNews, [self](const platform::Notification& n) {
-        if (auto screen = self())
-            screen->refreshSendClassNews(n);
-    }, this);
-    center.addObserverForName(kNotificationUpdateUI, [self](const platform::Notification& n) {
-        if (auto screen = self())
-            screen->updateUI(n);
-    }, this);
-    center.addObserverForName(kNotificationForegroundRefreshUI, [self](const platform::Notification&) {
-        if (auto screen = self())
-            screen->refreshClassNewsTableview();
-    }, this);
-    center.addObserverForName(kNotificationUserChangeAccount, [self](const platform::Notification&) {
-        if (auto screen = self())
-            screen->cleanCellList();
-    }, this);
+    using Self = FirstViewController;
+    center.addObserverForName(kNotificationUpdateRow0, platform::weakAction(weak, &Self::updateRow0), this);
+    center.addObserverForName(kNotificationRefreshSendClassNews, platform::weakAction(weak, &Self::refreshSendClassNews), this);
+    center.addObserverForName(kNotificationUpdateUI, platform::weakAction(weak, &Self::updateUI), this);
+    center.addObserverForName(kNotificationForegroundRefreshUI, platform::weakAction(weak, &Self::refreshClassNewsTableview), this);
+    center.addObserverForName(kNotificationUserChangeAccount, platform::weakAction(weak, &Self::cleanCellList), this);
 }
 
 void FirstViewController::loadView()
@@ -83,9 +68,9 @@ void FirstViewController::loadView()
 
 void FirstViewController::viewDidLoad()
 {
-    m_yuanshiArr = std::make_shared<ClassNewsList>();
-    buildCheckLabel();
-    m_checkLabel->setHidden(true);
+    m_feed->forgetUnfiltered();
+    std::weak_ptr<ViewController> weak = weak_from_this();
+    m_push.buildNoticeBar(*view(), platform::weakAction(weak, &FirstViewController::checkLabelTap));
     buildTable();
     if (m_menu)
         m_menu->buildBackdrop();
@@ -95,8 +80,8 @@ void FirstViewController::viewDidLoad()
     loadHoistoryData();
     showActivityButtonLater();
     offerUnsentHandIns();
-    m_labelType = kAllCategories;
-    m_lastLabelType = kAllCategories;
+    m_feed->setLabelType(kAllCategories);
+    m_feed->setLastLabelType(kAllCategories);
     m_header->beginRefreshing();
 }
 
@@ -108,7 +93,9 @@ void FirstViewController::buildTable()
     m_table->setBackgroundColor(feedHex("#F2F2F2"));
     m_table->setSeparatorStyle(TableView::SeparatorStyle::None);
     auto self = std::static_pointer_cast<FirstViewController>(shared_from_this());
-    m_table->setDataSource(self);
+    std::weak_ptr<ViewController> weak = self;
+    m_feed->setRows(self, platform::weakAction(weak, &FirstViewController::wireRow));
+    m_table->setDataSource(m_feed);
     m_table->setDelegate(self);
     m_table->registerCell(kCellIdentifier, [](const std::string&) {
         return ClassNewsTableViewCell::initWithNibname(ClassNewsTableViewCell::kReuseIdentifier);
@@ -158,26 +145,26 @@ void FirstViewController::viewWillAppear(bool)
 {
     const auto state = userDefaultForKey(kUserDefaultClassCircle);
     const std::string emptyState = state ? state->asText() : std::string();
-    if (emptyState == kEmptyStateNetworkFailed && m_cellList->empty()) {
+    if (emptyState == kEmptyStateNetworkFailed && m_feed->isEmpty()) {
         showNetworkEmptyState();
-    } else if (emptyState == kEmptyStateNobodyPosted && m_cellList->empty()) {
+    } else if (emptyState == kEmptyStateNobodyPosted && m_feed->isEmpty()) {
         showNobodyPostedState();
         m_footer->setHidden(false);
     }
     if (!m_table)
         return;
-    if (!m_cellList->empty())
+    if (!m_feed->isEmpty())
         m_table->reloadData();
     OutsideServices::shared().pageAnalytics().beginPage(kPageClassCircle);
     refreshClassNewsTableview();
-    if (m_GeTuiArray.empty()) {
+    if (!m_push.hasInteractions()) {
         setTableHeader();
     } else {
         setBannerHeader();
         updateVisibleClassNews();
     }
-    if (m_labelType == kAllCategories)
-        m_yuanshiArr = m_cellList;
+    if (m_feed->label_Type() == kAllCategories)
+        m_feed->shareShownAsUnfiltered();
     m_table->reloadData();
 }
 
@@ -206,22 +193,21 @@ void FirstViewController::finishedImageHeight(const ClassNewsModel& record)
 {
     if (!m_table)
         return;
-    const auto at = std::find_if(m_cellList->begin(), m_cellList->end(), [&](const auto& r) { return r.get() == &record; });
-    if (at == m_cellList->end())
+    const auto section = m_feed->sectionOf(record);
+    if (!section)
         return;
-    const int section = static_cast<int>(at - m_cellList->begin());
     const auto shown = m_table->indexPathsForVisibleRows();
-    if (std::any_of(shown.begin(), shown.end(), [&](const auto& path) { return path.section == section; }))
-        m_table->reloadRows({platform::ui::IndexPath{section, 0}});
+    if (std::any_of(shown.begin(), shown.end(), [&](const auto& path) { return path.section == *section; }))
+        m_table->reloadRows({platform::ui::IndexPath{*section, 0}});
     else
-        m_heightsChangedOutOfSight = true;
+        m_feed->noteHeightChangedOutOfSight();
 }
 
 void FirstViewController::scrollViewDidScroll(platform::ui::ScrollView&)
 {
     // Rows whose photo arrived out of sight get their heights before they come into view; one
     // reload serves every arrival since the last.
-    if (!m_heightsChangedOutOfSight || m_reloadQueued)
+    if (!m_feed->heightsOutOfDate() || m_reloadQueued)
         return;
     m_reloadQueued = true;
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -230,52 +216,16 @@ void FirstViewController::scrollViewDidScroll(platform::ui::ScrollView&)
         if (!screen)
             return;
         screen->m_reloadQueued = false;
-        if (screen->m_heightsChangedOutOfSight && screen->m_table)
+        if (screen->m_feed->heightsOutOfDate() && screen->m_table)
             screen->m_table->reloadData();
     });
 }
 
-int FirstViewController::numberOfSectionsInTableView(TableView&)
-{
-    // The table asks for every height again after this: none is out of date any more.
-    m_heightsChangedOutOfSight = false;
-    return static_cast<int>(m_cellList->size());
-}
-
-int FirstViewController::numberOfRowsInSection(TableView&, int)
-{
-    return 1;
-}
-
-std::shared_ptr<platform::ui::TableViewCell> FirstViewController::cellForRowAtIndexPath(TableView& table, platform::ui::IndexPath path)
-{
-    auto cell = std::static_pointer_cast<ClassNewsTableViewCell>(table.dequeueReusableCell(kCellIdentifier));
-    if (!cell)
-        cell = ClassNewsTableViewCell::initWithNibname(ClassNewsTableViewCell::kReuseIdentifier);
-    const auto index = static_cast<std::size_t>(path.section);
-    if (index >= m_cellList->size())
-        return cell;
-    const auto& record = (*m_cellList)[index];
-    cell->setClassNenwsModel(record);
-    cell->setDelegate(std::static_pointer_cast<FirstViewController>(shared_from_this()));
-    cell->topView->setHidden(path.section == 0);
-    for (const auto& control : {cell->unfoldButton, cell->praiseButton, cell->deleteButton, cell->retryButton,
-             cell->relationHomeWork, cell->confirmBtn})
-        control->setTag(path.section);
-    if (record->isUnsent() || record->creator_role == "2")
-        cell->praiseButton->setImage(imageWithName(std::string(kImageThumbupPlain)));
-    cell->retryButton->setHidden(!record->retry);
-    cell->retryButton->setEnabled(!record->retrySending);
-    cell->deleteButton->setEnabled(!(record->isUnsent() && record->retrySending));
-    wireRow(*cell);
-    return cell;
-}
-
 void FirstViewController::unfoldButtonClike(long section)
 {
-    if (section < 0 || static_cast<std::size_t>(section) >= m_cellList->size())
+    const auto record = m_feed->entryAt(section);
+    if (!record)
         return;
-    const auto record = (*m_cellList)[static_cast<std::size_t>(section)];
     if (!record->foldOrNot) {
         record->foldOrNot = true;
         m_table->reloadData();
@@ -298,15 +248,13 @@ void FirstViewController::unfoldButtonClike(long section)
 
 double FirstViewController::heightForRowAtIndexPath(TableView&, platform::ui::IndexPath path)
 {
-    const auto index = static_cast<std::size_t>(path.section);
-    if (index >= m_cellList->size())
-        return 0;
-    return feedRowHeight(*(*m_cellList)[index], MomentScreen::width());
+    const auto entry = m_feed->entryAt(path.section);
+    return entry ? feedRowHeight(*entry, MomentScreen::width()) : 0;
 }
 
 double FirstViewController::heightForHeaderInSection(TableView&, int)
 {
-    return m_GeTuiArray.empty() ? 0.1 : 1;
+    return m_push.hasInteractions() ? 1 : 0.1;
 }
 
 double FirstViewController::heightForFooterInSection(TableView&, int)
@@ -317,7 +265,7 @@ double FirstViewController::heightForFooterInSection(TableView&, int)
 void FirstViewController::scrollViewWillBeginDragging(platform::ui::ScrollView&)
 {
     if (m_emptyState)
-        m_emptyState->setHidden(!m_cellList->empty());
+        m_emptyState->setHidden(!m_feed->isEmpty());
 }
 
 void FirstViewController::showNetworkEmptyState()

@@ -5,19 +5,20 @@
 #include "classcircle/ClassNewsCellDelegate.h"
 #include "classcircle/ClassNewsGeTuiVIew.h"
 #include "classcircle/FeedCategoryMenu.h"
+#include "classcircle/FeedDataSource.h"
 #include "classcircle/FeedEmptyState.h"
-#include "core/push/GeTuiResultModel.h"
-#include "platform/ui/Label.h"
+#include "classcircle/FeedPushState.h"
 #include "classcircle/ClassNewsModel.h"
 #include "classcircle/ImageHeightDelegate.h"
 #include "core/config/RightControls.h"
+#include "core/push/GeTuiResultModel.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Label.h"
 #include "platform/ui/RefreshFooter.h"
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "platform/ui/TableView.h"
-#include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 
@@ -34,15 +35,15 @@ class ClassNewsTableViewCell;
 // once; a pull-down asks for what is new and merges it, the footer pages older moments in, the
 // title button filters by category (online from the server, offline from the cached list), and
 // the parent's unsent posts stand on top. An empty-state view or an error overlay says when there
-// is nothing to show or the server fails.
+// is nothing to show or the server fails. The entries and the table's rows of them are its
+// FeedDataSource; what the stored pushes announce (badge, notice bar, banner) its FeedPushState.
 class FirstViewController : public platform::ui::ViewController,
-                            public platform::ui::TableViewDataSource,
                             public platform::ui::TableViewDelegate,
                             public ImageHeightDelegate,
                             public ClassNewsGeTuiVIewDelegate,
                             public cellDelegate {
 public:
-    static constexpr const char* kCellIdentifier = "ClassNewsTableViewCell";
+    static constexpr const char* kCellIdentifier = FeedDataSource::kCellIdentifier;
 
     // Registers the observers and builds the title button with its category menu.
     static std::shared_ptr<FirstViewController> make();
@@ -51,10 +52,10 @@ public:
     std::string className() const override { return "FirstViewController"; }
 
     // The entries shown, in display order.
-    const ClassNewsList& cellList() const { return *m_cellList; }
-    const ClassNewsList& yuanshiArr() const { return *m_yuanshiArr; }
-    const std::string& label_Type() const { return m_labelType; }
-    const std::string& last_label_type() const { return m_lastLabelType; }
+    const ClassNewsList& cellList() const { return m_feed->cellList(); }
+    const ClassNewsList& yuanshiArr() const { return m_feed->yuanshiArr(); }
+    const std::string& label_Type() const { return m_feed->label_Type(); }
+    const std::string& last_label_type() const { return m_feed->last_label_type(); }
     const std::shared_ptr<platform::ui::TableView>& classNewsTableView() const { return m_table; }
     std::shared_ptr<LeftTitle> classHeadButton() const { return m_menu ? m_menu->classHeadButton() : nullptr; }
     std::shared_ptr<MxlPopBox> popBox() const { return m_menu ? m_menu->popBox() : nullptr; }
@@ -98,9 +99,9 @@ public:
     void updateVisibleClassNews();
     void checkLabelTap();
     void XGStateViewClike(platform::ui::GestureRecognizer& recognizer) override;
-    const std::vector<platform::Json>& GeTuiArray() const { return m_GeTuiArray; }
-    const std::vector<GeTuiResultModel>& InformationArray() const { return m_InformationArray; }
-    const std::shared_ptr<platform::ui::Label>& checkLabel() const { return m_checkLabel; }
+    const std::vector<platform::Json>& GeTuiArray() const { return m_push.interactions(); }
+    const std::vector<GeTuiResultModel>& InformationArray() const { return m_push.newMoments(); }
+    const std::shared_ptr<platform::ui::Label>& checkLabel() const { return m_push.noticeBar(); }
     const std::shared_ptr<platform::ui::View>& activityButton() const { return m_activityButton; }
 
     // A moment's photo tap: the photo browser over the key window, at the tapped photo.
@@ -118,10 +119,7 @@ public:
     void viewWillAppear(bool animated) override;
     void viewWillDisappear(bool animated) override;
 
-    // Table
-    int numberOfSectionsInTableView(platform::ui::TableView&) override;
-    int numberOfRowsInSection(platform::ui::TableView&, int section) override;
-    std::shared_ptr<platform::ui::TableViewCell> cellForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
+    // Table (the rows are the data source's)
     double heightForRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath) override;
     double heightForHeaderInSection(platform::ui::TableView&, int section) override;
     double heightForFooterInSection(platform::ui::TableView&, int section) override;
@@ -149,44 +147,34 @@ private:
     void refreshSendClassNews(const platform::Notification& notification);
     void cleanCellList();
     void unfoldButtonClike(long section);
-    std::shared_ptr<ClassNewsModel> entryAt(long section) const;
     void wireRow(ClassNewsTableViewCell& cell);
     void handleFeatureActionControl(const std::optional<FeatureControl>& feature);
     void deleteConfirmed(const std::shared_ptr<ClassNewsModel>& entry);
     void removeEntry(const std::shared_ptr<ClassNewsModel>& entry);
+    void reloadTable();
     void updateUI(const platform::Notification& notification);
-    void buildCheckLabel();
     void setBannerHeader();
     void showNoticeBar(std::size_t count);
-    void clearNewMomentsBeforePullDown();
     void showActivityButtonLater();
     void buildActivityButton();
     void activityFramesDecoded(ActivityButtonFrames);
     void offerUnsentHandIns();
     void animateActivityButton(ActivityButtonFrames);
 
-    std::shared_ptr<ClassNewsList> m_cellList = std::make_shared<ClassNewsList>();
-    std::shared_ptr<ClassNewsList> m_yuanshiArr = std::make_shared<ClassNewsList>();
-    std::string m_labelType = kAllCategories;
-    std::string m_lastLabelType = kAllCategories;
+    std::shared_ptr<FeedDataSource> m_feed = std::make_shared<FeedDataSource>();
+    FeedPushState m_push;
     std::shared_ptr<ClassNewsModel> m_model;
     std::shared_ptr<platform::ui::TableView> m_table;
     std::shared_ptr<FeedCategoryMenu> m_menu;
     std::shared_ptr<FeedEmptyState> m_emptyState;
     std::shared_ptr<platform::ui::RefreshHeader> m_header;
     std::shared_ptr<platform::ui::RefreshFooter> m_footer;
-    // Interaction messages waiting (the push state fills it).
-    std::vector<platform::Json> m_GeTuiArray;
     // Moments whose thumbs-up request is on its way.
     std::set<std::string> m_praising;
     long m_deleteTag = -1;
-    std::vector<GeTuiResultModel> m_InformationArray;
-    std::shared_ptr<platform::ui::Label> m_checkLabel;
     std::shared_ptr<platform::ui::View> m_activityButton;
     // The button's frames once the worker decoded them, should the button not be there yet.
     std::optional<ActivityButtonFrames> m_activityFrames;
-    // A photo changed the height of a row out of sight since the last reload.
-    bool m_heightsChangedOutOfSight = false;
     bool m_reloadQueued = false;
 };
 

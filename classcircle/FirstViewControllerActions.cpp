@@ -4,6 +4,7 @@
 #include "classcircle/DynamicModel.h"
 #include "classcircle/Keys.h"
 #include "classcircle/MomentLayout.h"
+#include "classcircle/MomentPraisedNotice.h"
 #include "classcircle/familyactive/FamilyActiveDetailTableViewController.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
@@ -41,13 +42,6 @@ bool carriesStrategy(const std::optional<FeatureControl>& feature)
 
 }
 
-std::shared_ptr<ClassNewsModel> FirstViewController::entryAt(long section) const
-{
-    if (section < 0 || static_cast<std::size_t>(section) >= m_cellList->size())
-        return nullptr;
-    return (*m_cellList)[static_cast<std::size_t>(section)];
-}
-
 void FirstViewController::wireRow(ClassNewsTableViewCell& cell)
 {
     std::weak_ptr<ViewController> weak = weak_from_this();
@@ -80,7 +74,7 @@ void FirstViewController::praiseButtonClike(long section)
     const auto zambia = momentsFeature(&ClassmonmentsControl::zambia);
     if (carriesStrategy(zambia))
         return handleFeatureActionControl(zambia);
-    auto entry = entryAt(section);
+    auto entry = m_feed->entryAt(section);
     if (!entry || entry->creator_role == "2" || entry->isUnsent())
         return;
     const auto given = leadingInteger(entry->already_thumbup.value_or(""));
@@ -124,7 +118,7 @@ void FirstViewController::confirmBtnClike(long section)
     const auto receipt = momentsFeature(&ClassmonmentsControl::notice_receipt);
     if (carriesStrategy(receipt))
         return handleFeatureActionControl(receipt);
-    auto entry = entryAt(section);
+    auto entry = m_feed->entryAt(section);
     if (!entry)
         return;
     PostNoticeReadInterface interface;
@@ -143,7 +137,7 @@ void FirstViewController::confirmBtnClike(long section)
 
 void FirstViewController::deleteButtonClike(long section)
 {
-    auto entry = entryAt(section);
+    auto entry = m_feed->entryAt(section);
     if (!entry)
         return;
     m_deleteTag = section;
@@ -165,12 +159,8 @@ void FirstViewController::deleteButtonClike(long section)
 
 void FirstViewController::removeEntry(const std::shared_ptr<ClassNewsModel>& entry)
 {
-    auto& list = *m_cellList;
-    list.erase(std::remove(list.begin(), list.end(), entry), list.end());
-    auto& all = *m_yuanshiArr;
-    all.erase(std::remove(all.begin(), all.end(), entry), all.end());
-    if (m_table)
-        m_table->reloadData();
+    m_feed->remove(entry);
+    reloadTable();
 }
 
 void FirstViewController::deleteConfirmed(const std::shared_ptr<ClassNewsModel>& entry)
@@ -191,7 +181,7 @@ void FirstViewController::deleteConfirmed(const std::shared_ptr<ClassNewsModel>&
             if (!screen)
                 return;
             screen->removeEntry(entry);
-            if (screen->m_cellList->empty()) {
+            if (screen->m_feed->isEmpty()) {
                 screen->showNobodyPostedState();
                 saveUserDefault(platform::Value(std::string(kEmptyStateNobodyPosted)), kUserDefaultClassCircle);
             }
@@ -206,7 +196,7 @@ void FirstViewController::retryButtonClike(long section)
 {
     if (!networkIsReachable())
         return;
-    auto entry = entryAt(section);
+    auto entry = m_feed->entryAt(section);
     if (!entry || !entry->isUnsent() || entry->retrySending)
         return;
     const auto post = DBBusinessUtil::getSendClassnewsFromDBByCreateTime(entry->created_at);
@@ -256,7 +246,7 @@ void FirstViewController::retryButtonClike(long section)
 
 void FirstViewController::reletionHomeworkClike(long section)
 {
-    auto entry = entryAt(section);
+    auto entry = m_feed->entryAt(section);
     if (!entry || !entry->relation_obj || !entry->relation_obj->is_object())
         return;
     auto detail = FamilyActiveDetailTableViewController::make();
@@ -267,20 +257,11 @@ void FirstViewController::reletionHomeworkClike(long section)
 
 void FirstViewController::updateUI(const platform::Notification& notification)
 {
-    const auto* given = std::any_cast<DynamicModel>(&notification.object);
+    const auto* given = momentPraiseOf(notification);
     if (!given)
         return;
-    for (const auto& entry : *m_cellList) {
-        if (entry->isUnsent() || entry->moment_id != given->momentId)
-            continue;
-        entry->already_thumbup = given->already_thumbup;
-        ThumbupsModel thumbup;
-        thumbup.user_display_name = given->praiseName;
-        thumbup.user_id = given->praiseId;
-        entry->thumbups.push_back(thumbup);
-    }
-    if (m_table)
-        m_table->reloadData();
+    m_feed->applyPraise(*given);
+    reloadTable();
 }
 
 }

@@ -43,18 +43,18 @@ void FirstViewController::chooseCategory(long tag)
     if (!chosen)
         return;
     m_menu->classHeadButton()->setTitle(std::string(chosen->title));
-    m_labelType = chosen->labelType;
-    const ClassNewsList offline = tag == MxlPopBox::kAllTag ? *m_yuanshiArr
-                                                            : ClassNewsBusiness::classNewsListFilter(*m_yuanshiArr, tag - 1000);
+    m_feed->setLabelType(chosen->labelType);
+    const ClassNewsList offline = tag == MxlPopBox::kAllTag ? m_feed->yuanshiArr()
+                                                            : ClassNewsBusiness::classNewsListFilter(m_feed->yuanshiArr(), tag - 1000);
     m_footer->resetNoMoreData();
     if (networkIsReachable()) {
         GetClassNewsListInterface interface;
         interface.init();
         interface.count = std::string();
-        interface.label_type = m_labelType;
+        interface.label_type = m_feed->label_Type();
         headerWithRefreshing(interface);
     } else {
-        m_cellList = std::make_shared<ClassNewsList>(offline);
+        m_feed->showOffline(offline);
         m_table->reloadData();
     }
     m_table->scrollRectToVisible({0, 0, 1, 1}, false);

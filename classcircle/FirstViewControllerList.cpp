@@ -1,34 +1,16 @@
 #include "classcircle/FirstViewController.h"
 
 #include "classcircle/Keys.h"
-#include "classcircle/MomentLayout.h"
+#include "classcircle/SendResultNotice.h"
 #include "core/Keys.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/WeakAction.h"
 #include "ui/Hub.h"
 
-#include <algorithm>
-
 namespace vq {
 
 namespace {
-
-constexpr std::size_t kMergeRestartAdditions = 9;
-constexpr std::size_t kIdsSent = 20;
-
-std::vector<std::string> splitImageIds(const std::string& joined)
-{
-    std::vector<std::string> ids;
-    std::size_t start = 0;
-    while (start <= joined.size()) {
-        const std::size_t end = std::min(joined.find(',', start), joined.size());
-        if (end > start)
-            ids.push_back(joined.substr(start, end - start));
-        start = end + 1;
-    }
-    return ids;
-}
 
 bool isAllCategories(const std::optional<std::string>& labelType)
 {
@@ -50,38 +32,16 @@ void saveEmptyState(const char* value)
 
 void FirstViewController::loadHoistoryData()
 {
-    auto list = std::make_shared<ClassNewsList>();
-    for (const auto& row : ClassNewsBusiness::getClassNewsListFromDBWith()) {
-        if (row.itemResult && row.itemResult->is_object())
-            list->push_back(ClassNewsBusiness::recordFromCachedObject(*row.itemResult));
-    }
-    m_cellList = list;
-    m_yuanshiArr = std::make_shared<ClassNewsList>(*list);
+    m_feed->loadCached();
     m_footer->setHidden(false);
-    calculateHeight(*m_cellList);
+    calculateHeight(m_feed->cellList());
 }
 
 void FirstViewController::headerWithRefreshingInterface()
 {
     m_footer->resetNoMoreData();
-    clearNewMomentsBeforePullDown();
-    GetClassNewsListInterface interface;
-    interface.init();
-    interface.count = kPageSize;
-    interface.label_type = m_labelType;
-    if (!m_cellList->empty()) {
-        const auto withPos = std::find_if(m_cellList->begin(), m_cellList->end(), [](const auto& r) { return r->pos.has_value(); });
-        if (withPos != m_cellList->end())
-            interface.max_pos = (*withPos)->pos;
-        std::vector<std::string> ids;
-        for (std::size_t i = 0; i < m_cellList->size() && i < kIdsSent; ++i) {
-            const auto& record = (*m_cellList)[i];
-            if (!record->isUnsent())
-                ids.push_back(*record->moment_id);
-        }
-        interface.ids = ids;
-    }
-    headerWithRefreshing(interface);
+    m_push.clearNewMoments();
+    headerWithRefreshing(m_feed->pullDownQuery());
 }
 
 void FirstViewController::headerWithRefreshing(const GetClassNewsListInterface& interface)
@@ -100,52 +60,30 @@ void FirstViewController::headerWithRefreshing(const GetClassNewsListInterface& 
 
 void FirstViewController::pullDownSucceeded(const GetClassNewsListInterface& query, const GetClassNewsListModel& reply)
 {
-    const bool restart = reply.add.size() > kMergeRestartAdditions;
-    if (restart)
-        m_cellList = std::make_shared<ClassNewsList>();
     if (!reply.add.empty())
         m_footer->setHidden(false);
     hideEmptyState();
-    if (query.label_type == m_lastLabelType) {
-        // The cached rows go only where the merge writes their replacement: a category's list is
-        // never written, and the offline feed still needs them.
-        if (restart)
-            ClassNewsBusiness::cleanClassNewsFromDB();
-        for (const auto& added : reply.add) {
-            const auto same = std::find_if(m_cellList->begin(), m_cellList->end(),
-                [&](const auto& r) { return !r->isUnsent() && r->moment_id == added.moment_id; });
-            if (same != m_cellList->end())
-                m_cellList->erase(same);
-        }
-        m_cellList = std::make_shared<ClassNewsList>(ClassNewsBusiness::updateClassNewsList(*m_cellList, reply));
-        if (m_lastLabelType == kAllCategories)
-            m_yuanshiArr = std::make_shared<ClassNewsList>(*m_cellList);
-    } else {
-        auto list = std::make_shared<ClassNewsList>();
-        for (const auto& added : reply.add)
-            list->push_back(std::make_shared<ClassNewsModel>(added));
-        m_cellList = list;
-    }
+    m_feed->mergePullDown(query, reply);
     if (isAllCategories(query.label_type))
         loadFailRequestList();
-    calculateHeight(*m_cellList);
-    if (m_GeTuiArray.empty())
-        tabBarItem()->setBadgeValue(std::string("app_bage_hidden"));
-    if (!m_cellList->empty()) {
+    calculateHeight(m_feed->cellList());
+    if (!m_push.hasInteractions())
+        tabBarItem()->setBadgeValue(std::string(kBadgeHidden));
+    if (!m_feed->isEmpty()) {
         hideEmptyState();
         saveEmptyState("");
     } else {
         showNobodyPostedState();
         saveEmptyState(kEmptyStateNobodyPosted);
     }
-    m_lastLabelType = query.label_type.value_or("");
+    m_feed->setLastLabelType(query.label_type.value_or(""));
     m_header->endRefreshing();
     reloadAndScrollToTop();
 }
 
 void FirstViewController::pullDownFailed(const GetClassNewsListInterface& query, const std::optional<std::string>& text)
 {
-    if (!m_cellList->empty()) {
+    if (!m_feed->isEmpty()) {
         Hub::showError(failureText(text), view());
     } else {
         showNetworkEmptyState();
@@ -153,7 +91,7 @@ void FirstViewController::pullDownFailed(const GetClassNewsListInterface& query,
     }
     if (isAllCategories(query.label_type)) {
         loadFailRequestList();
-        calculateHeight(*m_cellList);
+        calculateHeight(m_feed->cellList());
     }
     m_header->endRefreshing();
 }
@@ -166,35 +104,12 @@ void FirstViewController::reloadAndScrollToTop()
 
 void FirstViewController::loadFailRequestList()
 {
-    auto queued = ClassNewsBusiness::getFailRequestList(*m_cellList);
-    auto& list = *m_cellList;
-    for (auto it = list.begin(); it != list.end();) {
-        if (!(*it)->isUnsent()) {
-            ++it;
-            continue;
-        }
-        if ((*it)->retrySending) {
-            const auto createdAt = (*it)->created_at;
-            const auto same = std::find_if(queued.begin(), queued.end(), [&](const auto& q) { return q->created_at == createdAt; });
-            if (same != queued.end())
-                queued.erase(same);
-            ++it;
-        } else {
-            it = list.erase(it);
-        }
-    }
-    list.insert(list.begin(), queued.begin(), queued.end());
+    m_feed->loadFailRequestList();
 }
 
 void FirstViewController::footerWithRefreshingInterface()
 {
-    GetClassNewsListInterface interface;
-    interface.init();
-    interface.count = kPageSize;
-    interface.label_type = m_labelType;
-    if (!m_cellList->empty())
-        interface.min_pos = m_cellList->back()->pos;
-    footerWithRefreshing(interface);
+    footerWithRefreshing(m_feed->loadMoreQuery());
 }
 
 void FirstViewController::footerWithRefreshing(const GetClassNewsListInterface& interface)
@@ -216,23 +131,15 @@ void FirstViewController::loadMoreSucceeded(const GetClassNewsListInterface& que
         m_footer->setHidden(false);
     else
         m_footer->endRefreshingWithNoMoreData();
-    if (query.label_type == m_lastLabelType) {
-        for (const auto& added : reply.add)
-            m_cellList->push_back(std::make_shared<ClassNewsModel>(added));
-    } else {
-        auto list = std::make_shared<ClassNewsList>();
-        for (const auto& added : reply.add)
-            list->push_back(std::make_shared<ClassNewsModel>(added));
-        m_cellList = list;
-    }
-    calculateHeight(*m_cellList);
+    m_feed->appendPage(query, reply);
+    calculateHeight(m_feed->cellList());
     m_table->reloadData();
-    m_lastLabelType = query.label_type.value_or("");
+    m_feed->setLastLabelType(query.label_type.value_or(""));
 }
 
 void FirstViewController::loadMoreFailed(const std::optional<std::string>& text)
 {
-    if (!m_cellList->empty())
+    if (!m_feed->isEmpty())
         Hub::showError(failureText(text), view());
     else
         showNetworkEmptyState();
@@ -246,60 +153,44 @@ void FirstViewController::setModel(std::shared_ptr<ClassNewsModel> model)
         return;
     if (m_menu)
         m_menu->classHeadButton()->setTitle(std::string(kTitleClassCircle));
-    m_labelType = kAllCategories;
-    m_lastLabelType = kAllCategories;
-    m_cellList->insert(m_cellList->begin(), m_model);
-    calculateHeight(*m_cellList);
-    if (!m_cellList->empty())
+    m_feed->setLabelType(kAllCategories);
+    m_feed->setLastLabelType(kAllCategories);
+    m_feed->insertFirst(m_model);
+    calculateHeight(m_feed->cellList());
+    if (!m_feed->isEmpty())
         hideEmptyState();
 }
 
 void FirstViewController::updateRow0()
 {
-    if (!m_table || m_cellList->size() <= 1)
+    if (!m_table || m_feed->cellList().size() <= 1)
         return;
     m_table->selectRow(platform::ui::IndexPath{0, 0}, false, platform::ui::TableView::ScrollPosition::Top);
 }
 
 void FirstViewController::refreshSendClassNews(const platform::Notification& notification)
 {
-    const auto* result = std::any_cast<SendResult>(&notification.object);
+    const auto* result = sendResultOf(notification);
     if (!result)
         return;
-    const auto value = [result](const char* key) -> std::optional<std::string> {
-        const auto found = result->find(key);
-        return found == result->end() ? std::nullopt : std::optional<std::string>(found->second);
-    };
-    const auto createTime = value(kSendResultCreateTime);
-    const auto entry = std::find_if(m_cellList->begin(), m_cellList->end(),
-        [&](const auto& r) { return r->isUnsent() && r->created_at == createTime; });
-    if (entry != m_cellList->end()) {
-        auto& record = **entry;
-        record.pos = value(kSendResultPosition);
-        record.moment_id = value(kSendResultMomentId);
-        record.retry = false;
-        record.retrySending = false;
-        if (record.isUnsent()) {
-            record.moment_id.reset();
-            record.retry = true;
-        } else {
-            // A server moment shows its photos by id: the post's local files are gone.
-            const auto images = value(kSendResultImages);
-            showUploadedPhotos(*entry, images ? splitImageIds(*images) : std::vector<std::string>{});
-        }
-    }
-    if (m_table)
-        m_table->reloadData();
+    m_feed->applySendResult(*result);
+    reloadTable();
 }
 
 void FirstViewController::cleanCellList()
 {
-    m_cellList->clear();
+    m_feed->clear();
     if (m_menu)
         m_menu->classHeadButton()->setTitle(std::string(kTitleClassCircle));
-    m_labelType = kAllCategories;
+    m_feed->setLabelType(kAllCategories);
     if (m_table)
         headerWithRefreshingInterface();
+}
+
+void FirstViewController::reloadTable()
+{
+    if (m_table)
+        m_table->reloadData();
 }
 
 }

@@ -2,6 +2,7 @@
 
 #include "classcircle/ClassNewsBusiness.h"
 #include "classcircle/ClassNewsPhotoEntries.h"
+#include "classcircle/FeedNotices.h"
 #include "classcircle/FirstViewController.h"
 #include "classcircle/Keys.h"
 #include "core/Keys.h"
@@ -463,9 +464,8 @@ void PublishActivityViewController::publish(const SendClassNewsInterface& post)
 {
     if (auto feed = std::dynamic_pointer_cast<FirstViewController>(feedScreen()))
         feed->setModel(ClassNewsBusiness::interfaceConvertToModel(post));
-    auto& center = platform::NotificationCenter::defaultCenter();
     postTabJump(0);
-    center.post(kNotificationUpdateRow0);
+    postUpdateRow0();
     close();
     ClassNewsBusiness::sendNewPostInBackground(post);
 }

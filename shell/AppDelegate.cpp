@@ -5,6 +5,7 @@
 #include "shell/ChooseViewController.h"
 #include "shell/OutsideServices.h"
 #include "shell/ServerReachability.h"
+#include "shell/ShellNotices.h"
 #include "core/config/ClientSettings.h"
 #include "core/config/EnvironmentConfigModel.h"
 #include "core/net/VersionCheck.h"
@@ -313,7 +314,7 @@ void AppDelegate::appDidBecomActiveNotificatoin(const platform::Notification&)
     platform::UserNotificationCenter::current().removeAllPendingLocalNotifications();
     platform::UserNotificationCenter::current().setApplicationIconBadgeNumber(0);
     platform::ui::Application::sharedApplication().setApplicationIconBadgeNumber(0);
-    platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
+    postForegroundRefresh();
 }
 
 void AppDelegate::appWillResignActiveNotification(const platform::Notification&)

@@ -19,6 +19,7 @@
 #include "platform/ui/Window.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ShellNotices.h"
 #include "shell/TransferViewController.h"
 
 #include <algorithm>
@@ -54,7 +55,7 @@ long integerField(const std::optional<std::string>& text)
 void AppDelegate::refreshScreens()
 {
     if (!m_refreshHeld)
-        platform::NotificationCenter::defaultCenter().post(kNotificationForegroundRefreshUI);
+        postForegroundRefresh();
 }
 
 void AppDelegate::didRegisterUserNotificationSettings()
@@ -210,7 +211,7 @@ void AppDelegate::presentSafetyBusScreen()
         fields->setIspush("yes");
     top->present(MainNavigationViewController::make(bus), false, [] {
         DBBusinessUtil::clearGeTuiInfoByServiceType("7", std::nullopt);
-        platform::NotificationCenter::defaultCenter().post(kNotificationSafebusNotice);
+        postSafebusNotice();
     });
 }
 

@@ -14,6 +14,7 @@
 #include "shell/PublishPage.h"
 #include "shell/RefreshablePage.h"
 #include "shell/ScreenKeys.h"
+#include "shell/ShellNotices.h"
 #include "shell/TabJumpNotice.h"
 #include "ui/ImageNamed.h"
 #include "ui/ImageUtilities.h"
@@ -201,8 +202,7 @@ void TabBarViewController::hidenTabbar(const platform::Notification& notificatio
     auto bar = m_myTabBar.lock();
     if (!bar)
         return;
-    const auto* text = std::any_cast<std::string>(&notification.object);
-    bar->setHidden(text && *text == kNotificationTabBarHidden);
+    bar->setHidden(tabBarHiddenTextOf(notification) == kNotificationTabBarHidden);
 }
 
 bool TabBarViewController::handleFeatureActionControl(const std::optional<FeatureControl>& feature)

@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/Keys.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NoticePayload.h"
 
-#include <any>
 #include <optional>
 
 namespace vq {
@@ -22,7 +21,7 @@ inline void postTabJump(long index)
 // Nothing when the notification carries no tab index.
 inline std::optional<long> tabJumpIndexOf(const platform::Notification& notification)
 {
-    const auto* notice = std::any_cast<TabJumpNotice>(&notification.object);
+    const auto* notice = platform::noticePayload<TabJumpNotice>(notification);
     return notice ? std::optional<long>(notice->index) : std::nullopt;
 }
 

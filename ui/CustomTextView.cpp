@@ -10,14 +10,12 @@ namespace vq {
 CustomTextView::CustomTextView(const platform::Rect& frame)
     : TextView(frame)
 {
-    // Any text view's change redraws this one; its own typing is what matters for the hint.
-    m_textChangeObserver = platform::NotificationCenter::defaultCenter().addObserverForName(
-        kTextDidChangeNotification, [this](const platform::Notification&) { setNeedsDisplay(); }, this);
+    registerClientOfEveryView(*this);
 }
 
 CustomTextView::~CustomTextView()
 {
-    platform::NotificationCenter::defaultCenter().removeObserver(m_textChangeObserver);
+    unregisterClientOfEveryView(*this);
 }
 
 std::shared_ptr<CustomTextView> CustomTextView::make(const platform::Rect& frame)

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/foundation/NotificationCenter.h"
 #include "platform/graphics/Color.h"
+#include "platform/ui/TextEditorClient.h"
 #include "platform/ui/TextView.h"
 
 #include <optional>
@@ -10,8 +10,9 @@
 namespace vq {
 
 // A text view that draws a grey hint while it holds no text. The hint is always in the 15-point
-// system font, whatever font the text uses.
-class CustomTextView : public platform::ui::TextView {
+// system font, whatever font the text uses. It redraws on an edit of any text view (as the
+// phone's text-change news reached it from any sender); its own edits are what matter.
+class CustomTextView : public platform::ui::TextView, private platform::ui::TextEditorClient {
 public:
     explicit CustomTextView(const platform::Rect& frame = {});
     ~CustomTextView() override;
@@ -29,9 +30,10 @@ public:
     void draw(platform::GraphicsContext& context, const platform::Rect& dirty) override;
 
 private:
+    void textEditorDidChange(platform::ui::TextEditor&) override { setNeedsDisplay(); }
+
     std::string m_placeHolder;
     std::optional<platform::Color> m_placeHolderColor;
-    platform::NotificationCenter::Token m_textChangeObserver = 0;
 };
 
 }

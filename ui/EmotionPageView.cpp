@@ -7,6 +7,7 @@
 #include "ui/EmotionButton.h"
 #include "ui/EmotionKeys.h"
 #include "ui/EmotionManager.h"
+#include "ui/EmotionNotices.h"
 #include "ui/EmotionPopView.h"
 #include "ui/ImageNamed.h"
 
@@ -80,7 +81,7 @@ void EmotionPageView::layoutSubviews()
 
 void EmotionPageView::deleteClick()
 {
-    platform::NotificationCenter::defaultCenter().post(kEmotionDidDeleteNotification);
+    postEmotionDeleted();
 }
 
 void EmotionPageView::emotionClick(platform::ui::View& sender)
@@ -101,8 +102,7 @@ void EmotionPageView::emotionClick(platform::ui::View& sender)
 void EmotionPageView::selectEmotion(const Emotion& emotion)
 {
     EmotionManager::addRecentEmotion(emotion);
-    platform::Value::Dictionary info{{kSelectEmotionKey, emotion.toValue()}};
-    platform::NotificationCenter::defaultCenter().post(kEmotionDidSelectNotification, {}, platform::Value(std::move(info)));
+    postEmotionSelected(emotion);
 }
 
 void EmotionPageView::longPressPageView(platform::ui::GestureRecognizer& press)

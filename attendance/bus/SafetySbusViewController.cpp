@@ -16,6 +16,7 @@
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
+#include "shell/ShellNotices.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/ColorHex.h"
 #include "ui/TopBars.h"
@@ -377,7 +378,7 @@ void SafetySbusViewController::requestsafeBus(const std::string& day)
             if (self && generation != self->m_dayGeneration)
                 return;
             clearBusMessages();
-            platform::NotificationCenter::defaultCenter().post(kNotificationSafebusNotice);
+            postSafebusNotice();
             if (!self)
                 return;
             SafetySbusRows::appendHomeRecords(records);
@@ -438,7 +439,7 @@ void SafetySbusViewController::handleRedDotRemind()
     if (defaults.stringForKey(kUserDefaultPush).value_or("") != "yes")
         return;
     clearBusMessages();
-    platform::NotificationCenter::defaultCenter().post(kNotificationSafebusNotice);
+    postSafebusNotice();
     // A bus message is news of today: the row, its label and the highlight all move to today.
     chooseDay(SafetySbusDates::todayText(), platform::Date::now());
     requestsafeBus(m_selectedStr);
@@ -449,7 +450,7 @@ void SafetySbusViewController::leftclike()
 {
     if (ispush() == kBusIsPush) {
         clearBusMessages();
-        platform::NotificationCenter::defaultCenter().post(kNotificationSafebusNotice);
+        postSafebusNotice();
         if (auto navigation = navigationController())
             navigation->dismiss(true);
         else

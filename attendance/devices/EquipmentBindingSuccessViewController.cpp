@@ -13,6 +13,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ShellNotices.h"
 #include "ui/BarButtonItemFactory.h"
 #include "ui/Hub.h"
 
@@ -119,7 +120,7 @@ void EquipmentBindingSuccessViewController::backToDeviceList()
     const auto& stack = navigation->viewControllers();
     if (stack.size() > 1)
         navigation->popToViewController(stack[1].get(), true);
-    platform::NotificationCenter::defaultCenter().post(kNotificationTabBarRemoveSys);
+    postTabBarRemoveSys();
 }
 
 void EquipmentBindingSuccessViewController::showAlert()

@@ -8,6 +8,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
+#include "shell/ShellNotices.h"
 #include "ui/BarButtonItemFactory.h"
 
 namespace vq {
@@ -81,7 +82,7 @@ void WatchingBindingErrorViewController::popClick()
     const auto& stack = navigation->viewControllers();
     if (stack.size() > 1)
         navigation->popToViewController(stack[1].get(), true);
-    platform::NotificationCenter::defaultCenter().post(kNotificationTabBarRemoveSys);
+    postTabBarRemoveSys();
 }
 
 void WatchingBindingErrorViewController::popViewController()

@@ -60,27 +60,9 @@ std::string monthKeyOf(platform::Date date)
     return chinatime::monthKey().string(date);
 }
 
-bool isPresent(const AttendanceModel& record)
-{
-    const auto type = record.attendance_type.value_or("");
-    return type == kAttTypeSignedIn || type == kAttTypeSignedOut;
-}
-
-bool isAbsence(const AttendanceModel& record)
-{
-    const auto type = record.attendance_type.value_or("");
-    return type == kAttTypeLeave || type == kAttTypeAbsent;
-}
-
 bool isRestStatus(const std::string& status)
 {
     return status == kAttPlanRest || status == kAttPlanRestToo;
-}
-
-std::string schoolDays(const std::vector<VacationModel>& vacations)
-{
-    return std::to_string(std::count_if(vacations.begin(), vacations.end(),
-        [](const VacationModel& day) { return day.status.value_or("") == kAttPlanSchoolDay; }));
 }
 
 }
@@ -178,7 +160,7 @@ void CaleadarViewController::viewDidLoad()
     m_attendanceListView->setDelegate(std::static_pointer_cast<platform::ui::TableViewDelegate>(self));
     view()->addSubview(m_attendanceListView);
     view()->setBackgroundColor(attendanceColor(kAttColorPage));
-    m_countModel = CountAttendanceModel{};
+    m_month.resetCounts();
     if (isSmallPhone())
         navigationItem().setRightBarButtonItems({itemWithTitle(kAttTextAskLeave, [weak] {
             if (auto screen = weak.lock())
@@ -237,14 +219,13 @@ void CaleadarViewController::viewWillAppear(bool)
     }
     if (userDefaultForKey(kAttDefaultAbsent).value_or(platform::Value()).asText() == kAttDefaultAbsentSent)
         Hub::showSuccess(kAttTextLeaveSent, view());
-    m_stateArr.clear();
-    m_eventsArr.clear();
+    m_month.forgetRecords();
     saveUserDefault(platform::Value(std::string()), kAttDefaultAbsent);
     m_attendanceView->setHidden(false);
     m_upbutton->setHidden(isSmallPhone());
     if (m_attendanceView->frame().origin.y < screenSize().height - AttendanceView::kHeight)
         m_askLeaveView->setHidden(true);
-    m_countModel = CountAttendanceModel{};
+    m_month.resetCounts();
     showCounts();
     // The month last seen shows at once; the server's answer replaces it.
     getLocalDate(*m_currentkey);
@@ -283,9 +264,7 @@ void CaleadarViewController::requestHolidays(const std::string& month, platform:
             // A month no longer shown keeps its answer to itself.
             if (!self || self->m_currentkey != month)
                 return;
-            self->m_holidaymodel = plan;
-            self->m_vacationArr = plan ? plan->vacations : std::vector<VacationModel>{};
-            self->m_countModel.yingdao = self->m_vacationArr.empty() ? std::to_string(days) : schoolDays(self->m_vacationArr);
+            self->m_month.setPlan(plan, days);
             self->showCounts();
             self->redraw();
         },
@@ -298,10 +277,8 @@ void CaleadarViewController::requestHolidays(const std::string& month, platform:
             const bool cached = HolidayModel::unarchive().value_or(std::map<std::string, HolidayModel>{}).count(month) > 0;
             self->getLocalDate(month);
             // Counts worked out from the cache stay; without one the month's days are expected.
-            if (!cached) {
-                self->m_countModel.yingdao = std::to_string(days);
-                self->countRecords();
-            }
+            if (!cached)
+                self->m_month.expectEveryDay(days);
             self->showCounts();
             self->redraw();
         });
@@ -320,8 +297,7 @@ void CaleadarViewController::requestOneMonthAttendanceInfo(const std::string& mo
                 ++self->m_monthAnswers;
             if (!self || self->m_currentkey != month)
                 return;
-            self->m_stateArr = records.dayArr;
-            self->countRecords();
+            self->m_month.setRecords(records.dayArr);
             saveUserDefault(platform::Value(month), kAttDefaultAttendanceMonth);
             self->showCounts();
             self->m_attendanceListView->reloadData();
@@ -340,47 +316,22 @@ void CaleadarViewController::requestOneMonthAttendanceInfo(const std::string& mo
 
 void CaleadarViewController::getLocalDate(const std::string& month)
 {
-    const auto plans = HolidayModel::unarchive();
-    if (!plans || !plans->count(month))
+    if (!m_month.loadCached(month))
         return;
-    m_holidaymodel = plans->at(month);
-    m_vacationArr = m_holidaymodel->vacations;
-    const auto lists = DayModel::unarchive();
-    m_stateArr = lists && lists->count(month) ? lists->at(month).dayArr : std::vector<AttendanceModel>{};
-    countRecords();
-    m_countModel.yingdao = schoolDays(m_vacationArr);
     showCounts();
     m_attendanceListView->reloadData();
     createRandomEvents();
 }
 
-void CaleadarViewController::countRecords()
-{
-    m_countModel.yidao = std::to_string(std::count_if(m_stateArr.begin(), m_stateArr.end(), isPresent));
-    m_countModel.absent = std::to_string(std::count_if(m_stateArr.begin(), m_stateArr.end(), isAbsence));
-}
-
 void CaleadarViewController::showCounts()
 {
-    m_attendanceView->setModel(m_countModel);
+    m_attendanceView->setModel(m_month.counts());
 }
 
 void CaleadarViewController::createRandomEvents()
 {
-    m_eventsByDate.clear();
-    for (const auto& record : m_stateArr) {
-        if (!record.attendance_day)
-            continue;
-        if (!haveEventForDay(*record.attendance_day))
-            m_eventsArr.push_back(*record.attendance_day);
-        m_eventsByDate[*record.attendance_day] = record.attendance_type.value_or("");
-    }
+    m_month.markRecordDays();
     redraw();
-}
-
-bool CaleadarViewController::haveEventForDay(const std::string& day) const
-{
-    return std::find(m_eventsArr.begin(), m_eventsArr.end(), day) != m_eventsArr.end();
 }
 
 void CaleadarViewController::redraw()
@@ -397,10 +348,7 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
     const auto rule = attendanceColor(kAttColorRule);
     const auto accent = attendanceColor(kAttColorAccent);
     day.circleView()->setBorderColor(rule);
-    day.status = kAttPlanSchoolDay;
-    for (const auto& vacation : m_vacationArr)
-        if (m_holidaymodel && m_holidaymodel->date.value_or("") + "-" + vacation.day.value_or("") == key)
-            day.status = vacation.status.value_or("");
+    day.status = m_month.dayStatus(key);
     day.setHidden(day.isFromAnotherMonth());
     if (!day.isFromAnotherMonth()) {
         day.circleView()->setHidden(false);
@@ -423,9 +371,8 @@ void CaleadarViewController::calendarPrepareDayView(QZCalendarManager&, QZCalend
     } else {
         day.circleView()->setBackgroundColor(platform::Color::white());
     }
-    if (haveEventForDay(display)) {
-        const auto found = m_eventsByDate.find(display);
-        day.event = found == m_eventsByDate.end() ? std::string() : found->second;
+    if (const auto event = m_month.eventOn(display)) {
+        day.event = *event;
         if (day.event == kAttTypeSignedIn || day.event == kAttTypeSignedOut)
             day.dotView()->setBackgroundColor(attendanceColor(kAttColorChosen));
         else if (day.event == kAttTypeAbsent)
@@ -548,22 +495,8 @@ void CaleadarViewController::requestAskLeave(const std::string& day)
             // and its own reply lists the leave when that month is shown again.
             if (self->m_currentkey != day.substr(0, 7))
                 return;
-            if (!self->haveEventForDay(shownDay))
-                self->m_eventsArr.push_back(shownDay);
-            self->m_eventsByDate[shownDay] = kAttTypeLeave;
-            AttendanceModel leave;
-            leave.attendance_day = shownDay;
-            leave.attendance_day2 = day;
-            leave.attendance_type = kAttTypeLeave;
-            self->m_stateArr.push_back(leave);
-            std::map<std::string, AttendanceModel, std::greater<>> byDay;
-            for (const auto& record : self->m_stateArr)
-                byDay[record.attendance_day2.value_or("")] = record;
-            self->m_stateArr.clear();
-            for (auto& [key, record] : byDay)
-                self->m_stateArr.push_back(record);
+            self->m_month.addLeave(shownDay, day);
             self->m_attendanceListView->reloadData();
-            self->m_countModel.absent = std::to_string(leadingInteger(self->m_countModel.absent) + 1);
             self->showCounts();
             self->redraw();
         },
@@ -597,10 +530,7 @@ void CaleadarViewController::pageChanged()
     const std::string month = monthKeyOf(date);
     goTodayButtonhidden();
     if (m_currentkey != month) {
-        m_stateArr.clear();
-        m_vacationArr.clear();
-        m_holidaymodel.reset();
-        m_countModel = CountAttendanceModel{};
+        m_month.forgetMonth();
         m_currentkey = month;
         m_currentDate = date;
         showCounts();
@@ -694,7 +624,7 @@ void CaleadarViewController::askleaveHidden()
 
 int CaleadarViewController::numberOfRowsInSection(platform::ui::TableView&, int)
 {
-    return int(m_stateArr.size());
+    return int(m_month.records().size());
 }
 
 std::shared_ptr<platform::ui::TableViewCell> CaleadarViewController::cellForRowAtIndexPath(platform::ui::TableView& table,
@@ -706,11 +636,12 @@ std::shared_ptr<platform::ui::TableViewCell> CaleadarViewController::cellForRowA
     cell->setBackgroundColor(attendanceColor(kAttColorPage));
     cell->contentView()->setBackgroundColor(attendanceColor(kAttColorPage));
     cell->setSelectionStyle(platform::ui::TableViewCell::SelectionStyle::None);
-    const auto& record = m_stateArr[std::size_t(path.row)];
+    const auto& records = m_month.records();
+    const auto& record = records[std::size_t(path.row)];
     cell->setModel(record);
     cell->shangImage()->setHidden(path.row == 0);
-    cell->xiaImageView()->setHidden(path.row + 1 == int(m_stateArr.size()));
-    cell->detailimage()->setHidden(!(isPresent(record) && !record.images.empty()));
+    cell->xiaImageView()->setHidden(path.row + 1 == int(records.size()));
+    cell->detailimage()->setHidden(!(AttendanceMonth::isPresent(record) && !record.images.empty()));
     return cell;
 }
 
@@ -738,10 +669,11 @@ std::shared_ptr<platform::ui::View> CaleadarViewController::viewForHeaderInSecti
 
 void CaleadarViewController::didSelectRowAtIndexPath(platform::ui::TableView&, platform::ui::IndexPath path)
 {
-    if (path.row < 0 || std::size_t(path.row) >= m_stateArr.size())
+    const auto& records = m_month.records();
+    if (path.row < 0 || std::size_t(path.row) >= records.size())
         return;
-    const auto& record = m_stateArr[std::size_t(path.row)];
-    if (!isPresent(record) || record.images.empty())
+    const auto& record = records[std::size_t(path.row)];
+    if (!AttendanceMonth::isPresent(record) || record.images.empty())
         return;
     if (!networkIsReachable()) {
         showNoNetworkAlert();

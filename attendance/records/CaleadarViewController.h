@@ -5,17 +5,14 @@
 #include "attendance/calendar/QZCalendarMenuView.h"
 #include "attendance/calendar/QZHorizontalCalendarView.h"
 #include "attendance/records/AskLeavePopView.h"
+#include "attendance/records/AttendanceMonth.h"
 #include "attendance/records/AttendanceView.h"
-#include "attendance/records/CountAttendanceModel.h"
-#include "attendance/records/DayModel.h"
-#include "attendance/records/HolidayModel.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
 
-#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -27,7 +24,8 @@ namespace vq {
 // status and record, the month counts, a record list that folds up over the calendar (which then
 // shows one week), photos of sign-ins and sign-outs, a one-day leave from a tapped day, and the
 // way to the multi-day leave screen. Months fall back to their caches when the server fails.
-// Every day and month text is China time.
+// Every day and month text is China time. The month's plan, records and counts are its
+// AttendanceMonth.
 class CaleadarViewController : public platform::ui::ViewController,
                                public QZCalendarDelegate,
                                public AttendanceViewDelegate,
@@ -50,9 +48,9 @@ public:
     const std::shared_ptr<platform::ui::Button>& bgButton() const { return m_bgButton; }
     const std::shared_ptr<AskLeavePopView>& askPopView() const { return m_askPopView; }
     const std::shared_ptr<platform::ui::TableView>& attendanceListView() const { return m_attendanceListView; }
-    const CountAttendanceModel& countModel() const { return m_countModel; }
-    const std::vector<AttendanceModel>& stateArr() const { return m_stateArr; }
-    const std::vector<std::string>& eventsArr() const { return m_eventsArr; }
+    const CountAttendanceModel& countModel() const { return m_month.counts(); }
+    const std::vector<AttendanceModel>& stateArr() const { return m_month.records(); }
+    const std::vector<std::string>& eventsArr() const { return m_month.eventDays(); }
     const std::optional<std::string>& currentkey() const { return m_currentkey; }
     const std::optional<std::string>& askType() const { return m_askType; }
     // Month answers (plan or records, success or failure) that reached the screen, dropped ones too.
@@ -100,10 +98,8 @@ private:
     void requestOneMonthAttendanceInfo(const std::string& month);
     void requestAskLeave(const std::string& day);
     void getLocalDate(const std::string& month);
-    void countRecords();
     void showCounts();
     void createRandomEvents();
-    bool haveEventForDay(const std::string& day) const;
     void goTodayButtonhidden();
     void pageChanged();
     void openLeavePopup(QZCalendarDayView& day);
@@ -129,12 +125,7 @@ private:
     std::shared_ptr<platform::ui::TableView> m_attendanceListView;
     std::weak_ptr<platform::ui::View> m_windowHost;
 
-    CountAttendanceModel m_countModel;
-    std::optional<HolidayModel> m_holidaymodel;
-    std::vector<VacationModel> m_vacationArr;
-    std::vector<AttendanceModel> m_stateArr;
-    std::vector<std::string> m_eventsArr;
-    std::map<std::string, std::string> m_eventsByDate;
+    AttendanceMonth m_month;
     std::string m_selectedDay;
     std::string m_selectedDate;
     std::weak_ptr<QZCalendarDayView> m_selectedDayView;

@@ -70,8 +70,7 @@ void VideoPlayViewController::addNotification()
     auto& center = platform::NotificationCenter::defaultCenter();
     std::weak_ptr<VideoPlayViewController> weak = std::static_pointer_cast<VideoPlayViewController>(shared_from_this());
     const auto fromPlayer = [player](const platform::Notification& note) {
-        const auto* poster = std::any_cast<platform::MoviePlayerController*>(&note.object);
-        return poster && *poster == player;
+        return platform::MoviePlayerController::postedBy(note, player);
     };
     center.addObserverForName(platform::MoviePlayerController::kPlaybackStateDidChange,
         [weak, fromPlayer](const platform::Notification& note) {

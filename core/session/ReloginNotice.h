@@ -1,9 +1,8 @@
 #pragma once
 
 #include "core/Keys.h"
-#include "platform/foundation/NotificationCenter.h"
+#include "platform/foundation/NoticePayload.h"
 
-#include <any>
 #include <optional>
 
 namespace vq {
@@ -23,7 +22,7 @@ inline void postRelogin(long reason)
 // Nothing when the notification carries no reason.
 inline std::optional<long> reloginReasonOf(const platform::Notification& notification)
 {
-    const auto* notice = std::any_cast<ReloginNotice>(&notification.object);
+    const auto* notice = platform::noticePayload<ReloginNotice>(notification);
     return notice ? std::optional<long>(notice->reason) : std::nullopt;
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/foundation/NoticePayload.h"
 #include "platform/foundation/RunLoop.h"
 #include "platform/graphics/Image.h"
 
@@ -31,6 +32,13 @@ public:
     static constexpr const char* kReasonPlaybackEnded = "playbackEnded";
     static constexpr const char* kReasonPlaybackError = "playbackError";
     static constexpr const char* kReasonUserExited = "userExited";
+
+    // Whether `player` posted this notification of the names above.
+    static bool postedBy(const Notification& notification, const MoviePlayerController* player)
+    {
+        const auto* poster = noticePayload<MoviePlayerController*>(notification);
+        return poster && player && *poster == player;
+    }
 
     // Nothing received for this long ends the stream with an error (as the request engine's).
     static constexpr double kStandardNetworkTimeoutSeconds = 15.0;

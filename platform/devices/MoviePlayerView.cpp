@@ -41,9 +41,7 @@ MoviePlayerView::MoviePlayerView(std::shared_ptr<MoviePlayerController> player) 
     for (const char* name : {MoviePlayerController::kPlaybackStateDidChange, MoviePlayerController::kLoadStateDidChange,
                              MoviePlayerController::kFrameDidChange}) {
         center.addObserverForName(name, [this](const Notification& note) {
-            const auto* poster = std::any_cast<MoviePlayerController*>(&note.object);
-            auto live = m_player.lock();
-            if (!poster || !live || *poster != live.get())
+            if (!MoviePlayerController::postedBy(note, m_player.lock().get()))
                 return;
             refreshFrame();
             refreshState();

@@ -150,6 +150,27 @@ void TextEditor::insertText(const std::string& typed)
     change(kind, text, [&] { return m_editing.insert(text, judge()); });
 }
 
+void TextEditor::registerClient(TextEditorClient& client)
+{
+    if (std::find(m_clients.begin(), m_clients.end(), &client) == m_clients.end())
+        m_clients.push_back(&client);
+}
+
+void TextEditor::unregisterClient(TextEditorClient& client)
+{
+    m_clients.erase(std::remove(m_clients.begin(), m_clients.end(), &client), m_clients.end());
+}
+
+void TextEditor::tellClients()
+{
+    // A client may unregister itself or another while it hears: those gone are skipped.
+    const auto clients = m_clients;
+    for (auto* client : clients) {
+        if (std::find(m_clients.begin(), m_clients.end(), client) != m_clients.end())
+            client->textEditorDidChange(*this);
+    }
+}
+
 void TextEditor::paste(const std::string& pasted)
 {
     const std::string text = withinPasteLimit(pasted);

@@ -6,10 +6,12 @@
 #include "platform/ui/KeyPress.h"
 #include "platform/ui/KeyboardEditing.h"
 #include "platform/ui/KeyboardInput.h"
+#include "platform/ui/TextEditorClient.h"
 
 #include <cstddef>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
@@ -43,6 +45,11 @@ public:
     void undo();
     void redo();
 
+    // Clients hear of the person's changes in the order they registered; an editor holds them by
+    // address, so a client unregisters before it goes. Main thread only.
+    void registerClient(TextEditorClient& client);
+    void unregisterClient(TextEditorClient& client);
+
 protected:
     // The pointer, at a caret offset: a press places the caret there, a second click in a row
     // selects the word, a third the whole text; dragging extends the selection from what the
@@ -62,8 +69,9 @@ protected:
     virtual bool shouldChangeText(Range range, const std::string& replacement) = 0;
     // Whether typing reaches the text at all.
     virtual bool acceptsTyping() const { return true; }
-    // After every change the person made: tell the delegate and the observers.
+    // After every change the person made: tell the delegate, then the clients (tellClients).
     virtual void textDidChange() = 0;
+    void tellClients();
     // A secure input keeps its text off the pasteboard and has no words.
     virtual bool isSecure() const { return false; }
     // Where the caret at a UTF-16 offset stands, in the view's coordinates, a line high.
@@ -97,6 +105,7 @@ private:
     void copy();
     void cut();
 
+    std::vector<TextEditorClient*> m_clients;
     EditingHistory m_history;
     int m_changing = 0;
     std::optional<EditingHistory::State> m_beforeComposition;

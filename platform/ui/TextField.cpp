@@ -286,7 +286,7 @@ void TextField::textDidChange()
     caretblink::restart(*this);
     setNeedsDisplay();
     sendActions(EditingChanged);
-    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
+    tellClients();
 }
 
 bool TextField::onClearButton(const Touch& touch) const

@@ -15,14 +15,13 @@
 namespace platform::ui {
 
 // A one-line text input. Tapping it focuses it (the keyboard comes up); typing goes through the
-// delegate; every change of the text sends EditingChanged and posts kTextDidChangeNotification
-// with the field (TextField*) as object.
+// delegate; every change of the text sends EditingChanged, then tells the field's clients
+// (TextEditor::registerClient).
 class TextField : public TextInput<Control> {
 public:
     enum class ViewMode { Never, WhileEditing, UnlessEditing, Always };
 
     static constexpr const char* kTextDidBeginEditingNotification = "UITextFieldTextDidBeginEditingNotification";
-    static constexpr const char* kTextDidChangeNotification = "UITextFieldTextDidChangeNotification";
     static constexpr const char* kTextDidEndEditingNotification = "UITextFieldTextDidEndEditingNotification";
 
     explicit TextField(const Rect& frame = {});

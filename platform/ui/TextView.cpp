@@ -113,7 +113,32 @@ void TextView::textDidChange()
         setContentOffset(clampedOffset({contentOffset().x, maximumContentOffset().y}));
     if (auto d = textDelegate())
         d->textViewDidChange(*this);
-    NotificationCenter::defaultCenter().post(kTextDidChangeNotification, this);
+    tellClients();
+    const auto everyView = clientsOfEveryView();
+    for (auto* client : everyView) {
+        const auto& now = clientsOfEveryView();
+        if (std::find(now.begin(), now.end(), client) != now.end())
+            client->textEditorDidChange(*this);
+    }
+}
+
+std::vector<TextEditorClient*>& TextView::clientsOfEveryView()
+{
+    static std::vector<TextEditorClient*> clients;
+    return clients;
+}
+
+void TextView::registerClientOfEveryView(TextEditorClient& client)
+{
+    auto& clients = clientsOfEveryView();
+    if (std::find(clients.begin(), clients.end(), &client) == clients.end())
+        clients.push_back(&client);
+}
+
+void TextView::unregisterClientOfEveryView(TextEditorClient& client)
+{
+    auto& clients = clientsOfEveryView();
+    clients.erase(std::remove(clients.begin(), clients.end(), &client), clients.end());
 }
 
 void TextView::updateContentSize()

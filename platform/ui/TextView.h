@@ -10,17 +10,22 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace platform::ui {
 
 // A multi-line text input that scrolls its text. Typing goes through the delegate like a
-// field's; the return key types a line break. Every edit tells the delegate (textViewDidChange)
-// and posts kTextDidChangeNotification with the view (TextView*) as object.
+// field's; the return key types a line break. Every edit tells the delegate (textViewDidChange),
+// then the view's own clients, then the clients of every text view.
 class TextView : public TextInput<ScrollView> {
 public:
     static constexpr const char* kTextDidBeginEditingNotification = "UITextViewTextDidBeginEditingNotification";
-    static constexpr const char* kTextDidChangeNotification = "UITextViewTextDidChangeNotification";
     static constexpr const char* kTextDidEndEditingNotification = "UITextViewTextDidEndEditingNotification";
+
+    // A client that hears the edits of every text view, whichever sent them (a hint that redraws
+    // on any change). Held by address: it unregisters before it goes. Main thread only.
+    static void registerClientOfEveryView(TextEditorClient& client);
+    static void unregisterClientOfEveryView(TextEditorClient& client);
 
     explicit TextView(const Rect& frame = {});
     static std::shared_ptr<TextView> make(const Rect& frame = {});
@@ -73,6 +78,7 @@ protected:
     void selectionDidMove() override;
 
 private:
+    static std::vector<TextEditorClient*>& clientsOfEveryView();
     void updateContentSize();
     void dragsSelect();
     // Where the text lies in the content.

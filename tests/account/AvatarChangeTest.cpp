@@ -1,4 +1,5 @@
 #include "account/AvatarCropViewController.h"
+#include "account/IconChangeNotice.h"
 #include "account/MineKeys.h"
 #include "account/SelectPhotoViewController.h"
 #include "account/UpdateIconBussiness.h"
@@ -164,8 +165,8 @@ TEST_F(AvatarChange, TheUploadSendsTheImageIdAndUpdatesSessionAndHeader)
     open();
     std::shared_ptr<const platform::Image> posted;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationUpdateIconView, [&](const platform::Notification& note) {
-        if (const auto* image = std::any_cast<std::shared_ptr<const platform::Image>>(&note.object))
-            posted = *image;
+        if (auto image = vq::changedIconOf(note))
+            posted = image;
     }, this);
     const auto avatar = picture(200, 200);
     mine->uploadImage(avatar);
@@ -184,6 +185,23 @@ TEST_F(AvatarChange, TheUploadSendsTheImageIdAndUpdatesSessionAndHeader)
     EXPECT_EQ(session.currentChildInfo()->user_avatar, imageId);
     vq::ParentInfoCenter::init();
     EXPECT_EQ(vq::ParentInfoCenter::sharedParentInfoCenter().currentChildInfo()->user_avatar, imageId) << "stored in the parent record";
+}
+
+// The avatar notice carrying anything but its own payload keeps the header's picture: a bare
+// picture, a text, nothing.
+TEST_F(AvatarChange, WrongPayloadsOfTheAvatarNoticeAreIgnored)
+{
+    open();
+    const auto shown = picture(200, 200);
+    vq::postIconChange(shown);
+    ASSERT_EQ(mine->iconView()->image(), shown);
+    const std::vector<std::any> wrongPayloads{std::any(picture(100, 100)),
+        std::any(std::shared_ptr<platform::Image>()), std::any(std::string("avatar-20001")), std::any()};
+    for (std::size_t i = 0; i < wrongPayloads.size(); ++i) {
+        SCOPED_TRACE(i);
+        platform::NotificationCenter::defaultCenter().post(vq::kNotificationUpdateIconView, wrongPayloads[i]);
+        EXPECT_EQ(mine->iconView()->image(), shown);
+    }
 }
 
 TEST_F(AvatarChange, AFailedUploadKeepsTheOldAvatar)

@@ -103,11 +103,13 @@ TEST_F(CustomTextViewTest, ColourDefaultsToLightGrayAndRedrawsOnAnyTextViewChang
     other->insertText("x");
     EXPECT_EQ(view->displayRequests(), before + 1);
 
-    // A destroyed view stops observing.
-    const auto observers = platform::NotificationCenter::defaultCenter().observerCount();
+    // A destroyed view stops listening: an edit after it is gone reaches nothing (the sanitizer
+    // fails the test on a call into the freed view).
+    std::weak_ptr<vq::CustomTextView> gone = view;
     view.reset();
-    EXPECT_EQ(platform::NotificationCenter::defaultCenter().observerCount(), observers - 1);
+    ASSERT_TRUE(gone.expired());
     other->insertText("y");
+    EXPECT_EQ(other->text(), "xy");
 }
 
 }

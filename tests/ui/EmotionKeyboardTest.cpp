@@ -3,6 +3,7 @@
 #include "ui/EmotionKeys.h"
 #include "ui/EmotionListView.h"
 #include "ui/EmotionManager.h"
+#include "ui/EmotionNotices.h"
 #include "ui/EmotionPageView.h"
 #include "ui/EmotionPopView.h"
 #include "ui/EmotionTabBar.h"
@@ -48,7 +49,7 @@ public:
     {
         auto& center = platform::NotificationCenter::defaultCenter();
         center.addObserverForName(vq::kEmotionDidSelectNotification, [this](const platform::Notification& n) {
-            chosen.push_back(Emotion::fromValue(n.userInfo[vq::kSelectEmotionKey]).value_or(Emotion{}));
+            chosen.push_back(vq::selectedEmotionOf(n).value_or(Emotion{}));
         }, this);
         center.addObserverForName(vq::kEmotionDidDeleteNotification, [this](const platform::Notification&) { ++deletes; }, this);
     }

@@ -1,5 +1,6 @@
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/DynamicModel.h"
+#include "classcircle/MomentPraisedNotice.h"
 #include "core/config/RightManagement.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/session/ParentInfoCenter.h"
@@ -324,7 +325,7 @@ TEST_F(FeedActionsTest, AThumbsUpFromTheDetailScreenReachesEveryEntryOfThatMomen
     open();
     auto entry = feed->cellList().front();
     vq::DynamicModel given{entry->moment_id, std::string("10001"), std::string("李小明"), std::string("1")};
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationUpdateUI, given);
+    vq::postMomentPraised(given);
     EXPECT_EQ(entry->already_thumbup, "1");
     ASSERT_EQ(entry->thumbups.size(), 1u);
     EXPECT_EQ(entry->thumbups.front().user_display_name, "李小明");

@@ -1,3 +1,6 @@
+#include "classcircle/DynamicModel.h"
+#include "classcircle/FeedNotices.h"
+#include "classcircle/SendResultNotice.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
 #include "platform/ui/ProgressHUD.h"
@@ -5,7 +8,9 @@
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/TempDir.h"
 
+#include <any>
 #include <filesystem>
+#include <iterator>
 
 using vq::ClassNewsBusiness;
 
@@ -205,11 +210,8 @@ TEST_F(FeedListTest, ASendOutcomeTurnsTheEntryIntoTheServersMomentOrMarksItForRe
     open();
     feed->setModel(unsent("1700000000100"));
     feed->setModel(unsent("1700000000200"));
-    auto& center = platform::NotificationCenter::defaultCenter();
-    center.post(vq::kNotificationRefreshSendClassNews,
-        vq::SendResult{{vq::kSendResultMomentId, "m-new"}, {vq::kSendResultCreateTime, "1700000000100"}});
-    center.post(vq::kNotificationRefreshSendClassNews,
-        vq::SendResult{{vq::kSendResultMomentId, ""}, {vq::kSendResultCreateTime, "1700000000200"}});
+    vq::postSendResult({{vq::kSendResultMomentId, "m-new"}, {vq::kSendResultCreateTime, "1700000000100"}});
+    vq::postSendResult({{vq::kSendResultMomentId, ""}, {vq::kSendResultCreateTime, "1700000000200"}});
     EXPECT_EQ(feed->cellList()[1]->moment_id, "m-new");
     EXPECT_FALSE(feed->cellList()[1]->pos);
     EXPECT_FALSE(feed->cellList()[1]->retry);
@@ -217,15 +219,56 @@ TEST_F(FeedListTest, ASendOutcomeTurnsTheEntryIntoTheServersMomentOrMarksItForRe
     EXPECT_FALSE(feed->cellList()[0]->retrySending);
 }
 
+// A send outcome or a thumbs-up of another type than their notices promise changes no entry: a
+// bare result map, a text, a number or nothing, as a stray poster might hand over.
+TEST_F(FeedListTest, WrongPayloadsOfTheFeedsNoticesAreIgnored)
+{
+    open();
+    feed->setModel(unsent("1700000000100"));
+    const auto sentEntry = feed->cellList().front();
+    const auto serverEntry = feed->cellList().back();
+    ASSERT_TRUE(serverEntry->moment_id);
+    const vq::SendResult bareResult{{vq::kSendResultMomentId, "m-new"}, {vq::kSendResultCreateTime, "1700000000100"}};
+    const vq::DynamicModel praise{serverEntry->moment_id, std::string("10001"), std::string("李小明"), std::string("1")};
+    const struct {
+        const char* name;
+        std::any payload;
+    } rows[] = {
+        {vq::kNotificationRefreshSendClassNews, std::any(bareResult)},
+        {vq::kNotificationRefreshSendClassNews, std::any(std::string("m-new"))},
+        {vq::kNotificationRefreshSendClassNews, std::any(1)},
+        {vq::kNotificationRefreshSendClassNews, std::any()},
+        {vq::kNotificationRefreshSendClassNews, std::any(praise)},
+        {vq::kNotificationUpdateUI, std::any(std::make_shared<vq::DynamicModel>(praise))},
+        {vq::kNotificationUpdateUI, std::any(*serverEntry->moment_id)},
+        {vq::kNotificationUpdateUI, std::any()},
+        {vq::kNotificationUpdateUI, std::any(bareResult)},
+    };
+    const auto thumbupsBefore = serverEntry->thumbups.size();
+    const auto praisedBefore = serverEntry->already_thumbup;
+    for (std::size_t i = 0; i < std::size(rows); ++i) {
+        SCOPED_TRACE(i);
+        platform::NotificationCenter::defaultCenter().post(rows[i].name, rows[i].payload);
+        EXPECT_EQ(feed->cellList().front(), sentEntry);
+        EXPECT_FALSE(sentEntry->moment_id);
+        EXPECT_FALSE(sentEntry->retry);
+        EXPECT_EQ(serverEntry->thumbups.size(), thumbupsBefore);
+        EXPECT_EQ(serverEntry->already_thumbup, praisedBefore);
+    }
+    // The typed post still reaches it.
+    vq::postSendResult(bareResult);
+    EXPECT_EQ(sentEntry->moment_id, "m-new");
+}
+
 TEST_F(FeedListTest, UpdateRow0SelectsTheFirstRowOnlyWithMoreThanOneEntry)
 {
     stub().forceReply("/vq/moments", vq::server::ForcedReply{500, "down", "text/plain"});
     open();
     feed->setModel(unsent("1700000000300"));
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationUpdateRow0);
+    vq::postUpdateRow0();
     EXPECT_FALSE(feed->classNewsTableView()->indexPathForSelectedRow());
     feed->setModel(unsent("1700000000400"));
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationUpdateRow0);
+    vq::postUpdateRow0();
     EXPECT_TRUE(feed->classNewsTableView()->indexPathForSelectedRow());
 }
 

@@ -1,6 +1,7 @@
 #include "classcircle/ClassNewsDetailListTableViewController.h"
 #include "classcircle/ClassNewsDetailTableViewController.h"
 #include "classcircle/Keys.h"
+#include "classcircle/MomentDeletedNotice.h"
 #include "platform/testing/ScreenTester.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/NavigationController.h"
@@ -68,8 +69,21 @@ TEST_F(InteractionListTest, TheExchangeSortIsKeptAsItIs)
 TEST_F(InteractionListTest, ADeletedMomentTakesOnlyItsFirstMessageAway)
 {
     auto list = show({message("m-1", "300"), message("m-2", "200"), message("m-1", "100")});
-    platform::NotificationCenter::defaultCenter().post(vq::kNotificationDeleteMoment, std::string("m-1"));
+    vq::postMomentDeleted("m-1");
     EXPECT_EQ(itemIds(list->GeTuiArray()), (std::vector<std::string>{"m-2", "m-1"}));
+}
+
+// A deletion notice carrying anything but its own payload takes no message away.
+TEST_F(InteractionListTest, WrongPayloadsOfTheDeletionNoticeAreIgnored)
+{
+    auto list = show({message("m-1", "300"), message("m-2", "200")});
+    const std::vector<std::any> wrongPayloads{std::any(std::string("m-1")), std::any("m-1"), std::any(1), std::any(),
+                                              std::any(message("m-1", "300"))};
+    for (std::size_t i = 0; i < wrongPayloads.size(); ++i) {
+        SCOPED_TRACE(i);
+        platform::NotificationCenter::defaultCenter().post(vq::kNotificationDeleteMoment, wrongPayloads[i]);
+        EXPECT_EQ(itemIds(list->GeTuiArray()), (std::vector<std::string>{"m-1", "m-2"}));
+    }
 }
 
 TEST_F(InteractionListTest, ACoverHidesTheTextAndARowOpensItsMoment)

@@ -3,6 +3,7 @@
 #include "classcircle/ClassNewsDetailTableViewController.h"
 #include "classcircle/DynamicModel.h"
 #include "classcircle/Keys.h"
+#include "classcircle/MomentPraisedNotice.h"
 #include "shell/MainNavigationViewController.h"
 #include "platform/foundation/NotificationCenter.h"
 #include "platform/testing/ScreenTester.h"
@@ -233,7 +234,7 @@ TEST_F(MomentDetailTest, AThumbsUpNamesTheChildAndTellsTheFeedOnce)
     open(id);
     std::vector<vq::DynamicModel> told;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationUpdateUI, [&](const platform::Notification& n) {
-        if (const auto* model = std::any_cast<vq::DynamicModel>(&n.object))
+        if (const auto* model = vq::momentPraiseOf(n))
             told.push_back(*model);
     }, this);
     auto cell = momentCell();

@@ -1,5 +1,6 @@
 #include "classcircle/ClassNewsPhotoEntries.h"
 #include "classcircle/Keys.h"
+#include "classcircle/SendResultNotice.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/util/Helpers.h"
 #include "platform/crypto/Md5.h"
@@ -152,7 +153,7 @@ TEST_F(SendRoadTest, AReplyWithoutMomentIdIsAFailure)
         ClassNewsBusiness::saveUnsentPost(made);
         std::optional<vq::SendResult> result;
         platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRefreshSendClassNews,
-            [&result](const platform::Notification& n) { result = std::any_cast<vq::SendResult>(n.object); }, this);
+            [&result](const platform::Notification& n) { result = *vq::sendResultOf(n); }, this);
         ClassNewsBusiness::sendNewPostInBackground(made);
         ASSERT_TRUE(loop().runUntil([&] { return result.has_value(); })) << reply;
         platform::NotificationCenter::defaultCenter().removeObserversOfOwner(this);
@@ -168,7 +169,7 @@ TEST_F(SendRoadTest, ANewPostLeavesTheOutboxAndItsPhotosAfterASuccess)
     ClassNewsBusiness::saveUnsentPost(made);
     std::optional<vq::SendResult> result;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRefreshSendClassNews,
-        [&result](const platform::Notification& n) { result = std::any_cast<vq::SendResult>(n.object); }, this);
+        [&result](const platform::Notification& n) { result = *vq::sendResultOf(n); }, this);
     ClassNewsBusiness::sendNewPostInBackground(made);
     ASSERT_TRUE(loop().runUntil([&] { return result.has_value(); }));
     EXPECT_FALSE(result->at(vq::kSendResultMomentId).empty());
@@ -187,7 +188,7 @@ TEST_F(SendRoadTest, ANewPostThatFailsStaysAndTheKeyWindowSaysSo)
     ClassNewsBusiness::saveUnsentPost(made);
     std::optional<vq::SendResult> result;
     platform::NotificationCenter::defaultCenter().addObserverForName(vq::kNotificationRefreshSendClassNews,
-        [&result](const platform::Notification& n) { result = std::any_cast<vq::SendResult>(n.object); }, this);
+        [&result](const platform::Notification& n) { result = *vq::sendResultOf(n); }, this);
     ClassNewsBusiness::sendNewPostInBackground(made);
     ASSERT_TRUE(loop().runUntil([&] { return result.has_value(); }));
     EXPECT_EQ(result->at(vq::kSendResultMomentId), "");

@@ -2,6 +2,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/TextField.h"
+#include "platform/ui/TextView.h"
 #include "platform/ui/TouchDriver.h"
 #include "tests/support/MainLoopFixture.h"
 
@@ -161,15 +162,55 @@ TEST_F(TextFieldTest, CompositionIsVisibleToEditingHandlersWithItsLanguage)
     EXPECT_EQ(field->markedTextRange(), std::nullopt);
 }
 
-TEST_F(TextFieldTest, ChangeNotificationCarriesTheField)
+namespace {
+
+// Records which editors told it of a change.
+class ChangeLog : public TextEditorClient {
+public:
+    void textEditorDidChange(TextEditor& editor) override { changed.push_back(&editor); }
+    std::vector<TextEditor*> changed;
+};
+
+}
+
+TEST_F(TextFieldTest, ClientsHearTheirFieldsEditsOnly)
 {
-    std::vector<TextField*> changed;
-    NotificationCenter::defaultCenter().addObserverForName(TextField::kTextDidChangeNotification,
-        [&](const Notification& n) { changed.push_back(std::any_cast<TextField*>(n.object)); });
+    ChangeLog log, late;
+    field->registerClient(log);
+    other->registerClient(log);
     other->becomeFirstResponder();
     Keyboard::shared().type("a");
     field->setText("programmatic");  // not an edit
-    EXPECT_EQ(changed, std::vector<TextField*>{other.get()});
+    EXPECT_EQ(log.changed, std::vector<TextEditor*>{other.get()});
+
+    // Registered once however often it asks; gone once unregistered.
+    other->registerClient(log);
+    other->registerClient(late);
+    Keyboard::shared().type("b");
+    EXPECT_EQ(log.changed, (std::vector<TextEditor*>{other.get(), other.get()}));
+    EXPECT_EQ(late.changed, std::vector<TextEditor*>{other.get()});
+    other->unregisterClient(log);
+    Keyboard::shared().type("c");
+    EXPECT_EQ(log.changed.size(), 2u);
+    EXPECT_EQ(late.changed.size(), 2u);
+    other->unregisterClient(late);
+}
+
+// A text view tells its own clients, then those of every text view; a set by the program tells nobody.
+TEST_F(TextFieldTest, TextViewTellsItsClientsThenThoseOfEveryView)
+{
+    auto view = TextView::make({0, 0, 100, 40});
+    auto another = TextView::make({0, 0, 100, 40});
+    ChangeLog own, every;
+    view->registerClient(own);
+    TextView::registerClientOfEveryView(every);
+    view->insertText("a");
+    another->insertText("b");
+    view->setText("programmatic");
+    TextView::unregisterClientOfEveryView(every);
+    another->insertText("c");
+    EXPECT_EQ(own.changed, std::vector<TextEditor*>{view.get()});
+    EXPECT_EQ(every.changed, (std::vector<TextEditor*>{view.get(), another.get()}));
 }
 
 TEST_F(TextFieldTest, TapFocusesAndTheClearButtonEmpties)
