@@ -8,13 +8,13 @@
 #include "classcircle/familyactive/FamilyActiveDetailTableViewController.h"
 #include "core/config/RightManagement.h"
 #include "core/config/StrategyRule.h"
+#include "core/net/RequestMethod.h"
 #include "core/session/ParentInfoCenter.h"
 #include "core/push/DBBusinessUtil.h"
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
-#include "platform/foundation/Dispatch.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "ui/Hub.h"
@@ -228,7 +228,7 @@ void FirstViewController::retryButtonClike(long section)
                 return;
             }
             // Photo uploads block their thread until the image server answers: never the main one.
-            platform::dispatch::globalQueue().async([post, entry, reload, failed] {
+            RequestMethod::uploadOffMain([post, entry, reload, failed] {
                 ClassNewsBusiness::sendClassNewsWithInterface(post,
                     [entry, reload](const SendClassNewsModel& result) {
                         ClassNewsBusiness::deleteUnsentPost(entry->created_at);
