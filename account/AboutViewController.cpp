@@ -3,8 +3,8 @@
 #include "account/MineKeys.h"
 #include "core/util/Helpers.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

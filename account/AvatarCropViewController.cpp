@@ -4,7 +4,7 @@
 #include "platform/devices/SquareCropper.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "ui/BarButtonItemFactory.h"
+#include "kit/BarButtonItemFactory.h"
 
 #include <algorithm>
 

@@ -9,7 +9,7 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/BarButtonItemFactory.h"
+#include "kit/BarButtonItemFactory.h"
 
 #include <utility>
 #include <vector>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/BaseWebViewController.h"
+#include "kit/BaseWebViewController.h"
 
 #include <memory>
 #include <string>

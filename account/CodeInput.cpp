@@ -8,8 +8,8 @@
 #include "platform/net/QueryString.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/Keyboard.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

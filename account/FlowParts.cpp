@@ -5,8 +5,8 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/ColorHex.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/ColorHex.h"
 
 namespace vq::flowparts {
 

@@ -26,8 +26,8 @@
 #include "shell/ChooseViewController.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "platform/foundation/WeakAction.h"
 #include "platform/net/Url.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/BarButtonItemFactory.h"
+#include "kit/BarButtonItemFactory.h"
 
 namespace vq {
 

@@ -9,7 +9,7 @@
 #include "platform/foundation/Utf16.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

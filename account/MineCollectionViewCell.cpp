@@ -2,8 +2,8 @@
 
 #include "core/util/Helpers.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

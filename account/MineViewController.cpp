@@ -30,9 +30,9 @@
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
 #include "shell/ScreenKeys.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

@@ -11,7 +11,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/ScreenKey.h"
 #include "platform/ui/ViewController.h"
-#include "ui/CustomImageView.h"
+#include "kit/CustomImageView.h"
 
 #include <memory>
 #include <optional>

@@ -4,7 +4,7 @@
 #include "account/FlowParts.h"
 #include "account/Keys.h"
 #include "core/net/AuthenticationBusiness.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -2,7 +2,7 @@
 
 #include "account/CodeInput.h"
 #include "account/Keys.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq::codeinput {
 

@@ -8,7 +8,7 @@
 #include "account/MessageVerifyViewController.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -11,9 +11,9 @@
 #include "platform/foundation/KeyedArchive.h"
 #include "platform/foundation/Sandbox.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/ServiseViewController.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/ServiseViewController.h"
 
 namespace vq {
 

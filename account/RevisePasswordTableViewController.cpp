@@ -8,9 +8,9 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/AlertController.h"
 #include "shell/OutsideServices.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/DismissKeyboard.h"
-#include "ui/Hub.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/DismissKeyboard.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

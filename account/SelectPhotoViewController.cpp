@@ -12,9 +12,9 @@
 #include "platform/ui/CollectionViewFlowLayout.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AlbumPicker.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/ImageNamed.h"
+#include "kit/ImageUtilities.h"
 
 #include <algorithm>
 

@@ -15,8 +15,8 @@
 #include "platform/ui/ImageCache.h"
 #include "platform/web/WebModule.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

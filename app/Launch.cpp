@@ -14,7 +14,7 @@
 #include "platform/ui/Window.h"
 #include "shell/AppDelegate.h"
 #include "shell/OutsideServices.h"
-#include "ui/ZKTextView.h"
+#include "kit/ZKTextView.h"
 
 namespace vq {
 

@@ -3,7 +3,7 @@
 #include "classcircle/ClassNewsBusiness.h"
 #include "contacts/discover/CollectionSync.h"
 #include "shell/ShellSteps.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -16,7 +16,7 @@
 #include "shell/AppDelegate.h"
 #include "shell/ScreenKeys.h"
 #include "shell/TabBarViewController.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 #include <cstdio>
 

@@ -28,7 +28,7 @@
 #include "shell/AlbumPicker.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/TabBarViewController.h"
-#include "ui/ZKTextView.h"
+#include "kit/ZKTextView.h"
 #include "platform/testing/ScreenTester.h"
 
 #include "bench/BenchRow.h"

@@ -4,8 +4,8 @@
 // with Pango directly and reading their line counts (the floor). Prints the ratio (aim: at most 1.5x)
 // from samples of the two taken in turn.
 #include "platform/graphics/TextLayout.h"
-#include "ui/RegularExpressionManager.h"
-#include "ui/ZKTextView.h"
+#include "kit/RegularExpressionManager.h"
+#include "kit/ZKTextView.h"
 
 #include "bench/PairedRatio.h"
 #include "bench/RatioReporter.h"

@@ -1,7 +1,7 @@
 #include "classcircle/ActivityButtonFrames.h"
 
 #include "platform/foundation/Dispatch.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 #include <string>
 

@@ -8,7 +8,7 @@
 #include "core/store/StoreKeys.h"
 #include "core/store/XGRKTBTool.h"
 #include "platform/json/JsonMapper.h"
-#include "ui/QXPhotoSaveReport.h"
+#include "kit/QXPhotoSaveReport.h"
 
 namespace vq {
 

@@ -2,8 +2,8 @@
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentScreen.h"
-#include "ui/ImageNamed.h"
-#include "ui/StringExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/StringExtension.h"
 
 #include <limits>
 

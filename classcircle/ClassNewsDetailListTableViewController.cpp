@@ -10,9 +10,9 @@
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
-#include "ui/TopBars.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/TopBars.h"
 
 #include <charconv>
 

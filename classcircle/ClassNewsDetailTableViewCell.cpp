@@ -6,9 +6,9 @@
 #include "classcircle/MomentScreen.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
-#include "ui/StringExtension.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/StringExtension.h"
 
 #include <cmath>
 #include <limits>

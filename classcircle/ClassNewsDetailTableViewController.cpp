@@ -15,9 +15,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/TopBars.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/TopBars.h"
 
 #include <algorithm>
 

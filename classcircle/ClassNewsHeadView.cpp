@@ -6,7 +6,7 @@
 #include "core/session/ParentInfoCenter.h"
 #include "platform/foundation/Utf16.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

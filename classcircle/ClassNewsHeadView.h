@@ -3,7 +3,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/View.h"
-#include "ui/CustomImageView.h"
+#include "kit/CustomImageView.h"
 
 #include <memory>
 #include <string>

@@ -2,7 +2,7 @@
 
 #include "classcircle/MomentScreen.h"
 #include "classcircle/TempClassNewsImages.h"
-#include "ui/ZKTextView.h"
+#include "kit/ZKTextView.h"
 
 #include <algorithm>
 #include <cmath>

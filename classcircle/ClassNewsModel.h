@@ -7,7 +7,7 @@
 #include "platform/graphics/Geometry.h"
 #include "platform/json/Json.h"
 #include "platform/json/JsonModel.h"
-#include "ui/RegularExpressionManager.h"
+#include "kit/RegularExpressionManager.h"
 
 #include <functional>
 #include <memory>

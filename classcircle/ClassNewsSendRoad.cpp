@@ -8,7 +8,7 @@
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/NotificationCenter.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -8,10 +8,10 @@
 #include "core/session/ParentInfoCenter.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ColorHex.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
-#include "ui/StringExtension.h"
+#include "kit/ColorHex.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/StringExtension.h"
 
 #include <cmath>
 #include <limits>

@@ -6,9 +6,9 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Label.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/CustomImageView.h"
-#include "ui/ZKCoretextDelegate.h"
-#include "ui/ZKTextView.h"
+#include "kit/CustomImageView.h"
+#include "kit/ZKCoretextDelegate.h"
+#include "kit/ZKTextView.h"
 
 #include <memory>
 #include <optional>

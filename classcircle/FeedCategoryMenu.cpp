@@ -6,7 +6,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Application.h"
 #include "platform/ui/Window.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -2,7 +2,7 @@
 
 #include "classcircle/MxlPopBox.h"
 #include "platform/ui/Button.h"
-#include "ui/LeftTitle.h"
+#include "kit/LeftTitle.h"
 
 #include <functional>
 #include <memory>

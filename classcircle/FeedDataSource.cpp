@@ -3,7 +3,7 @@
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/MomentLayout.h"
 #include "platform/ui/TableView.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

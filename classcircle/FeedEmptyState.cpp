@@ -4,9 +4,9 @@
 #include "classcircle/MomentScreen.h"
 #include "core/util/Helpers.h"
 #include "platform/graphics/Font.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
+#include "kit/ImageUtilities.h"
 
 namespace vq {
 

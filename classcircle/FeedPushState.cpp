@@ -9,8 +9,8 @@
 #include "core/util/LeadingInteger.h"
 #include "platform/json/JsonMapper.h"
 #include "platform/ui/GestureRecognizer.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 #include <cstdio>

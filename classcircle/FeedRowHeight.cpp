@@ -1,7 +1,7 @@
 #include "classcircle/FeedRowHeight.h"
 
 #include "platform/graphics/Font.h"
-#include "ui/StringExtension.h"
+#include "kit/StringExtension.h"
 
 #include <limits>
 

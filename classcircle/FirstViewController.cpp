@@ -13,8 +13,8 @@
 #include "platform/foundation/WeakAction.h"
 #include "platform/graphics/Screen.h"
 #include "shell/OutsideServices.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

@@ -17,7 +17,7 @@
 #include "core/util/LeadingInteger.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 #include <algorithm>
 

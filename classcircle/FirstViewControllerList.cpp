@@ -6,7 +6,7 @@
 #include "core/util/Helpers.h"
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/WeakAction.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -10,8 +10,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/ImageNamed.h"
-#include "ui/VXQWebViewController.h"
+#include "kit/ImageNamed.h"
+#include "kit/VXQWebViewController.h"
 
 #include <algorithm>
 

@@ -7,8 +7,8 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/ImageView.h"
 #include "platform/ui/View.h"
-#include "ui/ZKTextView.h"
+#include "kit/ZKTextView.h"
 
 #include <functional>
 #include <memory>

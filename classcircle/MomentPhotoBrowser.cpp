@@ -1,7 +1,7 @@
 #include "classcircle/MomentPhotoBrowser.h"
 
-#include "ui/QXPhoto.h"
-#include "ui/QXPhotoBrowser.h"
+#include "kit/QXPhoto.h"
+#include "kit/QXPhotoBrowser.h"
 
 #include <algorithm>
 

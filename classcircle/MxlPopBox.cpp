@@ -2,7 +2,7 @@
 
 #include "classcircle/Keys.h"
 #include "classcircle/MomentScreen.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace vq {
 

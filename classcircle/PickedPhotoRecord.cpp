@@ -1,7 +1,7 @@
 #include "classcircle/PickedPhotoRecord.h"
 
-#include "ui/DateExtension.h"
-#include "ui/ImageUtilities.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageUtilities.h"
 
 #include <cstdio>
 #include <ctime>

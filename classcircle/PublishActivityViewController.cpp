@@ -22,12 +22,12 @@
 #include "shell/AlbumPicker.h"
 #include "shell/OutsideServices.h"
 #include "shell/TabJumpNotice.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/ColorHex.h"
-#include "ui/DateExtension.h"
-#include "ui/DismissKeyboard.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/ColorHex.h"
+#include "kit/DateExtension.h"
+#include "kit/DismissKeyboard.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 #include <filesystem>

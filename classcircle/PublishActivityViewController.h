@@ -11,8 +11,8 @@
 #include "platform/ui/ViewController.h"
 #include "shell/PublishMedia.h"
 #include "shell/PublishPage.h"
-#include "ui/CustomTextView.h"
-#include "ui/DeletePhotoBrowserViewController.h"
+#include "kit/CustomTextView.h"
+#include "kit/DeletePhotoBrowserViewController.h"
 
 #include <cstddef>
 #include <memory>

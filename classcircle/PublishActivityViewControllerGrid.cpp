@@ -3,7 +3,7 @@
 #include "classcircle/Keys.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AlbumPicker.h"
-#include "ui/Hub.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -1,7 +1,7 @@
 #include "classcircle/XGBageView.h"
 
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace vq {
 

@@ -3,8 +3,8 @@
 #include "platform/ui/BarButtonItem.h"
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
 
 #include <mutex>
 #include <string>

@@ -21,7 +21,7 @@
 #include "shell/OutsideServices.h"
 #include "shell/TabBarViewController.h"
 #include "shell/TransferViewController.h"
-#include "ui/DateExtension.h"
+#include "kit/DateExtension.h"
 
 
 namespace vq {

@@ -1,7 +1,7 @@
 #include "shell/CustomTabBar.h"
 
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace vq {
 

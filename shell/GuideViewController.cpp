@@ -10,7 +10,7 @@
 #include "platform/ui/ScrollView.h"
 #include "shell/ChooseViewController.h"
 #include "shell/LaunchImageView.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <cmath>
 

@@ -1,7 +1,7 @@
 #include "shell/ParentTabBar.h"
 
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -5,7 +5,7 @@
 #include "core/net/VersionCheck.h"
 #include "shell/MainNavigationViewController.h"
 #include "shell/OutsideServices.h"
-#include "ui/ServiseViewController.h"
+#include "kit/ServiseViewController.h"
 
 namespace vq {
 

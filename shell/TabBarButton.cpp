@@ -1,6 +1,6 @@
 #include "shell/TabBarButton.h"
 
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <algorithm>
 

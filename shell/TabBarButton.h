@@ -1,8 +1,8 @@
 #pragma once
 
 #include "platform/ui/TabBarItem.h"
-#include "ui/BadgeButton.h"
-#include "ui/BottomTitle.h"
+#include "kit/BadgeButton.h"
+#include "kit/BottomTitle.h"
 
 #include <functional>
 #include <memory>

@@ -16,8 +16,8 @@
 #include "shell/ScreenKeys.h"
 #include "shell/ShellNotices.h"
 #include "shell/TabJumpNotice.h"
-#include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
+#include "kit/ImageNamed.h"
+#include "kit/ImageUtilities.h"
 
 #include <cstdint>
 #include <mutex>

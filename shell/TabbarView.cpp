@@ -2,7 +2,7 @@
 
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

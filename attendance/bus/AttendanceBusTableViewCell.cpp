@@ -2,8 +2,8 @@
 
 #include "attendance/bus/Keys.h"
 #include "platform/graphics/Font.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 

@@ -2,7 +2,7 @@
 
 #include "attendance/bus/Keys.h"
 #include "platform/graphics/Font.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace vq {
 

@@ -17,9 +17,9 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/ShellNotices.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/ColorHex.h"
-#include "ui/TopBars.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/ColorHex.h"
+#include "kit/TopBars.h"
 
 #include <algorithm>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/graphics/Color.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <string_view>
 

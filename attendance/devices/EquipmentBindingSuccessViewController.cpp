@@ -14,8 +14,8 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "shell/ShellNotices.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/Hub.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

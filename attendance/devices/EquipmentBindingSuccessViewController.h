@@ -2,7 +2,7 @@
 
 #include "attendance/devices/MySmartBindingResultModel.h"
 #include "core/store/MyEquipmentResult.h"
-#include "ui/BaseWebViewController.h"
+#include "kit/BaseWebViewController.h"
 
 #include <memory>
 #include <optional>

@@ -7,7 +7,7 @@
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/ArticlePage.h"
 #include "shell/ScreenKeys.h"
-#include "ui/TopBars.h"
+#include "kit/TopBars.h"
 
 namespace vq {
 

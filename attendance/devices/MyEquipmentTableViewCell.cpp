@@ -8,7 +8,7 @@
 #include "core/util/UIHelpers.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -14,9 +14,9 @@
 #include "platform/foundation/WeakAction.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
-#include "ui/TopBars.h"
+#include "kit/ImageNamed.h"
+#include "kit/ImageUtilities.h"
+#include "kit/TopBars.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "attendance/devices/Keys.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

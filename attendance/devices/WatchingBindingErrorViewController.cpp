@@ -9,7 +9,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "shell/ShellNotices.h"
-#include "ui/BarButtonItemFactory.h"
+#include "kit/BarButtonItemFactory.h"
 
 namespace vq {
 

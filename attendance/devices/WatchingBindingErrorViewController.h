@@ -2,7 +2,7 @@
 
 #include "platform/ui/Button.h"
 #include "platform/ui/ViewController.h"
-#include "ui/CustomButton.h"
+#include "kit/CustomButton.h"
 
 #include <memory>
 #include <string>

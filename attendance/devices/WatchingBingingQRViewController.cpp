@@ -12,8 +12,8 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "shell/OutsideServices.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
 
 #include <numbers>
 

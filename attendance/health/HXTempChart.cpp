@@ -6,7 +6,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <cstdio>
 

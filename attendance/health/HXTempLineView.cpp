@@ -7,7 +7,7 @@
 #include "platform/graphics/GraphicsContext.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Touch.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,8 +7,8 @@
 #include "platform/foundation/Log.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
-#include "ui/TopBars.h"
+#include "kit/ColorHex.h"
+#include "kit/TopBars.h"
 
 namespace vq {
 

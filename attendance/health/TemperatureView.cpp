@@ -4,7 +4,7 @@
 #include "attendance/health/TemperatureBands.h"
 #include "platform/graphics/Font.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace vq {
 

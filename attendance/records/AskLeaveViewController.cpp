@@ -13,8 +13,8 @@
 #include "platform/ui/GestureRecognizer.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/Hub.h"
-#include "ui/TopBars.h"
+#include "kit/Hub.h"
+#include "kit/TopBars.h"
 
 #include <algorithm>
 #include <cstdlib>

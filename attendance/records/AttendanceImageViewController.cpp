@@ -3,9 +3,9 @@
 #include "attendance/records/Keys.h"
 #include "core/util/Helpers.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ImageNamed.h"
-#include "ui/PhotoBrowsingMode.h"
-#include "ui/QXPhoto.h"
+#include "kit/ImageNamed.h"
+#include "kit/PhotoBrowsingMode.h"
+#include "kit/QXPhoto.h"
 
 namespace vq {
 

@@ -2,7 +2,7 @@
 
 #include "platform/ui/ImageView.h"
 #include "platform/ui/ViewController.h"
-#include "ui/QXPhotoBrowser.h"
+#include "kit/QXPhotoBrowser.h"
 
 #include <memory>
 #include <string>

@@ -20,10 +20,10 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/Window.h"
 #include "shell/OutsideServices.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/TopBars.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/TopBars.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "core/util/LeadingInteger.h"
 #include "platform/ui/ImageViewWebCache.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -9,11 +9,11 @@
 #include "core/util/LeadingInteger.h"
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/WeakAction.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
-#include "ui/TopBars.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/ImageUtilities.h"
+#include "kit/TopBars.h"
 
 namespace vq {
 

@@ -3,8 +3,8 @@
 #include "classcircle/familyactive/Keys.h"
 #include "core/config/StrategyRule.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/BaseWebViewController.h"
-#include "ui/Hub.h"
+#include "kit/BaseWebViewController.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -13,9 +13,9 @@
 #include "core/Keys.h"
 #include "platform/ui/AlertController.h"
 #include "shell/OutsideServices.h"
-#include "ui/DateExtension.h"
-#include "ui/Hub.h"
-#include "ui/QXPhotoBrowser.h"
+#include "kit/DateExtension.h"
+#include "kit/Hub.h"
+#include "kit/QXPhotoBrowser.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "classcircle/familyactive/Keys.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
-#include "ui/StringExtension.h"
+#include "kit/StringExtension.h"
 
 namespace vq {
 

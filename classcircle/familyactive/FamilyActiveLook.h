@@ -3,7 +3,7 @@
 #include "platform/graphics/Color.h"
 #include "platform/graphics/Font.h"
 #include "platform/ui/Label.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <memory>
 #include <string>

@@ -4,7 +4,7 @@
 #include "classcircle/familyactive/Keys.h"
 #include "core/net/ImageServerAddress.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 #include <cstdio>
 

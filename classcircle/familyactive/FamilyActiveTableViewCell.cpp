@@ -3,7 +3,7 @@
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/HandInButtons.h"
 #include "classcircle/familyactive/Keys.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -12,10 +12,10 @@
 #include "core/push/DBBusinessUtil.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/DateExtension.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/ImageUtilities.h"
+#include "kit/DateExtension.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/ImageUtilities.h"
 
 namespace vq {
 

@@ -4,8 +4,8 @@
 #include "classcircle/familyactive/Keys.h"
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
-#include "ui/DateExtension.h"
-#include "ui/StringExtension.h"
+#include "kit/DateExtension.h"
+#include "kit/StringExtension.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "core/net/ImageServerAddress.h"
 #include "core/session/ParentInfoCenter.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -6,7 +6,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/CustomImageView.h"
+#include "kit/CustomImageView.h"
 
 #include <functional>
 #include <memory>

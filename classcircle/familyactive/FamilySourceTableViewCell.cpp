@@ -2,8 +2,8 @@
 
 #include "classcircle/familyactive/FamilyActiveLook.h"
 #include "classcircle/familyactive/Keys.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

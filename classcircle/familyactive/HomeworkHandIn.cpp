@@ -20,8 +20,8 @@
 #include "platform/ui/NavigationBar.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/AlbumPicker.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
 
 #include <algorithm>
 #include <map>

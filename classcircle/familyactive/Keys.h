@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/ui/ScreenKey.h"
-#include "ui/TopBars.h"
+#include "kit/TopBars.h"
 
 // Names and texts of the family activities: the table, the screens, reuse identifiers, images
 // and what the screens say.

@@ -7,9 +7,9 @@
 #include "core/util/Helpers.h"
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
-#include "ui/QXWebCache.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
+#include "kit/QXWebCache.h"
 
 namespace vq {
 

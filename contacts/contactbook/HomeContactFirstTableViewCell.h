@@ -5,7 +5,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/PieChartView.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/CustomImageView.h"
+#include "kit/CustomImageView.h"
 
 #include <memory>
 #include <optional>

@@ -5,9 +5,9 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Screen.h"
 #include "platform/ui/TableView.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
-#include "ui/TextMeasuring.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
+#include "kit/TextMeasuring.h"
 
 #include <algorithm>
 

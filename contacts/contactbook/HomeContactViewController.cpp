@@ -14,9 +14,9 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/DateExtension.h"
-#include "ui/Hub.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/DateExtension.h"
+#include "kit/Hub.h"
 
 #include <cstdio>
 

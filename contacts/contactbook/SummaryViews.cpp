@@ -1,6 +1,6 @@
 #include "contacts/contactbook/SummaryViews.h"
 
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace vq {
 

@@ -6,8 +6,8 @@
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "platform/ui/Keyboard.h"
-#include "ui/ColorHex.h"
-#include "ui/TextMeasuring.h"
+#include "kit/ColorHex.h"
+#include "kit/TextMeasuring.h"
 
 namespace vq {
 

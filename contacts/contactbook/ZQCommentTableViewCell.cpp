@@ -5,11 +5,11 @@
 #include "core/session/UserInfoCenter.h"
 #include "platform/foundation/WeakAction.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
-#include "ui/QXWebCache.h"
-#include "ui/TextMeasuring.h"
+#include "kit/ColorHex.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/QXWebCache.h"
+#include "kit/TextMeasuring.h"
 
 #include <numbers>
 #include <unordered_map>

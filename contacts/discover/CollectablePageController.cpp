@@ -10,13 +10,13 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/BaseWebViewController.h"
-#include "ui/ColorHex.h"
-#include "ui/DateExtension.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/WebPageTexts.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/BaseWebViewController.h"
+#include "kit/ColorHex.h"
+#include "kit/DateExtension.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/WebPageTexts.h"
 
 namespace vq {
 

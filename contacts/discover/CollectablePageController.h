@@ -3,8 +3,8 @@
 #include "contacts/discover/DiscoverInterface.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/NavigationBar.h"
-#include "ui/CostomErrorView.h"
-#include "ui/WebviewProgressController.h"
+#include "kit/CostomErrorView.h"
+#include "kit/WebviewProgressController.h"
 
 #include <memory>
 #include <string>

@@ -5,7 +5,7 @@
 #include "core/store/XGRKTBTool.h"
 #include "core/util/Helpers.h"
 #include "platform/json/JsonMapper.h"
-#include "ui/DateExtension.h"
+#include "kit/DateExtension.h"
 
 namespace vq {
 

@@ -2,9 +2,9 @@
 
 #include "contacts/discover/DiscoverKeys.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ColorHex.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -2,8 +2,8 @@
 
 #include "contacts/discover/DiscoverKeys.h"
 #include "platform/ui/ImageViewWebCache.h"
-#include "ui/ImageNamed.h"
-#include "ui/StringExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/StringExtension.h"
 
 #include <algorithm>
 

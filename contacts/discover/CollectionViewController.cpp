@@ -13,8 +13,8 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/OutsideServices.h"
 #include "shell/TabJumpNotice.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
 
 #include <algorithm>
 

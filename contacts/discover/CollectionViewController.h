@@ -7,7 +7,7 @@
 #include "platform/ui/TableViewDataSource.h"
 #include "platform/ui/TableViewDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "ui/CostomErrorView.h"
+#include "kit/CostomErrorView.h"
 
 #include <memory>
 #include <optional>

@@ -2,7 +2,7 @@
 
 #include "contacts/discover/DiscoverKeys.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

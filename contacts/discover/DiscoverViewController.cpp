@@ -11,9 +11,9 @@
 #include "platform/ui/TabBar.h"
 #include "platform/ui/WebView.h"
 #include "shell/OutsideServices.h"
-#include "ui/BaseWebViewController.h"
-#include "ui/ColorHex.h"
-#include "ui/WebPageTexts.h"
+#include "kit/BaseWebViewController.h"
+#include "kit/ColorHex.h"
+#include "kit/WebPageTexts.h"
 
 namespace vq {
 

@@ -3,8 +3,8 @@
 #include "platform/ui/RefreshHeader.h"
 #include "platform/ui/ScrollView.h"
 #include "shell/RefreshablePage.h"
-#include "ui/CostomErrorView.h"
-#include "ui/WebviewProgressController.h"
+#include "kit/CostomErrorView.h"
+#include "kit/WebviewProgressController.h"
 
 #include <memory>
 #include <string>

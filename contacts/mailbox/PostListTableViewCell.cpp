@@ -2,10 +2,10 @@
 
 #include "contacts/contactbook/ImageAddress.h"
 #include "contacts/mailbox/Keys.h"
-#include "ui/ColorHex.h"
-#include "ui/DateExtension.h"
-#include "ui/ImageNamed.h"
-#include "ui/QXWebCache.h"
+#include "kit/ColorHex.h"
+#include "kit/DateExtension.h"
+#include "kit/ImageNamed.h"
+#include "kit/QXWebCache.h"
 
 namespace vq {
 

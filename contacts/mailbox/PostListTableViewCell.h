@@ -4,7 +4,7 @@
 #include "platform/ui/Label.h"
 #include "platform/ui/TableView.h"
 #include "platform/ui/TableViewCell.h"
-#include "ui/CustomImageView.h"
+#include "kit/CustomImageView.h"
 
 #include <memory>
 #include <optional>

@@ -9,11 +9,11 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ScreenRegistry.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
-#include "ui/ImageNamed.h"
-#include "ui/TextMeasuring.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
+#include "kit/ImageNamed.h"
+#include "kit/TextMeasuring.h"
 
 namespace vq {
 

@@ -11,9 +11,9 @@
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/NavigationController.h"
-#include "ui/BarButtonItemFactory.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
+#include "kit/BarButtonItemFactory.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
 
 namespace vq {
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Switch.h"
 #include "platform/ui/TextViewDelegate.h"
 #include "platform/ui/ViewController.h"
-#include "ui/CustomTextView.h"
+#include "kit/CustomTextView.h"
 
 #include <memory>
 #include <string>

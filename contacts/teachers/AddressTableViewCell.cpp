@@ -3,9 +3,9 @@
 #include "contacts/contactbook/ImageAddress.h"
 #include "contacts/teachers/Keys.h"
 #include "platform/foundation/WeakAction.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
-#include "ui/QXWebCache.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
+#include "kit/QXWebCache.h"
 
 namespace vq {
 

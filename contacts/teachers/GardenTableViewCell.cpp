@@ -1,8 +1,8 @@
 #include "contacts/teachers/GardenTableViewCell.h"
 
 #include "contacts/teachers/Keys.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 namespace vq {
 

@@ -14,8 +14,8 @@
 #include "platform/ui/Application.h"
 #include "platform/ui/Label.h"
 #include "shell/OutsideServices.h"
-#include "ui/ColorHex.h"
-#include "ui/Hub.h"
+#include "kit/ColorHex.h"
+#include "kit/Hub.h"
 
 #include <algorithm>
 

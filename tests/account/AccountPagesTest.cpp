@@ -16,9 +16,9 @@
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/PageFingers.h"
-#include "ui/QXPhotoBrowser.h"
-#include "ui/QXPhotoToolbar.h"
-#include "ui/SavedPhotosAlbum.h"
+#include "kit/QXPhotoBrowser.h"
+#include "kit/QXPhotoToolbar.h"
+#include "kit/SavedPhotosAlbum.h"
 
 using platform::Json;
 

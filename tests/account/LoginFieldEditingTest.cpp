@@ -6,7 +6,7 @@
 #include "platform/ui/Pasteboard.h"
 #include "tests/account/LoginScreenFixture.h"
 #include "tests/support/EditingKeys.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <cmath>
 #include <vector>

@@ -7,7 +7,7 @@
 #include "platform/foundation/FileUtil.h"
 #include "platform/ui/AlertController.h"
 #include "platform/ui/Label.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 #include "tests/account/LoginScreenFixture.h"
 
 using platform::Json;

@@ -8,7 +8,7 @@
 #include "tests/account/MineTabFixture.h"
 #include "tests/support/BrowserDisplay.h"
 #include "tests/support/PageFingers.h"
-#include "ui/ServiseViewController.h"
+#include "kit/ServiseViewController.h"
 
 using platform::Json;
 

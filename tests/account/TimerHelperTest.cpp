@@ -1,7 +1,7 @@
 #include "account/TimerHelper.h"
 #include "platform/foundation/Date.h"
 #include "tests/support/MainLoopFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 using vq::TimerHelper;
 

@@ -7,7 +7,7 @@
 #include "shell/AlbumPicker.h"
 #include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
-#include "ui/QXPhotoBrowser.h"
+#include "kit/QXPhotoBrowser.h"
 
 #include <fstream>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "ui/VXQWebViewController.h"
+#include "kit/VXQWebViewController.h"
 
 #include "platform/testing/PageElements.h"
-#include "tests/ui/web/WebPageFixture.h"
+#include "tests/kit/web/WebPageFixture.h"
 
 #include <gtest/gtest.h>
 

@@ -5,7 +5,7 @@
 #include "platform/ui/Window.h"
 #include "shell/GuideViewController.h"
 #include "tests/support/SandboxFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <gtest/gtest.h>
 

@@ -12,7 +12,7 @@
 #include "shell/TabbarView.h"
 #include "shell/ThreeViewController.h"
 #include "tests/support/MainLoopFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <gtest/gtest.h>
 

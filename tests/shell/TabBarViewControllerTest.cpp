@@ -14,7 +14,7 @@
 #include "shell/TabBarViewController.h"
 #include "shell/TabJumpNotice.h"
 #include "tests/support/SandboxFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <gtest/gtest.h>
 

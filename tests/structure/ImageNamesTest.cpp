@@ -7,7 +7,7 @@
 
 namespace {
 
-const char* const kClientFolders[] = {"platform", "core", "ui", "account", "classcircle", "attendance", "contacts", "app"};
+const char* const kClientFolders[] = {"platform", "core", "kit", "account", "classcircle", "attendance", "contacts", "app"};
 
 std::vector<vqtest::SourceText> clientSources()
 {

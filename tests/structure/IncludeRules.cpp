@@ -35,7 +35,7 @@ Layer layerOf(const std::string& path)
         return {Rank::Shell, "the shell"};
     if (startsWith(path, "core/"))
         return {Rank::CoreServices, "core services"};
-    if (startsWith(path, "ui/"))
+    if (startsWith(path, "kit/"))
         return {Rank::Kit, "the kit"};
     for (const char* feature : {"account", "classcircle", "attendance", "contacts"}) {
         if (startsWith(path, std::string(feature) + "/"))

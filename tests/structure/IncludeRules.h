@@ -26,7 +26,7 @@ struct IncludeFinding {
     std::string reason;
 };
 
-// Layers, lowest first: platform < core services (core/) < the kit (ui/) < the shell
+// Layers, lowest first: platform < core services (core/) < the kit (kit/) < the shell
 // (shell/) < the features < the client (app/). A file includes its own layer and those below;
 // a feature never includes another feature; the server includes only platform/ and server/.
 // Includes resolve from the repository root, against the files given.

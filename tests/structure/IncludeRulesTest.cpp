@@ -18,8 +18,8 @@ std::vector<std::string> described(const std::vector<SourceText>& files)
 
 const SourceText kPlatformHeader{"platform/ui/View.h", "#pragma once\n"};
 const SourceText kCoreKeys{"core/Keys.h", "#pragma once\n"};
-const SourceText kKitHeader{"ui/ColorHex.h", "#pragma once\n#include \"platform/ui/View.h\"\n"};
-const SourceText kShellHeader{"shell/TabBarViewController.h", "#pragma once\n#include \"ui/ColorHex.h\"\n"};
+const SourceText kKitHeader{"kit/ColorHex.h", "#pragma once\n#include \"platform/ui/View.h\"\n"};
+const SourceText kShellHeader{"shell/TabBarViewController.h", "#pragma once\n#include \"kit/ColorHex.h\"\n"};
 const SourceText kAccountHeader{"account/Keys.h", "#pragma once\n#include \"shell/TabBarViewController.h\"\n"};
 const SourceText kClassCircleHeader{"classcircle/Keys.h", "#pragma once\n#include \"core/Keys.h\"\n"};
 const SourceText kServerHeader{"server/Routes.h", "#pragma once\n#include \"platform/ui/View.h\"\n"};
@@ -41,10 +41,10 @@ TEST(IncludeRules, EachWrongIncludeIsReportedWithItsFileAndLine)
         std::string reported;
     };
     const std::vector<Case> cases{
-        {{"core/config/StrategyRule.cpp", "#include \"core/Keys.h\"\n\n#include \"ui/ColorHex.h\"\n"},
-            "core/config/StrategyRule.cpp:3: #include \"ui/ColorHex.h\": core services includes a higher layer, the kit"},
-        {{"ui/Hub.cpp", "  #  include \"shell/TabBarViewController.h\"\n"},
-            "ui/Hub.cpp:1: #include \"shell/TabBarViewController.h\": the kit includes a higher layer, the shell"},
+        {{"core/config/StrategyRule.cpp", "#include \"core/Keys.h\"\n\n#include \"kit/ColorHex.h\"\n"},
+            "core/config/StrategyRule.cpp:3: #include \"kit/ColorHex.h\": core services includes a higher layer, the kit"},
+        {{"kit/Hub.cpp", "  #  include \"shell/TabBarViewController.h\"\n"},
+            "kit/Hub.cpp:1: #include \"shell/TabBarViewController.h\": the kit includes a higher layer, the shell"},
         {{"shell/ChooseViewController.cpp", "#include \"account/Keys.h\"\n"},
             "shell/ChooseViewController.cpp:1: #include \"account/Keys.h\": the shell includes a higher layer, account"},
         {{"account/LoginViewController.cpp", "#include \"classcircle/Keys.h\"\n"},
@@ -87,8 +87,8 @@ TEST(IncludeRules, TheShellAndTheKitAreNoPartOfCoresFolderGraph)
         kPlatformHeader,
         kKitHeader,
         {"core/config/StrategyRule.h", "#pragma once\n"},
-        {"shell/ShellSteps.cpp", "#include \"core/config/StrategyRule.h\"\n#include \"ui/ColorHex.h\"\n"},
-        {"ui/Hub.cpp", "#include \"core/config/StrategyRule.h\"\n"},
+        {"shell/ShellSteps.cpp", "#include \"core/config/StrategyRule.h\"\n#include \"kit/ColorHex.h\"\n"},
+        {"kit/Hub.cpp", "#include \"core/config/StrategyRule.h\"\n"},
     };
     EXPECT_TRUE(described(files).empty());
 }
@@ -102,7 +102,7 @@ TEST(IncludeRules, PlatformFoldersKeepAnOrderAndTheProductLeavesTheHarnessAlone)
         {"platform/ui/View.h", "#pragma once\n#include \"platform/graphics/Geometry.h\"\n"},
         {"platform/testing/ScreenTester.h", "#pragma once\n#include \"platform/ui/View.h\"\n"},
         {"platform/display/ScreenDescription.cpp", "#include \"platform/testing/ScreenTester.h\"\n"},
-        {"ui/Hub.cpp", "#include \"platform/ui/View.h\"\n"},
+        {"kit/Hub.cpp", "#include \"platform/ui/View.h\"\n"},
         {"app/TourMine.cpp", "#include \"platform/testing/ScreenTester.h\"\n"},
     };
     EXPECT_EQ(described(files), (std::vector<std::string>{

@@ -26,7 +26,7 @@ TEST(MainThreadPosts, TheOneWayPasses)
             "dispatch::mainQueue().async([] { settle(); });\n"
             "dispatch::globalQueue().async([] { save(); });\n"},
         // A comment or a text naming the calls is no call.
-        {"ui/Notes.cpp", "// RunLoop::main().post([] {});\nconst char* text = \"globalQueue().async([] { mainQueue().async(f); })\";\n"},
+        {"kit/Notes.cpp", "// RunLoop::main().post([] {});\nconst char* text = \"globalQueue().async([] { mainQueue().async(f); })\";\n"},
         {"platform/foundation/Dispatch.cpp", "void async(Task task) override { RunLoop::main().post(std::move(task)); }\n"},
         {"platform/foundation/RunLoop.cpp", "RunLoop::main().post([] {});\nRunLoop::main().postNextTurn([] {});\n"},
     };
@@ -51,8 +51,8 @@ TEST(MainThreadPosts, EachOtherWayIsReportedWithItsFileAndLine)
              "    platform::dispatch::mainQueue().async([read] { finish(read); });\n"
              "});\n"},
             "core/net/RequestMethod.cpp:1: a task on globalQueue() posts its own result to main: use dispatch::workThenReply"},
-        {{"ui/ZKTextView.cpp", "x;\nZKTextView::aheadQueue().async([job] { dispatch::mainQueue().async([job] {}); });\n"},
-            "ui/ZKTextView.cpp:2: a task on aheadQueue() posts its own result to main: use dispatch::workThenReply"},
+        {{"kit/ZKTextView.cpp", "x;\nZKTextView::aheadQueue().async([job] { dispatch::mainQueue().async([job] {}); });\n"},
+            "kit/ZKTextView.cpp:2: a task on aheadQueue() posts its own result to main: use dispatch::workThenReply"},
     };
     for (const auto& row : cases)
         EXPECT_EQ(describedPosts(row.file), std::vector<std::string>{row.reported}) << row.file.path;

@@ -9,7 +9,7 @@
 
 namespace {
 
-const char* const kCheckedFolders[] = {"platform", "core", "ui", "shell", "account", "classcircle", "attendance", "contacts", "app", "server"};
+const char* const kCheckedFolders[] = {"platform", "core", "kit", "shell", "account", "classcircle", "attendance", "contacts", "app", "server"};
 
 std::vector<vqtest::SourceText> sourceTree(const std::filesystem::path& root)
 {

@@ -2,7 +2,7 @@
 #include "attendance/bus/Keys.h"
 #include "attendance/bus/PretermitTableViewCell.h"
 #include "attendance/bus/SafetySbusRows.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "core/store/StoreKeys.h"
 #include "platform/ui/AlertController.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 using platform::Json;
 

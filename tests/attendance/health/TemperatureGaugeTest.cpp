@@ -1,7 +1,7 @@
 #include "attendance/health/TemperatureBands.h"
 #include "attendance/health/TemperatureView.h"
 #include "platform/graphics/Screen.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <gtest/gtest.h>
 

@@ -7,8 +7,8 @@
 #include "platform/ui/ProgressHUD.h"
 #include "tests/attendance/devices/DeviceScreenFixture.h"
 #include "tests/support/ForcedReplies.h"
-#include "ui/ColorHex.h"
-#include "ui/ImageNamed.h"
+#include "kit/ColorHex.h"
+#include "kit/ImageNamed.h"
 
 using platform::ReachabilityStatus;
 

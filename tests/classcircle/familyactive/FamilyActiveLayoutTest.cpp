@@ -9,7 +9,7 @@
 #include "platform/graphics/Screen.h"
 #include "platform/graphics/TextMeasure.h"
 #include "tests/support/MainLoopFixture.h"
-#include "ui/StringExtension.h"
+#include "kit/StringExtension.h"
 
 #include <cmath>
 

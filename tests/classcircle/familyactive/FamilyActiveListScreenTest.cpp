@@ -4,8 +4,8 @@
 #include "classcircle/familyactive/FamilySourceTableViewCell.h"
 #include "core/config/RightManagement.h"
 #include "core/push/DBBusinessUtil.h"
-#include "ui/DateExtension.h"
-#include "ui/BaseWebViewController.h"
+#include "kit/DateExtension.h"
+#include "kit/BaseWebViewController.h"
 
 #include <algorithm>
 #include <optional>

@@ -4,8 +4,8 @@
 #include "platform/ui/NavigationController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/BrowserDisplay.h"
-#include "ui/ImageNamed.h"
-#include "ui/VXQWebViewController.h"
+#include "kit/ImageNamed.h"
+#include "kit/VXQWebViewController.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include "platform/ui/ImageView.h"
 #include "platform/ui/Window.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
-#include "ui/QXPhotoBrowser.h"
+#include "kit/QXPhotoBrowser.h"
 
 namespace {
 

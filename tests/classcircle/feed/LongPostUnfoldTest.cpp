@@ -3,7 +3,7 @@
 #include "classcircle/ClassNewsTableViewCell.h"
 #include "classcircle/MomentLayout.h"
 #include "classcircle/MomentScreen.h"
-#include "ui/ZKTextView.h"
+#include "kit/ZKTextView.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
 #include "platform/foundation/Dispatch.h"

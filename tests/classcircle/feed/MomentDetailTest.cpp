@@ -12,9 +12,9 @@
 #include "platform/ui/NavigationController.h"
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/Window.h"
-#include "ui/ImageNamed.h"
-#include "ui/QXPhotoBrowser.h"
-#include "ui/ZKTextView.h"
+#include "kit/ImageNamed.h"
+#include "kit/QXPhotoBrowser.h"
+#include "kit/ZKTextView.h"
 #include "tests/classcircle/feed/MomentRoadFixture.h"
 
 #include <cmath>

@@ -1,8 +1,8 @@
 #include "platform/graphics/Screen.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 #include "tests/support/RepeatedText.h"
-#include "tests/ui/InkExtent.h"
-#include "ui/ZKTextView.h"
+#include "tests/kit/InkExtent.h"
+#include "kit/ZKTextView.h"
 
 #include <algorithm>
 #include <set>

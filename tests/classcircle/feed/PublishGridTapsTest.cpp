@@ -7,7 +7,7 @@
 #include "shell/AlbumPicker.h"
 #include "shell/MainNavigationViewController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 namespace {
 

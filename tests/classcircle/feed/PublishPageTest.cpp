@@ -6,7 +6,7 @@
 #include "platform/ui/ProgressHUD.h"
 #include "platform/ui/TabBarController.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
-#include "ui/DateExtension.h"
+#include "kit/DateExtension.h"
 
 #include <filesystem>
 

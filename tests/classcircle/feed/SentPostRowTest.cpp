@@ -7,7 +7,7 @@
 #include "platform/foundation/Dispatch.h"
 #include "platform/graphics/Color.h"
 #include "platform/net/HttpSessionManager.h"
-#include "ui/ImageNamed.h"
+#include "kit/ImageNamed.h"
 #include "tests/classcircle/feed/FeedScreenFixture.h"
 
 #include <algorithm>

@@ -7,8 +7,8 @@
 #include "platform/graphics/Screen.h"
 #include "platform/ui/Label.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
-#include "ui/DateExtension.h"
-#include "ui/TextMeasuring.h"
+#include "kit/DateExtension.h"
+#include "kit/TextMeasuring.h"
 
 using vq::HomeContactViewController;
 

@@ -3,7 +3,7 @@
 #include "core/session/UserInfoCenter.h"
 #include "platform/graphics/Screen.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
-#include "ui/TextMeasuring.h"
+#include "kit/TextMeasuring.h"
 
 using vq::HomeContactTagTableViewCell;
 using vq::ZQCommentTableViewCell;

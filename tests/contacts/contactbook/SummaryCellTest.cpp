@@ -1,6 +1,6 @@
 #include "contacts/contactbook/HomeContactFirstTableViewCell.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 using vq::HomeContactFirstTableViewCell;
 

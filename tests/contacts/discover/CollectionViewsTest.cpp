@@ -4,7 +4,7 @@
 #include "platform/display/ScreenDescription.h"
 #include "platform/graphics/Screen.h"
 #include "tests/contacts/discover/DiscoverFixture.h"
-#include "ui/StringExtension.h"
+#include "kit/StringExtension.h"
 
 #include <gtest/gtest.h>
 

@@ -8,7 +8,7 @@
 #include "platform/ui/Keyboard.h"
 #include "platform/ui/ScreenRegistry.h"
 #include "tests/contacts/contactbook/ContactBookRoadFixture.h"
-#include "ui/TextMeasuring.h"
+#include "kit/TextMeasuring.h"
 
 using vq::PostListViewController;
 using vq::PublishPostBoxViewController;

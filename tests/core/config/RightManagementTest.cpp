@@ -6,7 +6,7 @@
 #include "platform/ui/NavigationController.h"
 #include "shell/ShellSteps.h"
 #include "tests/support/ScreenRoadFixture.h"
-#include "ui/ServiseViewController.h"
+#include "kit/ServiseViewController.h"
 
 using platform::Json;
 using vq::FeatureControl;

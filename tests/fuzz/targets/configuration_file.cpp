@@ -7,7 +7,7 @@
 #include "platform/foundation/Value.h"
 #include "platform/graphics/Color.h"
 #include "tests/fuzz/FuzzSandbox.h"
-#include "ui/ColorHex.h"
+#include "kit/ColorHex.h"
 
 #include <cstddef>
 #include <cstdint>

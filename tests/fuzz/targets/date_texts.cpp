@@ -5,7 +5,7 @@
 #include "attendance/calendar/ChinaTime.h"
 #include "attendance/calendar/QZDateHelper.h"
 #include "platform/foundation/Date.h"
-#include "ui/DateExtension.h"
+#include "kit/DateExtension.h"
 
 #include <cmath>
 #include <cstddef>

@@ -11,7 +11,7 @@
 #include "platform/ui/WebView.h"
 #include "platform/web/PageAddress.h"
 #include "platform/web/WebEngineWithoutDisplay.h"
-#include "ui/ServiseViewController.h"
+#include "kit/ServiseViewController.h"
 
 #include <glib.h>
 

@@ -1,6 +1,6 @@
 // The picture size read from the first bytes of a download (a ranged request's reply): any bytes
 // as the reply for each kind of picture the probe asks about.
-#include "ui/ImageUtilities.h"
+#include "kit/ImageUtilities.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,8 +2,8 @@
 // shown in a chat label that turns emoji codes into images and addresses, numbers, mail addresses,
 // mentions and topics into links, measured and looked up at a few points as a tap would.
 #include "platform/foundation/Utf16.h"
-#include "ui/MxlLabel.h"
-#include "ui/RegularExpressionManager.h"
+#include "kit/MxlLabel.h"
+#include "kit/RegularExpressionManager.h"
 
 #include <cstddef>
 #include <cstdint>

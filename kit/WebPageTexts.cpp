@@ -1,0 +1,12 @@
+#include "kit/WebPageTexts.h"
+
+#include "core/util/Helpers.h"
+
+namespace vq {
+
+const char* webErrorTitle()
+{
+    return networkIsReachable() ? kWebErrorFailedTitle : kWebErrorOfflineTitle;
+}
+
+}
