@@ -2,6 +2,7 @@
 
 #include "platform/foundation/Dispatch.h"
 #include "platform/foundation/Log.h"
+#include "platform/foundation/RunLoop.h"
 #include "platform/net/WebAddress.h"
 #include "platform/ui/ImageDecodeQueue.h"
 
@@ -115,11 +116,13 @@ bool ImageDownloader::decodeAwaited(const Request& request, const DecodeTarget& 
 
 void ImageDownloader::startQueuedSoon()
 {
-    // On the next turn: a screen asking for its pictures, or letting them all go, does so within
-    // one turn, so the rows in sight are first in line and nothing it let go is sent.
+    // On the loop's next turn, not later in this one: a screen asking for its pictures, or letting
+    // them all go, does so within one turn, and the window lays its rows out between turns. So the
+    // rows in sight are first in line, and a row that left the screen in the frame after it asked
+    // (a fast scroll passing it) has let its picture go before anything is sent.
     if (std::exchange(m_startPosted, true))
         return;
-    dispatch::mainQueue().async([this] {
+    RunLoop::main().postNextTurn([this] {
         m_startPosted = false;
         startQueued();
     });

@@ -3,12 +3,51 @@
 #include "platform/foundation/RunLoop.h"
 #include "platform/ui/WebError.h"
 
+#include <glib.h>
+
+#include <mutex>
 #include <string>
 #include <vector>
 
 using platform::ui::WebError;
 using platform::ui::WebViewBridge;
 using vqtest::BrowserEngineTest;
+
+namespace {
+
+// The engine's complaints while it lives: GLib's checks log a critical line for a call the engine
+// refuses, such as a second answer to a script message it has already answered.
+class EngineComplaints {
+public:
+    EngineComplaints() : m_handler(g_log_set_handler(nullptr, G_LOG_LEVEL_CRITICAL, &EngineComplaints::heard, this)) {}
+    ~EngineComplaints() { g_log_remove_handler(nullptr, m_handler); }
+    EngineComplaints(const EngineComplaints&) = delete;
+    EngineComplaints& operator=(const EngineComplaints&) = delete;
+
+    std::vector<std::string> about(const std::string& call) const
+    {
+        std::lock_guard lock(m_mutex);
+        std::vector<std::string> found;
+        for (const auto& line : m_lines)
+            if (line.find(call) != std::string::npos)
+                found.push_back(line);
+        return found;
+    }
+
+private:
+    static void heard(const gchar*, GLogLevelFlags, const gchar* message, gpointer self)
+    {
+        auto& complaints = *static_cast<EngineComplaints*>(self);
+        std::lock_guard lock(complaints.m_mutex);
+        complaints.m_lines.emplace_back(message ? message : "");
+    }
+
+    guint m_handler;
+    mutable std::mutex m_mutex;
+    std::vector<std::string> m_lines;
+};
+
+}
 
 class BridgeRelay : public BrowserEngineTest {
 protected:
@@ -17,9 +56,11 @@ protected:
 
 // A native handler that answers a call twice (at once, then again later, as a careless screen
 // might) is heard once by the page: its callback runs once, with the first answer, and the page's
-// next call is answered as usual.
+// next call is answered as usual. The engine is asked to answer each call once: a second answer
+// would be refused with a critical line (and end a build of the engine with its checks on).
 TEST_F(BridgeRelay, ACallAnsweredTwiceIsHeardOnceByThePage)
 {
+    const EngineComplaints complaints;
     std::vector<WebViewBridge::ResponseCallback> kept;
     webView->bridge().registerHandler("twice", [&](const std::string& data, WebViewBridge::ResponseCallback answer) {
         answer("first " + data);
@@ -43,6 +84,7 @@ TEST_F(BridgeRelay, ACallAnsweredTwiceIsHeardOnceByThePage)
     ASSERT_TRUE(waitFor([&] { return out() == "first a|first b"; })) << out();
     loop().runUntil([] { return false; }, 0.3);
     EXPECT_EQ(out(), "first a|first b");
+    EXPECT_EQ(complaints.about("webkit_script_message_reply"), std::vector<std::string>{}) << "each call answered to the engine once";
 }
 
 // The relay that carries the page's calls to the client lives in the top frame only: a frame of
