@@ -59,7 +59,7 @@ function(vq_add_tsan_tests)
   set(threads tests/platform/devices/PushClientTest.cpp tests/platform/devices/PushBackOffTest.cpp
     tests/platform/devices/MediaPlayerTest.cpp tests/platform/devices/MediaPlayerBoundsTest.cpp
     tests/platform/devices/WebcamFrameSourceTest.cpp tests/platform/services/ImageCacheTest.cpp
-    tests/ui/ZKTextViewTest.cpp tests/ui/ZKTextTypesetterTest.cpp
+    tests/kit/ZKTextViewTest.cpp tests/kit/ZKTextTypesetterTest.cpp
     tests/server/PushChannelTest.cpp tests/server/BusyServerTest.cpp)
   list(TRANSFORM threads PREPEND ${CMAKE_SOURCE_DIR}/)
   vq_add_tsan_program(tsan_threads tests_tsan_threads SOURCES ${threads} LIBRARIES vq_test_support)

@@ -66,6 +66,16 @@ protected:
         return waitFor([&](const Seen&) { return requestsTo(path, method) >= count; });
     }
 
+    // An album's grid of photos: the last collection on the screen.
+    static std::optional<Shown> grid(const Seen& now)
+    {
+        std::optional<Shown> last;
+        for (const auto& item : now.scrolls)
+            if (item.text.rfind("CollectionView ", 0) == 0)
+                last = item;
+        return last;
+    }
+
     // Mine tab, 家庭活动, the first activity's 马上完成, the album's photos picked, 完成.
     bool confirmAHandIn()
     {
@@ -77,13 +87,6 @@ protected:
         if (!clickUntil("马上完成", [](const Seen& now) { return now.title == "相机胶卷"; }, &s))
             return false;
         // The grid: the camera first, then the album's photos, four a row.
-        const auto grid = [](const Seen& now) -> std::optional<Shown> {
-            std::optional<Shown> last;
-            for (const auto& item : now.scrolls)
-                if (item.text.rfind("CollectionView ", 0) == 0)
-                    last = item;
-            return last;
-        };
         if (!waitFor([&](const Seen& now) { return grid(now).has_value(); }, &s))
             return false;
         const Shown shown = *grid(s);
@@ -107,13 +110,6 @@ protected:
             return false;
         if (!clickUntil("相册", [](const Seen& now) { return now.screen == "PhotoPickerController"; }, &s))
             return false;
-        const auto grid = [](const Seen& now) -> std::optional<Shown> {
-            std::optional<Shown> last;
-            for (const auto& item : now.scrolls)
-                if (item.text.rfind("CollectionView ", 0) == 0)
-                    last = item;
-            return last;
-        };
         if (!waitFor([&](const Seen& now) { return grid(now).has_value(); }, &s))
             return false;
         const Shown shown = *grid(s);
@@ -142,13 +138,6 @@ protected:
             return false;
         if (!waitFor([](const Seen& now) { return now.title == "选择照片"; }, &s))
             return false;
-        const auto grid = [](const Seen& now) -> std::optional<Shown> {
-            std::optional<Shown> last;
-            for (const auto& item : now.scrolls)
-                if (item.text.rfind("CollectionView ", 0) == 0)
-                    last = item;
-            return last;
-        };
         if (!waitFor([&](const Seen& now) { return grid(now).has_value(); }, &s) || !waitForSettledScreen(&s))
             return false;
         // The camera first, then the album's photos, four a row.
