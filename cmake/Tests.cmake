@@ -5,7 +5,7 @@ find_package(GTest REQUIRED)
 # program gets one shard per test: each starts a client and its server.
 set(VQ_TEST_SHARDS 4)
 set(VQ_TEST_SHARDS_app 12)
-set(VQ_TEST_SHARDS_ui 12)
+set(VQ_TEST_SHARDS_kit 12)
 set(VQ_TEST_SHARDS_attendance 12)
 set(VQ_TEST_SHARDS_classcircle 8)
 set(VQ_TEST_SHARDS_faults 8)
