@@ -6,7 +6,7 @@ if(NOT VQ_CLANG_CXX OR VQ_FUZZ OR NOT VQ_BUILD_TESTS OR NOT CMAKE_CXX_COMPILER_I
   return()
 endif()
 
-set(vq_clang_targets ${VQ_ALL_LAYERS})
+set(vq_clang_targets ${VQ_ALL_LAYERS} ${VQ_MODULES})
 foreach(source ${vq_fuzz_sources})
   get_filename_component(name ${source} NAME_WE)
   list(APPEND vq_clang_targets fuzz_replay_${name})
