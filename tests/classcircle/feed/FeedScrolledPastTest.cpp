@@ -150,14 +150,14 @@ TEST_F(FeedScrolledPastTest, AFastScrollPastManyRowsCostsNoRequestForTheRowsPass
     ASSERT_TRUE(loop().runUntil([&] { return everyRowInSightAsked(); }, 60));
     tester->pump();
 
-    // Every request since the wheel turned is for a row in sight now (or the one just below its
-    // edge), each once.
+    // Every request since the wheel turned is for a row in sight now (or one just past an edge:
+    // row heights measured off the main thread may move the edges by a row), each once.
     const auto rows = rowsRequested();
     const std::vector<int> sinceTheWheel(rows.begin() + static_cast<long>(before), rows.end());
     EXPECT_GE(sinceTheWheel.size(), last.size());
-    EXPECT_LE(sinceTheWheel.size(), last.size() + 1) << "one request a row in sight";
+    EXPECT_LE(sinceTheWheel.size(), last.size() + 2) << "one request a row in sight";
     for (const int row : sinceTheWheel)
-        EXPECT_TRUE(row >= *last.begin() && row <= *last.rbegin() + 1)
+        EXPECT_TRUE(row >= *last.begin() - 1 && row <= *last.rbegin() + 1)
             << "row " << row << " was passed, yet requested (" << (shownAtATurnsEnd.count(row) ? "shown for a turn" : "never shown") << ")";
     for (const int row : last)
         EXPECT_EQ(std::count(sinceTheWheel.begin(), sinceTheWheel.end(), row), 1) << "row " << row << " in sight";
